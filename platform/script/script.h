@@ -1,0 +1,58 @@
+// The headless input script and the session log.
+//
+// When the environment variable MVQLK_SCRIPT names a file (script_init_from_env), or a test hands
+// the layer a script (script_load_text), the layer takes its input from it whenever it needs some:
+// each line is one command, a verb and its arguments, e.g.
+//     dialog 10000            wait until a dialog with that template number is active
+//     set 10001 model.pdm     set a control's text (the rest of the line is the text)
+//     check 10005 1           set a check box
+//     select 101 Arial        select a list or combo item by its text
+//     click 1                 press a button (sends its click notification)
+//     menu 11048              a menu pick
+//     key F1                  a key stroke
+//     answer yes              the answer of the next message box
+//     choose-file PATH        the answer of the next file or directory chooser
+//     close                   WM_CLOSE to the active window
+// Blank lines and lines starting with '#' are skipped.
+//
+// Every message box, help call and chooser writes one line to the log (standard error, or the file
+// named by MVQLK_LOG), e.g. "box <caption> | <text> | <answer>".
+//
+// A modal loop that needs input and has none left calls script_exhausted: by default it writes a
+// clear error to the log and standard error and ends the program with exit code 3 instead of hanging.
+// Tests may install their own handler (which must not return normally: throw or longjmp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    std::string verb;               // first word, lower case
+    std::vector<std::string> args;  // the words after the verb
+    std::string rest;               // everything after the verb, leading blanks removed
+    int line = 0;                   // 1-based line number in the script
+};
+
+// Loading. A new script replaces the one before; script_clear removes it.
+bool script_init_from_env();              // reads MVQLK_SCRIPT and MVQLK_LOG; 1 when a script was loaded
+bool script_load_file(const char* path);  // 0 when the file cannot be read
+void script_load_text(const char* text);
+void script_clear();
+bool script_active();                     // a script is loaded (it may be used up)
+
+// Reading commands.
+bool script_peek(ScriptCommand& out);                    // next command, not consumed
+bool script_next(ScriptCommand& out);                    // next command, consumed
+bool script_take(const char* verb, ScriptCommand& out);  // consumed only when its verb matches
+
+// The log.
+void script_set_log_file(const char* path);  // null: back to standard error
+void script_log(const std::string& line);    // writes line + "\n"
+// Tests: every line logged is also kept here until cleared.
+const std::vector<std::string>& script_log_lines();
+void script_clear_log_lines();
+
+// Input needed and none left (or a command of the wrong kind where one was needed).
+using ScriptExhaustedHandler = void (*)(const char* what);
+[[noreturn]] void script_exhausted(const char* what);
+ScriptExhaustedHandler script_set_exhausted_handler(ScriptExhaustedHandler h);  // returns the old one
