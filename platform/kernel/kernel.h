@@ -1,3 +1,5 @@
+// The kernel side of the platform layer: everything the framework asks of the Windows kernel.
 #pragma once
 
 #include "platform/types.h"
+#include "platform/kernel/memory.h"
