@@ -3,3 +3,4 @@
 
 #include "platform/types.h"
 #include "platform/kernel/memory.h"
+#include "platform/kernel/clock.h"

@@ -13,16 +13,22 @@
 //     answer yes              the answer of the next message box
 //     choose-file PATH        the answer of the next file or directory chooser
 //     close                   WM_CLOSE to the active window
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped. Words are separated by blanks and tabs;
+// leading and trailing blanks of a line (and a CR before its LF) are not part of it.
+// A script file in UTF-8 is converted to the layer's ANSI code page (CP1252) when it is loaded
+// (characters without an ANSI code become '?'); a file that is not valid UTF-8 is taken as ANSI.
+// script_load_text takes its text as ANSI already.
 //
 // Every message box, help call and chooser writes one line to the log (standard error, or the file
-// named by MVQLK_LOG), e.g. "box <caption> | <text> | <answer>".
+// named by MVQLK_LOG), e.g. "box <caption> | <text> | <answer>". Lines are given in ANSI and
+// written in UTF-8; the log file is emptied when it is set.
 //
 // A modal loop that needs input and has none left calls script_exhausted: by default it writes a
 // clear error to the log and standard error and ends the program with exit code 3 instead of hanging.
 // Tests may install their own handler (which must not return normally: throw or longjmp).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,6 +50,9 @@ bool script_active();                     // a script is loaded (it may be used 
 bool script_peek(ScriptCommand& out);                    // next command, not consumed
 bool script_next(ScriptCommand& out);                    // next command, consumed
 bool script_take(const char* verb, ScriptCommand& out);  // consumed only when its verb matches
+// The text of a command after its verb and the given number of further words, leading blanks
+// removed: for "set 10001 my model.pdm", script_text_after(cmd, 1) is "my model.pdm".
+std::string script_text_after(const ScriptCommand& cmd, std::size_t words);
 
 // The log.
 void script_set_log_file(const char* path);  // null: back to standard error

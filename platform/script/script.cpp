@@ -1,0 +1,232 @@
+#include "platform/script/script.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/kernel/cp1252.h"
+
+namespace {
+
+struct ScriptState {
+    bool active = false;
+    std::string source = "script";     // where the commands came from, for messages
+    std::vector<ScriptCommand> commands;
+    std::size_t next = 0;              // index of the next command
+    int last_taken_line = 0;           // line of the last command consumed
+    std::FILE* log_file = nullptr;     // null: standard error
+    std::vector<std::string> kept;     // every line logged, for tests
+    ScriptExhaustedHandler handler = nullptr;
+
+    ~ScriptState() {
+        if (log_file) std::fclose(log_file);
+    }
+};
+
+ScriptState& state() {
+    static ScriptState s;
+    return s;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view skip_blanks(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+std::string_view skip_word(std::string_view s) {
+    while (!s.empty() && !is_blank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_verb(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    return true;
+}
+
+std::vector<ScriptCommand> parse(std::string_view text) {
+    std::vector<ScriptCommand> commands;
+    int line_number = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = trim(text.substr(start, end - start));
+        start = end + 1;
+        ++line_number;
+        if (line.empty() || line.front() == '#') continue;
+
+        ScriptCommand cmd;
+        cmd.line = line_number;
+        std::string_view after_verb = skip_word(line);
+        for (char c : line.substr(0, line.size() - after_verb.size())) cmd.verb += ascii_lower(c);
+        cmd.rest = std::string(skip_blanks(after_verb));
+        for (std::string_view words = skip_blanks(after_verb); !words.empty(); words = skip_blanks(words)) {
+            std::string_view tail = skip_word(words);
+            cmd.args.emplace_back(words.substr(0, words.size() - tail.size()));
+            words = tail;
+        }
+        commands.push_back(std::move(cmd));
+    }
+    return commands;
+}
+
+// UTF-8 to ANSI when the whole text is valid UTF-8; otherwise the bytes are kept as they are.
+std::string script_text_to_ansi(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        char32_t u = 0;
+        if (!cp1252::utf8_decode(bytes, pos, u)) return bytes;
+        int code = cp1252::from_unicode(u);
+        out += code < 0 ? '?' : static_cast<char>(code);
+    }
+    return out;
+}
+
+std::string ansi_to_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) cp1252::utf8_append(out, cp1252::to_unicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void load_commands(std::string_view text, std::string source) {
+    ScriptState& s = state();
+    s.commands = parse(text);
+    s.next = 0;
+    s.last_taken_line = 0;
+    s.source = std::move(source);
+    s.active = true;
+}
+
+void write_to_log(const std::string& line) {
+    std::FILE* out = state().log_file ? state().log_file : stderr;
+    std::string utf8 = ansi_to_utf8(line);
+    utf8 += '\n';
+    std::fwrite(utf8.data(), 1, utf8.size(), out);
+    std::fflush(out);
+}
+
+}  // namespace
+
+bool script_init_from_env() {
+    if (const char* log = std::getenv("MVQLK_LOG"); log && *log) script_set_log_file(log);
+    const char* path = std::getenv("MVQLK_SCRIPT");
+    if (!path || !*path) return false;
+    if (script_load_file(path)) return true;
+    std::fprintf(stderr, "mvqlk: cannot read the input script %s\n", path);
+    return false;
+}
+
+bool script_load_file(const char* path) {
+    if (!path) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    load_commands(script_text_to_ansi(bytes), path);
+    return true;
+}
+
+void script_load_text(const char* text) { load_commands(text ? text : "", "script"); }
+
+void script_clear() {
+    ScriptState& s = state();
+    s.commands.clear();
+    s.next = 0;
+    s.last_taken_line = 0;
+    s.active = false;
+}
+
+bool script_active() { return state().active; }
+
+bool script_peek(ScriptCommand& out) {
+    const ScriptState& s = state();
+    if (s.next >= s.commands.size()) return false;
+    out = s.commands[s.next];
+    return true;
+}
+
+bool script_next(ScriptCommand& out) {
+    if (!script_peek(out)) return false;
+    ScriptState& s = state();
+    s.last_taken_line = out.line;
+    ++s.next;
+    return true;
+}
+
+bool script_take(const char* verb, ScriptCommand& out) {
+    ScriptCommand cmd;
+    if (!verb || !script_peek(cmd) || !same_verb(cmd.verb, verb)) return false;
+    return script_next(out);
+}
+
+std::string script_text_after(const ScriptCommand& cmd, std::size_t words) {
+    std::string_view text = skip_blanks(cmd.rest);
+    for (std::size_t i = 0; i < words && !text.empty(); ++i) text = skip_blanks(skip_word(text));
+    return std::string(text);
+}
+
+void script_set_log_file(const char* path) {
+    ScriptState& s = state();
+    if (s.log_file) {
+        std::fclose(s.log_file);
+        s.log_file = nullptr;
+    }
+    if (!path) return;
+    s.log_file = std::fopen(path, "wb");
+    if (!s.log_file) std::fprintf(stderr, "mvqlk: cannot write the log file %s; logging to standard error\n", path);
+}
+
+void script_log(const std::string& line) {
+    state().kept.push_back(line);
+    write_to_log(line);
+}
+
+const std::vector<std::string>& script_log_lines() { return state().kept; }
+
+void script_clear_log_lines() { state().kept.clear(); }
+
+ScriptExhaustedHandler script_set_exhausted_handler(ScriptExhaustedHandler h) {
+    ScriptExhaustedHandler old = state().handler;
+    state().handler = h;
+    return old;
+}
+
+[[noreturn]] void script_exhausted(const char* what) {
+    ScriptState& s = state();
+    const char* need = what && *what ? what : "input";
+    if (s.handler) s.handler(need);  // a handler that returns falls through to the default
+
+    std::ostringstream message;
+    message << "error: " << need << " needs input from the script and ";
+    ScriptCommand cmd;
+    if (!s.active) {
+        message << "no script is loaded (set MVQLK_SCRIPT)";
+    } else if (script_peek(cmd)) {
+        message << "the next command, line " << cmd.line << " of " << s.source << " (\"" << cmd.verb
+                << (cmd.rest.empty() ? "" : " ") << cmd.rest << "\"), is not of the kind needed";
+    } else {
+        message << "the script " << s.source << " is used up";
+        if (s.last_taken_line > 0) message << " after line " << s.last_taken_line;
+    }
+    script_log(message.str());
+    if (s.log_file) {
+        std::string utf8 = ansi_to_utf8(message.str());
+        std::fprintf(stderr, "mvqlk: %s\n", utf8.c_str());
+    }
+    std::exit(3);
+}
