@@ -4,3 +4,6 @@
 #include "platform/types.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/system.h"
