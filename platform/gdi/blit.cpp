@@ -1,0 +1,313 @@
+// Bitmaps and block transfers (PatBlt, BitBlt, StretchBlt) with ternary raster operations.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/raster.h"
+
+using namespace gdi;
+
+namespace {
+
+constexpr int kMaxSide = 32767;
+constexpr long long kMaxPixels = 64ll * 1024 * 1024;
+
+int row_bytes(int width, int depth) { return ((width * depth + 15) / 16) * 2; }
+
+COLORREF palette_colour(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
+
+// The 16 colours of 4-bit device bitmaps and the static colours of 8-bit ones.
+COLORREF indexed_colour(int depth, unsigned index) {
+    const PALETTEENTRY* pal = default_palette_entries();
+    if (depth == 4) {
+        if (index < 8) return palette_colour(pal[index]);
+        if (index == 8) return RGB(128, 128, 128);
+        return palette_colour(pal[index + 4]);  // 9..15: the bright colours
+    }
+    if (index < 10) return palette_colour(pal[index]);
+    if (index >= 246) return palette_colour(pal[index - 236]);
+    return 0;
+}
+
+unsigned nearest_index(int depth, COLORREF c) {
+    const unsigned n = depth == 4 ? 16 : 256;
+    unsigned best = 0;
+    long best_d = -1;
+    for (unsigned i = 0; i < n; ++i) {
+        if (depth == 8 && i >= 10 && i < 246) continue;
+        const COLORREF p = indexed_colour(depth, i);
+        const long dr = GetRValue(p) - GetRValue(c), dg = GetGValue(p) - GetGValue(c), db = GetBValue(p) - GetBValue(c);
+        const long d = dr * dr + dg * dg + db * db;
+        if (best_d < 0 || d < best_d) {
+            best_d = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int storage_depth(int planes, int bpp) {
+    const int depth = planes * bpp;
+    if (depth <= 1) return 1;
+    if (depth <= 4) return 4;
+    if (depth <= 8) return 8;
+    if (depth <= 16) return 16;
+    if (depth <= 24) return 24;
+    return 32;
+}
+
+void decode_bits(BitmapObj& bmp, const BYTE* bits, std::size_t size) {
+    const int depth = storage_depth(bmp.planes, bmp.bits_pixel);
+    const int w = bmp.surface.width(), h = bmp.surface.height();
+    const std::size_t stride = static_cast<std::size_t>(row_bytes(w, depth));
+    for (int y = 0; y < h; ++y) {
+        if ((static_cast<std::size_t>(y) + 1) * stride > size) break;
+        const BYTE* row = bits + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            COLORREF c = 0;
+            switch (depth) {
+                case 1: c = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFF : 0; break;
+                case 4: c = indexed_colour(4, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
+                case 8: c = indexed_colour(8, row[x]); break;
+                case 16: {
+                    const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+                    auto expand = [](unsigned five) { return static_cast<BYTE>((five << 3) | (five >> 2)); };
+                    c = RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
+                    break;
+                }
+                case 24: c = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+                default: c = RGB(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
+            }
+            bmp.surface.set(x, y, to_pixel(c));
+        }
+    }
+}
+
+void encode_bits(const BitmapObj& bmp, BYTE* bits, std::size_t size) {
+    const int depth = storage_depth(bmp.planes, bmp.bits_pixel);
+    const int w = bmp.surface.width(), h = bmp.surface.height();
+    const std::size_t stride = static_cast<std::size_t>(row_bytes(w, depth));
+    std::memset(bits, 0, size);
+    for (int y = 0; y < h; ++y) {
+        if ((static_cast<std::size_t>(y) + 1) * stride > size) break;
+        BYTE* row = bits + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = from_pixel(bmp.surface.get(x, y));
+            switch (depth) {
+                case 1:
+                    if (to_mono(c)) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+                    break;
+                case 4: row[x / 2] |= static_cast<BYTE>(nearest_index(4, c) << (x % 2 ? 0 : 4)); break;
+                case 8: row[x] = static_cast<BYTE>(nearest_index(8, c)); break;
+                case 16: {
+                    const unsigned v = ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3);
+                    row[2 * x] = static_cast<BYTE>(v);
+                    row[2 * x + 1] = static_cast<BYTE>(v >> 8);
+                    break;
+                }
+                case 24:
+                    row[3 * x] = GetBValue(c);
+                    row[3 * x + 1] = GetGValue(c);
+                    row[3 * x + 2] = GetRValue(c);
+                    break;
+                default:
+                    row[4 * x] = GetBValue(c);
+                    row[4 * x + 1] = GetGValue(c);
+                    row[4 * x + 2] = GetRValue(c);
+                    break;
+            }
+        }
+    }
+}
+
+HBITMAP new_bitmap(int width, int height, int planes, int bpp, const void* bits) {
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<long long>(width) * height > kMaxPixels)
+        return 0;
+    if (width == 0 || height == 0) {
+        width = height = 1;
+        planes = bpp = 1;
+    }
+    BitmapObj bmp;
+    bmp.planes = std::max(planes, 1);
+    bmp.bits_pixel = std::max(bpp, 1);
+    // New bitmaps are black, as their memory is cleared.
+    bmp.surface = Surface(width, height, 0);
+    if (bits) {
+        const int depth = storage_depth(bmp.planes, bmp.bits_pixel);
+        decode_bits(bmp, static_cast<const BYTE*>(bits), static_cast<std::size_t>(row_bytes(width, depth)) * height);
+    }
+    return add_object(std::move(bmp));
+}
+
+}  // namespace
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
+    if (planes > 32 || bits_per_pixel > 32) return 0;
+    return new_bitmap(width, height, static_cast<int>(planes), static_cast<int>(bits_per_pixel), bits);
+}
+
+HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
+    if (!bm) return 0;
+    return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return 0;
+    bool mono = false;
+    if (dc->kind == DcKind::Memory) target_surface(*dc, &mono);
+    if (mono) return new_bitmap(width, height, 1, 1, nullptr);
+    const DeviceCaps caps = dc->display_device ? display_caps() : dc->caps;
+    return new_bitmap(width, height, caps.planes, caps.bits_pixel, nullptr);
+}
+
+LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits) {
+    BitmapObj* bmp = find<BitmapObj>(bitmap);
+    if (!bmp || size < 0) return 0;
+    const int depth = storage_depth(bmp->planes, bmp->bits_pixel);
+    const LONG total = row_bytes(bmp->surface.width(), depth) * bmp->surface.height();
+    if (!bits) return total;
+    std::vector<BYTE> all(static_cast<std::size_t>(total));
+    encode_bits(*bmp, all.data(), all.size());
+    const LONG n = std::min(size, total);
+    std::memcpy(bits, all.data(), static_cast<std::size_t>(n));
+    return n;
+}
+
+LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
+    BitmapObj* bmp = find<BitmapObj>(bitmap);
+    if (!bmp || !bits || bitmap == default_bitmap()) return 0;
+    const int depth = storage_depth(bmp->planes, bmp->bits_pixel);
+    const std::size_t total = static_cast<std::size_t>(row_bytes(bmp->surface.width(), depth)) * bmp->surface.height();
+    const std::size_t n = std::min<std::size_t>(size, total);
+    std::vector<BYTE> all(total);
+    encode_bits(*bmp, all.data(), all.size());
+    std::memcpy(all.data(), bits, n);
+    decode_bits(*bmp, all.data(), all.size());
+    return static_cast<LONG>(n);
+}
+
+// ---- Block transfers ------------------------------------------------------------------------
+
+namespace {
+
+struct Source {
+    const Surface* surface = nullptr;
+    POINT origin{0, 0};
+    bool mono = false;
+    COLORREF bk = 0xFFFFFF;
+    POINT p0{0, 0}, p1{0, 0};  // device corners (p1 exclusive, may lie before p0: mirrored)
+};
+
+// Source colour as the destination sees it.
+COLORREF convert_source(const Source& src, COLORREF c, bool dest_mono, COLORREF dest_text, COLORREF dest_bk) {
+    if (src.mono && !dest_mono) return c ? dest_bk : dest_text;
+    if (!src.mono && dest_mono) return c == src.bk ? 0xFFFFFF : 0;
+    return c;
+}
+
+BOOL blit(HDC dest, POINT d0, POINT d1, const Source* src, DWORD rop) {
+    DcObj* dc = find_dc(dest);
+    if (!dc) return FALSE;
+    Painter painter(*dc);
+    if (!painter.ok()) return TRUE;
+    const bool use_pattern = rop3_uses_pattern(rop);
+    BrushSampler pattern(*dc, dc->state.brush, painter.mono());
+    if (use_pattern && pattern.null()) return TRUE;
+    const int dw = d1.x - d0.x, dh = d1.y - d0.y;
+    if (dw == 0 || dh == 0) return TRUE;
+    const Region area = Region::rect(d0.x, d0.y, d1.x, d1.y);
+
+    // A copy when the source is the destination surface, so that overlapping moves read the
+    // picture as it was before the transfer.
+    Surface copy;
+    const Surface* ssurf = src ? src->surface : nullptr;
+    if (src && ssurf == gdi_dc_surface(dest)) {
+        copy = *ssurf;
+        ssurf = &copy;
+    }
+    const int sw = src ? src->p1.x - src->p0.x : 0, sh = src ? src->p1.y - src->p0.y : 0;
+    const bool shrink = src && (std::abs(sw) > std::abs(dw) || std::abs(sh) > std::abs(dh));
+    const int mode = dc->state.stretch_mode;
+    const COLORREF text = painter.mono() ? to_mono(dc->state.text_colour) : dc->state.text_colour;
+    const COLORREF bk = painter.mono() ? to_mono(dc->state.bk_colour) : dc->state.bk_colour;
+
+    auto read = [&](long long sx, long long sy) -> COLORREF {
+        return from_pixel(ssurf->get(static_cast<int>(sx) + src->origin.x, static_cast<int>(sy) + src->origin.y));
+    };
+    auto source_at = [&](int x, int y) -> COLORREF {
+        // Source position of the destination pixel's extent, in source pixels.
+        const double fx0 = src->p0.x + static_cast<double>(x - d0.x) * sw / dw;
+        const double fx1 = src->p0.x + static_cast<double>(x + 1 - d0.x) * sw / dw;
+        const double fy0 = src->p0.y + static_cast<double>(y - d0.y) * sh / dh;
+        const double fy1 = src->p0.y + static_cast<double>(y + 1 - d0.y) * sh / dh;
+        if (shrink && (mode == BLACKONWHITE || mode == WHITEONBLACK)) {
+            const long long xa = static_cast<long long>(std::floor(std::min(fx0, fx1)));
+            const long long xb = std::max(xa + 1, static_cast<long long>(std::ceil(std::max(fx0, fx1))));
+            const long long ya = static_cast<long long>(std::floor(std::min(fy0, fy1)));
+            const long long yb = std::max(ya + 1, static_cast<long long>(std::ceil(std::max(fy0, fy1))));
+            COLORREF acc = mode == BLACKONWHITE ? 0xFFFFFF : 0;
+            for (long long sy = ya; sy < yb; ++sy)
+                for (long long sx = xa; sx < xb; ++sx) {
+                    const COLORREF c = convert_source(*src, read(sx, sy), painter.mono(), text, bk);
+                    acc = mode == BLACKONWHITE ? (acc & c) : (acc | c);
+                }
+            return acc;
+        }
+        const long long sx = static_cast<long long>(std::floor((fx0 + fx1) / 2));
+        const long long sy = static_cast<long long>(std::floor((fy0 + fy1) / 2));
+        return convert_source(*src, read(sx, sy), painter.mono(), text, bk);
+    };
+
+    painter.for_each(area, [&](int x, int y, COLORREF d) {
+        const COLORREF p = use_pattern ? *pattern.at(x, y, false) : 0;
+        const COLORREF s = src ? source_at(x, y) : 0;
+        return rop3_apply(rop, p, s, d);
+    });
+    return TRUE;
+}
+
+bool make_source(HDC handle, int x, int y, int w, int h, Source& out) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return false;
+    const Surface* s = target_surface(*dc, &out.mono);
+    if (!s) return false;
+    out.surface = s;
+    out.origin = dc->origin;
+    out.bk = dc->state.bk_colour;
+    out.p0 = to_device(dc->state, {x, y});
+    out.p1 = to_device(dc->state, {x + w, y + h});
+    return true;
+}
+
+}  // namespace
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    DcObj* d = find_dc(dc);
+    if (!d) return FALSE;
+    if (rop3_uses_source(rop)) return FALSE;
+    return blit(dc, to_device(d->state, {x, y}), to_device(d->state, {x + width, y + height}), nullptr, rop);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src, int y_src, int width_src,
+                int height_src, DWORD rop) {
+    DcObj* d = find_dc(dest);
+    if (!d) return FALSE;
+    const POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
+    if (!rop3_uses_source(rop)) return blit(dest, d0, d1, nullptr, rop);
+    Source source;
+    if (!make_source(src, x_src, y_src, width_src, height_src, source)) return FALSE;
+    if (source.p1.x == source.p0.x || source.p1.y == source.p0.y) return TRUE;
+    return blit(dest, d0, d1, &source, rop);
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src, int y_src, DWORD rop) {
+    DcObj* d = find_dc(dest);
+    if (!d) return FALSE;
+    const POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
+    if (!rop3_uses_source(rop)) return blit(dest, d0, d1, nullptr, rop);
+    Source source;
+    if (!make_source(src, x_src, y_src, width, height, source)) return FALSE;
+    return blit(dest, d0, d1, &source, rop);
+}

@@ -1,0 +1,783 @@
+// Device contexts: creation, device capabilities, attributes, mapping modes, saved states,
+// selection of objects and clipping.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gdi/objects.h"
+#include "platform/kernel/display.h"
+
+namespace gdi {
+
+DeviceCaps display_caps() {
+    const DisplayConfig& cfg = platform_display_config();
+    DeviceCaps caps;
+    caps.technology = DT_RASDISPLAY;
+    caps.width_px = cfg.width;
+    caps.height_px = cfg.height;
+    caps.width_mm = cfg.width_mm;
+    caps.height_mm = cfg.height_mm;
+    caps.dpi_x = cfg.dpi_x;
+    caps.dpi_y = cfg.dpi_y;
+    caps.bits_pixel = cfg.bits_per_pixel;
+    caps.planes = cfg.planes;
+    caps.raster_caps = RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+                       RC_STRETCHBLT | RC_FLOODFILL | RC_STRETCHDIB;
+    if (cfg.bits_per_pixel * cfg.planes <= 8) caps.raster_caps |= RC_PALETTE;
+    return caps;
+}
+
+DcObj* find_dc(HDC dc) { return find<DcObj>(dc); }
+
+Surface* target_surface(DcObj& dc, bool* mono) {
+    if (mono) *mono = false;
+    switch (dc.kind) {
+        case DcKind::Window:
+        case DcKind::Printer: return dc.surface;
+        case DcKind::Memory: {
+            BitmapObj* bmp = find<BitmapObj>(dc.state.bitmap);
+            if (!bmp) return nullptr;
+            if (mono) *mono = bmp->mono();
+            return &bmp->surface;
+        }
+        default: return nullptr;
+    }
+}
+
+Region visible_region(DcObj& dc) {
+    Surface* s = target_surface(dc);
+    if (!s) return {};
+    Region area = Region::rect(-dc.origin.x, -dc.origin.y, s->width() - dc.origin.x, s->height() - dc.origin.y);
+    if (dc.visible) area = area & Region::rect(dc.visible->left, dc.visible->top, dc.visible->right, dc.visible->bottom);
+    return area;
+}
+
+Region drawable_region(DcObj& dc) {
+    Region area = visible_region(dc);
+    if (dc.state.clip) area = area & *dc.state.clip;
+    return area;
+}
+
+namespace {
+
+long round_div(double num, double den) { return static_cast<long>(std::llround(num / den)); }
+
+}  // namespace
+
+POINT to_device(const DcState& s, POINT p) {
+    return {static_cast<LONG>(round_div(static_cast<double>(p.x - s.window_org.x) * s.viewport_ext.cx, s.window_ext.cx) +
+                              s.viewport_org.x),
+            static_cast<LONG>(round_div(static_cast<double>(p.y - s.window_org.y) * s.viewport_ext.cy, s.window_ext.cy) +
+                              s.viewport_org.y)};
+}
+
+POINT to_logical(const DcState& s, POINT p) {
+    return {static_cast<LONG>(round_div(static_cast<double>(p.x - s.viewport_org.x) * s.window_ext.cx, s.viewport_ext.cx) +
+                              s.window_org.x),
+            static_cast<LONG>(round_div(static_cast<double>(p.y - s.viewport_org.y) * s.window_ext.cy, s.viewport_ext.cy) +
+                              s.window_org.y)};
+}
+
+PointF to_device_f(const DcState& s, double x, double y) {
+    return {(x - s.window_org.x) * s.viewport_ext.cx / s.window_ext.cx + s.viewport_org.x,
+            (y - s.window_org.y) * s.viewport_ext.cy / s.window_ext.cy + s.viewport_org.y};
+}
+
+int length_to_device(const DcState& s, int length) {
+    return static_cast<int>(std::llround(std::fabs(static_cast<double>(length) * s.viewport_ext.cx / s.window_ext.cx)));
+}
+
+RECT rect_to_device(const DcState& s, int left, int top, int right, int bottom) {
+    const POINT a = to_device(s, {left, top});
+    const POINT b = to_device(s, {right, bottom});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+namespace {
+
+HDC new_dc(DcKind kind, const DeviceCaps& caps) {
+    DcObj dc;
+    dc.kind = kind;
+    dc.caps = caps;
+    dc.state.pen = stock_object(BLACK_PEN);
+    dc.state.brush = stock_object(WHITE_BRUSH);
+    dc.state.font = stock_object(SYSTEM_FONT);
+    dc.state.palette = stock_object(DEFAULT_PALETTE);
+    if (kind == DcKind::Memory) dc.state.bitmap = default_bitmap();
+    hold_state(dc.state);
+    return add_object(std::move(dc));
+}
+
+bool is_display(LPCSTR driver, LPCSTR device) {
+    auto equal = [](LPCSTR a, const char* b) {
+        if (!a) return false;
+        for (; *a && *b; ++a, ++b)
+            if (std::toupper(static_cast<unsigned char>(*a)) != *b) return false;
+        return *a == '\0' && *b == '\0';
+    };
+    return equal(driver, "DISPLAY") || (!driver && equal(device, "DISPLAY"));
+}
+
+// Clears a bitmap's owner when no state of the DC holds it any more.
+void refresh_bitmap_owner(HDC handle, DcObj& dc, HBITMAP bitmap) {
+    BitmapObj* bmp = find<BitmapObj>(bitmap);
+    if (!bmp || bitmap == default_bitmap()) return;
+    bool held = dc.state.bitmap == bitmap;
+    for (const DcState& s : dc.saved) held = held || s.bitmap == bitmap;
+    bmp->selected_in = held ? handle : 0;
+}
+
+void release_states(HDC handle, DcObj& dc) {
+    std::vector<HBITMAP> bitmaps{dc.state.bitmap};
+    unhold_state(dc.state);
+    for (const DcState& s : dc.saved) {
+        unhold_state(s);
+        bitmaps.push_back(s.bitmap);
+    }
+    dc.saved.clear();
+    dc.state.bitmap = 0;
+    for (HBITMAP b : bitmaps) refresh_bitmap_owner(handle, dc, b);
+}
+
+bool destroy_dc(HDC handle, bool window_dc) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || (dc->kind == DcKind::Window) != window_dc) return false;
+    release_states(handle, *dc);
+    return remove_object(handle);
+}
+
+int fixed_extent(int mm, int mode) {
+    switch (mode) {
+        case MM_LOMETRIC: return mm * 10;
+        case MM_HIMETRIC: return mm * 100;
+        case MM_LOENGLISH: return static_cast<int>(std::lround(mm * 100 / 25.4));
+        case MM_HIENGLISH: return static_cast<int>(std::lround(mm * 1000 / 25.4));
+        case MM_TWIPS: return static_cast<int>(std::lround(mm * 1440 / 25.4));
+        default: return 1;
+    }
+}
+
+DeviceCaps caps_of(const DcObj& dc) { return dc.display_device ? display_caps() : dc.caps; }
+
+// In MM_ISOTROPIC, shrinks the viewport extent on the axis whose logical unit is physically larger.
+void adjust_isotropic(DcObj& dc) {
+    DcState& s = dc.state;
+    if (s.map_mode != MM_ISOTROPIC) return;
+    const DeviceCaps caps = caps_of(dc);
+    if (caps.width_px <= 0 || caps.height_px <= 0 || caps.width_mm <= 0 || caps.height_mm <= 0) return;
+    const double mm_x = static_cast<double>(caps.width_mm) / caps.width_px;
+    const double mm_y = static_cast<double>(caps.height_mm) / caps.height_px;
+    const double ux = std::fabs(static_cast<double>(s.viewport_ext.cx)) * mm_x / std::abs(s.window_ext.cx);
+    const double uy = std::fabs(static_cast<double>(s.viewport_ext.cy)) * mm_y / std::abs(s.window_ext.cy);
+    if (ux > uy) {
+        const long v = std::lround(uy * std::abs(s.window_ext.cx) / mm_x);
+        s.viewport_ext.cx = static_cast<LONG>((s.viewport_ext.cx < 0 ? -1 : 1) * std::max(v, 1L));
+    } else if (uy > ux) {
+        const long v = std::lround(ux * std::abs(s.window_ext.cy) / mm_y);
+        s.viewport_ext.cy = static_cast<LONG>((s.viewport_ext.cy < 0 ? -1 : 1) * std::max(v, 1L));
+    }
+}
+
+void set_fixed_extents(DcObj& dc, int mode) {
+    const DeviceCaps caps = caps_of(dc);
+    DcState& s = dc.state;
+    if (mode == MM_TEXT) {
+        s.window_ext = {1, 1};
+        s.viewport_ext = {1, 1};
+        return;
+    }
+    s.window_ext = {std::max(fixed_extent(caps.width_mm, mode), 1), std::max(fixed_extent(caps.height_mm, mode), 1)};
+    s.viewport_ext = {std::max(caps.width_px, 1), -std::max(caps.height_px, 1)};
+}
+
+}  // namespace
+
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+    if (!is_display(driver, device)) return 0;
+    return new_dc(DcKind::Display, display_caps());
+}
+
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+    if (!is_display(driver, device)) return 0;
+    return new_dc(DcKind::Info, display_caps());
+}
+
+HDC CreateCompatibleDC(HDC dc) {
+    DcObj* ref = nullptr;
+    if (dc && !(ref = find_dc(dc))) return 0;
+    const HDC handle = new_dc(DcKind::Memory, ref ? caps_of(*ref) : display_caps());
+    if (DcObj* m = find_dc(handle); m && ref) m->display_device = ref->display_device;
+    return handle;
+}
+
+BOOL DeleteDC(HDC dc) { return destroy_dc(dc, false) ? TRUE : FALSE; }
+
+HDC gdi_create_window_dc(HWND window, Surface* surface, POINT origin, const RECT* clip) {
+    if (!surface) return 0;
+    const HDC handle = new_dc(DcKind::Window, display_caps());
+    DcObj* dc = find_dc(handle);
+    if (!dc) return 0;
+    dc->window = window;
+    dc->surface = surface;
+    dc->origin = origin;
+    if (clip) dc->visible = *clip;
+    return handle;
+}
+
+BOOL gdi_update_window_dc(HDC handle, Surface* surface, POINT origin, const RECT* clip) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || dc->kind != DcKind::Window || !surface) return FALSE;
+    dc->surface = surface;
+    dc->origin = origin;
+    dc->visible.reset();
+    if (clip) dc->visible = *clip;
+    return TRUE;
+}
+
+BOOL gdi_release_window_dc(HDC dc) { return destroy_dc(dc, true) ? TRUE : FALSE; }
+
+HWND gdi_dc_window(HDC handle) {
+    DcObj* dc = find_dc(handle);
+    return dc && dc->kind == DcKind::Window ? dc->window : 0;
+}
+
+Surface* gdi_dc_surface(HDC handle, POINT* origin) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return nullptr;
+    if (origin) *origin = dc->origin;
+    return target_surface(*dc);
+}
+
+Surface* gdi_bitmap_surface(HBITMAP bitmap) {
+    BitmapObj* bmp = find<BitmapObj>(bitmap);
+    return bmp ? &bmp->surface : nullptr;
+}
+
+Surface gdi_dc_snapshot(HDC handle) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return {};
+    Surface* s = target_surface(*dc);
+    const RECT box = visible_region(*dc).bounds();
+    if (!s || box.right <= box.left || box.bottom <= box.top) return {};
+    Surface out(box.right - box.left, box.bottom - box.top, 0);
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            out.set(x - box.left, y - box.top, s->get(x + dc->origin.x, y + dc->origin.y));
+    return out;
+}
+
+namespace {
+
+bool save_image(const Surface& s, const std::string& path) {
+    if (s.empty()) return false;
+    const bool png = path.size() >= 4 && [&] {
+        std::string ext = path.substr(path.size() - 4);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return ext == ".png";
+    }();
+    return png ? s.write_png(path) : s.write_bmp(path);
+}
+
+}  // namespace
+
+BOOL gdi_save_dc_image(HDC dc, const std::string& path) { return save_image(gdi_dc_snapshot(dc), path) ? TRUE : FALSE; }
+
+BOOL gdi_save_bitmap_image(HBITMAP bitmap, const std::string& path) {
+    Surface* s = gdi_bitmap_surface(bitmap);
+    return s && save_image(*s, path) ? TRUE : FALSE;
+}
+
+int GetDeviceCaps(HDC handle, int index) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return 0;
+    const DeviceCaps c = caps_of(*dc);
+    const int depth = c.bits_pixel * c.planes;
+    // Relative pixel sizes; square 96-dpi pixels give the usual 36, 36, 51.
+    const double ax = 3456.0 / std::max(c.dpi_x, 1), ay = 3456.0 / std::max(c.dpi_y, 1);
+    switch (index) {
+        case DRIVERVERSION: return 0x400;
+        case TECHNOLOGY: return c.technology;
+        case HORZSIZE: return c.width_mm;
+        case VERTSIZE: return c.height_mm;
+        case HORZRES: return c.width_px;
+        case VERTRES: return c.height_px;
+        case BITSPIXEL: return c.bits_pixel;
+        case PLANES: return c.planes;
+        case NUMBRUSHES: return -1;
+        case NUMPENS: return -1;
+        case NUMMARKERS: return 0;
+        case NUMFONTS: return 0;
+        case NUMCOLORS: return depth <= 8 ? (depth <= 4 ? 1 << depth : 20) : -1;
+        case PDEVICESIZE: return 0;
+        case CURVECAPS: return 0xFF;
+        case LINECAPS: return 0xFE;
+        case POLYGONALCAPS: return 0xFF;
+        case TEXTCAPS: return 0;
+        case CLIPCAPS: return 1;
+        case RASTERCAPS: return c.raster_caps;
+        case ASPECTX: return static_cast<int>(std::lround(ax));
+        case ASPECTY: return static_cast<int>(std::lround(ay));
+        case ASPECTXY: return static_cast<int>(std::lround(std::hypot(ax, ay)));
+        case LOGPIXELSX: return c.dpi_x;
+        case LOGPIXELSY: return c.dpi_y;
+        case SIZEPALETTE: return (c.raster_caps & RC_PALETTE) ? 1 << depth : 0;
+        case NUMRESERVED: return (c.raster_caps & RC_PALETTE) ? 20 : 0;
+        case COLORRES: return depth <= 8 ? 18 : 24;
+        case PHYSICALWIDTH: return c.technology == DT_RASPRINTER ? c.width_px + 2 * c.offset_x : 0;
+        case PHYSICALHEIGHT: return c.technology == DT_RASPRINTER ? c.height_px + 2 * c.offset_y : 0;
+        case PHYSICALOFFSETX: return c.technology == DT_RASPRINTER ? c.offset_x : 0;
+        case PHYSICALOFFSETY: return c.technology == DT_RASPRINTER ? c.offset_y : 0;
+        case SCALINGFACTORX:
+        case SCALINGFACTORY: return 0;
+        default: return 0;
+    }
+}
+
+// ---- Saved states ---------------------------------------------------------------------------
+
+int SaveDC(HDC handle) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return 0;
+    dc->saved.push_back(dc->state);
+    hold_state(dc->state);
+    return static_cast<int>(dc->saved.size());
+}
+
+BOOL RestoreDC(HDC handle, int level) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return FALSE;
+    const int count = static_cast<int>(dc->saved.size());
+    if (level < 0) level = count + 1 + level;
+    if (level < 1 || level > count) return FALSE;
+    std::vector<HBITMAP> bitmaps{dc->state.bitmap};
+    unhold_state(dc->state);
+    dc->state = std::move(dc->saved[static_cast<std::size_t>(level - 1)]);
+    for (int k = level; k < count; ++k) {
+        unhold_state(dc->saved[static_cast<std::size_t>(k)]);
+        bitmaps.push_back(dc->saved[static_cast<std::size_t>(k)].bitmap);
+    }
+    dc->saved.resize(static_cast<std::size_t>(level - 1));
+    for (HBITMAP b : bitmaps) refresh_bitmap_owner(handle, *dc, b);
+    return TRUE;
+}
+
+// ---- Mapping --------------------------------------------------------------------------------
+
+int SetMapMode(HDC handle, int mode) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    const int previous = dc->state.map_mode;
+    if (mode == MM_ISOTROPIC && previous != MM_ISOTROPIC) {
+        set_fixed_extents(*dc, MM_LOMETRIC);
+    } else if (mode != MM_ANISOTROPIC && mode != MM_ISOTROPIC) {
+        set_fixed_extents(*dc, mode);
+    }
+    dc->state.map_mode = mode;
+    adjust_isotropic(*dc);
+    return previous;
+}
+
+int GetMapMode(HDC handle) {
+    DcObj* dc = find_dc(handle);
+    return dc ? dc->state.map_mode : 0;
+}
+
+namespace {
+
+template <typename F>
+BOOL with_state(HDC handle, F&& f) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return FALSE;
+    return f(*dc) ? TRUE : FALSE;
+}
+
+bool scalable(const DcObj& dc) { return dc.state.map_mode == MM_ISOTROPIC || dc.state.map_mode == MM_ANISOTROPIC; }
+
+}  // namespace
+
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.window_org;
+        d.state.window_org = {x, y};
+        return true;
+    });
+}
+
+BOOL GetWindowOrgEx(HDC dc, POINT* origin) {
+    return with_state(dc, [&](DcObj& d) {
+        if (origin) *origin = d.state.window_org;
+        return origin != nullptr;
+    });
+}
+
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.window_org;
+        d.state.window_org.x += dx;
+        d.state.window_org.y += dy;
+        return true;
+    });
+}
+
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.viewport_org;
+        d.state.viewport_org = {x, y};
+        return true;
+    });
+}
+
+BOOL GetViewportOrgEx(HDC dc, POINT* origin) {
+    return with_state(dc, [&](DcObj& d) {
+        if (origin) *origin = d.state.viewport_org;
+        return origin != nullptr;
+    });
+}
+
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.viewport_org;
+        d.state.viewport_org.x += dx;
+        d.state.viewport_org.y += dy;
+        return true;
+    });
+}
+
+BOOL SetWindowExtEx(HDC dc, int cx, int cy, SIZE* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.window_ext;
+        if (!scalable(d)) return true;
+        if (cx == 0 || cy == 0) return false;
+        d.state.window_ext = {cx, cy};
+        adjust_isotropic(d);
+        return true;
+    });
+}
+
+BOOL GetWindowExtEx(HDC dc, SIZE* extent) {
+    return with_state(dc, [&](DcObj& d) {
+        if (extent) *extent = d.state.window_ext;
+        return extent != nullptr;
+    });
+}
+
+BOOL ScaleWindowExtEx(HDC dc, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.window_ext;
+        if (!scalable(d)) return true;
+        if (xdenom == 0 || ydenom == 0) return false;
+        const LONG cx = static_cast<LONG>(static_cast<long long>(d.state.window_ext.cx) * xnum / xdenom);
+        const LONG cy = static_cast<LONG>(static_cast<long long>(d.state.window_ext.cy) * ynum / ydenom);
+        if (cx == 0 || cy == 0) return false;
+        d.state.window_ext = {cx, cy};
+        adjust_isotropic(d);
+        return true;
+    });
+}
+
+BOOL SetViewportExtEx(HDC dc, int cx, int cy, SIZE* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.viewport_ext;
+        if (!scalable(d)) return true;
+        if (cx == 0 || cy == 0) return false;
+        d.state.viewport_ext = {cx, cy};
+        adjust_isotropic(d);
+        return true;
+    });
+}
+
+BOOL GetViewportExtEx(HDC dc, SIZE* extent) {
+    return with_state(dc, [&](DcObj& d) {
+        if (extent) *extent = d.state.viewport_ext;
+        return extent != nullptr;
+    });
+}
+
+BOOL ScaleViewportExtEx(HDC dc, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.viewport_ext;
+        if (!scalable(d)) return true;
+        if (xdenom == 0 || ydenom == 0) return false;
+        const LONG cx = static_cast<LONG>(static_cast<long long>(d.state.viewport_ext.cx) * xnum / xdenom);
+        const LONG cy = static_cast<LONG>(static_cast<long long>(d.state.viewport_ext.cy) * ynum / ydenom);
+        if (cx == 0 || cy == 0) return false;
+        d.state.viewport_ext = {cx, cy};
+        adjust_isotropic(d);
+        return true;
+    });
+}
+
+BOOL LPtoDP(HDC dc, POINT* points, int count) {
+    return with_state(dc, [&](DcObj& d) {
+        if (!points && count > 0) return false;
+        for (int i = 0; i < count; ++i) points[i] = to_device(d.state, points[i]);
+        return true;
+    });
+}
+
+BOOL DPtoLP(HDC dc, POINT* points, int count) {
+    return with_state(dc, [&](DcObj& d) {
+        if (!points && count > 0) return false;
+        for (int i = 0; i < count; ++i) points[i] = to_logical(d.state, points[i]);
+        return true;
+    });
+}
+
+// ---- Attributes -----------------------------------------------------------------------------
+
+namespace {
+
+template <typename T, typename Check>
+T set_attr(HDC handle, T DcState::*field, T value, T failure, Check&& valid) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || !valid(value)) return failure;
+    const T previous = dc->state.*field;
+    dc->state.*field = value;
+    return previous;
+}
+
+template <typename T>
+T get_attr(HDC handle, T DcState::*field, T failure) {
+    DcObj* dc = find_dc(handle);
+    return dc ? dc->state.*field : failure;
+}
+
+}  // namespace
+
+int SetROP2(HDC dc, int mode) {
+    return set_attr(dc, &DcState::rop2, mode, 0, [](int m) { return m >= R2_BLACK && m <= R2_WHITE; });
+}
+int GetROP2(HDC dc) { return get_attr(dc, &DcState::rop2, 0); }
+
+int SetBkMode(HDC dc, int mode) {
+    return set_attr(dc, &DcState::bk_mode, mode, 0, [](int m) { return m == TRANSPARENT || m == OPAQUE; });
+}
+int GetBkMode(HDC dc) { return get_attr(dc, &DcState::bk_mode, 0); }
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+    return set_attr(dc, &DcState::bk_colour, colour & 0xFFFFFF, CLR_INVALID, [](COLORREF) { return true; });
+}
+COLORREF GetBkColor(HDC dc) { return get_attr(dc, &DcState::bk_colour, CLR_INVALID); }
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+    return set_attr(dc, &DcState::text_colour, colour & 0xFFFFFF, CLR_INVALID, [](COLORREF) { return true; });
+}
+COLORREF GetTextColor(HDC dc) { return get_attr(dc, &DcState::text_colour, CLR_INVALID); }
+
+int SetPolyFillMode(HDC dc, int mode) {
+    return set_attr(dc, &DcState::poly_fill_mode, mode, 0, [](int m) { return m == ALTERNATE || m == WINDING; });
+}
+int GetPolyFillMode(HDC dc) { return get_attr(dc, &DcState::poly_fill_mode, 0); }
+
+int SetStretchBltMode(HDC dc, int mode) {
+    return set_attr(dc, &DcState::stretch_mode, mode, 0, [](int m) { return m >= BLACKONWHITE && m <= HALFTONE; });
+}
+int GetStretchBltMode(HDC dc) { return get_attr(dc, &DcState::stretch_mode, 0); }
+
+UINT SetTextAlign(HDC dc, UINT align) {
+    return set_attr(dc, &DcState::text_align, align, 0xFFFFFFFFu, [](UINT) { return true; });
+}
+UINT GetTextAlign(HDC dc) { return get_attr(dc, &DcState::text_align, 0xFFFFFFFFu); }
+
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.brush_org;
+        d.state.brush_org = {x, y};
+        return true;
+    });
+}
+
+BOOL GetBrushOrgEx(HDC dc, POINT* origin) {
+    return with_state(dc, [&](DcObj& d) {
+        if (origin) *origin = d.state.brush_org;
+        return origin != nullptr;
+    });
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
+    return with_state(dc, [&](DcObj& d) {
+        if (previous) *previous = d.state.position;
+        d.state.position = {x, y};
+        return true;
+    });
+}
+
+BOOL GetCurrentPositionEx(HDC dc, POINT* position) {
+    return with_state(dc, [&](DcObj& d) {
+        if (position) *position = d.state.position;
+        return position != nullptr;
+    });
+}
+
+// ---- Selection ------------------------------------------------------------------------------
+
+HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
+    DcObj* dc = find_dc(handle);
+    Slot* slot = find_slot(object);
+    if (!dc || !slot) return 0;
+    auto swap_in = [&](HGDIOBJ DcState::*field) -> HGDIOBJ {
+        const HGDIOBJ old = dc->state.*field;
+        if (old == object) return old;
+        hold(object);
+        unhold(old);
+        dc->state.*field = object;
+        return old;
+    };
+    if (std::holds_alternative<PenObj>(slot->payload)) return swap_in(&DcState::pen);
+    if (std::holds_alternative<BrushObj>(slot->payload)) return swap_in(&DcState::brush);
+    if (std::holds_alternative<FontObj>(slot->payload)) return swap_in(&DcState::font);
+    if (std::holds_alternative<RegionObj>(slot->payload)) {
+        const int type = SelectClipRgn(handle, object);
+        return type == ERROR ? HGDI_ERROR : static_cast<HGDIOBJ>(type);
+    }
+    if (auto* bmp = std::get_if<BitmapObj>(&slot->payload)) {
+        if (dc->kind != DcKind::Memory) return 0;
+        const bool is_default = object == default_bitmap();
+        if (!is_default && bmp->selected_in && bmp->selected_in != handle) return 0;
+        const HBITMAP old = swap_in(&DcState::bitmap);
+        if (!is_default) bmp->selected_in = handle;
+        refresh_bitmap_owner(handle, *dc, old);
+        return old;
+    }
+    return 0;
+}
+
+HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || !find<PaletteObj>(palette)) return 0;
+    const HPALETTE old = dc->state.palette;
+    hold(palette);
+    unhold(old);
+    dc->state.palette = palette;
+    return old;
+}
+
+UINT RealizePalette(HDC handle) { return find_dc(handle) ? 0 : 0xFFFFFFFFu; }
+
+COLORREF GetNearestColor(HDC handle, COLORREF colour) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return CLR_INVALID;
+    bool mono = false;
+    target_surface(*dc, &mono);
+    if (mono) {
+        const int lum = GetRValue(colour) * 30 + GetGValue(colour) * 59 + GetBValue(colour) * 11;
+        return lum >= 12800 ? 0xFFFFFF : 0;
+    }
+    return colour & 0xFFFFFF;
+}
+
+HGDIOBJ GetCurrentObject(HDC handle, UINT type) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return 0;
+    switch (type) {
+        case OBJ_PEN: return dc->state.pen;
+        case OBJ_BRUSH: return dc->state.brush;
+        case OBJ_FONT: return dc->state.font;
+        case OBJ_BITMAP: return dc->state.bitmap;
+        case OBJ_PAL: return dc->state.palette;
+        default: return 0;
+    }
+}
+
+// ---- Clipping -------------------------------------------------------------------------------
+
+namespace {
+
+int clip_type(DcObj& dc) {
+    return drawable_region(dc).type();
+}
+
+}  // namespace
+
+int ExtSelectClipRgn(HDC handle, HRGN region, int mode) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return ERROR;
+    RegionObj* rgn = find<RegionObj>(region);
+    if (!region) {
+        if (mode != RGN_COPY) return ERROR;
+        dc->state.clip.reset();
+        return clip_type(*dc);
+    }
+    if (!rgn) return ERROR;
+    const Region base = dc->state.clip ? *dc->state.clip : visible_region(*dc);
+    switch (mode) {
+        case RGN_COPY: dc->state.clip = rgn->region; break;
+        case RGN_AND: dc->state.clip = base & rgn->region; break;
+        case RGN_OR: dc->state.clip = base | rgn->region; break;
+        case RGN_XOR: dc->state.clip = Region::combine(base, rgn->region, RegionOp::Xor); break;
+        case RGN_DIFF: dc->state.clip = base - rgn->region; break;
+        default: return ERROR;
+    }
+    return clip_type(*dc);
+}
+
+int SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
+
+int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return ERROR;
+    const RECT r = rect_to_device(dc->state, left, top, right, bottom);
+    const Region rr = Region::rect(r.left, r.top, r.right, r.bottom);
+    dc->state.clip = dc->state.clip ? *dc->state.clip & rr : rr;
+    return clip_type(*dc);
+}
+
+int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return ERROR;
+    const RECT r = rect_to_device(dc->state, left, top, right, bottom);
+    const Region base = dc->state.clip ? *dc->state.clip : visible_region(*dc);
+    dc->state.clip = base - Region::rect(r.left, r.top, r.right, r.bottom);
+    return clip_type(*dc);
+}
+
+int OffsetClipRgn(HDC handle, int dx, int dy) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return ERROR;
+    if (dc->state.clip) {
+        const POINT o = to_device(dc->state, {0, 0}), p = to_device(dc->state, {dx, dy});
+        dc->state.clip->offset(p.x - o.x, p.y - o.y);
+    }
+    return clip_type(*dc);
+}
+
+int GetClipBox(HDC handle, RECT* box) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || !box) return ERROR;
+    const Region area = drawable_region(*dc);
+    const RECT b = area.bounds();
+    const POINT a = to_logical(dc->state, {b.left, b.top});
+    const POINT c = to_logical(dc->state, {b.right, b.bottom});
+    *box = {a.x, a.y, c.x, c.y};
+    return area.type();
+}
+
+int GetClipRgn(HDC handle, HRGN region) {
+    DcObj* dc = find_dc(handle);
+    RegionObj* rgn = find<RegionObj>(region);
+    if (!dc || !rgn) return -1;
+    if (!dc->state.clip) return 0;
+    rgn->region = *dc->state.clip;
+    return 1;
+}
+
+BOOL PtVisible(HDC handle, int x, int y) {
+    DcObj* dc = find_dc(handle);
+    if (!dc) return FALSE;
+    const POINT p = to_device(dc->state, {x, y});
+    return drawable_region(*dc).contains(p.x, p.y) ? TRUE : FALSE;
+}
+
+BOOL RectVisible(HDC handle, const RECT* rect) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || !rect) return FALSE;
+    return drawable_region(*dc).intersects(rect_to_device(dc->state, rect->left, rect->top, rect->right, rect->bottom))
+               ? TRUE
+               : FALSE;
+}

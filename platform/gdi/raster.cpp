@@ -1,0 +1,89 @@
+#include "platform/gdi/raster.h"
+
+namespace gdi {
+
+namespace {
+
+int wrap(int v, int n) {
+    const int m = v % n;
+    return m < 0 ? m + n : m;
+}
+
+// Whether the 8 x 8 hatch pattern has a line at (x, y), both taken modulo 8.
+bool hatch_bit(int hatch, int x, int y) {
+    const bool horizontal = y == 7;
+    const bool vertical = x == 7;
+    const bool forward = x == y;         // top-left to bottom-right
+    const bool backward = x + y == 7;    // bottom-left to top-right
+    switch (hatch) {
+        case HS_HORIZONTAL: return horizontal;
+        case HS_VERTICAL: return vertical;
+        case HS_FDIAGONAL: return forward;
+        case HS_BDIAGONAL: return backward;
+        case HS_CROSS: return horizontal || vertical;
+        case HS_DIAGCROSS: return forward || backward;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+BrushSampler::BrushSampler(const DcObj& dc, HBRUSH brush, bool mono_target) : mono_(mono_target) {
+    brush_ = find<BrushObj>(brush);
+    if (!brush_ || brush_->style == BS_NULL) {
+        brush_ = nullptr;
+        return;
+    }
+    null_ = false;
+    colour_ = brush_->colour;
+    bk_ = dc.state.bk_colour;
+    text_ = dc.state.text_colour;
+    org_ = dc.state.brush_org;
+    if (mono_) {
+        colour_ = to_mono(colour_);
+        bk_ = to_mono(bk_);
+        text_ = to_mono(text_);
+    }
+}
+
+std::optional<COLORREF> BrushSampler::at(int x, int y, bool transparent_gaps) const {
+    if (!brush_) return std::nullopt;
+    switch (brush_->style) {
+        case BS_HATCHED:
+            if (hatch_bit(brush_->hatch, wrap(x - org_.x, 8), wrap(y - org_.y, 8))) return colour_;
+            if (transparent_gaps) return std::nullopt;
+            return bk_;
+        case BS_PATTERN: {
+            const Surface& p = *brush_->pattern;
+            const std::uint32_t px = p.get(wrap(x - org_.x, p.width()), wrap(y - org_.y, p.height()));
+            if (brush_->pattern_mono) return (px & 0xFFFFFF) ? bk_ : text_;
+            const COLORREF c = from_pixel(px);
+            return mono_ ? to_mono(c) : c;
+        }
+        default: return colour_;
+    }
+}
+
+Painter::Painter(DcObj& dc) : dc_(dc) {
+    surface_ = target_surface(dc, &mono_);
+    if (surface_) clip_ = drawable_region(dc);
+}
+
+void Painter::paint_solid(const Region& area, COLORREF colour) {
+    if (mono_) colour = to_mono(colour);
+    const int rop = dc_.state.rop2;
+    for_each(area, [&](int, int, COLORREF d) { return rop2_apply(rop, colour, d); });
+}
+
+void Painter::paint_brush(const Region& area, HBRUSH brush) {
+    BrushSampler sampler(dc_, brush, mono_);
+    if (sampler.null()) return;
+    const int rop = dc_.state.rop2;
+    const bool transparent = dc_.state.bk_mode == TRANSPARENT;
+    for_each(area, [&](int x, int y, COLORREF d) {
+        const auto c = sampler.at(x, y, transparent);
+        return c ? rop2_apply(rop, *c, d) : d;
+    });
+}
+
+}  // namespace gdi

@@ -1,0 +1,102 @@
+// Raster operations and the painting of areas: what every drawing call of the layer ends in.
+// Internal to platform/gdi.
+#pragma once
+
+#include <optional>
+
+#include "platform/gdi/objects.h"
+
+namespace gdi {
+
+// Binary raster operation (R2_xxx) of pen colour P and destination D.
+constexpr COLORREF rop2_apply(int code, COLORREF p, COLORREF d) {
+    const unsigned t = static_cast<unsigned>(code - 1) & 0xF;
+    COLORREF r = 0;
+    if (t & 1) r |= ~p & ~d;
+    if (t & 2) r |= ~p & d;
+    if (t & 4) r |= p & ~d;
+    if (t & 8) r |= p & d;
+    return r & 0xFFFFFF;
+}
+
+// Ternary raster operation: bit (P << 2 | S << 1 | D) of the code's operation byte is the result.
+constexpr COLORREF rop3_apply(DWORD rop, COLORREF p, COLORREF s, COLORREF d) {
+    const unsigned op = (rop >> 16) & 0xFF;
+    COLORREF r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!((op >> i) & 1)) continue;
+        const COLORREF mp = (i & 4) ? p : ~p;
+        const COLORREF ms = (i & 2) ? s : ~s;
+        const COLORREF md = (i & 1) ? d : ~d;
+        r |= mp & ms & md;
+    }
+    return r & 0xFFFFFF;
+}
+
+constexpr bool rop3_uses_source(DWORD rop) { return ((((rop >> 16) >> 2) ^ (rop >> 16)) & 0x33) != 0; }
+constexpr bool rop3_uses_pattern(DWORD rop) { return ((((rop >> 16) >> 4) ^ (rop >> 16)) & 0x0F) != 0; }
+
+// Nearest of black and white (monochrome targets).
+constexpr COLORREF to_mono(COLORREF c) {
+    const unsigned lum = (c & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + ((c >> 16) & 0xFF) * 11;
+    return lum >= 12800 ? 0xFFFFFF : 0;
+}
+
+// Surface pixels are 0x00RRGGBB, colour values 0x00BBGGRR.
+constexpr COLORREF from_pixel(std::uint32_t px) {
+    return ((px >> 16) & 0xFF) | (px & 0xFF00) | ((px & 0xFF) << 16);
+}
+constexpr std::uint32_t to_pixel(COLORREF c) { return from_pixel(c); }
+
+// The colours a brush puts at a device pixel.
+class BrushSampler {
+public:
+    BrushSampler(const DcObj& dc, HBRUSH brush, bool mono_target);
+    bool null() const { return null_; }
+    // The brush colour at a device pixel; empty where a hatch leaves the destination alone.
+    std::optional<COLORREF> at(int x, int y, bool transparent_gaps) const;
+
+private:
+    bool null_ = true;
+    const BrushObj* brush_ = nullptr;
+    COLORREF colour_ = 0, bk_ = 0xFFFFFF, text_ = 0;
+    POINT org_{0, 0};
+    bool mono_ = false;
+};
+
+// Paints areas of one DC, clipped to what the DC may draw on.
+class Painter {
+public:
+    explicit Painter(DcObj& dc);
+    bool ok() const { return surface_ != nullptr; }
+    bool mono() const { return mono_; }
+    const Region& clip() const { return clip_; }
+    DcObj& dc() { return dc_; }
+
+    // Combines a colour into each pixel of the area with the DC's binary raster operation.
+    void paint_solid(const Region& area, COLORREF colour);
+    void paint_brush(const Region& area, HBRUSH brush);
+    // Calls f(device x, device y, destination colour) -> new colour, for each pixel of the area.
+    template <typename F>
+    void for_each(const Region& area, F&& f) {
+        if (!surface_) return;
+        const Region visible = area & clip_;
+        for (const Band& band : visible.bands())
+            for (int y = band.top; y < band.bottom; ++y)
+                for (const Span& s : band.spans)
+                    for (int x = s.left; x < s.right; ++x) {
+                        const int sx = x + dc_.origin.x, sy = y + dc_.origin.y;
+                        COLORREF c = f(x, y, from_pixel(surface_->get(sx, sy)));
+                        if (mono_) c = to_mono(c);
+                        surface_->set(sx, sy, to_pixel(c));
+                    }
+    }
+
+private:
+    DcObj& dc_;
+    Surface* surface_ = nullptr;
+    bool mono_ = false;
+    Region clip_;
+};
+
+}  // namespace gdi
