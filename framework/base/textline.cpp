@@ -1,0 +1,261 @@
+// The text-line layer of streams (see stream.h): lines, wrapped texts, hexadecimal lines and the
+// readers that join them back.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/base/mem.h"
+#include "framework/base/stream.h"
+#include "framework/base/stream_io.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+constexpr int kJoinReadMax = 256;  // lines of the continued-text and rest readers
+constexpr int kHexReadMax = 255;   // lines of the hexadecimal reader
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// After these a long line may be cut.
+constexpr bool is_break_char(char c) {
+    return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '.' || c == '!' || c == '?' ||
+           c == ':';
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+// Writes the bytes; on failure the box 22155 and false.
+bool put_or_report(Stream* s, const char* data, std::size_t bytes) {
+    if (stream_put(s, data, bytes)) return true;
+    stream_show_write_failure();
+    return false;
+}
+
+// stream_read_line, telling also whether anything was taken from the stream.
+int read_line(Stream* s, char* buffer, int maximum, bool from_oem, bool& consumed) {
+    consumed = false;
+    if (buffer == nullptr || maximum < 1) return 0;
+    buffer[0] = '\0';
+    if (s == nullptr || stream_eof(s)) return 0;
+    if (maximum > STREAM_READ_MAX) maximum = STREAM_READ_MAX;
+    int n = stream_get_line(s, buffer, maximum - 1, consumed);
+    while (n > 0 && static_cast<unsigned char>(buffer[n - 1]) >= 1 &&
+           static_cast<unsigned char>(buffer[n - 1]) <= 32)
+        --n;
+    buffer[n] = '\0';
+    if (from_oem && n > 0) {
+        char converted[STREAM_READ_MAX];
+        OemToAnsiBuff(buffer, converted, static_cast<DWORD>(n));
+        std::memcpy(buffer, converted, static_cast<std::size_t>(n));
+    }
+    if (stream_error(s)) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return n;
+}
+
+// A new global block holding the text; 0 when it cannot be had.
+HGLOBAL make_global_text(const std::string& text) {
+    HGLOBAL h = gmem_alloc(static_cast<DWORD>(text.size() + 1));
+    if (h == 0) return 0;
+    char* p = static_cast<char*>(GlobalLock(h));
+    if (p == nullptr) {
+        gmem_free(h);
+        return 0;
+    }
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    GlobalUnlock(h);
+    return h;
+}
+
+}  // namespace
+
+int stream_write_line(const char* text, Stream* stream, bool to_oem, bool add_eol) {
+    if (stream == nullptr) return 0;
+    if (text == nullptr) text = "";
+    char line[STREAM_LINE_MAX + 2];
+    std::size_t len = std::strlen(text);
+    if (len > static_cast<std::size_t>(STREAM_LINE_MAX)) len = STREAM_LINE_MAX;
+    if (to_oem)
+        AnsiToOemBuff(text, line, static_cast<DWORD>(len));
+    else
+        std::memcpy(line, text, len);
+    if (add_eol) {
+        line[len++] = '\r';
+        line[len++] = '\n';
+    }
+    return put_or_report(stream, line, len) ? 1 : 0;
+}
+
+int stream_write_wrapped(char* text, Stream* stream, bool to_oem, bool continuation) {
+    if (text == nullptr) return stream_write_line("", stream, false, true);
+    std::size_t len = std::strlen(text);
+    while (len > 0 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == '\\'))
+        text[--len] = '\0';
+    if (len == 0) return stream_write_line("", stream, to_oem, true);
+
+    bool all_written = true;
+    std::string line;
+    line.reserve(STREAM_WRAP_WIDTH + 2);
+    int last_break = -1;  // index in line of its last break character after the first character
+    auto write = [&](const char* mark) {
+        line += mark;
+        if (!stream_write_line(line.c_str(), stream, to_oem, true)) all_written = false;
+    };
+
+    for (std::size_t i = 0; i < len; ++i) {
+        const char c = text[i];
+        if (c == '\n') continue;
+        if (c == '\r') {
+            write(continuation ? "\\" : "");
+            line.clear();
+            last_break = -1;
+            continue;
+        }
+        if (line.size() >= static_cast<std::size_t>(STREAM_WRAP_WIDTH)) {
+            std::string rest;
+            if (last_break > 0) {
+                rest.assign(line, static_cast<std::size_t>(last_break), std::string::npos);
+                line.resize(static_cast<std::size_t>(last_break));
+            }
+            write(continuation ? "\\\\" : "");
+            line = std::move(rest);
+            last_break = -1;  // the break character now begins the line
+        }
+        if (is_break_char(c) && !line.empty()) last_break = static_cast<int>(line.size());
+        line += c;
+    }
+    if (!line.empty()) write("");
+    return all_written ? 1 : 0;
+}
+
+int stream_write_wrapped_gtext(HGLOBAL text, Stream* stream, bool to_oem, bool continuation) {
+    if (text == 0) return stream_write_line("", stream, false, true);
+    char* p = static_cast<char*>(GlobalLock(text));
+    if (p == nullptr) return 0;
+    const int result = stream_write_wrapped(p, stream, to_oem, continuation);
+    GlobalUnlock(text);
+    return result;
+}
+
+int stream_write_char(char c, Stream* stream, bool to_oem, bool add_eol) {
+    const char text[2] = {c, '\0'};
+    return stream_write_line(text, stream, to_oem, add_eol);
+}
+
+int stream_write_long(LONG value, Stream* stream, bool add_eol) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
+    return stream_write_line(text, stream, false, add_eol);
+}
+
+int stream_write_eof(Stream* stream) {
+    if (stream == nullptr) return 0;
+    const char mark = STREAM_EOF_CHAR;
+    return put_or_report(stream, &mark, 1) ? 1 : 0;
+}
+
+int stream_write_hex(Stream* stream, const void* data, DWORD length, bool continuation) {
+    if (stream == nullptr || data == nullptr || length == 0) return 1;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    constexpr DWORD kBytesPerLine = STREAM_HEX_DIGITS / 2;
+    char line[STREAM_HEX_DIGITS + 3];
+    for (DWORD start = 0; start < length; start += kBytesPerLine) {
+        const DWORD count = length - start < kBytesPerLine ? length - start : kBytesPerLine;
+        std::size_t n = 0;
+        for (DWORD i = 0; i < count; ++i) {
+            line[n++] = kHexDigits[bytes[start + i] >> 4];
+            line[n++] = kHexDigits[bytes[start + i] & 15];
+        }
+        if (continuation) {
+            if (start + count < length) line[n++] = '\\';
+            line[n++] = '\r';
+            line[n++] = '\n';
+        }
+        // One box for the whole run: after a failure every later line of the stream fails too.
+        if (!put_or_report(stream, line, n)) return 0;
+    }
+    return 1;
+}
+
+int stream_read_line(Stream* stream, char* buffer, int maximum, bool from_oem) {
+    bool consumed;
+    return read_line(stream, buffer, maximum, from_oem, consumed);
+}
+
+HGLOBAL stream_read_continued(Stream* stream, bool from_oem) {
+    char buf[kJoinReadMax];
+    std::string text;
+    bool consumed;
+    int n = read_line(stream, buf, kJoinReadMax, from_oem, consumed);
+    if (n == 0) return 0;
+    for (;;) {
+        if (n > 0 && buf[n - 1] == '\\') {
+            if (n >= 2 && buf[n - 2] == '\\') {
+                text.append(buf, static_cast<std::size_t>(n - 2));  // soft break
+            } else {
+                text.append(buf, static_cast<std::size_t>(n - 1));  // a line end of the text
+                text += "\r\n";
+            }
+            n = read_line(stream, buf, kJoinReadMax, from_oem, consumed);
+            continue;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+        break;
+    }
+    if (text.empty()) return 0;
+    return make_global_text(text);
+}
+
+char* stream_read_rest(Stream* stream, bool from_oem) {
+    if (stream == nullptr || stream_eof(stream)) return nullptr;
+    char buf[kJoinReadMax];
+    std::string text;
+    bool any = false;
+    for (;;) {
+        bool consumed;
+        const int n = read_line(stream, buf, kJoinReadMax, from_oem, consumed);
+        if (!consumed) break;
+        if (any) text += "\r\n";
+        text.append(buf, static_cast<std::size_t>(n));
+        any = true;
+    }
+    if (!any) return nullptr;
+    HGLOBAL h = make_global_text(text);
+    if (h == 0) return nullptr;
+    char* p = static_cast<char*>(GlobalLock(h));
+    if (p == nullptr) gmem_free(h);
+    return p;
+}
+
+HGLOBAL stream_read_hex(Stream* stream) {
+    std::vector<unsigned char> bytes;
+    char buf[kHexReadMax];
+    while (!stream_eof(stream)) {
+        bool consumed;
+        int n = read_line(stream, buf, kHexReadMax, false, consumed);
+        const bool more = n > 0 && buf[n - 1] == '\\';
+        if (more) --n;
+        for (int i = 0; i + 1 < n; i += 2)
+            bytes.push_back(static_cast<unsigned char>(hex_value(buf[i]) << 4 | hex_value(buf[i + 1])));
+        if (!more) break;
+    }
+    if (bytes.empty()) return 0;
+    HGLOBAL h = gmem_alloc(static_cast<DWORD>(bytes.size()));
+    if (h == 0) return 0;
+    void* p = GlobalLock(h);
+    if (p == nullptr) {
+        gmem_free(h);
+        return 0;
+    }
+    std::memcpy(p, bytes.data(), bytes.size());
+    GlobalUnlock(h);
+    return h;
+}
