@@ -114,3 +114,24 @@ Pdm parse_pdm(const std::string& text);
 Pdm read_pdm(const std::string& path);
 
 }  // namespace kxtest
+
+namespace kxtest {
+
+// The program's state made ready for calling a reader or the linking step directly, with the
+// messages captured; everything is forgotten at the end.
+class DirectRun {
+ public:
+  explicit DirectRun(const std::vector<std::string>& options = {});
+  ~DirectRun();
+  DirectRun(const DirectRun&) = delete;
+  DirectRun& operator=(const DirectRun&) = delete;
+  // The messages written so far.
+  std::string messages();
+
+ private:
+  char* text_ = nullptr;
+  std::size_t size_ = 0;
+  FILE* err_ = nullptr;
+};
+
+}  // namespace kxtest
