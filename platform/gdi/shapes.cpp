@@ -92,7 +92,7 @@ public:
         if (pen_.cosmetic())
             thin(a, b);
         else
-            capsule({static_cast<double>(a.x), static_cast<double>(a.y)}, {static_cast<double>(b.x), static_cast<double>(b.y)});
+            capsule({a.x + 0.5, a.y + 0.5}, {b.x + 0.5, b.y + 0.5});  // through the pixel centres
     }
     void point(POINT p) {
         if (p.x >= limit_.left && p.x < limit_.right && p.y >= limit_.top && p.y < limit_.bottom) on_.add(p.y, p.x, p.x + 1);
@@ -336,7 +336,10 @@ enum class ArcKind { Arc, Chord, Pie };
 BOOL draw_arc(HDC handle, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, ArcKind kind) {
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
         const RECT box = device_box(dc.state, left, top, right, bottom);
-        const PointF ps = to_device_f(dc.state, xs, ys), pe = to_device_f(dc.state, xe, ye);
+        // The radial points are taken at their pixel centres, like the box's centre.
+        PointF ps = to_device_f(dc.state, xs, ys), pe = to_device_f(dc.state, xe, ye);
+        ps = {ps.x + 0.5, ps.y + 0.5};
+        pe = {pe.x + 0.5, pe.y + 0.5};
         const DevicePen pen = device_pen(dc);
         const RECT limit = limit_of(painter);
         const ShapeBoxes sb = shape_boxes(box, pen);
