@@ -1,0 +1,31 @@
+// The graph editor's services that the model dictionary calls.
+//
+// The graph editor sits above the model dictionary, so the dictionary reaches it only through
+// this table of functions, which the graph editor installs at start-up. Until a table is
+// installed (or for a slot left null) each call answers as for a model without diagrams: nothing
+// is modified, a graph is its own root, and nothing is done.
+#pragma once
+
+struct Graph;
+struct Symbol;
+
+struct GraphServices {
+    // 1 when the graph's new or modified change bit is set.
+    int (*graph_is_modified)(Graph* graph);
+    // The root graph, following the root links.
+    Graph* (*graph_root)(Graph* graph);
+    // Detaches a sub-model graph from the root graph it is attached to.
+    int (*graph_detach)(Graph* graph, Graph* submodel_graph);
+    // Deletes a symbol whose model object is being deleted: the symbol's model-object field is
+    // cleared, its synonyms are dissolved and it is deleted from its graph.
+    int (*delete_object_symbol)(Symbol* symbol);
+};
+
+// Installs the table (copied); null removes it.
+void graph_services_install(const GraphServices* services);
+
+// The calls, each safe without an installed table.
+int gsvc_graph_is_modified(Graph* graph);
+Graph* gsvc_graph_root(Graph* graph);
+int gsvc_graph_detach(Graph* graph, Graph* submodel_graph);
+int gsvc_delete_object_symbol(Symbol* symbol);

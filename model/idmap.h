@@ -1,0 +1,59 @@
+// Id maps: the three program-wide maps that turn the numbers of a file back into records while
+// the file is read (the OID map, the object-id map and the symbol map).
+//
+// Each map is a HashTable of 101 buckets whose payload is a record's address. Keys are 32-bit and
+// 0 is never a key; a key may be entered more than once. The maps never own their records.
+// Calling order: open, enter while records are created, look up while later rows are resolved,
+// close. Nothing may be looked up across a close.
+//
+// The OID and object-id maps hold two kinds of record: model objects, and the attribute
+// definitions of the extended-attribute readers, entered under their id plus 22,000,000
+// (IDMAP_DEFINITION_BASE). A look-up answers only a record of the kind asked for: an object
+// whose number happens to be at or above 22,000,000 is never taken for a definition, nor a
+// definition for an object. Among the entries under a key, live records of the other kind are
+// passed over; the first remaining entry decides (null when that record was freed).
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::int32_t IDMAP_DEFINITION_BASE = 22000000;
+inline constexpr int IDMAP_BUCKETS = 101;
+inline constexpr int IDMAP_GROW_STEP = 50;
+
+enum class IdKind {
+    Object,      // a model object (any live pool block that is not an attribute-store record)
+    Definition,  // an attribute definition of an extended-attribute store
+};
+
+// Opens the OID map, the object-id map and the symbol map (each open frees the old map first).
+// 1 when all three exist afterwards.
+int idmap_open_all();
+// Frees the object-id map, the OID map and the symbol map. 1.
+int idmap_close_all();
+int idmap_open_oid();
+int idmap_open_ids();
+int idmap_open_symbols();
+int idmap_close_oid();
+int idmap_close_ids();
+int idmap_close_symbols();
+
+// 0 when the key is 0, the record null, the map not open or memory fails.
+int idmap_put_oid(std::int32_t key, void* record);
+int idmap_put_id(std::int32_t key, void* record);
+// Enters the record under each nonzero key in its map; 1 (0 for a null record).
+int idmap_put_both(std::int32_t oid, std::int32_t id, void* record);
+int idmap_put_symbol(std::int32_t key, void* symbol);
+
+// The model object entered first under the key, provided it is still a live pool block; null for
+// key 0, an unknown key, a closed map and a freed or non-pool record.
+void* idmap_get_oid(std::int32_t key);
+void* idmap_get_id(std::int32_t key);
+// The same for a chosen kind of record.
+void* idmap_get_oid_of(std::int32_t key, IdKind kind);
+void* idmap_get_id_of(std::int32_t key, IdKind kind);
+// The symbol entered first under the key, provided it is still a live pool block.
+void* idmap_get_symbol(std::int32_t key);
+
+// The spare pointer slot beside the maps.
+void* idmap_get_extra();
+void* idmap_set_extra(void* p);

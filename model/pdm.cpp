@@ -1,0 +1,416 @@
+// Reading and writing the tables of the PDM text table format.
+#include "model/pdm.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "framework/base/mem.h"
+#include "framework/base/str.h"
+#include "framework/base/stream.h"
+#include "framework/draw/picfield.h"
+#include "platform/kernel/memory.h"
+
+namespace {
+
+constexpr char kBeginTable[] = "/BEGIN_TABLE";
+constexpr char kBeginData[] = "/BEGIN_DATA";
+constexpr char kEndTable[] = "/END_TABLE";
+constexpr int kBeginTableLen = sizeof kBeginTable - 1;
+constexpr int kBeginDataLen = sizeof kBeginData - 1;
+constexpr int kEndTableLen = sizeof kEndTable - 1;
+// Declaration names are padded to this many characters.
+constexpr int kDeclNameWidth = 8;
+
+bool starts_with(const char* line, const char* word, int length) {
+    return std::strncmp(line, word, static_cast<size_t>(length)) == 0;
+}
+
+int write_keyword_line(Stream* file, const char* keyword, const char* table) {
+    char line[PDM_NAME_BUF + 16];
+    if (table != nullptr && table[0] != '\0') {
+        std::snprintf(line, sizeof line, "%s %s", keyword, table);
+    } else {
+        std::snprintf(line, sizeof line, "%s", keyword);
+    }
+    return stream_write_line(line, file, false, true);
+}
+
+int write_empty_line(Stream* file) { return stream_write_line("", file, false, true); }
+
+// A single-line text value: CR and LF become blanks, the line goes out in OEM.
+int write_text_value(Stream* file, char* text) {
+    for (char* p = text; *p != '\0'; ++p) {
+        if (*p == '\r' || *p == '\n') *p = ' ';
+    }
+    return stream_write_line(text, file, true, true);
+}
+
+int write_binary(Stream* file, HGLOBAL handle) {
+    if (handle == 0) return write_empty_line(file);
+    DWORD size = GlobalSize(handle);
+    const void* data = size > 0 ? GlobalLock(handle) : nullptr;
+    if (data == nullptr) return write_empty_line(file);
+    int ok = stream_write_hex(file, data, size, true);
+    GlobalUnlock(handle);
+    return ok;
+}
+
+// One value of the row in the encoding of its column's type.
+int write_value(Stream* file, DatasetRow* row, int index, const DatasetColumn& col) {
+    char buf[PDM_LINE_MAX + 1];
+    const std::uint8_t* cell = ds_row_values(row) + col.offset;
+    switch (ct_kind(col.type)) {
+    case CT_TEXT:
+        ds_row_get_text(row, index, buf, PDM_LINE_MAX);
+        return write_text_value(file, buf);
+    case CT_CHAR:
+    case CT_FLAG: {
+        char c = static_cast<char>(cell[0]);
+        if (c == '\0') return stream_write_line(ct_kind(col.type) == CT_CHAR ? "" : "0", file, false, true);
+        char text[2] = {c, '\0'};
+        return write_text_value(file, text);
+    }
+    case CT_SHORT:
+        std::snprintf(buf, sizeof buf, "%d", ds_row_get_short(row, index));
+        return stream_write_line(buf, file, false, true);
+    case CT_INT:
+    case CT_LONG:
+    case CT_ORDER:
+        // Written whole: a number wider than its declaration is never cut.
+        std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(ds_row_get_int(row, index)));
+        return stream_write_line(buf, file, false, true);
+    case CT_REAL:
+        std::snprintf(buf, sizeof buf, "%f", static_cast<double>(ds_row_get_real(row, index)));
+        return stream_write_line(buf, file, false, true);
+    case CT_TXT:
+        return stream_write_wrapped_gtext(ds_row_get_handle(row, index), file, true, true);
+    case CT_BIN:
+        return write_binary(file, ds_row_get_handle(row, index));
+    case CT_BMP: {
+        HGLOBAL h = ds_row_get_handle(row, index);
+        return h == 0 ? write_empty_line(file) : bmp_field_write(file, h);
+    }
+    case CT_PIC: {
+        HGLOBAL h = ds_row_get_handle(row, index);
+        return h == 0 ? write_empty_line(file) : wmf_field_write(file, h);
+    }
+    default:
+        return stream_write_line("0", file, false, true);
+    }
+}
+
+// The column type a declaration's type word gives to a column the reader adds, and its width.
+void type_of_word(const char* word, ColumnType* type, int* width) {
+    *width = 0;
+    if (std::strcmp(word, "TXT") == 0) {
+        *type = CT_TXT;
+    } else if (std::strcmp(word, "PIC") == 0) {
+        *type = CT_PIC;
+    } else if (std::strcmp(word, "BMP") == 0) {
+        *type = CT_BMP;
+    } else if (std::strcmp(word, "BIN") == 0) {
+        *type = CT_BIN;
+    } else if (word[0] == 'N') {
+        *type = CT_LONG;
+        *width = 12;
+    } else {
+        // "A<width>", and any other word: a text column, so that its values are read as one line.
+        *type = CT_TEXT;
+        int w = word[0] == '\0' ? 0 : ds_parse_long(word + 1, -1);
+        *width = w > 0 ? w : 0;
+    }
+}
+
+HGLOBAL read_blob(Stream* file, ColumnType type) {
+    switch (type) {
+    case CT_TXT: return stream_read_continued(file, true);
+    case CT_BIN: return stream_read_hex(file);
+    case CT_BMP: return bmp_field_read(file);
+    case CT_PIC: return wmf_field_read(file);
+    default: return 0;
+    }
+}
+
+void free_blob(ColumnType type, HGLOBAL handle) {
+    if (handle == 0) return;
+    if (type == CT_PIC) {
+        wmf_free(handle);
+    } else {
+        gmem_free(handle);
+    }
+}
+
+// A single-line value stored into its column.
+void store_line(DatasetRow* row, int index, ColumnType type, const char* line) {
+    Dataset* ds = row->dataset;
+    switch (type) {
+    case CT_TEXT:
+        ds_row_set_text(row, index, line);
+        break;
+    case CT_CHAR:
+        ds_row_set_char(row, index, line[0]);
+        break;
+    case CT_FLAG:
+        // The writer puts the cell's character; it reads back as the same flag.
+        ds_row_set_char(row, index, line[0] == ds->true_char ? ds->true_char : ds->false_char);
+        break;
+    case CT_SHORT:
+        ds_row_set_short(row, index, static_cast<std::int16_t>(ds_parse_long(line, -1)));
+        break;
+    case CT_REAL:
+        ds_row_set_real(row, index, ds_parse_real(line, -1));
+        break;
+    default:
+        ds_row_set_int(row, index, ds_parse_long(line, -1));
+        break;
+    }
+}
+
+}  // namespace
+
+// ---- Writing ----
+
+int pdm_write_begin_table(Stream* file, const char* table) {
+    if (file == nullptr) return 0;
+    return write_keyword_line(file, kBeginTable, table);
+}
+
+int pdm_write_begin_data(Stream* file, const char* table) {
+    if (file == nullptr) return 0;
+    return write_keyword_line(file, kBeginData, table);
+}
+
+int pdm_write_end_table(Stream* file, const char* table) {
+    if (file == nullptr) return 0;
+    int ok = write_keyword_line(file, kEndTable, table);
+    int empty = write_empty_line(file);
+    return ok && empty ? 1 : 0;
+}
+
+void pdm_field_decl_text(const DatasetColumn* column, char* out, int size) {
+    if (out == nullptr || size <= 0) return;
+    out[0] = '\0';
+    if (column == nullptr) return;
+    char word[24];
+    switch (ct_kind(column->type)) {
+    case CT_TEXT: std::snprintf(word, sizeof word, "A%d", column->width); break;
+    case CT_REAL: std::snprintf(word, sizeof word, "N%d,2", 20); break;
+    case CT_CHAR: std::snprintf(word, sizeof word, "A1"); break;
+    case CT_TXT: std::snprintf(word, sizeof word, "TXT"); break;
+    case CT_BMP: std::snprintf(word, sizeof word, "BMP"); break;
+    case CT_PIC: std::snprintf(word, sizeof word, "PIC"); break;
+    case CT_BIN: std::snprintf(word, sizeof word, "BIN"); break;
+    default: std::snprintf(word, sizeof word, "N%d", column->width); break;
+    }
+    std::snprintf(out, static_cast<size_t>(size), "%-*s%s", kDeclNameWidth, column->name, word);
+}
+
+int pdm_write_field_decls(Stream* file, const Dataset* ds) {
+    if (file == nullptr || ds == nullptr) return 0;
+    char line[64];
+    for (int i = 0; i < ds_column_count(ds); ++i) {
+        pdm_field_decl_text(ds_column(ds, i), line, sizeof line);
+        if (!stream_write_line(line, file, false, true)) return 0;
+    }
+    return 1;
+}
+
+int pdm_write_row(Stream* file, DatasetRow* row) {
+    if (file == nullptr || row == nullptr || row->dataset == nullptr) return 0;
+    const Dataset* ds = row->dataset;
+    for (int i = 0; i < ds_column_count(ds); ++i) {
+        const DatasetColumn* col = ds_column(ds, i);
+        if (col->offset + col->size > row->length) {
+            // A column the row has no room for: its cleared value.
+            if (!stream_write_line(ct_kind(col->type) == CT_TEXT || ct_kind(col->type) == CT_CHAR ? "" : "0",
+                                   file, false, true)) {
+                return 0;
+            }
+            continue;
+        }
+        if (!write_value(file, row, i, *col)) return 0;
+    }
+    return 1;
+}
+
+int pdm_write_header(Stream* file, const char* name, const char* version, const char* user) {
+    if (file == nullptr || name == nullptr || version == nullptr || user == nullptr) return 0;
+    static constexpr const char* kTable = "KUVHEAD";
+    if (!pdm_write_begin_table(file, kTable)) return 0;
+    if (!stream_write_line("NAME A30", file, false, true) || !stream_write_line("VERS A8", file, false, true) ||
+        !stream_write_line("USER A30", file, false, true)) {
+        return 0;
+    }
+    if (!pdm_write_begin_data(file, kTable)) return 0;
+    // The header's texts are values like any other: OEM in the file.
+    for (const char* text : {name, version, user}) {
+        char buf[PDM_LINE_MAX + 1];
+        std::snprintf(buf, sizeof buf, "%s", text);
+        if (!write_text_value(file, buf)) return 0;
+    }
+    return pdm_write_end_table(file, kTable);
+}
+
+// ---- Reading ----
+
+int pdm_next_table(Stream* file, char* out_name) {
+    if (file == nullptr || out_name == nullptr) return 0;
+    out_name[0] = '\0';
+    char line[PDM_NAME_BUF];
+    for (;;) {
+        stream_mark(file);
+        int length = stream_read_line(file, line, PDM_NAME_BUF, false);
+        if (length == 0) {
+            if (stream_eof(file)) return 0;
+            continue;
+        }
+        if (length < kBeginTableLen || (line[0] != '/')) continue;
+        str_upper_folded(line);
+        if (!starts_with(line, kBeginTable, kBeginTableLen)) continue;
+        str_trim(line + kBeginTableLen);
+        std::snprintf(out_name, PDM_NAME_BUF, "%s", line + kBeginTableLen);
+        return 1;
+    }
+}
+
+void pdm_unread_table(Stream* file) {
+    if (file != nullptr) stream_return_to_mark(file);
+}
+
+int pdm_find_table(Stream* file, const char* name) {
+    if (file == nullptr || name == nullptr) return 0;
+    char line[PDM_NAME_BUF];
+    for (;;) {
+        int length = stream_read_line(file, line, PDM_NAME_BUF, false);
+        if (length == 0) {
+            if (stream_eof(file)) return 0;
+            continue;
+        }
+        if (length < kBeginTableLen || line[0] != '/') continue;
+        str_upper_folded(line);
+        if (!starts_with(line, kBeginTable, kBeginTableLen)) continue;
+        if (std::strcmp(str_trim(line + kBeginTableLen), name) == 0) return 1;
+    }
+}
+
+int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
+    if (file == nullptr || ds == nullptr) return 0;
+    char line[PDM_NAME_BUF];
+    int n = 0;
+    for (;;) {
+        int length = stream_read_line(file, line, PDM_NAME_BUF, false);
+        if (length == 0) {
+            if (stream_eof(file)) return 0;
+            continue;
+        }
+        if (starts_with(line, kBeginData, kBeginDataLen)) {
+            ds->file_columns = n;
+            return n;
+        }
+        // Name before the first blank, the type word after it.
+        char* blank = std::strchr(line, ' ');
+        char* word = line + length;
+        if (blank != nullptr) {
+            *blank = '\0';
+            word = blank + 1;
+        }
+        str_trim(word);
+        for (char* p = word; *p != '\0'; ++p) {
+            if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+        }
+        DatasetColumn* match = nullptr;
+        for (int i = 0; i < ds_column_count(ds); ++i) {
+            DatasetColumn* col = ds_column(ds, i);
+            if (std::strcmp(col->name, line) == 0) {
+                match = col;
+                break;
+            }
+        }
+        if (match != nullptr) {
+            match->link = n + 1;
+        } else {
+            DatasetColumn col{};
+            std::snprintf(col.name, sizeof col.name, "%s", line);
+            int width = 0;
+            type_of_word(word, &col.type, &width);
+            col.width = width;
+            col.link = n + 1;
+            ds_add_column(ds, &col);
+        }
+        ++n;
+    }
+}
+
+int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
+    if (file == nullptr || row == nullptr || row->dataset == nullptr) return 0;
+    Dataset* ds = row->dataset;
+    ds_row_clear(row);
+    const int positions = ds->file_columns;
+    const int count = ds_column_count(ds);
+    // Column of each declaration position (-1: none).
+    thread_local std::vector<int> column_at;
+    column_at.assign(static_cast<size_t>(positions) + 1, -1);
+    for (int i = 0; i < count; ++i) {
+        int link = ds_column(ds, i)->link;
+        if (link >= 1 && link <= positions && column_at[static_cast<size_t>(link)] < 0) {
+            column_at[static_cast<size_t>(link)] = i;
+        }
+    }
+    // A position no column holds is read with the encoding of the last column.
+    const ColumnType fallback = count > 0 ? ct_kind(ds_column(ds, count - 1)->type) : CT_TEXT;
+    char line[PDM_NAME_BUF];
+    for (int p = 1; p <= positions; ++p) {
+        if (stream_eof(file)) return 0;
+        const int index = column_at[static_cast<size_t>(p)];
+        const ColumnType type = index >= 0 ? ct_kind(ds_column(ds, index)->type) : fallback;
+        if (ct_is_blob(type)) {
+            HGLOBAL handle = read_blob(file, type);
+            if (handle == 0 && stream_eof(file)) return 0;
+            if (index >= 0 && ds_column(ds, index)->offset + ds_column(ds, index)->size <= row->length) {
+                ds_row_set_int(row, index, static_cast<std::int32_t>(handle));
+            } else {
+                free_blob(type, handle);
+            }
+            continue;
+        }
+        const bool text = type == CT_TEXT || type == CT_CHAR || type == CT_FLAG;
+        int length = stream_read_line(file, line, PDM_NAME_BUF, text);
+        if (length == 0 && stream_eof(file)) return 0;
+        if (starts_with(line, kEndTable, kEndTableLen)) return 0;
+        if (index >= 0) store_line(row, index, type, line);
+    }
+    return 1;
+}
+
+int pdm_is_end_table(Stream* /*file*/, const char* /*table*/, const char* line) {
+    if (line == nullptr) return 0;
+    return starts_with(line, kEndTable, kEndTableLen) ? 1 : 0;
+}
+
+int ds_column_in_file(const Dataset* ds, int column) {
+    const DatasetColumn* col = ds_column(ds, column);
+    return col != nullptr && col->link != 0 ? 1 : 0;
+}
+
+int ds_row_drop_if_deleted(DatasetRow* row, int column) {
+    if (row == nullptr || row->dataset == nullptr) return 1;
+    std::int32_t state = 0;
+    ds_row_get(row, column, &state, 4);
+    if ((state & 1) != 0 && (state & 4) != 0) {
+        ds_row_free_values(row);
+        return 1;
+    }
+    return 0;
+}
+
+int ds_row_drop_if_deleted16(DatasetRow* row, int column) {
+    if (row == nullptr || row->dataset == nullptr) return 1;
+    std::int16_t state = 0;
+    ds_row_get(row, column, &state, 2);
+    if ((state & 4) != 0) {
+        ds_row_free_values(row);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,65 @@
+// The PDM text table format: tables of a model file, an .exa file or the graph tables, read into
+// and written from Datasets.
+//
+// A table is: "/BEGIN_TABLE name"; one declaration per column (the name padded with blanks to 8
+// characters, then the type word: A<width>, N<width>, N20,2, TXT, BIN, BMP, PIC); "/BEGIN_DATA
+// name"; the rows, each the values of the declared columns in order; "/END_TABLE name"; one empty
+// line. Single-line values and continued texts are OEM text in the file and ANSI in memory; the
+// structure lines and hexadecimal lines are written and read without conversion.
+//
+// Numbers are written whole, whatever width their column declares; the reader takes the line's
+// whole number.
+#pragma once
+
+#include <cstdint>
+
+#include "model/dataset.h"
+
+struct Stream;
+
+// Size of the name buffer of pdm_next_table.
+inline constexpr int PDM_NAME_BUF = 512;
+// Characters the reader takes of a structure line or a single-line value.
+inline constexpr int PDM_LINE_MAX = 511;
+
+// ---- Writing (each answers 1, or 0 when a line could not be written) ----
+
+int pdm_write_begin_table(Stream* file, const char* table);
+int pdm_write_begin_data(Stream* file, const char* table);
+// The end line and an empty line; 1 only when both were written.
+int pdm_write_end_table(Stream* file, const char* table);
+// One declaration line per column; stops with 0 at the first failed line.
+int pdm_write_field_decls(Stream* file, const Dataset* ds);
+// One value per column; stops with 0 at the first failed value. Nothing is freed; a TXT text loses
+// its trailing CR, LF and backslash characters in place.
+int pdm_write_row(Stream* file, DatasetRow* row);
+// The whole KUVHEAD table with one row of the three texts; 0 when an argument is null or a head
+// line fails, else the result of writing the end.
+int pdm_write_header(Stream* file, const char* name, const char* version, const char* user);
+// The declaration line of one column ("NAME    A30").
+void pdm_field_decl_text(const DatasetColumn* column, char* out, int size);
+
+// ---- Reading ----
+
+// 1 with the upper-cased, trimmed name of the next table (out holds PDM_NAME_BUF characters), 0 at
+// the end of the file. The stream mark is the start of the head line found.
+int pdm_next_table(Stream* file, char* out_name);
+// Back to the mark, so that pdm_next_table finds the same table again.
+void pdm_unread_table(Stream* file);
+// 1 when a head line of that (upper-case) name was found, 0 at the end of the file.
+int pdm_find_table(Stream* file, const char* name);
+// Reads the declarations up to "/BEGIN_DATA", tying each to the Dataset's column of that name
+// (columns added for unknown names). The number of declarations (also stored as file_columns), 0
+// at the end of the file.
+int pdm_read_field_decls(Stream* file, const char* table, Dataset* ds);
+// 1 after one complete row, 0 at the table's end or at the end of the file.
+int pdm_read_row(Stream* file, const char* table, DatasetRow* row);
+// 1 when the line begins with "/END_TABLE".
+int pdm_is_end_table(Stream* file, const char* table, const char* line);
+// 1 when the column exists and was declared in the table last read.
+int ds_column_in_file(const Dataset* ds, int column);
+// 1 when the row is to be dropped: its 32-bit state has both the new (1) and the deleted (4) flag;
+// its blob values are then freed. Also 1 for a null row or a row without Dataset.
+int ds_row_drop_if_deleted(DatasetRow* row, int column);
+// The same on the 16-bit state with the deleted flag alone.
+int ds_row_drop_if_deleted16(DatasetRow* row, int column);
