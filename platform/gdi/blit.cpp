@@ -281,6 +281,13 @@ bool make_source(HDC handle, int x, int y, int w, int h, Source& out) {
     return true;
 }
 
+// A mirrored extent (x, width < 0) covers the pixels x + width + 1 to x, so that
+// (x = w - 1, width = -w) mirrors onto [0, w).
+void mirror_shift(POINT& p0, POINT& p1) {
+    if (p1.x < p0.x) ++p0.x, ++p1.x;
+    if (p1.y < p0.y) ++p0.y, ++p1.y;
+}
+
 }  // namespace
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
@@ -294,11 +301,13 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_sr
                 int height_src, DWORD rop) {
     DcObj* d = find_dc(dest);
     if (!d) return FALSE;
-    const POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
+    POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
+    mirror_shift(d0, d1);
     if (!rop3_uses_source(rop)) return blit(dest, d0, d1, nullptr, rop);
     Source source;
     if (!make_source(src, x_src, y_src, width_src, height_src, source)) return FALSE;
     if (source.p1.x == source.p0.x || source.p1.y == source.p0.y) return TRUE;
+    mirror_shift(source.p0, source.p1);
     return blit(dest, d0, d1, &source, rop);
 }
 
