@@ -1,0 +1,195 @@
+#include "framework/base/pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "framework/base/appval.h"
+
+namespace {
+
+// Every test starts from an empty pool system, so that handle numbers start again at 1.
+class Pool : public ::testing::Test {
+protected:
+    void SetUp() override { pool_system_shutdown(); }
+    void TearDown() override {
+        app_set_closing(0);
+        pool_system_shutdown();
+    }
+};
+
+TEST_F(Pool, SameKeySharesThePool) {
+    BlockPool* p = pool_get(128, 152, 20);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(pool_get(128, 152, 20), p);
+    EXPECT_NE(pool_get(128, 152, 40), p);
+    EXPECT_NE(pool_get(129, 152, 20), p);
+    EXPECT_NE(pool_get(128, 150, 20), p);
+    EXPECT_EQ(pool_get(128, 0, 20), nullptr);
+    EXPECT_EQ(pool_get(128, 152, 0), nullptr);
+}
+
+TEST_F(Pool, LowestFreeHandleIsGivenOutNext) {
+    BlockPool* p = pool_get(1, 16, 10);
+    std::vector<void*> blocks;
+    for (PoolHandle want = 1; want <= 5; ++want) {
+        PoolHandle h = 0;
+        blocks.push_back(pool_alloc(p, &h));
+        ASSERT_EQ(h, want);
+        EXPECT_EQ(pool_block_of(h), blocks.back());
+    }
+    ASSERT_EQ(pool_free(1), 1);
+    EXPECT_EQ(pool_block_of(1), nullptr);
+    ASSERT_EQ(pool_free(3), 1);
+    PoolHandle h = 0;
+    pool_alloc(p, &h);
+    EXPECT_EQ(h, 1u);
+    pool_alloc(p, &h);
+    EXPECT_EQ(h, 3u);
+    pool_alloc(p, &h);
+    EXPECT_EQ(h, 6u);
+
+    // A block taken without a handle takes no handle number.
+    void* plain = pool_alloc(p, nullptr);
+    EXPECT_TRUE(pool_is_live(plain));
+    pool_alloc(p, &h);
+    EXPECT_EQ(h, 7u);
+    EXPECT_EQ(pool_release(p, plain), 1);
+    EXPECT_FALSE(pool_is_live(plain));
+}
+
+TEST_F(Pool, FreeRefusesBadAndRepeatedHandles) {
+    BlockPool* p = pool_get(1, 16, 10);
+    PoolHandle h = 0;
+    pool_alloc(p, &h);
+    pool_alloc(p, nullptr);
+    const std::uint32_t free_before = p->free_blocks;
+    EXPECT_EQ(pool_free(0), 0);
+    EXPECT_EQ(pool_free(h + 1), 0);     // an entry that is free
+    EXPECT_EQ(pool_free(100000), 0);    // beyond the table
+    EXPECT_EQ(pool_free(h), 1);
+    EXPECT_EQ(pool_free(h), 0);         // the second time changes nothing
+    EXPECT_EQ(p->free_blocks, free_before + 1);
+    EXPECT_EQ(pool_block_of(0), nullptr);
+    EXPECT_EQ(pool_block_of(100000), nullptr);
+}
+
+TEST_F(Pool, ChunksComeAndGoWithTheirBlocks) {
+    BlockPool* p = pool_get(2, 24, 20);
+    std::vector<PoolHandle> handles(21);
+    for (PoolHandle& h : handles) ASSERT_NE(pool_alloc(p, &h), nullptr);
+    EXPECT_EQ(list_count(&p->chunks), 2);
+    EXPECT_EQ(p->free_blocks, 19u);
+
+    ASSERT_EQ(pool_free(handles[20]), 1);
+    EXPECT_EQ(list_count(&p->chunks), 1);
+    EXPECT_EQ(p->free_blocks, 0u);
+
+    // Dirty every block, then free them all: the chunk goes, and the next block is zero-filled.
+    for (int i = 0; i < 20; ++i) std::memset(pool_block_of(handles[static_cast<std::size_t>(i)]), 0xAB, 24);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(pool_free(handles[static_cast<std::size_t>(i)]), 1);
+    EXPECT_EQ(list_count(&p->chunks), 0);
+    EXPECT_EQ(p->free_blocks, 0u);
+    auto* fresh = static_cast<unsigned char*>(pool_alloc(p, nullptr));
+    ASSERT_NE(fresh, nullptr);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(fresh[i], 0) << i;
+}
+
+TEST_F(Pool, ReusedBlockKeepsItsPreviousBytes) {
+    BlockPool* p = pool_get(3, 32, 8);
+    PoolHandle keep = 0, reuse = 0;
+    pool_alloc(p, &keep);  // keeps the chunk in use
+    auto* block = static_cast<char*>(pool_alloc(p, &reuse));
+    std::strcpy(block, "previous use");
+    ASSERT_EQ(pool_free(reuse), 1);
+    auto* again = static_cast<char*>(pool_alloc(p, &reuse));
+    EXPECT_EQ(again, block);
+    EXPECT_STREQ(again, "previous use");
+}
+
+TEST_F(Pool, NothingIsReleasedWhileClosing) {
+    BlockPool* p = pool_get(4, 16, 4);
+    PoolHandle h = 0;
+    void* block = pool_alloc(p, &h);
+    app_set_closing(1);
+    EXPECT_EQ(pool_free(h), 0);
+    EXPECT_EQ(pool_release(p, block), 0);
+    EXPECT_TRUE(pool_is_live(block));
+    EXPECT_EQ(pool_block_of(h), block);
+    app_set_closing(0);
+    EXPECT_EQ(pool_free(h), 1);
+}
+
+TEST_F(Pool, LivenessOfPointers) {
+    BlockPool* p = pool_get(5, 40, 4);
+    BlockPool* other = pool_get(6, 40, 4);
+    PoolHandle h = 0, h2 = 0;
+    auto* block = static_cast<char*>(pool_alloc(p, &h));
+    pool_alloc(p, &h2);
+    int on_stack = 0;
+    EXPECT_EQ(pool_is_live(block), 1);
+    EXPECT_EQ(pool_chunk_owns(p, block), 1);
+    EXPECT_EQ(pool_chunk_owns(other, block), 0);
+    EXPECT_EQ(pool_is_live(block + 8), 0);  // inside a block
+    EXPECT_EQ(pool_is_live(&on_stack), 0);
+    EXPECT_EQ(pool_is_live(nullptr), 0);
+    pool_free(h);
+    EXPECT_EQ(pool_is_live(block), 0);      // a freed block of a chunk still in use
+    // Blocks are aligned for any record.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pool_block_of(h2)) % alignof(std::max_align_t), 0u);
+}
+
+TEST_F(Pool, HandleTableGrowsByChunksOfEntries) {
+    BlockPool* p = pool_get(7, 8, 100);
+    std::vector<void*> blocks;
+    PoolHandle h = 0;
+    for (int i = 0; i < POOL_HANDLE_CHUNK + 1; ++i) {
+        blocks.push_back(pool_alloc(p, &h));
+        ASSERT_EQ(h, static_cast<PoolHandle>(i + 1));
+    }
+    // Entries never move: every handle still names its block.
+    for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(pool_block_of(static_cast<PoolHandle>(i + 1)), blocks[i]);
+    EXPECT_EQ(pool_block_of(2 * POOL_HANDLE_CHUNK), nullptr);
+    ASSERT_EQ(pool_free(250), 1);
+    pool_alloc(p, &h);
+    EXPECT_EQ(h, 250u);
+    pool_alloc(p, &h);
+    EXPECT_EQ(h, 502u);
+}
+
+TEST_F(Pool, DeletedPoolLeavesNoDanglingReferences) {
+    BlockPool* p = pool_get(8, 16, 4);
+    PoolHandle h = 0;
+    void* block = pool_alloc(p, &h);
+    ASSERT_EQ(pool_delete(p), 1);
+    EXPECT_EQ(pool_block_of(h), nullptr);
+    EXPECT_EQ(pool_is_live(block), 0);
+    EXPECT_EQ(pool_free(h), 0);
+    // The key gives a new pool, and the freed handle number is given out again.
+    BlockPool* again = pool_get(8, 16, 4);
+    ASSERT_NE(again, nullptr);
+    PoolHandle h2 = 0;
+    pool_alloc(again, &h2);
+    EXPECT_EQ(h2, h);
+}
+
+TEST_F(Pool, NothingWorksBeforeInitialisation) {
+    BlockPool other{};
+    EXPECT_EQ(pool_alloc(&other, nullptr), nullptr);
+    EXPECT_EQ(pool_free(1), 0);
+    EXPECT_EQ(pool_block_of(1), nullptr);
+    EXPECT_EQ(pool_system_shutdown(), 0);
+    EXPECT_EQ(pool_alloc(nullptr, nullptr), nullptr);
+}
+
+TEST_F(Pool, BlockSizesBeyondTheEntryLimitAreRefused) {
+    EXPECT_EQ(pool_new(1, 32767, 1), nullptr);
+    BlockPool* p = pool_new(1, 32000, 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(pool_alloc(p, nullptr), nullptr);
+    pool_delete(p);
+}
+
+}  // namespace
