@@ -1,0 +1,217 @@
+// Template variables, placeholder expansion and string resources.
+#include "framework/base/tmpl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "framework/base/mem.h"
+#include "framework/base/support/base_env.h"
+
+namespace {
+
+// A text returned by the module, freed at the end of the scope; null reads as "(null)".
+struct Owned {
+    char* p;
+    explicit Owned(char* text) : p(text) {}
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { mem_free(p); }
+    std::string str() const { return p ? std::string(p) : std::string("(null)"); }
+};
+
+std::string expand(const char* text) { return Owned(tmpl_expand(text)).str(); }
+
+void set_text(const char* name, const char* value) { ASSERT_EQ(tmpl_set_var(name, TV_TEXT, value), 1); }
+
+class TmplTest : public BaseEnv {
+protected:
+    void SetUp() override {
+        BaseEnv::SetUp();
+        tmpl_clear_vars();
+    }
+    void TearDown() override {
+        tmpl_clear_vars();
+        BaseEnv::TearDown();
+    }
+};
+
+TEST_F(TmplTest, VariablesByTypeAndName) {
+    EXPECT_EQ(tmpl_find_var("X"), nullptr);  // nothing set yet
+
+    const std::int16_t s = -12;
+    const std::int32_t i = 123456;
+    const float f = 1.5f;
+    const double d = -2.25;
+    const char c = 'Q';
+    ASSERT_EQ(tmpl_set_var("S", TV_SHORT, &s), 1);
+    ASSERT_EQ(tmpl_set_var("I", TV_INT, &i), 1);
+    ASSERT_EQ(tmpl_set_var("L", TV_LONG, &i), 1);
+    ASSERT_EQ(tmpl_set_var("I6", TV_INT32, &i), 1);
+    ASSERT_EQ(tmpl_set_var("F", TV_FLOAT, &f), 1);
+    ASSERT_EQ(tmpl_set_var("D", TV_DOUBLE, &d), 1);
+    ASSERT_EQ(tmpl_set_var("C", TV_CHAR, &c), 1);
+    set_text("T", "text");
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {{"S", "-12"}, {"I", "123456"}, {"L", "123456"}, {"I6", "123456"},
+                 {"F", "1.500000"}, {"D", "-2.250000"}, {"C", "Q"}, {"T", "text"}};
+    for (const auto& k : cases) EXPECT_EQ(Owned(tmpl_var_text(k.name)).str(), k.text) << k.name;
+    EXPECT_EQ(Owned(tmpl_var_text("nope")).str(), "(null)");
+
+    int type = -1;
+    EXPECT_EQ(*static_cast<std::int32_t*>(tmpl_var_value("i", &type)), 123456);
+    EXPECT_EQ(type, TV_INT);
+    EXPECT_EQ(tmpl_var_value("nope", &type), nullptr);
+    EXPECT_EQ(type, 0);
+
+    // Refusals leave an existing row as it was.
+    EXPECT_EQ(tmpl_set_var("T", 9, "x"), 0);
+    EXPECT_EQ(tmpl_set_var("T", 0, "x"), 0);
+    EXPECT_EQ(tmpl_set_var(nullptr, TV_TEXT, "x"), 0);
+    EXPECT_EQ(tmpl_set_var("T", TV_TEXT, nullptr), 0);
+    EXPECT_EQ(Owned(tmpl_var_text("T")).str(), "text");
+}
+
+TEST_F(TmplTest, NamesAreCaseInsensitiveAndCutAt20) {
+    set_text("abc", "1");
+    TemplateVar* row = tmpl_find_var("abc");
+    set_text("ABC", "2");
+    EXPECT_EQ(tmpl_find_var("Abc"), row);  // one variable, overwritten in place
+    EXPECT_EQ(Owned(tmpl_var_text("abc")).str(), "2");
+
+    set_text("ABCDEFGHIJKLMNOPQRSTUVWXY", "long");  // 25 characters
+    const TemplateVar* v = tmpl_find_var("abcdefghijklmnopqrst");
+    ASSERT_NE(v, nullptr);
+    EXPECT_STREQ(v->name, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(tmpl_find_var("ABCDEFGHIJKLMNOPQRSTzzz"), v);
+
+    // Rows keep their address while the table grows.
+    for (int n = 0; n < 200; ++n) set_text(("V" + std::to_string(n)).c_str(), "x");
+    EXPECT_EQ(tmpl_find_var("abc"), row);
+}
+
+TEST_F(TmplTest, TextValueHoldsAtMost160) {
+    const std::string value(200, 'v');
+    set_text("BIG", value.c_str());
+    EXPECT_EQ(Owned(tmpl_var_text("BIG")).str(), std::string(160, 'v'));
+}
+
+TEST_F(TmplTest, ExpansionTable) {
+    set_text("X", " ab ");
+    set_text("c", "1");
+    set_text("LONG", "abcdefghij");
+    set_text("ACC", "\xE9t\xE9");
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"[%X%]", "[ ab ]"},
+        {"[%x%]", "[ ab ]"},
+        {"[%.5J:X%]", "[ab   ]"},
+        {"[%.1:X%]", "[a]"},
+        {"[%.'U:X%]", "['AB']"},
+        {"[%.\"T:X%]", "[\"ab\"]"},
+        {"[%.T:X%]", "[ab]"},
+        {"[%.3.8J:X%]", "[ab      ]"},   // the last width counts
+        {"[%.8J.3:LONG%]", "[abc]"},       // cut to the width, not padded
+        {"[%.40J:X%]", "[ab                            ]"},  // width at most 30
+        {"[%.0J:X%]", "[ab]"},             // width 0 is none
+        {"[%.U:ACC%]", "[ETE]"},
+        {"[%.UL:LONG%]", "[abcdefghij]"},  // the last of U and L wins
+        {"[%.LU:LONG%]", "[ABCDEFGHIJ]"},
+        {"[%.5J%]", "[]"},                 // options without a name match nothing
+        {"[%Y%]", "[]"},
+        {"100%%", "100%"},
+        {"%%%", "%%"},
+        {"%X", "%X"},
+        {"abc%DEF", "abc%DEF"},
+        {"%a b%c%", "%a b1"},
+        {"50% of %c%", "50% of 1"},
+        {"%c%%c%", "11"},
+        {"", ""},
+    };
+    for (const auto& k : cases) EXPECT_EQ(expand(k.in), k.out) << k.in;
+    EXPECT_EQ(tmpl_expand(nullptr), nullptr);
+}
+
+TEST_F(TmplTest, OptionalVariablesEmptyTheWholeResult) {
+    set_text("X", "x");
+    set_text("E", "");
+    EXPECT_EQ(expand("[%?Y%]"), "");
+    EXPECT_EQ(tmpl_expand_complete(), 0);
+    EXPECT_EQ(expand("a %X% b %?E% c"), "");
+    EXPECT_EQ(tmpl_expand_complete(), 0);
+    EXPECT_EQ(expand("[%.?5J:Y%] rest"), "");
+    EXPECT_EQ(expand("[%?X%]"), "[x]");
+    EXPECT_EQ(tmpl_expand_complete(), 1);
+}
+
+TEST_F(TmplTest, OnlyUnknownPlaceholdersGiveNull) {
+    EXPECT_EQ(tmpl_expand("%UNKNOWN%"), nullptr);
+    EXPECT_EQ(tmpl_expand("%A%%B%"), nullptr);
+}
+
+TEST_F(TmplTest, LongNamesAreCopiedThrough) {
+    set_text("ABCDEFGHIJKLMNOPQRST", "twenty");
+    // 21 characters without a closing '%' within 20: copied through, every character included.
+    EXPECT_EQ(expand("<%ABCDEFGHIJKLMNOPQRSTU%>"), "<%ABCDEFGHIJKLMNOPQRSTU%>");
+    EXPECT_EQ(expand("<%ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "<%ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(expand("<%ABCDEFGHIJKLMNOPQRST%>"), "<twenty>");
+}
+
+TEST_F(TmplTest, ValuesAreNeverExpandedAgain) {
+    set_text("INNER", "boom");
+    set_text("OUTER", "[%INNER%] 100%%");
+    EXPECT_EQ(expand("%OUTER%"), "[%INNER%] 100%%");
+}
+
+TEST_F(TmplTest, LongResultsAndValues) {
+    set_text("V", std::string(160, 'v').c_str());
+    std::string in, want;
+    for (int n = 0; n < 20; ++n) {
+        in += "line %V% ";
+        want += "line " + std::string(160, 'v') + " ";
+    }
+    EXPECT_EQ(expand(in.c_str()), want);
+    const std::string plain(3000, 'p');
+    EXPECT_EQ(expand(plain.c_str()), plain);
+}
+
+TEST_F(TmplTest, ExpandFlushMovesThePiece) {
+    char* result = nullptr;
+    char piece[512] = "abc";
+    EXPECT_EQ(tmpl_expand_flush(&result, piece, 10, 0), 0);  // far from full
+    EXPECT_STREQ(piece, "abc");
+    EXPECT_EQ(tmpl_expand_flush(&result, piece, 10, 1), 1);
+    EXPECT_STREQ(piece, "");
+    EXPECT_STREQ(result, "abc");
+    std::memset(piece, 'z', 486);
+    piece[486] = '\0';
+    EXPECT_EQ(tmpl_expand_flush(&result, piece, 10, 0), 1);  // 486 = 496 - 10
+    EXPECT_EQ(std::strlen(result), 489u);
+    mem_free(result);
+}
+
+TEST_F(TmplTest, StringResources) {
+    tmpl_set_var("@PROG", TV_TEXT, "Morvanta / Quorlink");
+    EXPECT_EQ(Owned(res_load_string(20013)).str(), "MVQLK.INI");
+    EXPECT_EQ(Owned(res_load_string(20008)).str(), " %@PROG% - Confirmation ");
+    EXPECT_EQ(Owned(res_load_expanded(20008)).str(), " Morvanta / Quorlink - Confirmation ");
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(TmplTest, MissingResourcesShowTheirNumber) {
+    script("answer ok\nanswer ok\nanswer ok\n");
+    EXPECT_EQ(res_load_string(31999), nullptr);
+    EXPECT_EQ(res_load_expanded(31998), nullptr);
+    EXPECT_EQ(res_load_long_string(77), nullptr);
+    ASSERT_EQ(log().size(), 3u);
+    EXPECT_EQ(log()[0], "box Error | String #31999 not found ! | ok");
+    EXPECT_EQ(log()[1], "box Error | String #31998 not found ! | ok");
+    EXPECT_EQ(log()[2], "box Error | Long String #77 not found ! | ok");
+}
+
+}  // namespace
