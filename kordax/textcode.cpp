@@ -38,7 +38,10 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 };
 
 char32_t cp1252_to_unicode(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
+  if (byte >= 0x80 && byte < 0xA0) {
+    const char32_t cp = kCp1252High[byte - 0x80];
+    return cp ? cp : U'\uFFFD';  // a byte the code page leaves undefined
+  }
   return byte;
 }
 
