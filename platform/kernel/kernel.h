@@ -7,3 +7,4 @@
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/system.h"
+#include "platform/kernel/resource.h"

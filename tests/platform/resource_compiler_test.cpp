@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/tool/rc.h"
+
+namespace {
+
+const std::string kDataDir = MVQLK_TEST_DATA "/platform/rc";
+
+rc::CompiledResources compile(const std::string& source) { return rc::compile(source, kDataDir, "test.rc"); }
+
+std::string compile_error(const std::string& source) {
+    try {
+        compile(source);
+    } catch (const rc::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+std::string bytes(const std::vector<std::uint8_t>& data) { return std::string(data.begin(), data.end()); }
+
+TEST(ResourceCompiler, StringTables) {
+    rc::CompiledResources res = compile(
+        "// comment\n"
+        "#define FIRST 20000\n"
+        "STRINGTABLE DISCARDABLE\n"
+        "BEGIN\n"
+        "  FIRST + 1, \"Morvanta/QLK\"\n"
+        "  20002 \"two \" \"parts\"   /* no comma, joined */\n"
+        "END\n"
+        "STRINGTABLE {\n"
+        "  5, \"Mod\xC3\xA8le \xE2\x82\xAC\"\n"                    // UTF-8 in the file
+        "  6, \"tab\\there\\n\\\\ \\\"q\\\" \"\"q\"\" \\xE9t\\351\"\n"  // escapes, "" quote
+        "  7, \"%@FILENAME%.Please\"\n"
+        "  8, \"\"\n"
+        "}\n");
+    ASSERT_EQ(res.strings.size(), 6u);
+    EXPECT_EQ(res.strings.at(20001), "Morvanta/QLK");
+    EXPECT_EQ(res.strings.at(20002), "two parts");
+    EXPECT_EQ(res.strings.at(5), "Mod\xE8le \x80");
+    EXPECT_EQ(res.strings.at(6), "tab\there\n\\ \"q\" \"q\" \xE9t\xE9");
+    EXPECT_EQ(res.strings.at(7), "%@FILENAME%.Please");
+    EXPECT_EQ(res.strings.at(8), "");
+    EXPECT_TRUE(res.resources.empty());
+}
+
+TEST(ResourceCompiler, FileAndRawDataResources) {
+    rc::CompiledResources res = compile(
+        "1 LONGSTRING \"long.txt\"\n"
+        "BTN_New BITMAP DISCARDABLE \"red.bmp\"\n"
+        "20013 \"Custom\" BEGIN \"ab\", 0x0102, 3L, -1 END\n"
+        "7 RCDATA { }\n"
+        "20013 RCDATA { 1 | 4 }\n");  // same name, other type: its own namespace
+    ASSERT_EQ(res.resources.size(), 5u);
+
+    const rc::Resource& longstring = res.resources[0];
+    EXPECT_EQ(longstring.type, rc::ResourceId::named("LONGSTRING"));
+    EXPECT_EQ(longstring.name, rc::ResourceId::of(1));
+    EXPECT_EQ(bytes(longstring.data), "line one\r\nline two\r\n");
+
+    const rc::Resource& bitmap = res.resources[1];
+    EXPECT_EQ(bitmap.type, rc::ResourceId::of(2));
+    EXPECT_EQ(bitmap.name, rc::ResourceId::named("BTN_NEW"));
+    ASSERT_EQ(bitmap.data.size(), 44u);  // the file without its 14-byte header
+    EXPECT_EQ(bitmap.data[0], 40);       // starts with the info header
+
+    EXPECT_EQ(res.resources[2].type, rc::ResourceId::named("CUSTOM"));
+    EXPECT_EQ(bytes(res.resources[2].data), std::string("ab\x02\x01\x03\0\0\0\xFF\xFF", 10));
+    EXPECT_TRUE(res.resources[3].data.empty());
+    EXPECT_EQ(bytes(res.resources[4].data), std::string("\x05\0", 2));
+
+    EXPECT_EQ(res.dependencies.size(), 2u);
+    std::string dep = rc::emit_depfile("out dir/r.cpp", "mvqlk.rc", res);
+    EXPECT_EQ(dep.rfind("out\\ dir/r.cpp: mvqlk.rc \\\n", 0), 0u) << dep;
+}
+
+TEST(ResourceCompiler, ErrorsNameTheLine) {
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"STRINGTABLE BEGIN\n 1, \"open\n END", "test.rc:2: unterminated string"},
+        {"STRINGTABLE BEGIN\n 1, \"a\"\n 1, \"b\"\nEND", "test.rc:3: string 1 is defined twice"},
+        {"STRINGTABLE BEGIN\n 70000, \"a\"\nEND", "test.rc:2: number 70000 does not fit 16 bits"},
+        {"STRINGTABLE BEGIN\n 1, \"\xE4\xB8\xAD\"\nEND", "test.rc:2: a character of this string has no code in code page 1252"},
+        {"STRINGTABLE BEGIN\n 1, \"\\q\"\nEND", "test.rc:2: unknown escape \\q"},
+        {"STRINGTABLE BEGIN\n 1, \"a\"\n", "test.rc:3: END of the STRINGTABLE expected"},
+        {"STRINGTABLE BEGIN\n UNKNOWN, \"a\"\nEND", "test.rc:2: unknown name UNKNOWN where a number is expected"},
+        {"\n\nX RCDATA { 1 }\nX RCDATA { 2 }", "test.rc:4: resource X of type 10 is defined twice (first on line 3)"},
+        {"X BITMAP \"long.txt\"", "test.rc:1: not a .BMP file"},
+        {"X LONGSTRING \"missing.txt\"", "test.rc:1: cannot read the file"},
+        {"#include \"x.h\"", "test.rc:1: unknown directive #include"},
+        {"/* open comment", "test.rc:1: unterminated comment"},
+        {"X", "test.rc:1: resource type expected after the name X"},
+    };
+    for (const Case& c : cases) {
+        std::string error = compile_error(c.source);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "source: " << c.source << "\nerror: " << error;
+    }
+}
+
+TEST(ResourceCompiler, GeneratedSourceEscapesEveryByte) {
+    rc::CompiledResources res = compile("STRINGTABLE BEGIN 9, \"a\\\"b\\\\?\\xE9\\0\\x31\" END\n1 RCDATA { \"z\" }");
+    std::string cpp = rc::emit_cpp(res, "test.rc");
+    // Octal escapes of three digits cannot run into the digit that follows.
+    EXPECT_NE(cpp.find("{9, \"a\\042b\\134\\077\\351\\0001\", 8},"), std::string::npos) << cpp;
+    EXPECT_NE(cpp.find("{nullptr, 10, nullptr, 1, kData0, sizeof kData0},"), std::string::npos) << cpp;
+    EXPECT_NE(cpp.find("void resources_install()"), std::string::npos);
+}
+
+}  // namespace
