@@ -134,14 +134,16 @@ private:
         step_ += n;
     }
 
-    // Pixels whose centres lie within half the pen width of the segment (round ends).
+    // Pixels whose centres lie within half the pen width of the segment (round ends). Centres
+    // are sampled a hair up and left, so that a pen of even width covers exactly that many pixels.
     void capsule(PointF a, PointF b) {
+        constexpr double kBias = 1e-6;
         const double r = pen_.width / 2.0;
         const int row0 = std::max<int>(limit_.top, clamp_int(std::floor(std::min(a.y, b.y) - r)));
         const int row1 = std::min<int>(limit_.bottom, clamp_int(std::ceil(std::max(a.y, b.y) + r)) + 1);
         const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
         for (int y = row0; y < row1; ++y) {
-            const double yc = y + 0.5;
+            const double yc = y + 0.5 - kBias;
             double lo = INFINITY, hi = -INFINITY;
             auto disc = [&](PointF c) {
                 const double h = r * r - (yc - c.y) * (yc - c.y);
@@ -175,8 +177,8 @@ private:
                 }
             }
             if (lo > hi) continue;
-            const int l = std::max<int>(limit_.left, clamp_int(std::ceil(lo - 0.5)));
-            const int rr = std::min<int>(limit_.right, clamp_int(std::floor(hi - 0.5)) + 1);
+            const int l = std::max<int>(limit_.left, clamp_int(std::ceil(lo - 0.5 + kBias)));
+            const int rr = std::min<int>(limit_.right, clamp_int(std::floor(hi - 0.5 + kBias)) + 1);
             on_.add(y, l, rr);
         }
     }
