@@ -124,7 +124,9 @@ private:
         const long long sm = dmajor > 0 ? 1 : -1;
         for (long long i = i0; i < i1; ++i) {
             const long long major = major0 + sm * i;
-            const long long off = (2 * i * std::llabs(dminor) + n) / (2 * n);
+            // 128-bit: coordinates far outside the surface must not overflow the product.
+            const long long off = static_cast<long long>(
+                (static_cast<__int128>(2) * i * std::llabs(dminor) + n) / (static_cast<__int128>(2) * n));
             const long long minor = minor0 + (dminor >= 0 ? off : -off);
             const long long x = x_major ? major : minor, y = x_major ? minor : major;
             if (x < limit_.left || x >= limit_.right || y < limit_.top || y >= limit_.bottom) continue;

@@ -487,4 +487,21 @@ TEST(GdiClipping, WindowDcDrawsAtItsOriginInsideItsVisibleArea) {
     EXPECT_EQ(GetObjectType(dc), 0u);
 }
 
+TEST(GdiLines, CoordinatesFarOutsideTheSurfaceAreClippedNotWalked) {
+    Canvas c(10, 10);
+    // A line through the whole 32-bit range crosses the canvas on its diagonal.
+    MoveToEx(c.dc, -2000000000, -2000000000, nullptr);
+    LineTo(c.dc, 2000000000, 2000000000);
+    EXPECT_EQ(c.picture(), (Picture{"#.........", ".#........", "..#.......", "...#......", "....#.....",
+                                    ".....#....", "......#...", ".......#..", "........#.", ".........#"}));
+    Selected brush(c.dc, CreateSolidBrush(kGrey));
+    Ellipse(c.dc, -2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(c.at(5, 5), kGrey);
+    const POINT huge[] = {{-2000000000, 5}, {2000000000, 5}, {0, 2000000000}};
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    Polygon(c.dc, huge, 3);
+    EXPECT_EQ(c.at(5, 9), kBlack);
+    EXPECT_EQ(c.at(5, 4), kGrey);
+}
+
 }  // namespace
