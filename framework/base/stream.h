@@ -7,10 +7,12 @@
 // both write exactly the bytes given.
 //
 // Writes are buffered. Every write path reports failure: a write that fails, or that could not be
-// handed to the system when the buffer was flushed (a full disk), shows the box 22155 "Unable to
-// write this file to disk !" and answers 0; after a failure every later write of the stream fails
-// the same way (the file is incomplete), and stream_close answers 0. Callers that must not report a
-// half-written file as done check stream_close.
+// handed to the system when the buffer was flushed (a full disk), answers 0 and shows the box 22155
+// "Unable to write this file to disk !". After a failure the file is incomplete: every later write
+// of the stream answers 0 as well, and stream_close answers 0. The box is shown once per stream, at
+// its first failure (from a write or from stream_close). Bytes still in the buffer reach the
+// system only at a later flush, so a full disk may show only at stream_close: callers that must not
+// report a half-written file as done check stream_close.
 //
 // The text-line layer:
 // - a written line holds at most STREAM_LINE_MAX characters before its line end, which is CR LF;
@@ -44,8 +46,9 @@ struct Stream;
 // A new stream on the file (modes of file.h); the name buffer is rewritten to the full path. Null
 // on any failure (an unknown mode gives null without a message).
 Stream* stream_open(HWND owner, char* name, int mode);
-// Flushes and closes the stream and frees it. 1 when everything written reached the system; 0 (after
-// the box 22155) when a write or the final flush failed. Null: 1.
+// Flushes and closes the stream and frees it. 1 when everything written reached the system; 0 when
+// a write or the final flush failed (the box 22155 shown unless an earlier failure showed it).
+// Null: 1.
 int stream_close(Stream* stream);
 // The current position; 0 for null.
 std::int64_t stream_tell(Stream* stream);
@@ -64,8 +67,8 @@ int stream_error(Stream* stream);
 // ---- Writing ----
 
 // Writes the text (null: "") cut to STREAM_LINE_MAX characters, converted to OEM in a copy when
-// asked, followed by CR LF when asked. 1 on success; 0 after the box 22155 on failure (each
-// failing line shows it again); 0 for a null stream.
+// asked, followed by CR LF when asked. 1 on success; 0 on failure (see above) and for a null
+// stream.
 int stream_write_line(const char* text, Stream* stream, bool to_oem, bool add_eol);
 // Lays the text out over lines (see above). Trailing CR, LF and "\" are removed from the text in
 // place first; a null or then empty text writes one empty line. Characters go to the current line;
@@ -87,7 +90,7 @@ int stream_write_eof(Stream* stream);
 // Writes the bytes as lower-case hexadecimal digits. With continuation: lines of
 // STREAM_HEX_DIGITS digits, each but the one holding the last byte ending in "\", every line
 // ending in CR LF. Without: one unbroken run with no line end. 1 when written (also when there is
-// nothing to write: a null stream, null data or length 0); 0 after the box 22155 on a failure.
+// nothing to write: a null stream, null data or length 0); 0 on a failure, at which it stops.
 int stream_write_hex(Stream* stream, const void* data, DWORD length, bool continuation);
 
 // ---- Reading ----

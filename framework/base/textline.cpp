@@ -30,10 +30,10 @@ int hex_value(char c) {
     return 0;
 }
 
-// Writes the bytes; on failure the box 22155 and false.
+// Writes the bytes; on failure the box 22155 (once per stream) and false.
 bool put_or_report(Stream* s, const char* data, std::size_t bytes) {
     if (stream_put(s, data, bytes)) return true;
-    stream_show_write_failure();
+    stream_report_write_failure(s);
     return false;
 }
 
@@ -179,8 +179,7 @@ int stream_write_hex(Stream* stream, const void* data, DWORD length, bool contin
             line[n++] = '\r';
             line[n++] = '\n';
         }
-        // One box for the whole run: after a failure every later line of the stream fails too.
-        if (!put_or_report(stream, line, n)) return 0;
+        if (!put_or_report(stream, line, n)) return 0;  // every later line would fail as well
     }
     return 1;
 }
