@@ -1,0 +1,167 @@
+// The default window procedure.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/user/internal.h"
+
+namespace user {
+void default_paint(HWND window);                       // paint.cpp
+LRESULT default_erase(HWND window, HDC dc);            // paint.cpp
+void default_nc_paint(HWND window);                    // paint.cpp
+LRESULT default_ctl_color(UINT message, HDC dc);       // paint.cpp
+}  // namespace user
+
+using namespace user;
+
+namespace {
+
+int hit_test(const Window& w, POINT screen) {
+    RECT r;
+    GetWindowRect(w.handle, &r);
+    if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) return HTNOWHERE;
+    const POINT c = client_origin_screen(w);
+    const RECT cr = client_rect(w);
+    if (screen.x >= c.x && screen.x < c.x + cr.right && screen.y >= c.y && screen.y < c.y + cr.bottom)
+        return HTCLIENT;
+    const Insets in = client_insets(w);
+    const int border = in.left;
+    const int cap = caption_height(w);
+    if (screen.y < r.top + border) return (w.style & WS_THICKFRAME) ? HTTOP : HTBORDER;
+    if (screen.y >= r.bottom - border) return (w.style & WS_THICKFRAME) ? HTBOTTOM : HTBORDER;
+    if (screen.x < r.left + border) return (w.style & WS_THICKFRAME) ? HTLEFT : HTBORDER;
+    if (screen.x >= r.right - border) return (w.style & WS_THICKFRAME) ? HTRIGHT : HTBORDER;
+    if (cap && screen.y < r.top + border + cap) {
+        if ((w.style & WS_SYSMENU) && screen.x < r.left + border + cap) return HTSYSMENU;
+        return HTCAPTION;
+    }
+    if (menu_bar_height(w) && screen.y < r.top + border + cap + menu_bar_height(w)) return HTMENU;
+    if ((w.style & WS_VSCROLL) && screen.x >= c.x + cr.right) return HTVSCROLL;
+    if ((w.style & WS_HSCROLL) && screen.y >= c.y + cr.bottom) return HTHSCROLL;
+    return HTBORDER;
+}
+
+}  // namespace
+
+LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+    Window* w = find_window(handle);
+    if (!w) return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_SETTEXT:
+        w->text = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
+        if (!(w->style & WS_CHILD) || is_mdi_client(w->parent)) {
+            w->frame = true;
+            if (is_mdi_client(w->parent)) mdi_child_text_changed(handle);
+        }
+        return TRUE;
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<LPSTR>(lparam);
+        const auto size = static_cast<std::size_t>(wparam);
+        if (!buffer || size == 0) return 0;
+        const std::size_t n = std::min(size - 1, w->text.size());
+        std::memcpy(buffer, w->text.data(), n);
+        buffer[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_PAINT: default_paint(handle); return 0;
+    case WM_ERASEBKGND: return default_erase(handle, static_cast<HDC>(wparam));
+    case WM_NCPAINT: default_nc_paint(handle); return 0;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wparam) != WA_INACTIVE && !HIWORD(wparam)) {
+            const HWND focus = GetFocus();
+            if (!focus || (focus != handle && !IsChild(handle, focus))) SetFocus(handle);
+        }
+        return 0;
+    case WM_MOUSEACTIVATE:
+        if ((w->style & WS_CHILD) && w->parent) {
+            const LRESULT r = send(w->parent, WM_MOUSEACTIVATE, wparam, lparam);
+            if (r) return r;
+        }
+        return MA_ACTIVATE;
+    case WM_SETCURSOR:
+        if ((w->style & WS_CHILD) && w->parent) {
+            if (send(w->parent, WM_SETCURSOR, wparam, lparam)) return TRUE;
+            if (!(w = find_window(handle))) return FALSE;
+        }
+        if (LOWORD(static_cast<std::uintptr_t>(lparam)) == HTCLIENT && w->cls->cursor) {
+            SetCursor(w->cls->cursor);
+            return TRUE;
+        }
+        if (LOWORD(static_cast<std::uintptr_t>(lparam)) != HTCLIENT) SetCursor(LoadCursorA(0, IDC_ARROW));
+        return FALSE;
+    case WM_NCHITTEST: {
+        const POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        return hit_test(*w, p);
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lparam);
+        if (!wp) return 0;
+        if (!(wp->flags & SWP_NOMOVE)) {
+            const Insets in = client_insets(*w);
+            send(handle, WM_MOVE, 0,
+                 MAKELPARAM(static_cast<WORD>(w->rect.left + in.left), static_cast<WORD>(w->rect.top + in.top)));
+            if (!(w = find_window(handle))) return 0;
+        }
+        if (!(wp->flags & SWP_NOSIZE)) {
+            const RECT c = client_rect(*w);
+            const WPARAM kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                           : SIZE_RESTORED;
+            const bool iconic = w->style & WS_MINIMIZE;
+            send(handle, WM_SIZE, kind,
+                 iconic ? 0 : MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
+        }
+        return 0;
+    }
+    case WM_SYSCOMMAND:
+        switch (wparam & 0xFFF0) {
+        case SC_CLOSE: send(handle, WM_CLOSE); return 0;
+        case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); return 0;
+        case SC_RESTORE: ShowWindow(handle, SW_RESTORE); return 0;
+        default: return 0;
+        }
+    case WM_SYSKEYDOWN:
+        if (wparam == static_cast<WPARAM>(VK_F4) && (lparam & (1 << 29))) {
+            Window* top = top_level_of(handle);
+            if (top) post(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR: return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return default_ctl_color(message, static_cast<HDC>(wparam));
+    case WM_MENUCHAR: return 0x10000;  // close the menu
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
+    case WM_SETREDRAW: w->redraw = wparam != 0; return 0;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: return -1;
+    case WM_CANCELMODE:
+        if (GetCapture() == handle) ReleaseCapture();
+        return 0;
+    case WM_CONTEXTMENU:
+        if ((w->style & WS_CHILD) && w->parent) send(w->parent, WM_CONTEXTMENU, wparam, lparam);
+        return 0;
+    case WM_GETICON:
+        return w->cls->icon;
+    case WM_SHOWWINDOW:
+    case WM_GETDLGCODE:
+    default: return 0;
+    }
+}

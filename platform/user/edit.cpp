@@ -1,0 +1,415 @@
+// The Edit control: single- and multi-line, selection, limit, undo, clipboard.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/memory.h"
+#include "platform/user/internal.h"
+
+using namespace user;
+
+namespace {
+
+struct EditState final : WindowState {
+    std::size_t sel_start = 0;
+    std::size_t sel_end = 0;
+    std::size_t caret = 0;
+    std::size_t limit = 30000;
+    bool modified = false;
+    bool can_undo = false;
+    std::string undo_text;
+    std::size_t undo_start = 0, undo_end = 0;
+    char password = 0;
+    HFONT font = 0;
+};
+
+bool multi(const Window& w) { return w.style & ES_MULTILINE; }
+
+// Line starts of a multi-line text (lines end with CR LF, or LF alone).
+std::vector<std::size_t> line_starts(const std::string& t) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] == '\n') starts.push_back(i + 1);
+    return starts;
+}
+
+std::size_t line_end(const std::string& t, std::size_t start) {
+    std::size_t e = t.find('\n', start);
+    if (e == std::string::npos) return t.size();
+    if (e > start && t[e - 1] == '\r') --e;
+    return e;
+}
+
+std::size_t line_of(const std::string& t, std::size_t index) {
+    const auto starts = line_starts(t);
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i] <= index) line = i;
+    return line;
+}
+
+void select(EditState& s, std::size_t start, std::size_t end, std::size_t size) {
+    start = std::min(start, size);
+    end = std::min(end, size);
+    s.caret = end;
+    s.sel_start = std::min(start, end);
+    s.sel_end = std::max(start, end);
+}
+
+std::string adjust_case(const Window& w, std::string text) {
+    if (text.empty()) return text;
+    if (w.style & ES_UPPERCASE) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    if (w.style & ES_LOWERCASE) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// Replaces the selection with a text. user: typed or pasted (limit, case and notifications).
+void replace_selection(HWND handle, EditState& s, std::string text, bool undoable, bool user) {
+    Window* w = find_window(handle);
+    if (!w) return;
+    std::string& t = w->text;
+    if (!multi(*w)) {
+        const std::size_t nl = text.find_first_of("\r\n");
+        if (nl != std::string::npos) text.resize(nl);
+    }
+    text = adjust_case(*w, std::move(text));
+    const std::size_t kept = t.size() - (s.sel_end - s.sel_start);
+    bool maxed = false;
+    if (kept + text.size() > s.limit) {
+        const std::size_t room = s.limit > kept ? s.limit - kept : 0;
+        text.resize(room);
+        maxed = true;
+    }
+    if (text.empty() && s.sel_start == s.sel_end) {
+        if (maxed) notify_parent(handle, EN_MAXTEXT);
+        return;
+    }
+    if (undoable) {
+        s.undo_text = t;
+        s.undo_start = s.sel_start;
+        s.undo_end = s.sel_end;
+        s.can_undo = true;
+    }
+    t.replace(s.sel_start, s.sel_end - s.sel_start, text);
+    s.sel_start += text.size();
+    s.sel_end = s.caret = s.sel_start;
+    s.modified = true;
+    invalidate(*w, nullptr, true, false);
+    (void)user;
+    notify_parent(handle, EN_UPDATE);
+    notify_parent(handle, EN_CHANGE);
+    if (maxed) notify_parent(handle, EN_MAXTEXT);
+}
+
+bool copy_selection(HWND handle, const EditState& s) {
+    Window* w = find_window(handle);
+    if (!w || s.sel_start == s.sel_end || (w->style & ES_PASSWORD)) return false;
+    const std::string part = w->text.substr(s.sel_start, s.sel_end - s.sel_start);
+    if (!OpenClipboard(handle)) return false;
+    EmptyClipboard();
+    const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(part.size() + 1));
+    if (g) {
+        if (auto* p = static_cast<char*>(GlobalLock(g))) {
+            std::memcpy(p, part.c_str(), part.size() + 1);
+            GlobalUnlock(g);
+            SetClipboardData(CF_TEXT, g);
+        } else {
+            GlobalFree(g);
+        }
+    }
+    CloseClipboard();
+    return true;
+}
+
+void paste(HWND handle, EditState& s) {
+    Window* w = find_window(handle);
+    if (!w || (w->style & ES_READONLY)) return;
+    if (!OpenClipboard(handle)) return;
+    std::string text;
+    if (const HANDLE g = GetClipboardData(CF_TEXT)) {
+        if (const auto* p = static_cast<const char*>(GlobalLock(g))) {
+            text.assign(p, strnlen(p, GlobalSize(g)));
+            GlobalUnlock(g);
+        }
+    }
+    CloseClipboard();
+    if (!text.empty()) replace_selection(handle, s, text, true, true);
+}
+
+void undo(HWND handle, EditState& s) {
+    Window* w = find_window(handle);
+    if (!w || !s.can_undo) return;
+    std::swap(w->text, s.undo_text);
+    std::swap(s.sel_start, s.undo_start);
+    std::swap(s.sel_end, s.undo_end);
+    s.sel_start = std::min(s.sel_start, w->text.size());
+    s.sel_end = std::min(s.sel_end, w->text.size());
+    s.caret = s.sel_end;
+    s.modified = true;
+    invalidate(*w, nullptr, true, false);
+    notify_parent(handle, EN_UPDATE);
+    notify_parent(handle, EN_CHANGE);
+}
+
+void paint(HWND handle, EditState& s) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(handle, &ps);
+    if (!dc) return;
+    Window* w = find_window(handle);
+    const RECT r = client_rect(*w);
+    const bool grey = (w->style & (ES_READONLY | WS_DISABLED)) != 0;
+    HBRUSH brush = 0;
+    if (w->style & WS_CHILD)
+        brush = static_cast<HBRUSH>(send(w->parent, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, static_cast<WPARAM>(dc),
+                                         static_cast<LPARAM>(handle)));
+    if (!brush) brush = static_cast<HBRUSH>(DefWindowProcA(handle, WM_CTLCOLOREDIT, static_cast<WPARAM>(dc), 0));
+    FillRect(dc, &r, brush);
+    const HGDIOBJ old_font = s.font ? SelectObject(dc, s.font) : 0;
+    SetBkMode(dc, TRANSPARENT);
+    if (w->style & WS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    std::string shown = w->text;
+    if (s.password && !multi(*w)) shown.assign(shown.size(), s.password);
+    if (multi(*w)) {
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        int y = 1;
+        for (std::size_t start : line_starts(shown)) {
+            const std::size_t end = line_end(shown, start);
+            TextOutA(dc, 2, y, shown.c_str() + start, static_cast<int>(end - start));
+            y += tm.tmHeight > 0 ? tm.tmHeight : 13;
+            if (y > r.bottom) break;
+        }
+    } else {
+        TextOutA(dc, 2, 1, shown.c_str(), static_cast<int>(shown.size()));
+    }
+    if (old_font) SelectObject(dc, old_font);
+    EndPaint(handle, &ps);
+}
+
+}  // namespace
+
+namespace user {
+
+LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
+    Window* w = find_window(handle);
+    if (!w) return 0;
+    if (!w->state) {
+        auto st = std::make_unique<EditState>();
+        if (w->style & ES_PASSWORD) st->password = '*';
+        w->state = std::move(st);
+    }
+    auto* s = dynamic_cast<EditState*>(w->state.get());
+    if (!s) return DefWindowProcA(handle, message, wparam, lparam);
+    std::string& t = w->text;
+    switch (message) {
+    case WM_SETTEXT:
+        t = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
+        s->sel_start = s->sel_end = s->caret = 0;
+        s->can_undo = false;
+        s->modified = false;
+        invalidate(*w, nullptr, true, false);
+        if (!multi(*w)) {
+            notify_parent(handle, EN_UPDATE);
+            notify_parent(handle, EN_CHANGE);
+        }
+        return TRUE;
+    case EM_GETSEL:
+        if (wparam) *reinterpret_cast<DWORD*>(wparam) = static_cast<DWORD>(s->sel_start);
+        if (lparam) *reinterpret_cast<DWORD*>(lparam) = static_cast<DWORD>(s->sel_end);
+        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<std::size_t>(s->sel_start, 0xFFFF)),
+                                             static_cast<WORD>(std::min<std::size_t>(s->sel_end, 0xFFFF))));
+    case EM_SETSEL: {
+        const auto start = static_cast<std::intptr_t>(wparam);
+        const auto end = static_cast<std::intptr_t>(lparam);
+        if (start == -1 || static_cast<int>(wparam) == -1) {
+            s->sel_start = s->sel_end = s->caret;
+            return 0;
+        }
+        const std::size_t e = (end < 0 || static_cast<int>(lparam) == -1) ? t.size() : static_cast<std::size_t>(end);
+        select(*s, static_cast<std::size_t>(start < 0 ? 0 : start), e, t.size());
+        invalidate(*w, nullptr, false, false);
+        return 0;
+    }
+    case EM_REPLACESEL:
+        replace_selection(handle, *s, lparam ? reinterpret_cast<LPCSTR>(lparam) : "", wparam != 0, false);
+        return 0;
+    case EM_LIMITTEXT: s->limit = wparam ? static_cast<std::size_t>(wparam) : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(s->limit);
+    case EM_GETMODIFY: return s->modified ? TRUE : FALSE;
+    case EM_SETMODIFY: s->modified = wparam != 0; return 0;
+    case EM_CANUNDO: return s->can_undo ? TRUE : FALSE;
+    case EM_UNDO:
+    case WM_UNDO: undo(handle, *s); return TRUE;
+    case EM_EMPTYUNDOBUFFER: s->can_undo = false; s->undo_text.clear(); return 0;
+    case EM_SETREADONLY:
+        w->style = wparam ? (w->style | ES_READONLY) : (w->style & ~ES_READONLY);
+        invalidate(*w, nullptr, true, false);
+        return TRUE;
+    case EM_SETPASSWORDCHAR:
+        s->password = static_cast<char>(wparam);
+        w->style = wparam ? (w->style | ES_PASSWORD) : (w->style & ~ES_PASSWORD);
+        invalidate(*w, nullptr, true, false);
+        return 0;
+    case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s->password);
+    case EM_GETLINECOUNT: return multi(*w) ? static_cast<LRESULT>(line_starts(t).size()) : 1;
+    case EM_LINEINDEX: {
+        const auto starts = line_starts(t);
+        std::size_t line = static_cast<int>(wparam) == -1 ? line_of(t, s->caret) : static_cast<std::size_t>(wparam);
+        if (!multi(*w)) return line == 0 ? 0 : -1;
+        return line < starts.size() ? static_cast<LRESULT>(starts[line]) : -1;
+    }
+    case EM_LINELENGTH: {
+        if (!multi(*w)) return static_cast<LRESULT>(t.size());
+        const std::size_t index = static_cast<int>(wparam) == -1 ? s->caret : std::min<std::size_t>(wparam, t.size());
+        const auto starts = line_starts(t);
+        const std::size_t start = starts[line_of(t, index)];
+        return static_cast<LRESULT>(line_end(t, start) - start);
+    }
+    case EM_LINEFROMCHAR: {
+        if (!multi(*w)) return 0;
+        const std::size_t index = static_cast<int>(wparam) == -1 ? s->caret : std::min<std::size_t>(wparam, t.size());
+        return static_cast<LRESULT>(line_of(t, index));
+    }
+    case EM_GETLINE: {
+        auto* buffer = reinterpret_cast<char*>(lparam);
+        if (!buffer) return 0;
+        WORD max = 0;
+        std::memcpy(&max, buffer, sizeof max);
+        const auto starts = line_starts(t);
+        const std::size_t line = multi(*w) ? static_cast<std::size_t>(wparam) : 0;
+        if (line >= starts.size()) return 0;
+        const std::size_t start = starts[line];
+        const std::size_t n = std::min<std::size_t>(line_end(t, start) - start, max);
+        std::memcpy(buffer, t.data() + start, n);
+        return static_cast<LRESULT>(n);
+    }
+    case EM_GETFIRSTVISIBLELINE: return 0;
+    case EM_SCROLLCARET:
+    case EM_LINESCROLL:
+    case EM_SETTABSTOPS:
+    case EM_FMTLINES: return TRUE;
+    case EM_SCROLL: return 0;
+    case EM_GETRECT:
+        if (lparam) *reinterpret_cast<RECT*>(lparam) = client_rect(*w);
+        return 0;
+    case EM_SETRECT:
+    case EM_GETHANDLE: return 0;
+    case WM_CUT:
+        if (!(w->style & ES_READONLY) && copy_selection(handle, *s)) replace_selection(handle, *s, "", true, true);
+        return 0;
+    case WM_COPY: copy_selection(handle, *s); return 0;
+    case WM_PASTE: paste(handle, *s); return 0;
+    case WM_CLEAR:
+        if (!(w->style & ES_READONLY) && s->sel_start != s->sel_end) replace_selection(handle, *s, "", true, true);
+        return 0;
+    case WM_CHAR: {
+        const auto ch = static_cast<unsigned char>(wparam);
+        switch (ch) {
+        case 3: copy_selection(handle, *s); return 0;
+        case 22: paste(handle, *s); return 0;
+        case 24:
+            if (!(w->style & ES_READONLY) && copy_selection(handle, *s)) replace_selection(handle, *s, "", true, true);
+            return 0;
+        case 26: undo(handle, *s); return 0;
+        default: break;
+        }
+        if (w->style & ES_READONLY) {
+            MessageBeep(0);
+            return 0;
+        }
+        if (ch == '\b') {
+            if (s->sel_start == s->sel_end && s->sel_start > 0) {
+                s->sel_start -= (s->sel_start >= 2 && t[s->sel_start - 1] == '\n' && t[s->sel_start - 2] == '\r') ? 2 : 1;
+            }
+            if (s->sel_start != s->sel_end) replace_selection(handle, *s, "", true, true);
+            return 0;
+        }
+        if (ch == '\r') {
+            if (multi(*w)) replace_selection(handle, *s, "\r\n", true, true);
+            return 0;
+        }
+        if (ch == '\t') {
+            if (multi(*w)) replace_selection(handle, *s, "\t", true, true);
+            return 0;
+        }
+        if (ch < ' ') return 0;
+        if ((w->style & ES_NUMBER) && (ch < '0' || ch > '9')) {
+            MessageBeep(0);
+            return 0;
+        }
+        replace_selection(handle, *s, std::string(1, static_cast<char>(ch)), true, true);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        const bool shift = key_down(VK_SHIFT);
+        std::size_t caret = s->caret;
+        const std::size_t anchor = (s->caret == s->sel_end) ? s->sel_start : s->sel_end;
+        switch (static_cast<int>(wparam)) {
+        case VK_LEFT: if (caret > 0) --caret; break;
+        case VK_RIGHT: if (caret < t.size()) ++caret; break;
+        case VK_HOME: caret = multi(*w) ? line_starts(t)[line_of(t, caret)] : 0; break;
+        case VK_END: caret = multi(*w) ? line_end(t, line_starts(t)[line_of(t, caret)]) : t.size(); break;
+        case VK_DELETE:
+            if (w->style & ES_READONLY) return 0;
+            if (shift) {
+                if (copy_selection(handle, *s)) replace_selection(handle, *s, "", true, true);
+                return 0;
+            }
+            if (s->sel_start == s->sel_end && s->sel_end < t.size())
+                s->sel_end += (t[s->sel_end] == '\r' && s->sel_end + 1 < t.size() && t[s->sel_end + 1] == '\n') ? 2 : 1;
+            if (s->sel_start != s->sel_end) replace_selection(handle, *s, "", true, true);
+            return 0;
+        case VK_INSERT:
+            if (shift) paste(handle, *s);
+            else if (key_down(VK_CONTROL)) copy_selection(handle, *s);
+            return 0;
+        default: return 0;
+        }
+        if (shift)
+            select(*s, anchor, caret, t.size());
+        else
+            select(*s, caret, caret, t.size());
+        invalidate(*w, nullptr, false, false);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        SetFocus(handle);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        select(*s, 0, t.size(), t.size());
+        return 0;
+    case WM_SETFOCUS:
+        CreateCaret(handle, 0, 1, 13);
+        ShowCaret(handle);
+        notify_parent(handle, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        DestroyCaret();
+        notify_parent(handle, EN_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        if (multi(*w)) {
+            code |= DLGC_WANTALLKEYS;
+            if (const auto* m = reinterpret_cast<const MSG*>(lparam); m && m->message == WM_KEYDOWN) {
+                const int vk = static_cast<int>(m->wParam);
+                if (vk == VK_TAB || vk == VK_ESCAPE || (vk == VK_RETURN && !(w->style & ES_WANTRETURN)))
+                    code &= ~DLGC_WANTALLKEYS;
+            }
+        }
+        return code;
+    }
+    case WM_SETFONT:
+        s->font = static_cast<HFONT>(wparam);
+        if (lparam) invalidate(*w, nullptr, true, false);
+        return 0;
+    case WM_GETFONT: return s->font;
+    case WM_ENABLE: invalidate(*w, nullptr, true, false); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: paint(handle, *s); return 0;
+    default: return DefWindowProcA(handle, message, wparam, lparam);
+    }
+}
+
+}  // namespace user

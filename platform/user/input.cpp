@@ -1,0 +1,447 @@
+// Input: the commands of the input script and the events of the display back end, turned into
+// the messages a user's actions would cause.
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "platform/kernel/clock.h"
+#include "platform/script/script.h"
+#include "platform/user/backend.h"
+#include "platform/user/internal.h"
+
+using namespace user;
+
+namespace {
+
+[[noreturn]] void script_error(const ScriptCommand& cmd, const std::string& problem) {
+    const std::string what = "script line " + std::to_string(cmd.line) + " (" + cmd.verb +
+                             (cmd.rest.empty() ? "" : " " + cmd.rest) + "): " + problem;
+    script_exhausted(what.c_str());
+}
+
+bool parse_int(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (!end || *end) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+HWND search_descendants(HWND parent, int id) {
+    if (const HWND direct = GetDlgItem(parent, id)) return direct;
+    Window* w = find_window(parent);
+    if (!w) return 0;
+    for (HWND h : w->children)
+        if (const HWND deeper = search_descendants(h, id)) return deeper;
+    return 0;
+}
+
+// The control with an id: in the active window first, then in the other visible windows.
+HWND find_control(int id) {
+    const HWND active = GetActiveWindow();
+    if (active)
+        if (const HWND h = search_descendants(active, id)) return h;
+    for (HWND top : desktop().children) {
+        if (top == active || !IsWindowVisible(top)) continue;
+        if (const HWND h = search_descendants(top, id)) return h;
+    }
+    return 0;
+}
+
+HWND control_arg(const ScriptCommand& cmd) {
+    int id = 0;
+    if (cmd.args.empty() || !parse_int(cmd.args[0], id)) script_error(cmd, "a control id is needed");
+    const HWND h = find_control(id);
+    if (!h) script_error(cmd, "no control " + cmd.args[0] + " in the active window");
+    if (!IsWindowEnabled(h)) script_error(cmd, "control " + cmd.args[0] + " is disabled");
+    return h;
+}
+
+DWORD style_of(HWND h) { return static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYLE)); }
+
+void do_set(const ScriptCommand& cmd) {
+    const HWND h = control_arg(cmd);
+    const std::string text = script_text_after(cmd, 1);
+    if (class_is(h, "Edit")) {
+        SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        // A multi-line edit does not report programmatic changes; typed ones it does.
+        if (style_of(h) & ES_MULTILINE) {
+            notify_parent(h, EN_UPDATE);
+            notify_parent(h, EN_CHANGE);
+        }
+        SendMessageA(h, EM_SETMODIFY, TRUE, 0);
+    } else if (class_is(h, "ComboBox")) {
+        if ((style_of(h) & 0x3) == CBS_DROPDOWNLIST) {
+            const LRESULT i = SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+            if (i == CB_ERR) script_error(cmd, "the list has no item \"" + text + "\"");
+            SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            notify_parent(h, CBN_SELCHANGE);
+        } else {
+            SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            notify_parent(h, CBN_EDITUPDATE);
+            notify_parent(h, CBN_EDITCHANGE);
+        }
+    } else {
+        SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    post(h, WM_NULL);
+}
+
+void do_check(const ScriptCommand& cmd) {
+    const HWND h = control_arg(cmd);
+    int want = 1;
+    if (cmd.args.size() >= 2 && !parse_int(cmd.args[1], want)) script_error(cmd, "the state must be 0, 1 or 2");
+    if (!class_is(h, "Button")) script_error(cmd, "control " + cmd.args[0] + " is not a button");
+    const DWORD type = style_of(h) & BS_TYPEMASK;
+    const bool is_auto = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON;
+    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    if (SendMessageA(h, BM_GETCHECK, 0, 0) == want) {
+        post(h, WM_NULL);
+        return;
+    }
+    if (radio && want == 0) {
+        SendMessageA(h, BM_SETCHECK, BST_UNCHECKED, 0);
+    } else if (is_auto) {
+        for (int i = 0; i < 3 && find_window(h) && SendMessageA(h, BM_GETCHECK, 0, 0) != want; ++i)
+            SendMessageA(h, BM_CLICK, 0, 0);
+    } else {
+        SendMessageA(h, BM_SETCHECK, static_cast<WPARAM>(want), 0);
+        notify_parent(h, BN_CLICKED);
+    }
+    post(h, WM_NULL);
+}
+
+void do_select(const ScriptCommand& cmd) {
+    const HWND h = control_arg(cmd);
+    const std::string text = script_text_after(cmd, 1);
+    if (class_is(h, "ListBox")) {
+        const LRESULT i = SendMessageA(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+        if (i == LB_ERR) script_error(cmd, "the list has no item \"" + text + "\"");
+        if (style_of(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
+            SendMessageA(h, LB_SETSEL, TRUE, i);
+            SendMessageA(h, LB_SETCARETINDEX, static_cast<WPARAM>(i), 0);
+        } else {
+            SendMessageA(h, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        }
+        if (style_of(h) & LBS_NOTIFY) notify_parent(h, LBN_SELCHANGE);
+    } else if (class_is(h, "ComboBox")) {
+        const LRESULT i = SendMessageA(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+        if (i == CB_ERR) {
+            if ((style_of(h) & 0x3) == CBS_DROPDOWNLIST) script_error(cmd, "the list has no item \"" + text + "\"");
+            SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            notify_parent(h, CBN_EDITUPDATE);
+            notify_parent(h, CBN_EDITCHANGE);
+        } else {
+            SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            notify_parent(h, CBN_SELCHANGE);
+            notify_parent(h, CBN_SELENDOK);
+        }
+    } else {
+        script_error(cmd, "control " + cmd.args[0] + " is not a list box or combo box");
+    }
+    post(h, WM_NULL);
+}
+
+void do_click(const ScriptCommand& cmd) {
+    int id = 0;
+    if (cmd.args.empty() || !parse_int(cmd.args[0], id)) script_error(cmd, "a control id is needed");
+    const HWND h = find_control(id);
+    if (!h) {
+        // A dialog takes OK and Cancel even without such buttons.
+        const HWND active = GetActiveWindow();
+        if (active && is_dialog(active) && (id == IDOK || id == IDCANCEL)) {
+            post(active, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), 0);
+            return;
+        }
+        script_error(cmd, "no control " + cmd.args[0] + " in the active window");
+    }
+    if (!IsWindowEnabled(h)) script_error(cmd, "control " + cmd.args[0] + " is disabled");
+    if (class_is(h, "Button")) {
+        post(h, BM_CLICK);
+        return;
+    }
+    if (class_is(h, "Static")) {
+        if (style_of(h) & SS_NOTIFY) notify_parent(h, STN_CLICKED);
+        post(h, WM_NULL);
+        return;
+    }
+    // Any other control gets a press and release of the left button in its middle.
+    RECT r;
+    GetClientRect(h, &r);
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(r.right / 2), static_cast<WORD>(r.bottom / 2));
+    post(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    post(h, WM_LBUTTONUP, 0, at);
+}
+
+// The window whose menu holds an item: the active window or one of its owners.
+bool find_menu_item(UINT id, HWND& window, HMENU& root, bool& system, std::vector<std::pair<HMENU, int>>& path) {
+    for (HWND w = GetActiveWindow(); w; w = GetWindow(w, GW_OWNER)) {
+        if (const HMENU m = GetMenu(w); m && menu_find_path(m, id, path)) {
+            window = w;
+            root = m;
+            system = false;
+            return true;
+        }
+        Window* rec = find_window(w);
+        if (rec && (rec->style & WS_SYSMENU)) {
+            const HMENU s = GetSystemMenu(w, FALSE);
+            if (s && menu_find_path(s, id, path)) {
+                window = w;
+                root = s;
+                system = true;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void do_menu(const ScriptCommand& cmd) {
+    int id = 0;
+    if (cmd.args.empty() || !parse_int(cmd.args[0], id)) script_error(cmd, "a command id is needed");
+    HWND window = 0;
+    HMENU root = 0;
+    bool system = false;
+    std::vector<std::pair<HMENU, int>> path;
+    if (!find_menu_item(static_cast<UINT>(id), window, root, system, path))
+        script_error(cmd, "no menu item " + cmd.args[0] + " in the menu of the active window");
+    send(window, WM_ENTERMENULOOP, FALSE);
+    send(window, WM_INITMENU, static_cast<WPARAM>(root));
+    if (system) send(window, WM_INITMENUPOPUP, static_cast<WPARAM>(root), MAKELPARAM(0, TRUE));
+    // path: (menu, position) from the root down to the item.
+    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+        const HMENU parent = path[k].first;
+        const int pos = path[k].second;
+        const HMENU popup = GetSubMenu(parent, pos);
+        send(window, WM_MENUSELECT, MAKEWPARAM(static_cast<WORD>(pos), static_cast<WORD>(GetMenuState(parent, static_cast<UINT>(pos), MF_BYPOSITION) | MF_POPUP | (system ? MF_SYSMENU : 0))),
+             static_cast<LPARAM>(parent));
+        send(window, WM_INITMENUPOPUP, static_cast<WPARAM>(popup), MAKELPARAM(static_cast<WORD>(pos), system ? TRUE : FALSE));
+    }
+    const HMENU holder = path.back().first;
+    const UINT state = GetMenuState(holder, static_cast<UINT>(path.back().second), MF_BYPOSITION);
+    send(window, WM_MENUSELECT, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>((state & 0xFF) | (system ? MF_SYSMENU : 0))),
+         static_cast<LPARAM>(holder));
+    send(window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    send(window, WM_EXITMENULOOP, FALSE);
+    if (!find_window(window)) return;
+    if (!menu_item_enabled(holder, static_cast<UINT>(id))) script_error(cmd, "menu item " + cmd.args[0] + " is disabled");
+    if (system)
+        post(window, WM_SYSCOMMAND, static_cast<WPARAM>(id), 0);
+    else
+        post(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+}
+
+struct KeyName {
+    const char* name;
+    int vk;
+};
+
+constexpr std::array<KeyName, 32> kKeyNames{{
+    {"tab", VK_TAB},        {"enter", VK_RETURN},  {"return", VK_RETURN}, {"esc", VK_ESCAPE},
+    {"escape", VK_ESCAPE},  {"space", VK_SPACE},   {"back", VK_BACK},     {"backspace", VK_BACK},
+    {"del", VK_DELETE},     {"delete", VK_DELETE}, {"ins", VK_INSERT},    {"insert", VK_INSERT},
+    {"home", VK_HOME},      {"end", VK_END},       {"pgup", VK_PRIOR},    {"pageup", VK_PRIOR},
+    {"prior", VK_PRIOR},    {"pgdn", VK_NEXT},     {"pagedown", VK_NEXT}, {"next", VK_NEXT},
+    {"up", VK_UP},          {"down", VK_DOWN},     {"left", VK_LEFT},     {"right", VK_RIGHT},
+    {"comma", 0xBC},        {"period", 0xBE},      {"minus", 0xBD},       {"plus", VK_ADD},
+    {"apps", 0x5D},         {"pause", VK_PAUSE},   {"help", VK_HELP},     {"clear", VK_CLEAR},
+}};
+
+int parse_key(const std::string& word) {
+    const std::string w = lower_ascii(word);
+    if (w.size() == 1) {
+        const char c = w[0];
+        if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+        if (c >= '0' && c <= '9') return c;
+        switch (c) {
+        case ',': return 0xBC;
+        case '.': return 0xBE;
+        case '-': return 0xBD;
+        case '=': return 0xBB;
+        case ';': return 0xBA;
+        case '/': return 0xBF;
+        default: return 0;
+        }
+    }
+    if (w.size() >= 2 && w[0] == 'f') {
+        int n = 0;
+        if (parse_int(w.substr(1), n) && n >= 1 && n <= 24) return VK_F1 + n - 1;
+    }
+    for (const auto& k : kKeyNames)
+        if (w == k.name) return k.vk;
+    return 0;
+}
+
+void do_key(const ScriptCommand& cmd) {
+    if (cmd.args.empty()) script_error(cmd, "a key name is needed");
+    std::string spec = cmd.args[0];
+    bool ctrl = false, shift = false, alt = false;
+    int vk = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t plus = spec.find('+', start);
+        std::string part = spec.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        if (part.empty() && plus != std::string::npos) part = "+";  // "ctrl++"
+        const std::string p = lower_ascii(part);
+        if (plus != std::string::npos && (p == "ctrl" || p == "control")) {
+            ctrl = true;
+        } else if (plus != std::string::npos && p == "shift") {
+            shift = true;
+        } else if (plus != std::string::npos && p == "alt") {
+            alt = true;
+        } else {
+            vk = parse_key(part);
+            break;
+        }
+        start = plus + 1;
+    }
+    if (!vk) script_error(cmd, "unknown key \"" + spec + "\"");
+    HWND target = GetFocus();
+    if (!target) target = GetActiveWindow();
+    if (!target) script_error(cmd, "no window has the keyboard");
+    const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
+    const LPARAM alt_bit = alt ? (1 << 29) : 0;
+    const LPARAM release = static_cast<LPARAM>(0xC0000001u);
+    if (ctrl) post(target, WM_KEYDOWN, VK_CONTROL, 1);
+    if (shift) post(target, WM_KEYDOWN, VK_SHIFT, 1);
+    if (alt) post(target, WM_SYSKEYDOWN, VK_MENU, 1 | alt_bit);
+    post(target, down, static_cast<WPARAM>(vk), 1 | alt_bit);
+    post(target, up, static_cast<WPARAM>(vk), release | alt_bit);
+    if (alt) post(target, WM_KEYUP, VK_MENU, release);
+    if (shift) post(target, WM_KEYUP, VK_SHIFT, release);
+    if (ctrl) post(target, WM_KEYUP, VK_CONTROL, release);
+}
+
+bool dialog_matches(HWND window, const std::string& wanted) {
+    const std::string name = dialog_template_name(window);
+    if (name.empty()) return false;
+    int n = 0;
+    if (parse_int(wanted, n)) return name == "#" + std::to_string(n);
+    return equal_nocase(name, wanted);
+}
+
+std::string g_waiting;
+
+}  // namespace
+
+namespace user {
+
+bool script_input_step(const char*& waiting_for) {
+    ScriptCommand cmd;
+    if (!script_peek(cmd)) return false;
+    const std::string& verb = cmd.verb;
+    if (verb == "dialog") {
+        if (cmd.args.empty()) {
+            script_next(cmd);
+            script_error(cmd, "a dialog number is needed");
+        }
+        const HWND active = GetActiveWindow();
+        if (active && dialog_matches(active, cmd.args[0])) {
+            script_next(cmd);
+            post(active, WM_NULL);
+            return true;
+        }
+        g_waiting = "script line " + std::to_string(cmd.line) + " waits for dialog " + cmd.args[0] +
+                    ", which is not open";
+        waiting_for = g_waiting.c_str();
+        return false;
+    }
+    if (verb == "answer" || verb == "choose-file" || verb == "choose-color") {
+        g_waiting = "script line " + std::to_string(cmd.line) + " (" + verb + ") waits for " +
+                    (verb == "answer" ? "a message box" : verb == "choose-file" ? "a file chooser" : "a colour chooser") +
+                    ", but the program waits for other input";
+        waiting_for = g_waiting.c_str();
+        return false;
+    }
+    script_next(cmd);
+    if (verb == "set") {
+        do_set(cmd);
+    } else if (verb == "check") {
+        do_check(cmd);
+    } else if (verb == "select") {
+        do_select(cmd);
+    } else if (verb == "click") {
+        do_click(cmd);
+    } else if (verb == "menu") {
+        do_menu(cmd);
+    } else if (verb == "key") {
+        do_key(cmd);
+    } else if (verb == "close") {
+        const HWND active = GetActiveWindow();
+        if (!active) script_error(cmd, "no window is active");
+        post(active, WM_CLOSE);
+    } else {
+        script_error(cmd, "unknown command");
+    }
+    return true;
+}
+
+// Back-end events: mouse events go to the window under the point (or the capture), key events to
+// the focus.
+bool pump_backend_events() {
+    InputEvent e;
+    bool any = false;
+    static DWORD last_click_time = 0;
+    static HWND last_click_window = 0;
+    static POINT last_click_point{0, 0};
+    static int last_click_button = 0;
+    while (backend().poll_event(e)) {
+        any = true;
+        if (e.kind == InputEvent::Kind::close) {
+            if (e.window) post(e.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            continue;
+        }
+        if (e.kind == InputEvent::Kind::key_down || e.kind == InputEvent::Kind::key_up) {
+            HWND target = GetFocus();
+            if (!target) target = GetActiveWindow();
+            if (!target) continue;
+            const bool down = e.kind == InputEvent::Kind::key_down;
+            post(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(e.virtual_key),
+                 down ? 1 : static_cast<LPARAM>(0xC0000001u));
+            continue;
+        }
+        SetCursorPos(e.point.x, e.point.y);
+        HWND target = GetCapture();
+        if (!target) target = WindowFromPoint(e.point);
+        if (!target || (!GetCapture() && !IsWindowEnabled(target))) continue;
+        POINT client = e.point;
+        ScreenToClient(target, &client);
+        WPARAM keys = 0;
+        if (key_down(VK_LBUTTON)) keys |= MK_LBUTTON;
+        if (key_down(VK_RBUTTON)) keys |= MK_RBUTTON;
+        if (key_down(VK_MBUTTON)) keys |= MK_MBUTTON;
+        if (key_down(VK_SHIFT)) keys |= MK_SHIFT;
+        if (key_down(VK_CONTROL)) keys |= MK_CONTROL;
+        const LPARAM at = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
+        if (e.kind == InputEvent::Kind::mouse_move) {
+            post(target, WM_MOUSEMOVE, keys, at);
+            continue;
+        }
+        const int b = e.button == 2 ? 1 : e.button == 3 ? 2 : 0;
+        static constexpr UINT downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+        static constexpr UINT ups[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+        static constexpr UINT doubles[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+        static constexpr WPARAM bits[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
+        if (e.kind == InputEvent::Kind::button_down) {
+            if (Window* top = top_level_of(target); top && top->handle != GetActiveWindow()) activate_window(top->handle);
+            send(target, WM_SETCURSOR, target, MAKELPARAM(HTCLIENT, static_cast<WORD>(downs[b])));
+            const DWORD now = platform_clock_ms();
+            Window* w = find_window(target);
+            const bool dbl = w && (w->cls->style & CS_DBLCLKS) && last_click_window == target &&
+                             last_click_button == b && now - last_click_time <= GetDoubleClickTime() &&
+                             std::abs(e.point.x - last_click_point.x) <= 4 && std::abs(e.point.y - last_click_point.y) <= 4;
+            post(target, dbl ? doubles[b] : downs[b], keys | bits[b], at);
+            last_click_time = dbl ? 0 : now;
+            last_click_window = target;
+            last_click_point = e.point;
+            last_click_button = b;
+        } else {
+            post(target, ups[b], keys & ~bits[b], at);
+        }
+    }
+    return any;
+}
+
+}  // namespace user

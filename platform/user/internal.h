@@ -1,0 +1,203 @@
+// Internal records of the window system, shared by its source files. Not for use outside
+// platform/user, platform/comdlg and platform/ctl3d.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/user/dlgtemplate.h"
+#include "platform/user/user.h"
+
+namespace gdi {
+class Surface;
+}
+
+namespace user {
+
+// Per-window state of the system's own window kinds (controls, dialogs, the MDI client).
+struct WindowState {
+    virtual ~WindowState() = default;
+};
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int cls_extra = 0;
+    int wnd_extra = 0;
+    HINSTANCE instance = 0;
+    HICON icon = 0;
+    HICON icon_small = 0;
+    HCURSOR cursor = 0;
+    HBRUSH background = 0;
+    LPCSTR menu_name = nullptr;  // as given: a pointer or MAKEINTRESOURCE number
+    std::string menu_name_text;  // a copy of a text menu name
+    std::vector<BYTE> extra;
+    bool system = false;
+    int windows = 0;  // live windows of the class
+};
+
+struct ScrollState {
+    int min = 0;
+    int max = 100;
+    int pos = 0;
+    UINT page = 0;
+    int track = 0;
+    UINT disabled_arrows = 0;
+};
+
+struct Window {
+    HWND handle = 0;
+    WindowClass* cls = nullptr;
+    HWND parent = 0;  // the desktop for top-level windows
+    HWND owner = 0;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    UINT_PTR id = 0;
+    std::string text;
+    RECT rect{};  // window rectangle in the parent's client coordinates (screen for top-level)
+    WNDPROC proc = nullptr;
+    LONG_PTR user_data = 0;
+    HINSTANCE instance = 0;
+    std::vector<BYTE> extra;
+    HMENU menu = 0;       // menu bar of a window that is not a child
+    HMENU sys_menu = 0;   // its own copy of the system menu, made on request
+    std::vector<HWND> children;  // front: top of the z-order
+    bool destroying = false;
+    bool alive = true;
+    bool redraw = true;
+    // Update region (one rectangle, client coordinates) and pending erase / frame.
+    bool has_update = false;
+    RECT update{};
+    bool erase = false;
+    bool frame = false;
+    ScrollState hscroll, vscroll;
+    std::unique_ptr<WindowState> state;
+    std::map<std::string, HANDLE> props;
+    RECT normal_rect{};  // rectangle to restore from minimised or maximised
+    bool has_normal_rect = false;
+    HWND last_active_popup = 0;
+};
+
+// The window table. Handles are never handed out twice; destroyed windows are kept until no
+// message of theirs is being processed.
+Window* find_window(HWND handle);             // live windows only
+Window* find_window_or_desktop(HWND handle);  // 0 is not the desktop
+Window& desktop();
+bool is_top_level(const Window& w);           // parent is the desktop
+Window* top_level_of(HWND handle);            // the top-level ancestor (itself when top-level)
+
+// Non-client layout.
+struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+Insets client_insets(const Window& w);
+int caption_height(const Window& w);  // 0 without a caption
+int menu_bar_height(const Window& w);
+POINT window_origin_screen(const Window& w);
+POINT client_origin_screen(const Window& w);
+RECT client_rect(const Window& w);  // 0, 0, width, height
+// The window's rectangle relative to its top-level window's surface, and its client origin there.
+POINT window_origin_in_surface(const Window& w);
+POINT client_origin_in_surface(const Window& w);
+gdi::Surface* surface_of(const Window& w);
+
+// Creation with a state made before the first message (dialogs, MDI children).
+HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int cx,
+                   int cy, HWND parent, HMENU menu_or_id, HINSTANCE instance, LPVOID param,
+                   std::unique_ptr<WindowState> state);
+
+template <class T>
+T* state_of(HWND handle) {
+    Window* w = find_window(handle);
+    return w ? dynamic_cast<T*>(w->state.get()) : nullptr;
+}
+
+// Class lookup (case-insensitive, system classes after the program's).
+WindowClass* find_class(LPCSTR name_or_atom);
+bool class_is(HWND handle, const char* name);  // case-insensitive class name comparison
+void register_system_classes();
+
+// Messages.
+LRESULT send(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0);
+void post(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0);
+// A control's WM_COMMAND notification to its parent.
+void notify_parent(HWND control, WORD code);
+// Runs a nested modal loop until done() answers true. Answers false when WM_QUIT ended it (the
+// quit message has been posted again). filter_code: the MSGF_* code for the message-filter hook.
+bool modal_loop(HWND dialog, int filter_code, const std::function<bool()>& done);
+
+// Key state of the keyboard as seen by the message being processed.
+void set_key_down(int vk, bool down);
+bool key_down(int vk);
+
+// Focus and activation helpers.
+void activate_window(HWND top);
+void window_hidden(HWND handle);  // activation and focus leave a hidden or destroyed window
+void set_focus_internal(HWND handle);
+
+// Painting.
+void invalidate(Window& w, const RECT* rect, bool erase, bool children);
+void validate(Window& w, const RECT* rect);
+bool has_pending_paint(HWND filter);
+HWND next_window_to_paint(HWND filter);
+void invalidate_parent_area(const Window& w);  // the area a window covers in its parent
+void paint_reset();
+
+// Menus.
+void menu_reset();
+bool menu_find_path(HMENU root, UINT id, std::vector<std::pair<HMENU, int>>& path);
+bool menu_item_enabled(HMENU menu, UINT id);
+HMENU load_menu_resource(HINSTANCE instance, LPCSTR name);
+void menu_release_for_window(HWND window);
+
+// Dialog internals.
+bool is_dialog(HWND handle);
+std::string dialog_template_name(HWND handle);
+HWND dialog_default_button(HWND dialog);
+
+// MDI internals.
+bool is_mdi_client(HWND handle);
+void mdi_child_gone(HWND client, HWND child);
+void mdi_child_text_changed(HWND child);
+
+// Timers.
+void timer_kill_window(HWND window);
+void timers_reset();
+
+// Clipboard, cursors, caret.
+void clipboard_reset();
+void clipboard_window_gone(HWND window);
+void cursor_reset();
+void caret_window_gone(HWND window);
+
+// Hooks.
+void hooks_reset();
+LRESULT call_hook_chain(int kind, int code, WPARAM wp, LPARAM lp);
+
+// Queue.
+void queue_reset();
+void queue_window_gone(HWND window);
+void free_dead_windows();
+
+// Script input: the next command turned into messages. Answers false when there is none that can
+// be used now; a command that does not fit what the program can take is a script error.
+bool script_input_step(const char*& waiting_for);
+
+// Virtual clock.
+DWORD clock_now();
+void clock_advance(DWORD ms);
+
+// Texts.
+std::string lower_ascii(std::string s);
+bool equal_nocase(const std::string& a, const std::string& b);
+std::string name_of(LPCSTR name_or_id);  // "#123" for a number, else the text
+int mnemonic_of(const std::string& text);  // the character after '&' (upper case), or 0
+
+}  // namespace user

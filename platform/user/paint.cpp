@@ -1,0 +1,501 @@
+// Device contexts of windows, update rectangles, WM_PAINT / WM_ERASEBKGND / WM_NCPAINT, the
+// default drawing of frames, scrolling of window contents, saving a window as a picture.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/backend.h"
+#include "platform/user/internal.h"
+
+using namespace user;
+
+namespace {
+
+struct DcInfo {
+    HWND window;
+    bool screen;
+    RECT shown;  // surface rectangle reported as changed on release
+};
+
+std::unordered_map<HDC, DcInfo>& dcs() {
+    static std::unordered_map<HDC, DcInfo> d;
+    return d;
+}
+
+RECT intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+bool empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The part of a window's client area (client == true) or whole window that its ancestors leave
+// visible, in surface coordinates.
+RECT visible_in_surface(const Window& w, bool client) {
+    const POINT o = client ? client_origin_in_surface(w) : window_origin_in_surface(w);
+    RECT r;
+    if (client) {
+        const RECT c = client_rect(w);
+        r = {o.x, o.y, o.x + c.right, o.y + c.bottom};
+    } else {
+        r = {o.x, o.y, o.x + (w.rect.right - w.rect.left), o.y + (w.rect.bottom - w.rect.top)};
+    }
+    for (const Window* p = (w.style & WS_CHILD) ? find_window(w.parent) : nullptr; p;
+         p = (p->style & WS_CHILD) ? find_window(p->parent) : nullptr) {
+        const POINT po = client_origin_in_surface(*p);
+        const RECT pc = client_rect(*p);
+        r = intersect(r, RECT{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
+    }
+    return r;
+}
+
+HDC make_dc(Window& w, bool client, const RECT* client_clip) {
+    gdi::Surface* s = surface_of(w);
+    if (!s) return 0;
+    const POINT origin = client ? client_origin_in_surface(w) : window_origin_in_surface(w);
+    RECT clip = visible_in_surface(w, client);
+    if (client_clip) {
+        const RECT c{origin.x + client_clip->left, origin.y + client_clip->top, origin.x + client_clip->right,
+                     origin.y + client_clip->bottom};
+        clip = intersect(clip, c);
+    }
+    // The DC's clip is in device units: relative to the origin.
+    const RECT device_clip{clip.left - origin.x, clip.top - origin.y, clip.right - origin.x, clip.bottom - origin.y};
+    const HDC dc = gdi_create_window_dc(w.handle, s, origin, &device_clip);
+    if (dc) dcs()[dc] = DcInfo{w.handle, false, clip};
+    return dc;
+}
+
+void release_dc(HDC dc) {
+    auto it = dcs().find(dc);
+    if (it == dcs().end()) return;
+    const DcInfo info = it->second;
+    dcs().erase(it);
+    if (info.screen) {
+        DeleteDC(dc);
+        return;
+    }
+    gdi_release_window_dc(dc);
+    if (Window* top = top_level_of(info.window); top && !empty(info.shown))
+        backend().show_rect(top->handle, info.shown);
+}
+
+bool paintable(const Window& w) { return IsWindowVisible(w.handle) && !(w.style & WS_MINIMIZE && w.style & WS_CHILD); }
+
+HWND find_paint(HWND start, HWND filter) {
+    Window* w = find_window_or_desktop(start);
+    if (!w) return 0;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        Window* c = find_window(*it);
+        if (!c || !(c->style & WS_VISIBLE)) continue;
+        const bool match = filter == 0 || c->handle == filter || IsChild(filter, c->handle);
+        if (match && (c->has_update || c->frame) && paintable(*c)) return c->handle;
+        if (const HWND deeper = find_paint(c->handle, filter)) return deeper;
+    }
+    return 0;
+}
+
+HBRUSH brush_for(HBRUSH b) { return b; }  // FillRect takes brushes and COLOR_xxx + 1 alike
+
+void draw_scroll_bar(HDC dc, const RECT& r, bool vertical, const ScrollState& s) {
+    FillRect(dc, &r, static_cast<HBRUSH>((COLOR_SCROLLBAR + 1)));
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const int length = vertical ? r.bottom - r.top : r.right - r.left;
+    const int range = s.max - s.min;
+    if (length <= 48 || range <= 0) return;
+    const int track = length - 48;
+    const int pos = static_cast<int>(static_cast<long long>(s.pos - s.min) * track / range);
+    RECT thumb = vertical ? RECT{r.left, r.top + 16 + pos, r.right, r.top + 32 + pos}
+                          : RECT{r.left + 16 + pos, r.top, r.left + 32 + pos, r.bottom};
+    FillRect(dc, &thumb, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
+    FrameRect(dc, &thumb, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+}  // namespace
+
+namespace user {
+
+void invalidate(Window& w, const RECT* rect, bool erase, bool children) {
+    const RECT c = client_rect(w);
+    RECT r = rect ? intersect(*rect, c) : c;
+    if (!rect) w.frame = true;
+    if (!empty(r)) {
+        if (w.has_update) {
+            w.update = RECT{std::min(w.update.left, r.left), std::min(w.update.top, r.top),
+                            std::max(w.update.right, r.right), std::max(w.update.bottom, r.bottom)};
+        } else {
+            w.update = r;
+            w.has_update = true;
+        }
+        if (erase) w.erase = true;
+    }
+    if (!children) return;
+    const std::vector<HWND> kids = w.children;
+    for (HWND h : kids) {
+        Window* k = find_window(h);
+        if (!k || !(k->style & WS_VISIBLE)) continue;
+        const Insets in = client_insets(*k);
+        const RECT kr = k->rect;
+        if (!empty(intersect(kr, r))) {
+            RECT local{r.left - kr.left - in.left, r.top - kr.top - in.top, r.right - kr.left - in.left,
+                       r.bottom - kr.top - in.top};
+            k->frame = true;
+            invalidate(*k, &local, erase, true);
+        }
+    }
+}
+
+void validate(Window& w, const RECT* rect) {
+    if (!rect) {
+        w.has_update = false;
+        w.erase = false;
+        w.update = {0, 0, 0, 0};
+        return;
+    }
+    if (w.has_update && rect->left <= w.update.left && rect->top <= w.update.top && rect->right >= w.update.right &&
+        rect->bottom >= w.update.bottom) {
+        w.has_update = false;
+        w.erase = false;
+    }
+}
+
+bool has_pending_paint(HWND filter) { return next_window_to_paint(filter) != 0; }
+
+HWND next_window_to_paint(HWND filter) { return find_paint(desktop().handle, filter); }
+
+void invalidate_parent_area(const Window& w) {
+    if (!(w.style & WS_CHILD)) return;
+    Window* p = find_window(w.parent);
+    if (!p) return;
+    invalidate(*p, &w.rect, true, true);
+}
+
+void paint_reset() {
+    std::vector<HDC> open;
+    for (auto& [dc, info] : dcs()) open.push_back(dc);
+    for (HDC dc : open) release_dc(dc);
+}
+
+void default_paint(HWND window) {
+    PAINTSTRUCT ps;
+    if (BeginPaint(window, &ps)) EndPaint(window, &ps);
+}
+
+LRESULT default_erase(HWND window, HDC dc) {
+    Window* w = find_window(window);
+    if (!w || !dc || !w->cls->background) return 0;
+    const RECT c = client_rect(*w);
+    FillRect(dc, &c, brush_for(w->cls->background));
+    return 1;
+}
+
+void default_nc_paint(HWND window) {
+    Window* w = find_window(window);
+    if (!w) return;
+    const Insets in = client_insets(*w);
+    if (!in.left && !in.top && !in.right && !in.bottom) return;
+    const HDC dc = GetWindowDC(window);
+    if (!dc) return;
+    const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RECT whole{0, 0, width, height};
+    int border = 0;
+    if (w->style & WS_THICKFRAME)
+        border = 4;
+    else if ((w->style & WS_DLGFRAME) || (w->ex_style & WS_EX_DLGMODALFRAME))
+        border = 3;
+    else if (w->style & WS_BORDER)
+        border = 1;
+    if (border) {
+        for (int i = 0; i < border; ++i) {
+            RECT r{i, i, width - i, height - i};
+            FrameRect(dc, &r, i == 0 ? black
+                                     : static_cast<HBRUSH>((
+                                           (w->style & WS_THICKFRAME ? COLOR_ACTIVEBORDER : COLOR_BTNFACE) + 1)));
+        }
+    }
+    int y = border;
+    if (const int cap = caption_height(*w)) {
+        const bool active = GetActiveWindow() == window || (top_level_of(window) && GetActiveWindow() == top_level_of(window)->handle);
+        RECT r{border, y, width - border, y + cap};
+        FillRect(dc, &r, static_cast<HBRUSH>((
+                             (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION) + 1)));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        RECT t = r;
+        t.left += 4;
+        DrawTextA(dc, w->text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        y += cap;
+    }
+    if (const int mb = menu_bar_height(*w)) {
+        RECT r{border, y, width - border, y + mb};
+        FillRect(dc, &r, static_cast<HBRUSH>((COLOR_MENU + 1)));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+        int x = r.left + 6;
+        const int n = GetMenuItemCount(w->menu);
+        for (int i = 0; i < n; ++i) {
+            char text[128];
+            if (GetMenuStringA(w->menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) <= 0) continue;
+            SIZE size{};
+            GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+            RECT tr{x, r.top, x + size.cx + 4, r.bottom};
+            DrawTextA(dc, text, -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            x += size.cx + 12;
+        }
+    }
+    const POINT co{in.left, in.top};
+    const RECT cr = client_rect(*w);
+    if (w->style & WS_VSCROLL) draw_scroll_bar(dc, RECT{co.x + cr.right, co.y, co.x + cr.right + 16, co.y + cr.bottom}, true, w->vscroll);
+    if (w->style & WS_HSCROLL) draw_scroll_bar(dc, RECT{co.x, co.y + cr.bottom, co.x + cr.right, co.y + cr.bottom + 16}, false, w->hscroll);
+    if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL)) {
+        RECT corner{co.x + cr.right, co.y + cr.bottom, co.x + cr.right + 16, co.y + cr.bottom + 16};
+        FillRect(dc, &corner, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
+    }
+    (void)whole;
+    ReleaseDC(window, dc);
+}
+
+LRESULT default_ctl_color(UINT message, HDC dc) {
+    const bool white = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+    const int back = white ? COLOR_WINDOW : (message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : COLOR_BTNFACE);
+    if (dc) {
+        SetTextColor(dc, GetSysColor(white ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+        SetBkColor(dc, GetSysColor(back));
+    }
+    return static_cast<LRESULT>(GetSysColorBrush(back));
+}
+
+}  // namespace user
+
+// ---- Public functions -------------------------------------------------------------------------
+
+HDC GetDC(HWND window) {
+    if (!window || window == GetDesktopWindow()) {
+        const HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+        if (dc) dcs()[dc] = DcInfo{0, true, {}};
+        return dc;
+    }
+    Window* w = find_window(window);
+    return w ? make_dc(*w, true, nullptr) : 0;
+}
+
+HDC GetWindowDC(HWND window) {
+    if (!window) return GetDC(0);
+    Window* w = find_window(window);
+    return w ? make_dc(*w, false, nullptr) : 0;
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    if (!dcs().count(dc)) return 0;
+    release_dc(dc);
+    return 1;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* ps) {
+    Window* w = find_window(window);
+    if (!w || !ps) return 0;
+    std::memset(ps, 0, sizeof *ps);
+    HideCaret(window);
+    if (w->frame) {
+        w->frame = false;
+        send(window, WM_NCPAINT, 1, 0);
+        if (!(w = find_window(window))) return 0;
+    }
+    const RECT area = w->has_update ? w->update : RECT{0, 0, 0, 0};
+    const bool erase = w->erase;
+    validate(*w, nullptr);
+    ps->rcPaint = area;
+    const HDC dc = make_dc(*w, true, &area);
+    ps->hdc = dc;
+    if (erase && dc && !empty(area)) {
+        ps->fErase = send(window, WM_ERASEBKGND, static_cast<WPARAM>(dc)) ? FALSE : TRUE;
+    }
+    return dc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* ps) {
+    if (!ps) return FALSE;
+    if (ps->hdc) release_dc(ps->hdc);
+    ShowCaret(window);
+    // Children drawn over by the parent's painting draw themselves again.
+    if (Window* w = find_window(window); w && !empty(ps->rcPaint)) {
+        for (HWND h : w->children) {
+            Window* k = find_window(h);
+            if (!k || !(k->style & WS_VISIBLE)) continue;
+            if (empty(intersect(k->rect, ps->rcPaint))) continue;
+            const Insets in = client_insets(*k);
+            RECT local{ps->rcPaint.left - k->rect.left - in.left, ps->rcPaint.top - k->rect.top - in.top,
+                       ps->rcPaint.right - k->rect.left - in.left, ps->rcPaint.bottom - k->rect.top - in.top};
+            k->frame = true;
+            invalidate(*k, &local, true, true);
+        }
+    }
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+    if (!window) {
+        for (HWND h : desktop().children)
+            if (Window* w = find_window(h)) invalidate(*w, nullptr, erase, true);
+        return TRUE;
+    }
+    Window* w = find_window(window);
+    if (!w) return FALSE;
+    invalidate(*w, rect, erase != FALSE, !(w->style & WS_CLIPCHILDREN) || !rect);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+    Window* w = find_window(window);
+    if (!w) return FALSE;
+    validate(*w, rect);
+    if (!rect) w->frame = false;
+    return TRUE;
+}
+
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
+    if (!region) return InvalidateRect(window, nullptr, erase);
+    RECT box;
+    if (!GetRgnBox(region, &box)) return TRUE;
+    return InvalidateRect(window, &box, erase);
+}
+
+BOOL ValidateRgn(HWND window, HRGN region) {
+    if (!region) return ValidateRect(window, nullptr);
+    RECT box;
+    if (!GetRgnBox(region, &box)) return TRUE;
+    return ValidateRect(window, &box);
+}
+
+BOOL GetUpdateRect(HWND window, RECT* out, BOOL erase) {
+    Window* w = find_window(window);
+    if (!w) return FALSE;
+    if (out) *out = w->has_update ? w->update : RECT{0, 0, 0, 0};
+    if (erase && w->has_update && w->erase) {
+        const HDC dc = GetDC(window);
+        w->erase = false;
+        send(window, WM_ERASEBKGND, static_cast<WPARAM>(dc));
+        ReleaseDC(window, dc);
+    }
+    return w->has_update;
+}
+
+BOOL UpdateWindow(HWND window) {
+    Window* w = find_window(window);
+    if (!w) return FALSE;
+    if ((w->has_update || w->frame) && IsWindowVisible(window)) {
+        send(window, WM_PAINT);
+        if ((w = find_window(window))) validate(*w, nullptr);
+    }
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
+    Window* w = window ? find_window(window) : nullptr;
+    if (window && !w) return FALSE;
+    RECT box;
+    if (region && GetRgnBox(region, &box)) rect = &box;
+    if (!w) {
+        for (HWND h : desktop().children) RedrawWindow(h, nullptr, 0, flags);
+        return TRUE;
+    }
+    if (flags & RDW_INVALIDATE) {
+        invalidate(*w, rect, (flags & RDW_ERASE) != 0, (flags & RDW_ALLCHILDREN) != 0);
+        if (flags & RDW_FRAME) w->frame = true;
+    }
+    if (flags & RDW_VALIDATE) {
+        validate(*w, rect);
+        if (flags & RDW_NOFRAME) w->frame = false;
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        UpdateWindow(window);
+        if (flags & RDW_ALLCHILDREN) {
+            std::vector<HWND> kids;
+            if ((w = find_window(window))) kids = w->children;
+            for (HWND h : kids) RedrawWindow(h, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        }
+    }
+    return TRUE;
+}
+
+BOOL LockWindowUpdate(HWND) { return TRUE; }
+
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip) {
+    Window* w = find_window(window);
+    if (!w) return FALSE;
+    const RECT c = client_rect(*w);
+    RECT area = scroll ? intersect(*scroll, c) : c;
+    if (clip) area = intersect(area, *clip);
+    gdi::Surface* s = surface_of(*w);
+    if (s && !empty(area) && IsWindowVisible(window)) {
+        const POINT o = client_origin_in_surface(*w);
+        const RECT vis = visible_in_surface(*w, true);
+        const RECT src{o.x + area.left, o.y + area.top, o.x + area.right, o.y + area.bottom};
+        const RECT limit = intersect(src, vis);
+        // Copy through a buffer so that overlapping moves are right.
+        std::vector<std::uint32_t> copy;
+        const int width = limit.right - limit.left, height = limit.bottom - limit.top;
+        if (width > 0 && height > 0) {
+            copy.resize(static_cast<std::size_t>(width) * height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) copy[static_cast<std::size_t>(y) * width + x] = s->get(limit.left + x, limit.top + y);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int tx = limit.left + x + dx, ty = limit.top + y + dy;
+                    if (tx >= limit.left && tx < limit.right && ty >= limit.top && ty < limit.bottom)
+                        s->set(tx, ty, copy[static_cast<std::size_t>(y) * width + x]);
+                }
+        }
+    }
+    if (!scroll) {
+        // The children move with the contents.
+        const std::vector<HWND> kids = w->children;
+        for (HWND h : kids)
+            if (Window* k = find_window(h)) {
+                k->rect.left += dx;
+                k->rect.right += dx;
+                k->rect.top += dy;
+                k->rect.bottom += dy;
+            }
+    }
+    // The uncovered strips are to be painted.
+    if (dx > 0) {
+        RECT r{area.left, area.top, std::min(area.right, area.left + dx), area.bottom};
+        invalidate(*w, &r, true, true);
+    } else if (dx < 0) {
+        RECT r{std::max(area.left, area.right + dx), area.top, area.right, area.bottom};
+        invalidate(*w, &r, true, true);
+    }
+    if (dy > 0) {
+        RECT r{area.left, area.top, area.right, std::min(area.bottom, area.top + dy)};
+        invalidate(*w, &r, true, true);
+    } else if (dy < 0) {
+        RECT r{area.left, std::max(area.top, area.bottom + dy), area.right, area.bottom};
+        invalidate(*w, &r, true, true);
+    }
+    return TRUE;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    if (!dc || !icon) return FALSE;
+    RECT r{x, y, x + 32, y + 32};
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return TRUE;
+}
+
+bool platform_save_window_bitmap(HWND window, const char* path) {
+    Window* w = find_window(window);
+    if (!w || !path) return false;
+    gdi::Surface* s = surface_of(*w);
+    if (!s) return false;
+    const POINT o = window_origin_in_surface(*w);
+    const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+    if (width <= 0 || height <= 0) return false;
+    gdi::Surface copy(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) copy.set(x, y, s->get(o.x + x, o.y + y));
+    return copy.write_bmp(path);
+}
