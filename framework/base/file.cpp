@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <unordered_map>
 
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
@@ -16,23 +16,21 @@
 
 namespace {
 
-// The table of open files: handle n is entry n - 1, holding its descriptor or -1 when free.
-std::vector<int> g_files;
+// The table of open files: handle -> descriptor. Handles count up and are not given again, so a
+// handle kept after its file was closed never reaches another file.
+std::unordered_map<FileHandle, int> g_files;
+FileHandle g_next_handle = 1;
 
 int descriptor_of(FileHandle file) {
-    if (file == 0 || file > g_files.size()) return -1;
-    return g_files[file - 1];
+    auto it = g_files.find(file);
+    return it != g_files.end() ? it->second : -1;
 }
 
 FileHandle add_descriptor(int fd) {
-    for (std::size_t i = 0; i < g_files.size(); ++i) {
-        if (g_files[i] < 0) {
-            g_files[i] = fd;
-            return static_cast<FileHandle>(i + 1);
-        }
-    }
-    g_files.push_back(fd);
-    return static_cast<FileHandle>(g_files.size());
+    while (g_next_handle == 0 || g_files.count(g_next_handle) != 0) ++g_next_handle;
+    const FileHandle handle = g_next_handle++;
+    g_files[handle] = fd;
+    return handle;
 }
 
 bool write_all(int fd, const void* data, std::size_t bytes) {
@@ -112,7 +110,7 @@ void file_close(FileHandle file) {
     const int fd = descriptor_of(file);
     if (fd < 0) return;
     ::close(fd);
-    g_files[file - 1] = -1;
+    g_files.erase(file);
 }
 
 std::uint64_t file_size(FileHandle file) {

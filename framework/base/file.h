@@ -21,7 +21,8 @@ inline constexpr int FM_WRITE = 10;     // existing file, write only, not emptie
 inline constexpr UINT IDS_CANT_OPEN_FILE = 22151;    // "Can't open the file '%@FILENAME%'..."
 inline constexpr UINT IDS_CANT_WRITE_FILE = 22155;   // "Unable to write this file to disk !"
 
-// A plain file: a 32-bit number of the framework's table of open files; 0 is none.
+// A plain file: a 32-bit number of the framework's table of open files; 0 is none. Numbers are
+// not given again after their file was closed.
 using FileHandle = std::uint32_t;
 
 // Origins of file_seek.
