@@ -1,0 +1,57 @@
+// Shared set-up of the window-system tests: a clean window system, an empty script, and an
+// exhaustion handler that throws instead of ending the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/script/script.h"
+#include "platform/user/user.h"
+
+struct ScriptExhausted {
+    std::string what;
+};
+
+inline void throw_exhausted(const char* what) { throw ScriptExhausted{what ? what : ""}; }
+
+class UserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform_user_reset();
+        script_clear();
+        script_clear_log_lines();
+        old_handler_ = script_set_exhausted_handler(throw_exhausted);
+    }
+    void TearDown() override {
+        platform_user_reset();
+        script_clear();
+        script_set_exhausted_handler(old_handler_);
+    }
+    // Runs the message loop until WM_QUIT; answers the quit code.
+    static int run_loop(HWND dialog_nav = 0, HACCEL accel = 0, HWND accel_window = 0) {
+        MSG m;
+        while (GetMessageA(&m, 0, 0, 0)) {
+            if (dialog_nav && IsDialogMessageA(dialog_nav, &m)) continue;
+            if (accel && TranslateAcceleratorA(accel_window, accel, &m)) continue;
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        return static_cast<int>(m.wParam);
+    }
+
+private:
+    ScriptExhaustedHandler old_handler_ = nullptr;
+};
+
+// Registers a plain window class with the given procedure.
+inline void register_test_class(const char* name, WNDPROC proc, int cls_extra = 0, int wnd_extra = 0) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.cbClsExtra = cls_extra;
+    wc.cbWndExtra = wnd_extra;
+    wc.lpszClassName = name;
+    wc.hCursor = LoadCursorA(0, IDC_ARROW);
+    RegisterClassA(&wc);
+}
