@@ -1,0 +1,160 @@
+// Dialogs driven by the input script: a template from the resources, text, check box and button
+// commands, keyboard navigation, the end value, exhaustion and WM_QUIT inside the dialog's loop;
+// message boxes and their log lines.
+#include <string>
+
+#include "platform/kernel/resource.h"
+#include "platform/user/dlgtemplate.h"
+#include "user_fixture.h"
+
+namespace {
+
+constexpr DialogItemTemplate kItems[] = {
+    {"Edit", "", 101, 10, 10, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
+    {"Edit", "", 103, 10, 26, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
+    {"Button", "&Verbose", 102, 10, 42, 100, 12, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {"Button", "OK", IDOK, 10, 60, 40, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 60, 60, 40, 14, WS_VISIBLE | WS_TABSTOP, 0},
+};
+constexpr DialogTemplate kDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                    0, 20, 20, 120, 80, "Options", nullptr, nullptr, 8, "MS Sans Serif",
+                                    kItems, static_cast<int>(std::size(kItems))};
+
+struct Seen {
+    std::string text;
+    UINT checked = 0;
+    int focus_id = 0;
+    int command = 0;
+};
+Seen g_seen;
+bool g_quit_at_init = false;
+
+LRESULT options_proc(HWND dlg, UINT m, WPARAM wp, LPARAM) {
+    switch (m) {
+    case WM_INITDIALOG:
+        if (g_quit_at_init) PostQuitMessage(7);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+            char text[64];
+            GetDlgItemTextA(dlg, 101, text, sizeof text);
+            g_seen.text = text;
+            g_seen.checked = IsDlgButtonChecked(dlg, 102);
+            g_seen.focus_id = GetDlgCtrlID(GetFocus());
+            g_seen.command = LOWORD(wp);
+            EndDialog(dlg, LOWORD(wp) == IDOK ? 42 : 0);
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+class DialogTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        g_seen = Seen{};
+        g_quit_at_init = false;
+        const PlatformResource r{nullptr, 5, nullptr, 500, &kDialog, sizeof kDialog};
+        platform_register_resources(&r, 1);
+        register_test_class("Owner", DefWindowProcA);
+        owner_ = CreateWindowExA(0, "Owner", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    }
+    void TearDown() override {
+        platform_clear_resources();
+        UserTest::TearDown();
+    }
+    INT_PTR run() { return DialogBoxParamA(0, MAKEINTRESOURCE(500), owner_, options_proc, 0); }
+    HWND owner_ = 0;
+};
+
+TEST_F(DialogTest, ScriptFillsTheDialogAndPressesOk) {
+    script_load_text("dialog 500\nset 101 my model.pdm\ncheck 102 1\nclick 1\n");
+    EXPECT_EQ(run(), 42);
+    EXPECT_EQ(g_seen.text, "my model.pdm");
+    EXPECT_EQ(g_seen.checked, 1u);
+    EXPECT_EQ(g_seen.command, IDOK);
+    // The owner was disabled for the run and is enabled again; the dialog is gone.
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_EQ(platform_window_count(), 1);
+}
+
+TEST_F(DialogTest, KeyboardNavigation) {
+    struct Case {
+        const char* script;
+        int command;
+        int focus_id;
+    };
+    const Case cases[] = {
+        {"key tab\nkey enter\n", IDOK, 103},           // Tab moves on; Enter presses the default button
+        {"key shift+tab\nkey enter\n", IDCANCEL, IDCANCEL},  // backwards from the first item; Enter on a button presses it
+        {"key esc\n", IDCANCEL, 101},
+        {"key alt+v\nkey enter\n", IDOK, 102},         // a mnemonic presses its check box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        g_seen = Seen{};
+        script_load_text(c.script);
+        run();
+        EXPECT_EQ(g_seen.command, c.command);
+        EXPECT_EQ(g_seen.focus_id, c.focus_id);
+    }
+}
+
+TEST_F(DialogTest, MissingInputEndsTheRunAndReleasesTheOwner) {
+    script_load_text("dialog 500\n");
+    EXPECT_THROW(run(), ScriptExhausted);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_EQ(platform_window_count(), 1);
+    // A command for a control the dialog does not have is a script error.
+    script_load_text("set 999 x\n");
+    EXPECT_THROW(run(), ScriptExhausted);
+    // So is a dialog other than the one open.
+    script_load_text("dialog 501\n");
+    EXPECT_THROW(run(), ScriptExhausted);
+}
+
+TEST_F(DialogTest, QuitInsideTheDialogEndsItAndReachesTheOuterLoop) {
+    g_quit_at_init = true;
+    EXPECT_EQ(run(), 0);
+    MSG m;
+    EXPECT_EQ(GetMessageA(&m, 0, 0, 0), FALSE);
+    EXPECT_EQ(m.wParam, 7u);
+}
+
+TEST_F(DialogTest, DialogUnitsFollowTheFont) {
+    const HWND dlg = CreateDialogIndirectParamA(0, &kDialog, owner_, options_proc, 0);
+    ASSERT_TRUE(dlg);
+    RECT r{0, 0, 4, 8};
+    ASSERT_TRUE(MapDialogRect(dlg, &r));
+    EXPECT_GT(r.right, 0);
+    EXPECT_GT(r.bottom, 0);
+    RECT client;
+    GetClientRect(dlg, &client);
+    EXPECT_EQ(client.right, 120 * r.right / 4);
+    EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
+    SetDlgItemInt(dlg, 101, static_cast<UINT>(-12), TRUE);
+    BOOL ok = FALSE;
+    EXPECT_EQ(static_cast<int>(GetDlgItemInt(dlg, 101, &ok, TRUE)), -12);
+    EXPECT_TRUE(ok);
+    SetDlgItemTextA(dlg, 101, "12abc");
+    GetDlgItemInt(dlg, 101, &ok, TRUE);
+    EXPECT_FALSE(ok);
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, MessageBoxesTakeTheirAnswersFromTheScript) {
+    script_load_text("answer yes\nanswer ok\nanswer maybe\n");
+    EXPECT_EQ(MessageBoxA(0, "Replace it?\r\nReally", "Question", MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_EQ(MessageBoxA(0, "Done", "Info", MB_OK), IDOK);
+    ASSERT_EQ(script_log_lines().size(), 2u);
+    EXPECT_EQ(script_log_lines()[0], "box Question | Replace it?\\nReally | yes");
+    EXPECT_EQ(script_log_lines()[1], "box Info | Done | ok");
+    EXPECT_THROW(MessageBoxA(0, "x", "y", MB_YESNO), ScriptExhausted);  // not one of its buttons
+    EXPECT_THROW(MessageBoxA(0, "x", "y", MB_OK), ScriptExhausted);     // no answer left
+    MessageBeep(MB_ICONEXCLAMATION);
+    EXPECT_EQ(script_log_lines().back(), "beep 48");
+}
+
+}  // namespace
