@@ -71,6 +71,65 @@ TEST_F(MsgBoxTest, MissingTextShowsNoBox) {
     EXPECT_EQ(log(), want);
 }
 
+// A window class that counts its paints and remembers the last selection asked of it.
+struct Recorder {
+    static inline int paints = 0;
+    static inline WPARAM sel_start = 99;
+    static inline LPARAM sel_end = 99;
+    static LRESULT proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_PAINT) {
+            PAINTSTRUCT ps;
+            BeginPaint(w, &ps);
+            EndPaint(w, &ps);
+            ++paints;
+            return 0;
+        }
+        if (msg == EM_SETSEL) {
+            sel_start = wp;
+            sel_end = lp;
+            return 0;
+        }
+        return DefWindowProcA(w, msg, wp, lp);
+    }
+    static void register_class() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = "BaseRecorder";
+        RegisterClassA(&wc);
+    }
+};
+
+TEST_F(MsgBoxTest, AskRepaintsItsOwnerAtOnce) {
+    Recorder::register_class();
+    const HWND owner = CreateWindowA("BaseRecorder", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0,
+                                     nullptr);
+    ASSERT_NE(owner, 0u);
+    UpdateWindow(owner);
+    Recorder::paints = 0;
+    InvalidateRect(owner, nullptr, TRUE);  // the area the box covered
+    script("answer yes\n");
+    EXPECT_EQ(msg_ask(owner, kCantOpen, MB_YESNO), IDYES);
+    EXPECT_EQ(Recorder::paints, 1);  // without a trip through the message loop
+    DestroyWindow(owner);
+}
+
+TEST_F(MsgBoxTest, FieldErrorFocusesAndSelectsTheControl) {
+    Recorder::register_class();
+    const HWND dialog = CreateWindowA("BaseRecorder", "dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0,
+                                      0, nullptr);
+    const HWND field = CreateWindowA("BaseRecorder", "", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, dialog,
+                                     static_cast<HMENU>(101), 0, nullptr);
+    ASSERT_NE(field, 0u);
+    script("answer ok\n");
+    msg_field_error(dialog, 101, kCantOpen);
+    ASSERT_EQ(log().size(), 2u);
+    EXPECT_EQ(log()[1], std::string("box  Morvanta / Quorlink - Error  | ") + kCantOpenText + " | ok");
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_EQ(Recorder::sel_start, 0u);
+    EXPECT_EQ(Recorder::sel_end, 32767);
+    DestroyWindow(dialog);
+}
+
 TEST(StrFromLong, Formats) {
     char out[12] = "zzzzzzzzzzz";
     const struct {
