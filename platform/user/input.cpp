@@ -323,10 +323,17 @@ bool dialog_matches(HWND window, const std::string& wanted) {
 }
 
 std::string g_waiting;
+ScriptChooser g_chooser = nullptr;
 
 }  // namespace
 
 namespace user {
+
+ScriptChooser set_script_chooser(ScriptChooser chooser) {
+    const ScriptChooser old = g_chooser;
+    g_chooser = chooser;
+    return old;
+}
 
 bool script_input_step(const char*& waiting_for) {
     ScriptCommand cmd;
@@ -347,6 +354,13 @@ bool script_input_step(const char*& waiting_for) {
                     ", which is not open";
         waiting_for = g_waiting.c_str();
         return false;
+    }
+    if (g_chooser && (verb == "choose-file" || verb == "choose-color")) {
+        ScriptCommand taken = cmd;
+        if (g_chooser(cmd)) {
+            script_next(taken);
+            return true;
+        }
     }
     if (verb == "answer" || verb == "choose-file" || verb == "choose-color") {
         g_waiting = "script line " + std::to_string(cmd.line) + " (" + verb + ") waits for " +

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/script/script.h"
 #include "platform/user/dlgtemplate.h"
 #include "platform/user/user.h"
 
@@ -189,6 +190,10 @@ void free_dead_windows();
 // Script input: the next command turned into messages. Answers false when there is none that can
 // be used now; a command that does not fit what the program can take is a script error.
 bool script_input_step(const char*& waiting_for);
+// A chooser that is open takes its script commands ("choose-file ...") through this handler; it
+// answers true when it took the command.
+using ScriptChooser = bool (*)(const ScriptCommand& cmd);
+ScriptChooser set_script_chooser(ScriptChooser chooser);  // answers the one before
 
 // Virtual clock.
 DWORD clock_now();

@@ -1,0 +1,346 @@
+// The file and colour choosers, answered by the input script.
+#include "platform/comdlg/comdlg.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/script/script.h"
+#include "platform/user/dlgtemplate.h"
+#include "platform/user/internal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DWORD g_error = 0;
+
+struct FileDialog {
+    OPENFILENAMEA* ofn;
+    bool save;
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> filters;  // display text, pattern
+    std::string answer;  // logged
+};
+
+FileDialog* g_current = nullptr;
+
+constexpr DialogItemTemplate kFileItems[] = {
+    {"Static", "File &name:", stc3, 6, 6, 76, 9, WS_VISIBLE, 0},
+    {"Edit", "", edt1, 6, 16, 90, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0},
+    {"ListBox", "", lst1, 6, 32, 90, 68, WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0},
+    {"Static", "&Directories:", stc5, 110, 6, 92, 9, WS_VISIBLE, 0},
+    {"Static", "", stc1, 110, 18, 92, 9, WS_VISIBLE | SS_NOPREFIX, 0},
+    {"ListBox", "", lst2, 110, 32, 92, 68, WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0},
+    {"Static", "List files of &type:", stc2, 6, 104, 90, 9, WS_VISIBLE, 0},
+    {"ComboBox", "", cmb1, 6, 114, 90, 36, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0},
+    {"Static", "Dri&ves:", stc4, 110, 104, 92, 9, WS_VISIBLE, 0},
+    {"ComboBox", "", cmb2, 110, 114, 92, 68, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0},
+    {"Button", "OK", IDOK, 208, 6, 50, 14, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 208, 24, 50, 14, WS_VISIBLE | WS_TABSTOP, 0},
+    {"Button", "&Help", pshHelp, 208, 46, 50, 14, WS_TABSTOP, 0},
+    {"Button", "Net&work...", psh14, 208, 114, 50, 14, WS_TABSTOP, 0},
+    {"Button", "&Read only", chx1, 208, 68, 50, 12, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+};
+
+// Shell-style matching of a file name against a pattern (case-insensitive, as on DOS).
+bool matches(const std::string& name, const std::string& pattern) {
+    std::size_t n = 0, p = 0, star = std::string::npos, mark = 0;
+    auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || low(pattern[p]) == low(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    // "*.*" matches names without an extension too.
+    if (p + 2 == pattern.size() && pattern.compare(p, 2, ".*") == 0) return true;
+    return p == pattern.size();
+}
+
+bool matches_any(const std::string& name, const std::string& patterns) {
+    std::size_t start = 0;
+    while (start <= patterns.size()) {
+        const std::size_t semi = patterns.find(';', start);
+        const std::string one = patterns.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        if (!one.empty() && matches(name, one)) return true;
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+    }
+    return false;
+}
+
+std::string current_dir() {
+    std::error_code ec;
+    const fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+void fill_lists(HWND dlg, FileDialog& d) {
+    SendDlgItemMessageA(dlg, lst1, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dlg, lst2, LB_RESETCONTENT, 0, 0);
+    const LRESULT type = SendDlgItemMessageA(dlg, cmb1, CB_GETCURSEL, 0, 0);
+    const std::string pattern =
+        (type >= 0 && static_cast<std::size_t>(type) < d.filters.size()) ? d.filters[static_cast<std::size_t>(type)].second : "*";
+    const std::string dir = current_dir();
+    SetDlgItemTextA(dlg, stc1, dir.c_str());
+    SendDlgItemMessageA(dlg, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[..]"));
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        std::error_code ec2;
+        if (e.is_directory(ec2))
+            SendDlgItemMessageA(dlg, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("[" + name + "]").c_str()));
+        else if (matches_any(name, pattern))
+            SendDlgItemMessageA(dlg, lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+}
+
+void enter_listed_directory(HWND dlg, FileDialog& d) {
+    const LRESULT i = SendDlgItemMessageA(dlg, lst2, LB_GETCURSEL, 0, 0);
+    if (i < 0) return;
+    char text[1024];
+    if (SendDlgItemMessageA(dlg, lst2, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof text)) return;
+    SendDlgItemMessageA(dlg, lst2, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    std::string name = text;
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    std::error_code ec;
+    fs::current_path(name, ec);
+    fill_lists(dlg, d);
+}
+
+UINT_PTR call_hook(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
+    FileDialog* d = g_current;
+    if (!d || !(d->ofn->Flags & OFN_ENABLEHOOK) || !d->ofn->lpfnHook) return 0;
+    return d->ofn->lpfnHook(dlg, m, wp, lp);
+}
+
+// OK: answers true when the dialog may end with the name in the file-name field.
+bool accept(HWND dlg, FileDialog& d) {
+    OPENFILENAMEA* ofn = d.ofn;
+    char text[1024];
+    const int n = GetDlgItemTextA(dlg, edt1, text, sizeof text);
+    std::string name(text, static_cast<std::size_t>(n));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty()) return false;
+    if (name.find_first_of("*?") != std::string::npos) {
+        // A pattern lists the files that match it.
+        if (d.filters.empty()) d.filters.emplace_back(name, name);
+        const LRESULT type = SendDlgItemMessageA(dlg, cmb1, CB_GETCURSEL, 0, 0);
+        d.filters[type >= 0 ? static_cast<std::size_t>(type) : 0].second = name;
+        fill_lists(dlg, d);
+        return false;
+    }
+    fs::path p(name);
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) {
+        fs::current_path(p, ec);
+        fill_lists(dlg, d);
+        return false;
+    }
+    if (p.is_relative()) p = fs::path(current_dir()) / p;
+    if (!p.has_extension() && ofn->lpstrDefExt && *ofn->lpstrDefExt) p += std::string(".") + ofn->lpstrDefExt;
+    const std::string full = p.lexically_normal().string();
+    if ((ofn->Flags & OFN_FILEMUSTEXIST) && !fs::exists(p, ec)) {
+        const std::string msg = full + "\nFile not found.\nPlease verify the correct filename was given.";
+        MessageBoxA(dlg, msg.c_str(), d.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if ((ofn->Flags & OFN_PATHMUSTEXIST) && !fs::is_directory(p.parent_path(), ec)) {
+        const std::string msg = full + "\nPath does not exist.\nPlease verify the correct path was given.";
+        MessageBoxA(dlg, msg.c_str(), d.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (d.save && (ofn->Flags & OFN_OVERWRITEPROMPT) && fs::exists(p, ec)) {
+        const std::string msg = full + " already exists.\nDo you want to replace it?";
+        if (MessageBoxA(dlg, msg.c_str(), d.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
+    }
+    // The full name must fit the caller's buffer; a longer one is refused, never cut.
+    if (!ofn->lpstrFile || full.size() + 1 > ofn->nMaxFile) {
+        g_error = FNERR_BUFFERTOOSMALL;
+        return true;
+    }
+    std::memcpy(ofn->lpstrFile, full.c_str(), full.size() + 1);
+    const std::size_t slash = full.find_last_of('/');
+    const std::size_t offset = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = full.find_last_of('.');
+    ofn->nFileOffset = static_cast<WORD>(offset);
+    ofn->nFileExtension = static_cast<WORD>((dot != std::string::npos && dot > offset) ? dot + 1 : full.size());
+    if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
+        const std::string title = full.substr(offset);
+        const std::size_t k = std::min<std::size_t>(title.size(), ofn->nMaxFileTitle - 1);
+        std::memcpy(ofn->lpstrFileTitle, title.data(), k);
+        ofn->lpstrFileTitle[k] = 0;
+    }
+    ofn->Flags = (ofn->Flags & ~OFN_READONLY) | (IsDlgButtonChecked(dlg, chx1) ? OFN_READONLY : 0);
+    d.answer = full;
+    return true;
+}
+
+LRESULT file_dialog_proc(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
+    FileDialog* d = g_current;
+    if (!d) return FALSE;
+    if (m == WM_INITDIALOG) {
+        OPENFILENAMEA* ofn = d->ofn;
+        SetWindowTextA(dlg, d->title.c_str());
+        for (const auto& f : d->filters) SendDlgItemMessageA(dlg, cmb1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.first.c_str()));
+        const DWORD index = ofn->nFilterIndex ? ofn->nFilterIndex - 1 : 0;
+        SendDlgItemMessageA(dlg, cmb1, CB_SETCURSEL, index < d->filters.size() ? index : 0, 0);
+        SendDlgItemMessageA(dlg, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("/"));
+        SendDlgItemMessageA(dlg, cmb2, CB_SETCURSEL, 0, 0);
+        if (ofn->lpstrFile) {
+            const std::string proposed(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
+            SetDlgItemTextA(dlg, edt1, proposed.c_str());
+        }
+        if (ofn->Flags & OFN_HIDEREADONLY) ShowWindow(GetDlgItem(dlg, chx1), SW_HIDE);
+        if (ofn->Flags & OFN_SHOWHELP) ShowWindow(GetDlgItem(dlg, pshHelp), SW_SHOW);
+        CheckDlgButton(dlg, chx1, (ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
+        fill_lists(dlg, *d);
+        call_hook(dlg, m, wp, reinterpret_cast<LPARAM>(ofn));
+        return TRUE;
+    }
+    if (call_hook(dlg, m, wp, lp)) return TRUE;
+    if (!(d = g_current)) return FALSE;
+    if (m == WM_COMMAND) {
+        const int id = LOWORD(wp);
+        const int code = HIWORD(wp);
+        if (id == IDOK) {
+            if (accept(dlg, *d)) EndDialog(dlg, g_error ? 0 : 1);
+            return TRUE;
+        }
+        if (id == IDCANCEL) {
+            d->answer = "cancel";
+            EndDialog(dlg, 0);
+            return TRUE;
+        }
+        if (id == lst1 && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+            const LRESULT i = SendDlgItemMessageA(dlg, lst1, LB_GETCURSEL, 0, 0);
+            char text[1024];
+            if (i >= 0 && SendDlgItemMessageA(dlg, lst1, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < static_cast<LRESULT>(sizeof text)) {
+                SendDlgItemMessageA(dlg, lst1, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+                SetDlgItemTextA(dlg, edt1, text);
+            }
+            if (code == LBN_DBLCLK) PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+            return TRUE;
+        }
+        if (id == lst2 && code == LBN_DBLCLK) {
+            enter_listed_directory(dlg, *d);
+            return TRUE;
+        }
+        if (id == cmb1 && code == CBN_SELCHANGE) {
+            fill_lists(dlg, *d);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// "choose-file PATH" while the file dialog is open: the path goes into the file-name field (a
+// directory becomes the current one) and OK is pressed; without a path, Cancel.
+bool take_choose_file(const ScriptCommand& cmd) {
+    if (cmd.verb != "choose-file" || !g_current) return false;
+    const HWND dlg = GetActiveWindow();
+    if (!dlg || !GetDlgItem(dlg, edt1)) return false;
+    const std::string path = cmd.rest;
+    if (path.empty()) {
+        PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    }
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        fs::current_path(path, ec);
+        fill_lists(dlg, *g_current);
+        SetDlgItemTextA(dlg, edt1, "");
+    } else {
+        SetDlgItemTextA(dlg, edt1, path.c_str());
+    }
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), static_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
+    return true;
+}
+
+BOOL run_file_dialog(OPENFILENAMEA* ofn, bool save) {
+    g_error = 0;
+    if (!ofn) return FALSE;
+    FileDialog d{ofn, save, ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open"), {}, {}};
+    for (const char* p = ofn->lpstrFilter; p && *p;) {
+        std::string text = p;
+        p += text.size() + 1;
+        std::string pattern = p;
+        p += pattern.size() + (*p ? 1 : 0);
+        d.filters.emplace_back(std::move(text), std::move(pattern));
+    }
+    const std::string start_dir = current_dir();
+    if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir) {
+        std::error_code ec;
+        fs::current_path(ofn->lpstrInitialDir, ec);
+    }
+    const DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 264, 134,
+                              d.title.c_str(), nullptr, nullptr, 8, "MS Sans Serif", kFileItems,
+                              static_cast<int>(std::size(kFileItems))};
+    // One chooser at a time; the one before (a chooser opened from a hook) comes back after.
+    struct Restore {
+        FileDialog* previous;
+        user::ScriptChooser chooser;
+        ~Restore() {
+            g_current = previous;
+            user::set_script_chooser(chooser);
+        }
+    } restore{g_current, user::set_script_chooser(take_choose_file)};
+    g_current = &d;
+    d.answer = "cancel";
+    const INT_PTR r = DialogBoxIndirectParamA(0, &tmpl, ofn->hwndOwner, file_dialog_proc, 0);
+    script_log("file " + d.title + " | " + (r == 1 ? d.answer : std::string("cancel")));
+    if ((ofn->Flags & OFN_NOCHANGEDIR) && !start_dir.empty()) {
+        std::error_code ec;
+        fs::current_path(start_dir, ec);
+    }
+    return r == 1 ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL GetOpenFileNameA(OPENFILENAMEA* ofn) { return run_file_dialog(ofn, false); }
+BOOL GetSaveFileNameA(OPENFILENAMEA* ofn) { return run_file_dialog(ofn, true); }
+
+BOOL ChooseColorA(CHOOSECOLORA* cc) {
+    g_error = 0;
+    if (!cc) return FALSE;
+    ScriptCommand cmd;
+    if (!script_take("choose-color", cmd)) script_exhausted("colour chooser: no \"choose-color\" answer left in the script");
+    if (cmd.args.size() == 1 && user::lower_ascii(cmd.args[0]) == "cancel") {
+        script_log("color cancel");
+        return FALSE;
+    }
+    int rgb[3] = {0, 0, 0};
+    bool ok = cmd.args.size() == 3;
+    for (std::size_t i = 0; ok && i < 3; ++i) {
+        char* end = nullptr;
+        const long v = std::strtol(cmd.args[i].c_str(), &end, 10);
+        ok = end && !*end && v >= 0 && v <= 255;
+        rgb[i] = static_cast<int>(v);
+    }
+    if (!ok) {
+        const std::string what = "script line " + std::to_string(cmd.line) +
+                                 ": choose-color needs three numbers from 0 to 255 or \"cancel\"";
+        script_exhausted(what.c_str());
+    }
+    cc->rgbResult = RGB(static_cast<BYTE>(rgb[0]), static_cast<BYTE>(rgb[1]), static_cast<BYTE>(rgb[2]));
+    script_log("color " + std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]));
+    return TRUE;
+}
+
+DWORD CommDlgExtendedError() { return g_error; }
