@@ -31,6 +31,7 @@ void BaseEnv::SetUp() {
 
 void BaseEnv::TearDown() {
     platform_set_alloc_failure(nullptr);
+    platform_set_windows_directory(nullptr);
     script_clear();
     script_clear_log_lines();
     std::error_code ec;
