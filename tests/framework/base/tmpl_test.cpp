@@ -8,6 +8,7 @@
 
 #include "framework/base/mem.h"
 #include "framework/base/support/base_env.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 
@@ -200,6 +201,14 @@ TEST_F(TmplTest, StringResources) {
     EXPECT_EQ(Owned(res_load_string(20013)).str(), "MVQLK.INI");
     EXPECT_EQ(Owned(res_load_string(20008)).str(), " %@PROG% - Confirmation ");
     EXPECT_EQ(Owned(res_load_expanded(20008)).str(), " Morvanta / Quorlink - Confirmation ");
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(TmplTest, LongStringGetsATerminator) {
+    const char bytes[] = {'l', 'o', 'n', 'g'};  // stored without a terminator
+    const PlatformResource res{"LONGSTRING", 0, nullptr, 42, bytes, sizeof bytes};
+    platform_register_resources(&res, 1);
+    EXPECT_EQ(Owned(res_load_long_string(42)).str(), "long");
     EXPECT_TRUE(log().empty());
 }
 
