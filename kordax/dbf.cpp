@@ -20,44 +20,55 @@ constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kDescriptorSize = 32;
 constexpr unsigned char kTerminator = 0x0D;
 
-// "%s%d" with the prefix and length, ",%d" with the decimals when not 0, then the suffix; nothing
-// for a length of 0.
-std::string sized(int length, int decimals) {
-  if (length == 0) return {};
-  std::string text = g_settings.type_prefix + std::to_string(length);
-  if (decimals != 0) text += "," + std::to_string(decimals);
-  return text + g_settings.type_suffix;
+// The prefix and length, ",decimals" when not 0, then the suffix; nothing for a length of 0.
+void append_sized(std::string& text, int length, int decimals) {
+  if (length == 0) return;
+  text += g_settings.type_prefix;
+  text += std::to_string(length);
+  if (decimals != 0) {
+    text += ',';
+    text += std::to_string(decimals);
+  }
+  text += g_settings.type_suffix;
 }
 
 }  // namespace
 
 std::string dbf_type_text(unsigned char type, int length, int decimals) {
-  const std::string len = std::to_string(length);
-  const std::string dec = std::to_string(decimals);
   // A byte that would break a line of the PDM file stands as a blank.
   const char shown = (type == '\r' || type == '\n' || type == '\0') ? ' ' : static_cast<char>(type);
+  std::string text;
   if (g_settings.mode == kModeDBase4) {
     switch (type) {
-      case 'C': return "CHAR(" + len + ")";
+      case 'C': return "CHAR(" + std::to_string(length) + ")";
       case 'D': return "DATE";
-      case 'F': return "FLOAT(" + len + "," + dec + ")";
+      case 'F': return "FLOAT(" + std::to_string(length) + "," + std::to_string(decimals) + ")";
       case 'G': return "G";
       case 'L': return "LOGICAL";
       case 'M': return "LONG";
-      case 'N': return "DECIMAL(" + len + "," + dec + ")";
+      case 'N': return "DECIMAL(" + std::to_string(length) + "," + std::to_string(decimals) + ")";
       case 'P': return "P";
-      default: return std::string(1, shown) + sized(length, decimals);
+      default: break;
+    }
+  } else {
+    switch (type) {
+      case 'C':
+        text = "C";
+        text += g_settings.type_prefix;
+        text += std::to_string(length);
+        text += g_settings.type_suffix;
+        return text;
+      case 'D': return "D";
+      case 'G': return "G";
+      case 'L': return "L";
+      case 'M': return "M";
+      case 'P': return "P";
+      default: break;  // F, N and the others
     }
   }
-  switch (type) {
-    case 'C': return "C" + g_settings.type_prefix + len + g_settings.type_suffix;
-    case 'D': return "D";
-    case 'G': return "G";
-    case 'L': return "L";
-    case 'M': return "M";
-    case 'P': return "P";
-    default: return std::string(1, shown) + sized(length, decimals);  // F, N and the others
-  }
+  text = shown;
+  append_sized(text, length, decimals);
+  return text;
 }
 
 int dbf_read_header(const char* full_path, const char* base_name) {
@@ -89,7 +100,8 @@ int dbf_read_header(const char* full_path, const char* base_name) {
   table.count = le_bytes_to_uint(header + 4, 4);
 
   // The columns are staged and reach the master list only with a whole descriptor area.
-  std::vector<ScanItem> columns;
+  static std::vector<ScanItem> columns;
+  columns.clear();
   long left = header_length - static_cast<long>(kHeaderSize);
   std::uint64_t offset = kHeaderSize;
   std::int16_t ordinal = 1;

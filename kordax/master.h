@@ -1,6 +1,6 @@
 // The master list of everything found, with lookup tables that answer the linking step's searches
-// (columns by name, a table's columns by name, tables by name) in constant time, with the same
-// answers and in the same order as a walk of the list.
+// (columns by name, a table's columns by name, tables by name) without walking the list, with
+// the same answers and in the same order as a walk of the list.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 namespace kordax {
 
 struct ColumnRef {
-  std::size_t seq;     // the column's index on the master list
+  std::size_t seq;  // orders columns as the master list does
   ScanItem* column;
 };
 
@@ -25,14 +25,14 @@ void master_destroy();
 ScanItem* master_append(const ScanItem& item);
 
 // Columns named exactly `name`, in master list order.
-const std::vector<ColumnRef>& master_columns_named(std::string_view name);
+std::vector<ColumnRef> master_columns_named(std::string_view name);
 // The first column of `table` named exactly `name`, or null.
 ScanItem* master_table_column(const ScanItem* table, std::string_view name);
 // The columns of `table` named exactly `name`, in master list order.
 std::vector<ColumnRef> master_table_columns(const ScanItem* table, std::string_view name);
 // Tables named exactly `name`, and tables whose name equals `name` ignoring the case of ASCII
 // letters, both in master list order.
-const std::vector<ScanItem*>& master_tables_named(std::string_view name);
-const std::vector<ScanItem*>& master_tables_named_nocase(std::string_view name);
+std::vector<ScanItem*> master_tables_named(std::string_view name);
+std::vector<ScanItem*> master_tables_named_nocase(std::string_view name);
 
 }  // namespace kordax

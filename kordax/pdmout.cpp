@@ -1,5 +1,6 @@
 #include "kordax/pdmout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -19,38 +20,73 @@ constexpr std::size_t kDescPiece = 100;
 // Buffered output of lines to the output stream; every line feed goes out as CR LF.
 class LineWriter {
  public:
+  // Text in which every line feed goes out as CR LF.
   void text(std::string_view s) {
-    for (char c : s) {
-      if (c == '\n') buffer_ += '\r';
-      buffer_ += c;
+    std::size_t at = 0;
+    for (std::size_t lf = s.find('\n'); lf != std::string_view::npos; lf = s.find('\n', at)) {
+      put(s.substr(at, lf - at));
+      put("\r\n");
+      at = lf + 1;
     }
-    if (buffer_.size() >= kFlushAt) flush();
+    put(s.substr(at));
   }
-  // One value line.
+  // One value line (a text without line feeds).
   void line(std::string_view s) {
-    text(s);
-    text("\n");
+    put(s);
+    end_line();
+  }
+  // A line of the name in lower case (ASCII letters only).
+  void lower_line(const char* name) {
+    char lower[kNameSize];
+    std::size_t length = 0;
+    for (; length + 1 < sizeof lower && name[length]; ++length) {
+      const char c = name[length];
+      lower[length] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    put(std::string_view(lower, length));
+    end_line();
   }
   void number(long value) {
-    char digits[24];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    line(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    if (kSize - used_ < 32) flush();
+    const auto result = std::to_chars(buffer_ + used_, buffer_ + kSize, value);
+    used_ = static_cast<std::size_t>(result.ptr - buffer_);
+    end_line();
   }
   void flush() {
-    if (buffer_.empty()) return;
-    if (!g_settings.out || std::fwrite(buffer_.data(), 1, buffer_.size(), g_settings.out) != buffer_.size())
-      failed_ = true;
-    buffer_.clear();
+    if (used_ == 0) return;
+    if (!g_settings.out || std::fwrite(buffer_, 1, used_, g_settings.out) != used_) failed_ = true;
+    used_ = 0;
   }
   bool failed() const { return failed_; }
   void reset() {
-    buffer_.clear();
+    used_ = 0;
     failed_ = false;
   }
 
  private:
-  static constexpr std::size_t kFlushAt = 1 << 16;
-  std::string buffer_;
+  void end_line() {
+    if (kSize - used_ < 2) flush();
+    std::memcpy(buffer_ + used_, "\r\n", 2);
+    used_ += 2;
+  }
+  void put(std::string_view s) {
+    if (s.size() <= kSize - used_) {
+      std::memcpy(buffer_ + used_, s.data(), s.size());
+      used_ += s.size();
+      return;
+    }
+    while (!s.empty()) {
+      if (used_ == kSize) flush();
+      const std::size_t n = std::min(s.size(), kSize - used_);
+      std::memcpy(buffer_ + used_, s.data(), n);
+      used_ += n;
+      s.remove_prefix(n);
+    }
+  }
+
+  static constexpr std::size_t kSize = 1 << 16;
+  char buffer_[kSize];
+  std::size_t used_ = 0;
   bool failed_ = false;
 };
 
@@ -145,7 +181,7 @@ void pdmout_tables() {
         g_writer.number(table.oid);
         g_writer.number(table.oid);
         g_writer.line("1");
-        g_writer.line(ascii_lower(table.name));
+        g_writer.lower_line(table.name);
         g_writer.line(table.name);
         g_writer.number(as_long(table.count));
       });
@@ -162,7 +198,7 @@ void pdmout_columns() {
         g_writer.line("1");
         g_writer.number(column.oid);
         g_writer.number(column.oid);
-        g_writer.line(ascii_lower(column.name));
+        g_writer.lower_line(column.name);
         g_writer.line(column.name);
         g_writer.number(column.link->oid);
         g_writer.line(column.type_text);

@@ -30,8 +30,8 @@ void settings_set_clipper() {
   g_settings.mode = kModeClipper;
   g_settings.dbms_name = "NANTUCKET Clipper 5.01";
   g_settings.def_file = "CLIPPER.DEF";
-  g_settings.type_prefix.clear();
-  g_settings.type_suffix.clear();
+  g_settings.type_prefix = "";
+  g_settings.type_suffix = "";
 }
 
 void settings_set_dbase4() {

@@ -21,10 +21,10 @@ enum Mode : int { kModeFoxPro = 1, kModeClipper = 2, kModeDBase4 = 3 };
 
 struct ScanSettings {
   int mode = kModeFoxPro;
-  std::string dbms_name;
-  std::string def_file;
-  std::string type_prefix;
-  std::string type_suffix;
+  const char* dbms_name = "";
+  const char* def_file = "";
+  const char* type_prefix = "";
+  const char* type_suffix = "";
   int clever = 1;
   int overwrite = 0;
   int verbose = 0;
