@@ -1,0 +1,228 @@
+// Menus, accelerators, list box selection modes, the clipboard, MDI and the file chooser.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/comdlg/comdlg.h"
+#include "platform/kernel/memory.h"
+#include "user_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+bool g_grey_exit = false;
+
+LRESULT menu_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_INITMENU: g_log.push_back("initmenu"); return 0;
+    case WM_INITMENUPOPUP:
+        g_log.push_back("initpopup " + std::to_string(LOWORD(static_cast<std::uintptr_t>(lp))));
+        if (g_grey_exit) EnableMenuItem(static_cast<HMENU>(wp), 101, MF_GRAYED);
+        return 0;
+    case WM_MENUSELECT:
+        if (HIWORD(wp) != 0xFFFF && !(HIWORD(wp) & MF_POPUP)) g_log.push_back("select " + std::to_string(LOWORD(wp)));
+        return 0;
+    case WM_COMMAND:
+        g_log.push_back("command " + std::to_string(LOWORD(wp)) + "/" + std::to_string(HIWORD(wp)));
+        PostQuitMessage(0);
+        return 0;
+    default: return DefWindowProcA(w, m, wp, lp);
+    }
+}
+
+constexpr MenuTemplateItem kMenu[] = {
+    {MF_POPUP, 0, "&File"},
+    {0, 100, "&Open...\tCtrl+O"},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_END, 101, "E&xit"},
+    {MF_POPUP | MF_END, 0, "&Help"},
+    {MF_END, 102, "&About"},
+};
+
+class MenuTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        g_log.clear();
+        g_grey_exit = false;
+        register_test_class("MenuWin", menu_proc);
+        menu_ = LoadMenuIndirectA(kMenu);
+        window_ = CreateWindowExA(0, "MenuWin", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, menu_, 0, nullptr);
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        g_log.clear();
+    }
+    HMENU menu_ = 0;
+    HWND window_ = 0;
+};
+
+TEST_F(MenuTest, TemplateBuildsTheMenuTree) {
+    EXPECT_EQ(GetMenuItemCount(menu_), 2);
+    const HMENU file = GetSubMenu(menu_, 0);
+    EXPECT_EQ(GetMenuItemCount(file), 3);
+    EXPECT_EQ(GetMenuItemID(file, 2), 101u);
+    EXPECT_EQ(GetMenuItemID(menu_, 0), 0xFFFFFFFFu);
+    char text[32];
+    EXPECT_EQ(GetMenuStringA(menu_, 101, text, sizeof text, MF_BYCOMMAND), 5);
+    EXPECT_STREQ(text, "E&xit");
+    EXPECT_EQ(CheckMenuItem(menu_, 100, MF_CHECKED), 0u);
+    EXPECT_EQ(GetMenuState(menu_, 100, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu_, 1, MF_BYPOSITION) >> 8, 1u);  // a popup's state holds its item count
+    EXPECT_TRUE(DeleteMenu(menu_, 102, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuState(menu_, 102, MF_BYCOMMAND), 0xFFFFFFFFu);
+}
+
+TEST_F(MenuTest, ScriptedPickSendsTheMenuSequence) {
+    script_load_text("menu 101\n");
+    run_loop();
+    const std::vector<std::string> expected{"initmenu", "initpopup 0", "select 101", "command 101/0"};
+    EXPECT_EQ(g_log, expected);
+}
+
+TEST_F(MenuTest, PickOfAnItemGreyedAtInitIsAScriptError) {
+    g_grey_exit = true;
+    script_load_text("menu 101\n");
+    EXPECT_THROW(run_loop(), ScriptExhausted);
+}
+
+TEST_F(MenuTest, AcceleratorSendsTheCommand) {
+    const ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'O', 100}};
+    const HACCEL accel = CreateAcceleratorTableA(entries, 1);
+    script_load_text("key ctrl+o\n");
+    run_loop(0, accel, window_);
+    ASSERT_FALSE(g_log.empty());
+    EXPECT_EQ(g_log.back(), "command 100/1");
+    DestroyAcceleratorTable(accel);
+}
+
+TEST_F(MenuTest, ListBoxSelectionModes) {
+    struct Case {
+        DWORD style;
+        bool multi;
+    };
+    for (const Case c : {Case{LBS_SORT, false}, Case{LBS_SORT | LBS_MULTIPLESEL, true}, Case{LBS_SORT | LBS_EXTENDEDSEL, true}}) {
+        SCOPED_TRACE(c.style);
+        const HWND lb = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | c.style, 0, 0, 100, 100, window_, static_cast<HMENU>(7), 0, nullptr);
+        for (const char* t : {"pear", "Apple", "fig"}) SendMessageA(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        char text[16];
+        SendMessageA(lb, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, "Apple");  // sorted without regard to case
+        EXPECT_EQ(SendMessageA(lb, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("FIG")), 1);
+        if (!c.multi) {
+            EXPECT_EQ(SendMessageA(lb, LB_SETCURSEL, 2, 0), 2);
+            EXPECT_EQ(SendMessageA(lb, LB_GETCURSEL, 0, 0), 2);
+            EXPECT_EQ(SendMessageA(lb, LB_SETCURSEL, 9, 0), LB_ERR);
+            EXPECT_EQ(SendMessageA(lb, LB_GETSELCOUNT, 0, 0), LB_ERR);
+        } else {
+            EXPECT_EQ(SendMessageA(lb, LB_SETCURSEL, 1, 0), LB_ERR);
+            SendMessageA(lb, LB_SETSEL, TRUE, 0);
+            SendMessageA(lb, LB_SETSEL, TRUE, 2);
+            int items[3] = {};
+            EXPECT_EQ(SendMessageA(lb, LB_GETSELITEMS, 3, reinterpret_cast<LPARAM>(items)), 2);
+            EXPECT_EQ(items[0], 0);
+            EXPECT_EQ(items[1], 2);
+            SendMessageA(lb, LB_SETSEL, FALSE, -1);
+            EXPECT_EQ(SendMessageA(lb, LB_GETSELCOUNT, 0, 0), 0);
+        }
+        DestroyWindow(lb);
+    }
+}
+
+TEST_F(MenuTest, ClipboardRoundTripOwnsItsData) {
+    const std::size_t blocks = platform_global_block_count();
+    const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, 6);
+    std::memcpy(GlobalLock(g), "hello", 6);
+    GlobalUnlock(g);
+    ASSERT_TRUE(OpenClipboard(window_));
+    EmptyClipboard();
+    EXPECT_EQ(SetClipboardData(CF_TEXT, g), g);
+    const UINT custom = RegisterClipboardFormatA("Morvanta Symbols");
+    EXPECT_EQ(RegisterClipboardFormatA("morvanta symbols"), custom);
+    CloseClipboard();
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    // An edit control pastes it.
+    const HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, window_, static_cast<HMENU>(8), 0, nullptr);
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    char text[16];
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "hello");
+    SendMessageA(edit, EM_SETSEL, 0, 2);
+    SendMessageA(edit, WM_CUT, 0, 0);
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "llo");
+    SendMessageA(edit, WM_UNDO, 0, 0);
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "hello");
+    // Emptying frees what the clipboard held.
+    OpenClipboard(window_);
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_EQ(platform_global_block_count(), blocks);
+}
+
+LRESULT child_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_MDIACTIVATE) {
+        char text[32];
+        GetWindowTextA(w, text, sizeof text);
+        g_log.push_back(std::string(static_cast<HWND>(lp) == w ? "activate " : "deactivate ") + text);
+    }
+    return DefMDIChildProcA(w, m, wp, lp);
+}
+
+TEST_F(MenuTest, MdiClientCreatesAndActivatesChildren) {
+    register_test_class("Doc", child_proc);
+    const HMENU window_menu = GetSubMenu(menu_, 1);
+    CLIENTCREATESTRUCT ccs{window_menu, 21310};
+    const HWND client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 150,
+                                        window_, static_cast<HMENU>(1), 0, &ccs);
+    ASSERT_TRUE(client);
+    MDICREATESTRUCTA mcs{"Doc", "A", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+    const HWND a = static_cast<HWND>(SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    mcs.szTitle = "B";
+    const HWND b = static_cast<HWND>(SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(GetDlgCtrlID(a), 21310);
+    EXPECT_EQ(static_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), b);
+    g_log.clear();
+    // The window list's command for the first child activates it; the old child hears first.
+    DefFrameProcA(window_, client, WM_COMMAND, 21310, 0);
+    const std::vector<std::string> expected{"deactivate B", "activate A"};
+    EXPECT_EQ(g_log, expected);
+    EXPECT_EQ(static_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), a);
+    char text[16];
+    GetMenuStringA(window_menu, 21311, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&2 B");
+    SendMessageA(client, WM_MDIDESTROY, static_cast<WPARAM>(a), 0);
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(static_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), b);
+    EXPECT_EQ(GetDlgCtrlID(b), 21310);
+}
+
+TEST_F(MenuTest, FileChooserTakesTheScriptedPathAndLogsIt) {
+    char file[1024] = "proposal.pdm";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = window_;
+    ofn.lpstrFilter = "Models (*.pdm)\0*.pdm\0All\0*.*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = "Choose a file";
+    ofn.Flags = OFN_HIDEREADONLY;
+    script_load_text("choose-file /tmp/model.pdm\nchoose-file\n");
+    EXPECT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_STREQ(file, "/tmp/model.pdm");
+    EXPECT_EQ(ofn.nFileOffset, 5);
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    ASSERT_GE(script_log_lines().size(), 2u);
+    EXPECT_EQ(script_log_lines()[0], "file Choose a file | /tmp/model.pdm");
+    EXPECT_EQ(script_log_lines()[1], "file Choose a file | cancel");
+    CHOOSECOLORA cc{};
+    COLORREF custom[16] = {};
+    cc.lpCustColors = custom;
+    script_load_text("choose-color 255 128 0\n");
+    EXPECT_TRUE(ChooseColorA(&cc));
+    EXPECT_EQ(cc.rgbResult, RGB(255, 128, 0));
+}
+
+}  // namespace
