@@ -227,6 +227,45 @@ TEST(GdiLines, NotRasterOperationInvertsWhatIsUnderTheLine) {
     EXPECT_EQ(SetROP2(c.dc, 17), 0);
 }
 
+TEST(GdiRasterOps, EveryBinaryOperationCombinesPenAndDestination) {
+    using Op = COLORREF (*)(COLORREF, COLORREF);
+    struct Case {
+        int rop;
+        Op expected;
+    } cases[] = {
+        {R2_BLACK, [](COLORREF, COLORREF) -> COLORREF { return 0; }},
+        {R2_NOTMERGEPEN, [](COLORREF p, COLORREF d) -> COLORREF { return ~(p | d); }},
+        {R2_MASKNOTPEN, [](COLORREF p, COLORREF d) -> COLORREF { return ~p & d; }},
+        {R2_NOTCOPYPEN, [](COLORREF p, COLORREF) -> COLORREF { return ~p; }},
+        {R2_MASKPENNOT, [](COLORREF p, COLORREF d) -> COLORREF { return p & ~d; }},
+        {R2_NOT, [](COLORREF, COLORREF d) -> COLORREF { return ~d; }},
+        {R2_XORPEN, [](COLORREF p, COLORREF d) -> COLORREF { return p ^ d; }},
+        {R2_NOTMASKPEN, [](COLORREF p, COLORREF d) -> COLORREF { return ~(p & d); }},
+        {R2_MASKPEN, [](COLORREF p, COLORREF d) -> COLORREF { return p & d; }},
+        {R2_NOTXORPEN, [](COLORREF p, COLORREF d) -> COLORREF { return ~(p ^ d); }},
+        {R2_NOP, [](COLORREF, COLORREF d) -> COLORREF { return d; }},
+        {R2_MERGENOTPEN, [](COLORREF p, COLORREF d) -> COLORREF { return ~p | d; }},
+        {R2_COPYPEN, [](COLORREF p, COLORREF) -> COLORREF { return p; }},
+        {R2_MERGEPENNOT, [](COLORREF p, COLORREF d) -> COLORREF { return p | ~d; }},
+        {R2_MERGEPEN, [](COLORREF p, COLORREF d) -> COLORREF { return p | d; }},
+        {R2_WHITE, [](COLORREF, COLORREF) -> COLORREF { return 0xFFFFFF; }},
+    };
+    const COLORREF pen_colour = RGB(0xCC, 0x35, 0x0F), dest = RGB(0xAA, 0x5C, 0xF0);
+    for (const Case& k : cases) {
+        Canvas c(3, 1);
+        HBRUSH fill = CreateSolidBrush(dest);
+        const RECT all{0, 0, 3, 1};
+        FillRect(c.dc, &all, fill);
+        DeleteObject(fill);
+        SetROP2(c.dc, k.rop);
+        Selected pen(c.dc, CreatePen(PS_SOLID, 1, pen_colour));
+        MoveToEx(c.dc, 0, 0, nullptr);
+        LineTo(c.dc, 2, 0);
+        EXPECT_EQ(c.at(1, 0), k.expected(pen_colour, dest) & 0xFFFFFF) << "rop " << k.rop;
+        EXPECT_EQ(c.at(2, 0), dest) << "rop " << k.rop;  // the last point stays untouched
+    }
+}
+
 TEST(GdiLines, PenStylesOnAOnePixelLine) {
     struct Case {
         int style;
