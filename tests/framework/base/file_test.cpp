@@ -1,0 +1,123 @@
+// Plain files: modes, block access, whole-file reads and writes, and failures reported.
+#include "framework/base/file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/base/mem.h"
+#include "platform/script/script.h"
+#include "resources/resources.h"
+
+namespace {
+
+// The message boxes logged so far (beeps and other lines left out).
+std::vector<std::string> boxes() {
+    std::vector<std::string> out;
+    for (const std::string& line : script_log_lines())
+        if (line.rfind("box ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resources_install();
+        char tmpl[] = "/tmp/file_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        script_clear_log_lines();
+    }
+    void TearDown() override {
+        script_clear();
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string path(const char* name) const { return dir_ + "/" + name; }
+    std::string file_bytes(const char* name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir_;
+};
+
+TEST_F(FileTest, BlockAccess) {
+    char name[1024];
+    std::snprintf(name, sizeof name, "%s/./data.bin", dir_.c_str());
+    FileHandle f = file_open(0, name, FM_CREATE | FM_BINARY);
+    ASSERT_NE(f, 0u);
+    EXPECT_EQ(std::string(name), path("data.bin"));  // the buffer holds the full path opened
+    EXPECT_EQ(file_write(f, "0123456789", 10), 1);
+    EXPECT_EQ(file_size(f), 10u);
+    EXPECT_EQ(file_seek(f, 2, FILE_SEEK_START), 2);
+    char buf[16] = {};
+    EXPECT_EQ(file_read(f, buf, 3), 3u);
+    EXPECT_STREQ(buf, "234");
+    EXPECT_EQ(file_seek(f, -1, FILE_SEEK_END), 9);
+    EXPECT_EQ(file_read(f, buf, 16), 1u);
+    EXPECT_EQ(file_read(f, buf, 16), 0u);
+    EXPECT_EQ(file_flush(f), 1);
+    file_close(f);
+
+    // Closed and unknown handles are refused quietly.
+    EXPECT_EQ(file_write(f, "x", 1), 0);
+    EXPECT_EQ(file_read(f, buf, 1), 0u);
+    EXPECT_EQ(file_size(f), 0u);
+    EXPECT_EQ(file_read(12345, buf, 1), 0u);
+    file_close(0);
+
+    f = file_open(0, name, FM_WRITE);
+    ASSERT_NE(f, 0u);
+    EXPECT_EQ(file_write(f, "AB", 2), 1);
+    EXPECT_EQ(file_read(f, buf, 1), 0u);  // write only
+    file_close(f);
+    EXPECT_EQ(file_bytes("data.bin"), "AB23456789");
+}
+
+TEST_F(FileTest, OpenFailures) {
+    script_load_text("answer ok\n");
+    char name[1024];
+    std::snprintf(name, sizeof name, "%s", path("none").c_str());
+    EXPECT_EQ(file_open(0, name, FM_READ), 0u);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Can't open the file '" + path("none") + "'"), std::string::npos);
+    EXPECT_EQ(file_open(0, name, 12), 0u);  // unknown mode: no message
+    std::snprintf(name, sizeof name, "%s", dir_.c_str());
+    script_load_text("answer ok\n");
+    EXPECT_EQ(file_open(0, name, FM_READ), 0u);  // a directory is no file
+    EXPECT_EQ(boxes().size(), 2u);
+}
+
+TEST_F(FileTest, WholeFiles) {
+    const std::string name = path("whole.bin");
+    const char data[] = "line\r\n\0binary";
+    EXPECT_EQ(file_write_all(0, name.c_str(), data, sizeof data - 1), 1);
+    DWORD size = 0;
+    char* block = static_cast<char*>(file_read_all(0, name.c_str(), &size));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(size, sizeof data - 1);
+    EXPECT_EQ(std::memcmp(block, data, size), 0);
+    EXPECT_EQ(block[size], '\0');
+    mem_free(block);
+
+    EXPECT_EQ(file_write_all(0, name.c_str(), data, 0), 1);  // an empty file
+    EXPECT_EQ(file_read_all(0, name.c_str(), &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(file_write_all(0, nullptr, data, 1), 0);
+
+    // A write that the disk refuses is reported, never taken for success.
+    script_load_text("answer ok\n");
+    EXPECT_EQ(file_write_all(0, "/dev/full", data, sizeof data - 1), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Unable to write this file to disk !"), std::string::npos);
+}
+
+}  // namespace

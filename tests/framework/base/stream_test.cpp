@@ -1,0 +1,221 @@
+// Streams: open modes and their messages, positions and the mark, reading lines of text and binary
+// streams, and write failures on a full disk.
+#include "framework/base/stream.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/script/script.h"
+#include "resources/resources.h"
+
+namespace {
+
+// The message boxes logged so far (beeps and other lines left out).
+std::vector<std::string> boxes() {
+    std::vector<std::string> out;
+    for (const std::string& line : script_log_lines())
+        if (line.rfind("box ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resources_install();
+        char tmpl[] = "/tmp/stream_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        script_clear_log_lines();
+    }
+    void TearDown() override {
+        script_clear();
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string path(const char* name) const { return dir_ + "/" + name; }
+    void put_file(const char* name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string file_bytes(const char* name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Opens a file of the temporary directory; the name buffer is kept in buf_.
+    Stream* open(const char* name, int mode, HWND owner = 0) {
+        std::snprintf(buf_, sizeof buf_, "%s", path(name).c_str());
+        return stream_open(owner, buf_, mode);
+    }
+    std::string dir_;
+    char buf_[1024];
+};
+
+bool logged(const char* text) {
+    for (const std::string& line : script_log_lines())
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(StreamTest, OpenModes) {
+    put_file("f", std::string(1000, 'x'));
+    // FM_CREATE empties an existing file.
+    Stream* s = open("f", FM_CREATE);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::string(buf_), path("f"));
+    ASSERT_EQ(stream_write_line("0123456789", s, false, false), 1);
+    EXPECT_EQ(stream_close(s), 1);
+    EXPECT_EQ(file_bytes("f"), "0123456789");
+
+    // FM_WRITE keeps the file and starts at 0.
+    s = open("f", FM_WRITE);
+    ASSERT_NE(s, nullptr);
+    stream_write_line("AB", s, false, false);
+    EXPECT_EQ(stream_close(s), 1);
+    EXPECT_EQ(file_bytes("f"), "AB23456789");
+
+    // FM_READWRITE: read, then write at the position reached.
+    s = open("f", FM_READWRITE | FM_BINARY);
+    ASSERT_NE(s, nullptr);
+    char line[8];
+    EXPECT_EQ(stream_read_line(s, line, 4, false), 3);
+    EXPECT_STREQ(line, "AB2");
+    EXPECT_EQ(stream_tell(s), 3);
+    stream_write_line("--", s, false, false);
+    EXPECT_EQ(stream_tell(s), 5);
+    EXPECT_EQ(stream_read_line(s, line, 8, false), 5);
+    EXPECT_STREQ(line, "56789");
+    EXPECT_EQ(stream_close(s), 1);
+    EXPECT_EQ(file_bytes("f"), "AB2--56789");
+
+    // FM_CREATE makes a new file that can be read back through the same stream.
+    s = open("new.txt", FM_CREATE);
+    ASSERT_NE(s, nullptr);
+    stream_write_line("hello", s, false, true);
+    ASSERT_EQ(stream_seek(s, 0), 1);
+    EXPECT_EQ(stream_read_line(s, line, 8, false), 5);
+    stream_close(s);
+
+    // An unknown mode is refused without a message.
+    EXPECT_EQ(open("f", 4), nullptr);
+    EXPECT_EQ(open("f", 5), nullptr);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(StreamTest, OpenFailuresShowTheirMessagesOverTheOwner) {
+    script_load_text("answer ok\nanswer ok\n");
+    EXPECT_EQ(open("missing.pdm", FM_READ, /*owner*/ 1), nullptr);
+    EXPECT_TRUE(logged(("Can't open the file '" + path("missing.pdm") + "'").c_str()));
+    // A bad name: 22152 over the owner, and only then is the mode looked at.
+    std::snprintf(buf_, sizeof buf_, "%s", "a*b");
+    EXPECT_EQ(stream_open(1, buf_, 99), nullptr);
+    EXPECT_TRUE(logged("Invalid file name 'a*b'"));
+    EXPECT_STREQ(buf_, "a*b");
+    // The open failure is shown even without an owner; a bad name is not.
+    script_clear_log_lines();
+    script_load_text("answer ok\n");
+    EXPECT_EQ(open("missing.pdm", FM_READ), nullptr);
+    EXPECT_EQ(boxes().size(), 1u);
+    std::snprintf(buf_, sizeof buf_, "%s", "a?b");
+    EXPECT_EQ(stream_open(0, buf_, FM_READ), nullptr);
+    EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST_F(StreamTest, TextStreamsEndAtCtrlZAndTakeCrLfOrLf) {
+    put_file("t", "one\r\ntwo\nthree\r\n\x1a" "after\r\n");
+    for (int mode : {FM_READ, FM_READ | FM_BINARY}) {
+        Stream* s = open("t", mode);
+        ASSERT_NE(s, nullptr);
+        char line[64];
+        EXPECT_EQ(stream_read_line(s, line, 64, false), 3);
+        EXPECT_STREQ(line, "one");
+        EXPECT_EQ(stream_read_line(s, line, 64, false), 3);
+        EXPECT_STREQ(line, "two");
+        EXPECT_EQ(stream_read_line(s, line, 64, false), 5);
+        EXPECT_EQ(stream_eof(s), 0);
+        const int n = stream_read_line(s, line, 64, false);
+        if (mode == FM_READ) {
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(stream_eof(s), 1);
+            EXPECT_EQ(stream_read_line(s, line, 64, false), 0);
+        } else {
+            EXPECT_STREQ(line, "\x1a" "after");  // a binary stream goes on after the mark
+            EXPECT_EQ(stream_read_line(s, line, 64, false), 0);
+            EXPECT_EQ(stream_eof(s), 1);
+        }
+        stream_close(s);
+    }
+}
+
+TEST_F(StreamTest, LongLinesComeBackInPieces) {
+    // A text line of 254 characters read with 256 fits whole: its CR LF is one line end.
+    std::string l254(254, 'a');
+    put_file("l", l254 + "\r\n" + std::string(1100, 'b') + "\r\nend");
+    Stream* s = open("l", FM_READ);
+    ASSERT_NE(s, nullptr);
+    char line[2048];
+    EXPECT_EQ(stream_read_line(s, line, 256, false), 254);
+    EXPECT_EQ(stream_read_line(s, line, 5000, false), 1023);  // the maximum is capped at 1024
+    EXPECT_EQ(stream_read_line(s, line, 5000, false), 77);
+    EXPECT_EQ(stream_read_line(s, line, 5000, false), 3);
+    EXPECT_STREQ(line, "end");
+    EXPECT_EQ(stream_eof(s), 1);
+    stream_close(s);
+}
+
+TEST_F(StreamTest, MarkAndReturn) {
+    put_file("m", "/BEGIN_TABLE A\r\nx\r\n/BEGIN_TABLE B\r\n");
+    Stream* s = open("m", FM_READ);
+    ASSERT_NE(s, nullptr);
+    char line[64];
+    stream_read_line(s, line, 64, false);
+    stream_read_line(s, line, 64, false);
+    EXPECT_EQ(stream_mark(s), 19);
+    stream_read_line(s, line, 64, false);
+    EXPECT_EQ(stream_read_line(s, line, 64, false), 0);
+    EXPECT_EQ(stream_eof(s), 1);
+    ASSERT_EQ(stream_return_to_mark(s), 1);
+    EXPECT_EQ(stream_eof(s), 0);
+    EXPECT_EQ(stream_read_line(s, line, 64, false), 14);
+    EXPECT_STREQ(line, "/BEGIN_TABLE B");
+    stream_close(s);
+}
+
+TEST_F(StreamTest, WriteFailuresOnAFullDiskAreReported) {
+    // A short write stays in the buffer: the failure shows when the stream is closed.
+    script_load_text("answer ok\n");
+    std::snprintf(buf_, sizeof buf_, "%s", "/dev/full");
+    Stream* s = stream_open(0, buf_, FM_WRITE);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(stream_write_line("data", s, false, true), 1);
+    EXPECT_EQ(stream_close(s), 0);
+    EXPECT_TRUE(logged("Unable to write this file to disk !"));
+    EXPECT_EQ(boxes().size(), 1u);
+
+    // Enough lines to fill the buffer: the line that meets the failure answers 0 with the box,
+    // every later write fails as well without another box, and so does close.
+    script_clear_log_lines();
+    script_load_text("answer ok\n");
+    s = stream_open(0, buf_, FM_WRITE);
+    ASSERT_NE(s, nullptr);
+    const std::string text(250, 'x');
+    int failed_at = -1;
+    for (int i = 0; i < 1000 && failed_at < 0; ++i)
+        if (!stream_write_line(text.c_str(), s, false, true)) failed_at = i;
+    EXPECT_GT(failed_at, 0);
+    EXPECT_EQ(stream_error(s), 1);
+    EXPECT_EQ(stream_write_line("more", s, false, true), 0);
+    EXPECT_EQ(stream_write_eof(s), 0);
+    const char bytes[4] = {1, 2, 3, 4};
+    EXPECT_EQ(stream_write_hex(s, bytes, 4, true), 0);
+    EXPECT_EQ(stream_close(s), 0);
+    EXPECT_EQ(boxes().size(), 1u);
+}
+
+}  // namespace
