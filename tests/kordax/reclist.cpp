@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kordax/desc.h"
+#include "kordax/memory.h"
 #include "kordax/reclist.h"
 
 using namespace kordax;
@@ -139,6 +140,20 @@ TEST(KordaxBytes, LittleEndian) {
   EXPECT_EQ(le_bytes_to_uint(bytes, 1), 0x01u);
   EXPECT_EQ(le_bytes_to_uint(bytes, 2), 0x0201u);
   EXPECT_EQ(le_bytes_to_uint(bytes, 4), 0x84030201u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KordaxMemoryDeathTest, ExhaustionEndsTheRunWithItsMessage) {
+  EXPECT_EXIT(kordax::halt_with_message(kordax::kAllocMessage), ::testing::ExitedWithCode(1),
+              "Memory allocation error - program halted!");
+  EXPECT_EQ(kordax::farmem_alloc_zeroed(0), nullptr);
+  EXPECT_EQ(kordax::farmem_realloc(nullptr, 10), nullptr);
+  auto* block = static_cast<unsigned char*>(kordax::farmem_alloc_zeroed(64));
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(block[i], 0);
+  kordax::farmem_free(block);
 }
 
 }  // namespace
