@@ -39,14 +39,18 @@ void set_string_var(const char* name, const char* capitalised, unsigned id) {
 
 void append(char* out, const char* text) {
     size_t used = std::strlen(out);
-    if (used >= OBJTEXT_MAX) return;
-    std::snprintf(out + used, OBJTEXT_MAX + 1 - used, "%s", text);
+    size_t n = std::strlen(text);
+    if (used + n > OBJTEXT_MAX) n = OBJTEXT_MAX - used;
+    std::memcpy(out + used, text, n);
+    out[used + n] = '\0';
 }
 
 void describe(const ModelObject* object, char* out, bool with_ends) {
     char text[OBJTEXT_MAX + 1] = "";
     obj_class_name(object, text);
-    std::snprintf(out, OBJTEXT_MAX + 1, "%s ", text);
+    out[0] = '\0';
+    append(out, text);
+    append(out, " ");
     const bool link = (object->kind & OBJ_KIND_LINK) != 0;
     ObjectRecord* end1 = link ? obj_link_end1(object) : nullptr;
     ObjectRecord* end2 = link ? obj_link_end2(object) : nullptr;

@@ -331,7 +331,8 @@ int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
             match->link = n + 1;
         } else {
             DatasetColumn col{};
-            std::snprintf(col.name, sizeof col.name, "%s", line);
+            std::strncpy(col.name, line, DS_NAME_MAX);
+            col.name[DS_NAME_MAX] = '\0';
             int width = 0;
             type_of_word(word, &col.type, &width);
             col.width = width;

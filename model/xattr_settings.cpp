@@ -45,8 +45,12 @@ void key_of(char* out, size_t size, const char* prefix, const char* key) {
 void read_path(const char* key, char* out) {
     char buffer[PATH_BUF_SIZE + 1];
     settings_get_string(key, buffer, sizeof buffer, "");
-    if (std::strlen(buffer) >= PATH_BUF_SIZE) buffer[0] = '\0';
-    std::snprintf(out, PATH_BUF_SIZE, "%s", buffer);
+    const size_t length = std::strlen(buffer);
+    if (length >= PATH_BUF_SIZE) {
+        out[0] = '\0';
+        return;
+    }
+    std::memcpy(out, buffer, length + 1);
 }
 
 }  // namespace

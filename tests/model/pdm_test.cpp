@@ -1,0 +1,317 @@
+// The PDM text table format: declarations, value encodings, table heads and ends, and the
+// reader's handling of declarations it does not expect.
+#include <cstring>
+#include <string>
+
+#include "framework/base/mem.h"
+#include "framework/base/stream.h"
+#include "model/dataset.h"
+#include "model/pdm.h"
+#include "model/support/model_env.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+class PdmTest : public ModelEnv {
+protected:
+    void TearDown() override {
+        if (row != nullptr) ds_row_free(row);
+        ds_destroy(ds);
+        stream_close(file);
+        ModelEnv::TearDown();
+    }
+
+    // Writes the table of the Dataset with the rows filled by fill(row, index), answers the bytes.
+    template <typename Fill>
+    std::string write_table(Dataset* table, int rows, Fill fill) {
+        Stream* out = create("out.pdm");
+        EXPECT_NE(out, nullptr);
+        pdm_write_begin_table(out, "T");
+        pdm_write_field_decls(out, table);
+        pdm_write_begin_data(out, "T");
+        DatasetRow* r = ds_row_new(table);
+        for (int i = 0; i < rows; ++i) {
+            ds_row_clear(r);
+            fill(r, i);
+            EXPECT_EQ(pdm_write_row(out, r), 1);
+        }
+        ds_row_free_values(r);
+        ds_row_free(r);
+        pdm_write_end_table(out, "T");
+        EXPECT_EQ(stream_close(out), 1);
+        return read_file("out.pdm");
+    }
+
+    // Opens the text and reads the first table's declarations into a Dataset of the columns given.
+    int open_table(const std::string& text, std::initializer_list<DatasetColumn> columns = {}) {
+        file = open_text("in.pdm", text);
+        EXPECT_NE(file, nullptr);
+        char name[PDM_NAME_BUF];
+        EXPECT_EQ(pdm_next_table(file, name), 1);
+        table_name = name;
+        std::vector<DatasetColumn> cols(columns);
+        ds = ds_create(cols.data(), static_cast<int>(cols.size()));
+        int n = pdm_read_field_decls(file, name, ds);
+        row = ds_row_new(ds);
+        return n;
+    }
+
+    std::string cell(int column) {
+        char buf[600];
+        ds_row_get_text(row, column, buf, -1);
+        return buf;
+    }
+
+    std::string global_text(HGLOBAL h) {
+        if (h == 0) return "<none>";
+        std::string s(static_cast<const char*>(GlobalLock(h)));
+        GlobalUnlock(h);
+        return s;
+    }
+
+    static DatasetColumn col(const char* name, int type, int width) {
+        DatasetColumn c{};
+        ds_column_fill(&c, 0, name, type, width);
+        return c;
+    }
+
+    Dataset* ds = nullptr;
+    DatasetRow* row = nullptr;
+    Stream* file = nullptr;
+    std::string table_name;
+};
+
+TEST_F(PdmTest, DeclarationsNameTheTypeWord) {
+    struct Case {
+        DatasetColumn column;
+        const char* line;
+    } cases[] = {
+        {col("@", CT_INT, 5), "@       N5"},        {col("NAME", CT_TEXT, 30), "NAME    A30"},
+        {col("PRICE", CT_REAL, 0), "PRICE   N20,2"}, {col("X", CT_CHAR, 0), "X       A1"},
+        {col("DESC", CT_TXT, 0), "DESC    TXT"},     {col("NOTE", 15, 0), "NOTE    TXT"},
+        {col("LOGO", CT_BMP, 0), "LOGO    BMP"},     {col("PICT", CT_PIC, 0), "PICT    PIC"},
+        {col("DATA", 13, 0), "DATA    BIN"},         {col("F", CT_FLAG, 0), "F       N1"},
+        {col("NUMR", CT_ORDER, 0), "NUMR    N8"},    {col("LONGNAME", CT_LONG, 0), "LONGNAMEN12"},
+    };
+    for (Case& c : cases) {
+        ds_column_normalize(&c.column);
+        char line[64];
+        pdm_field_decl_text(&c.column, line, sizeof line);
+        EXPECT_STREQ(line, c.line);
+    }
+}
+
+TEST_F(PdmTest, ValuesAreWrittenInTheirEncodings) {
+    DatasetColumn cols[] = {col("@", CT_INT, 5),    col("C", CT_CHAR, 0), col("T", CT_TEXT, 10),
+                            col("N", CT_INT, 3),    col("R", CT_REAL, 0), col("D", CT_TXT, 0),
+                            col("B", CT_BIN, 0),    col("P", CT_PIC, 0)};
+    ds = ds_create(cols, 8);
+    std::string bytes = write_table(ds, 1, [](DatasetRow* r, int) {
+        ds_row_set_int(r, 0, 2);
+        ds_row_set_char(r, 1, ' ');
+        ds_row_set_text(r, 2, "a\r\nb");
+        ds_row_set_int(r, 3, 1234567);  // wider than its declaration N3
+        ds_row_set_real(r, 4, 2.5f);
+        HGLOBAL text = gmem_alloc(16);
+        std::strcpy(static_cast<char*>(GlobalLock(text)), "ab\r\ncd");
+        GlobalUnlock(text);
+        ds_row_set_int(r, 5, static_cast<std::int32_t>(text));
+    });
+    EXPECT_EQ(bytes,
+              "/BEGIN_TABLE T\r\n"
+              "@       N5\r\nC       A1\r\nT       A10\r\nN       N3\r\nR       N20,2\r\n"
+              "D       TXT\r\nB       BIN\r\nP       PIC\r\n"
+              "/BEGIN_DATA T\r\n"
+              "2\r\n \r\na  b\r\n1234567\r\n2.500000\r\nab\\\r\ncd\r\n\r\n\r\n"
+              "/END_TABLE T\r\n\r\n");
+}
+
+TEST_F(PdmTest, LongTextsAndBinaryBlocksTakeSeveralLines) {
+    DatasetColumn cols[] = {col("@", CT_INT, 5), col("D", CT_TXT, 0), col("B", CT_BIN, 0)};
+    ds = ds_create(cols, 3);
+    std::string bytes = write_table(ds, 1, [](DatasetRow* r, int) {
+        HGLOBAL text = gmem_alloc(501);
+        std::memset(GlobalLock(text), 'x', 500);
+        GlobalUnlock(text);
+        ds_row_set_int(r, 1, static_cast<std::int32_t>(text));
+        HGLOBAL data = gmem_alloc(121);
+        std::memset(GlobalLock(data), 0xab, 121);
+        GlobalUnlock(data);
+        ds_row_set_int(r, 2, static_cast<std::int32_t>(data));
+    });
+    const std::string x240(240, 'x');
+    std::string hex;
+    for (int i = 0; i < 120; ++i) hex += "ab";
+    const std::string data = "0\r\n" + x240 + "\\\\\r\n" + x240 + "\\\\\r\n" + std::string(20, 'x') + "\r\n" + hex +
+                             "\\\r\nab\r\n";
+    EXPECT_NE(bytes.find("/BEGIN_DATA T\r\n" + data + "/END_TABLE T"), std::string::npos);
+}
+
+TEST_F(PdmTest, HeaderIsWrittenInOemAndReadsBack) {
+    Stream* out = create("head.pdm");
+    ASSERT_EQ(pdm_write_header(out, "Mod\xE8le", "7.0", "Andr\xE9"), 1);
+    EXPECT_EQ(pdm_write_header(out, nullptr, "7.0", "x"), 0);
+    stream_close(out);
+    EXPECT_EQ(read_file("head.pdm"),
+              "/BEGIN_TABLE KUVHEAD\r\nNAME A30\r\nVERS A8\r\nUSER A30\r\n/BEGIN_DATA KUVHEAD\r\n"
+              "Mod\x8Ale\r\n7.0\r\nAndr\x82\r\n/END_TABLE KUVHEAD\r\n\r\n");
+    ASSERT_EQ(open_table(read_file("head.pdm"), {col("NAME", CT_TEXT, 30), col("VERS", CT_TEXT, 8),
+                                                 col("USER", CT_TEXT, 30)}),
+              3);
+    EXPECT_EQ(table_name, "KUVHEAD");
+    ASSERT_EQ(pdm_read_row(file, "KUVHEAD", row), 1);
+    EXPECT_EQ(cell(0), "Mod\xE8le");
+    EXPECT_EQ(cell(2), "Andr\xE9");
+    EXPECT_EQ(pdm_read_row(file, "KUVHEAD", row), 0);
+}
+
+TEST_F(PdmTest, DeclarationsBindKnownColumnsAndAddUnknownOnes) {
+    const std::string text =
+        "/begin_table kuvtest\r\n"
+        "NAME A30\r\n"
+        "\r\n"
+        "@       N5\r\n"
+        "COMMENT TXT\r\n"
+        "PRICE   N20,2\r\n"
+        "LONGNAME8N8\r\n"
+        "WHAT    D8\r\n"
+        "/BEGIN_DATA KUVTEST\r\n"
+        "  Orders   \r\n"
+        "3\r\n"
+        "first\\\r\nsecond\r\n"
+        "12.50\r\n"
+        "77\r\n"
+        "whatever\r\n"
+        "/END_TABLE KUVTEST\r\n";
+    ASSERT_EQ(open_table(text, {col("@", CT_INT, 5), col("NAME", CT_TEXT, 30), col("SKIP", CT_INT, 5)}), 6);
+    EXPECT_EQ(table_name, "KUVTEST");
+    EXPECT_EQ(ds->file_columns, 6);
+    struct Expect {
+        const char* name;
+        int type, link;
+    } expect[] = {{"@", CT_INT, 2},          {"NAME", CT_TEXT, 1},         {"SKIP", CT_INT, 0},
+                  {"COMMENT", CT_TXT, 3},    {"PRICE", CT_LONG, 4},        {"LONGNAME8N8", CT_TEXT, 5},
+                  {"WHAT", CT_TEXT, 6}};
+    ASSERT_EQ(ds_column_count(ds), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_STREQ(ds_column(ds, i)->name, expect[i].name);
+        EXPECT_EQ(ds_column(ds, i)->type, expect[i].type) << expect[i].name;
+        EXPECT_EQ(ds_column(ds, i)->link, expect[i].link) << expect[i].name;
+        EXPECT_EQ(ds_column_in_file(ds, i), expect[i].link != 0 ? 1 : 0);
+    }
+    ds_row_free(row);
+    row = ds_row_new(ds);  // the added columns widen the rows
+    ASSERT_EQ(pdm_read_row(file, "KUVTEST", row), 1);
+    EXPECT_EQ(cell(1), "  Orders");
+    EXPECT_EQ(cell(0), "3");
+    EXPECT_EQ(cell(2), "0");
+    EXPECT_EQ(global_text(ds_row_get_handle(row, 3)), "first\r\nsecond");
+    EXPECT_EQ(cell(4), "12");
+    EXPECT_EQ(cell(5), "");  // a text column of width 0 keeps nothing
+    EXPECT_EQ(pdm_read_row(file, "KUVTEST", row), 0);
+    ds_row_free_values(row);
+}
+
+TEST_F(PdmTest, LaterDeclarationOfANameWins) {
+    const std::string text =
+        "/BEGIN_TABLE T\nA N5\nB N5\nA N5\n/BEGIN_DATA T\n1\n2\n3\n4\n5\n6\n/END_TABLE T\n";
+    ASSERT_EQ(open_table(text, {col("A", CT_INT, 5), col("B", CT_INT, 5)}), 3);
+    ASSERT_EQ(pdm_read_row(file, "T", row), 1);
+    EXPECT_EQ(cell(0), "3");
+    EXPECT_EQ(cell(1), "2");
+    ASSERT_EQ(pdm_read_row(file, "T", row), 1);
+    EXPECT_EQ(cell(0), "6");
+    EXPECT_EQ(cell(1), "5");
+    EXPECT_EQ(pdm_read_row(file, "T", row), 0);
+}
+
+TEST_F(PdmTest, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
+    const std::string text =
+        "/BEGIN_TABLE T\n@ N5\nD TXT\nC A1\n/BEGIN_DATA T\n"
+        "1\n/END_TABLE is text here\n \n"
+        "2\n\n/END_TABLE inside a text value\n"
+        "/END_TABLE T\n";
+    ASSERT_EQ(open_table(text, {col("@", CT_INT, 5), col("D", CT_TXT, 0), col("C", CT_CHAR, 0)}), 3);
+    ASSERT_EQ(pdm_read_row(file, "T", row), 1);
+    EXPECT_EQ(global_text(ds_row_get_handle(row, 1)), "/END_TABLE is text here");
+    EXPECT_EQ(ds_row_values(row)[ds_column(ds, 2)->offset], 0);  // a blank reads as a zero character
+    ds_row_free_values(row);
+    ASSERT_EQ(pdm_read_row(file, "T", row), 0);  // the C value "/END_TABLE..." ends the table
+    EXPECT_EQ(ds_row_get_handle(row, 1), 0u);    // an empty TXT line is no value
+}
+
+TEST_F(PdmTest, NumbersWiderThanTheirColumnReadWhole) {
+    DatasetColumn cols[] = {col("@", CT_INT, 5), col("ID", CT_LONG, 8), col("R", CT_INT, 1)};
+    ds = ds_create(cols, 3);
+    std::string bytes = write_table(ds, 1, [](DatasetRow* r, int) {
+        ds_row_set_long(r, 1, 123456789);
+        ds_row_set_int(r, 2, 12);
+    });
+    ds_destroy(ds);
+    ds = nullptr;
+    ASSERT_EQ(open_table(bytes, {col("@", CT_INT, 5), col("ID", CT_LONG, 8), col("R", CT_INT, 1)}), 3);
+    ASSERT_EQ(pdm_read_row(file, "T", row), 1);
+    EXPECT_EQ(ds_row_get_int(row, 1), 123456789);
+    EXPECT_EQ(ds_row_get_int(row, 2), 12);
+}
+
+TEST_F(PdmTest, TablesAreFoundSkippedAndPutBack) {
+    const std::string text =
+        "/BEGIN_TABLE ONE\nA N5\n/BEGIN_DATA ONE\n1\n2\n/END_TABLE ONE\n"
+        "/BEGIN_TABLE  two \nA N5\n/BEGIN_DATA TWO\n3\n/END_TABLE TWO\n\n"
+        "/BEGIN_TABLE THREE\nA N5\n/BEGIN_DATA THREE\n/END_TABLE THREE\n";
+    file = open_text("t.pdm", text);
+    char name[PDM_NAME_BUF];
+    ASSERT_EQ(pdm_next_table(file, name), 1);
+    EXPECT_STREQ(name, "ONE");
+    ASSERT_EQ(pdm_next_table(file, name), 1);  // ONE skipped by asking for the next table
+    EXPECT_STREQ(name, "TWO");
+    pdm_unread_table(file);
+    ASSERT_EQ(pdm_next_table(file, name), 1);
+    EXPECT_STREQ(name, "TWO");
+    EXPECT_EQ(pdm_find_table(file, "THREE"), 1);
+    EXPECT_EQ(pdm_next_table(file, name), 0);
+    stream_seek(file, 0);
+    EXPECT_EQ(pdm_find_table(file, "three"), 0);  // names are given upper-cased
+}
+
+TEST_F(PdmTest, FlagsReadBackAsWritten) {
+    DatasetColumn cols[] = {col("@", CT_INT, 5), col("F", CT_FLAG, 0), col("G", CT_FLAG, 0)};
+    ds = ds_create(cols, 3);
+    std::string bytes = write_table(ds, 1, [](DatasetRow* r, int) {
+        ds_row_set_flag(r, 1, 1);
+        ds_row_set_flag(r, 2, 0);
+    });
+    ds_destroy(ds);
+    ds = nullptr;
+    ASSERT_EQ(open_table(bytes, {col("@", CT_INT, 5), col("F", CT_FLAG, 0), col("G", CT_FLAG, 0)}), 3);
+    ASSERT_EQ(pdm_read_row(file, "T", row), 1);
+    int f = 0, g = 1;
+    ds_row_get_flag(row, 1, &f);
+    ds_row_get_flag(row, 2, &g);
+    EXPECT_EQ(f, 1);
+    EXPECT_EQ(g, 0);
+}
+
+TEST_F(PdmTest, DeletedRowsAreDroppedWithTheirValues) {
+    DatasetColumn cols[] = {col("@", CT_INT, 5), col("D", CT_TXT, 0)};
+    ds = ds_create(cols, 2);
+    row = ds_row_new(ds);
+    const std::size_t before = platform_global_block_count();
+    struct Case {
+        int state, dropped, dropped16;
+    } cases[] = {{5, 1, 1}, {4, 0, 1}, {1, 0, 0}, {0, 0, 0}, {0x10004, 0, 1}, {0x50001, 0, 0}};
+    for (const Case& c : cases) {
+        ds_row_set_int(row, 0, c.state);
+        ds_row_set_int(row, 1, static_cast<std::int32_t>(gmem_alloc(8)));
+        EXPECT_EQ(ds_row_drop_if_deleted(row, 0), c.dropped) << c.state;
+        if (!c.dropped) {
+            EXPECT_EQ(ds_row_drop_if_deleted16(row, 0), c.dropped16) << c.state;
+        }
+        if (!c.dropped && !c.dropped16) ds_row_free_values(row);
+        EXPECT_EQ(platform_global_block_count(), before) << c.state;
+    }
+    EXPECT_EQ(ds_row_drop_if_deleted(nullptr, 0), 1);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// Extended-attribute tables: loading a model file's tables, importing .exa files with and without
+// questions, the definition file of a store, and the exact bytes of an export.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/base/build.h"
+#include "framework/base/settings.h"
+#include "framework/base/stream.h"
+#include "model/idmap.h"
+#include "model/object.h"
+#include "model/pdm.h"
+#include "model/support/model_env.h"
+#include "model/xattr.h"
+#include "model/xattr_file.h"
+#include "model/xattr_settings.h"
+
+namespace {
+
+constexpr std::int32_t kModel = 30;
+constexpr std::int32_t kTable = 34;
+constexpr std::int32_t kColumn = 35;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A table of the format: head, declarations, rows of values, end.
+std::string table(const char* name, const std::vector<std::string>& decls, const Rows& rows) {
+    std::string s = std::string("/BEGIN_TABLE ") + name + "\r\n";
+    for (const std::string& d : decls) s += d + "\r\n";
+    s += std::string("/BEGIN_DATA ") + name + "\r\n";
+    for (const auto& row : rows) {
+        for (const std::string& v : row) s += v + "\r\n";
+    }
+    return s + "/END_TABLE " + name + "\r\n\r\n";
+}
+
+const std::vector<std::string> kCnst = {"@ N5", "CNST N8", "MODL N8", "NAME A30", "TYPE A20", "VALE A80", "RSRV N1"};
+const std::vector<std::string> kExat = {"@ N5",     "EXAT N8",  "MODL N8", "NAME A30", "TYPE A20",
+                                        "LABL A80", "VALE A80", "TOBJ N5", "RSRV N1"};
+const std::vector<std::string> kExav = {"@ N5", "EXAV N8", "MODL N8", "EXAT N8", "VALE A80", "OBJT N8"};
+
+// The services a window layer gives the import and export, recorded.
+struct FakeServices {
+    static inline std::string chosen;
+    static inline int help = 0;
+    static inline std::string filter;
+    static inline std::string saved_dir_key;
+    static void set_help(int context) { help = context; }
+    static int open(HWND, UINT, const char* f, char* path) {
+        filter = f;
+        if (chosen.empty()) return 0;
+        std::strcpy(path, chosen.c_str());
+        return 1;
+    }
+    static void save_dir(const char*, const char* key) { saved_dir_key = key; }
+    static void install() {
+        XattrFileServices s{};
+        s.filedlg_set_help = set_help;
+        s.filedlg_open = open;
+        s.settings_save_dir = save_dir;
+        xattr_set_file_services(&s);
+    }
+};
+
+class XattrFileTest : public ModelEnv {
+protected:
+    void SetUp() override {
+        ModelEnv::SetUp();
+        register_class(kModel, IDS_TEST_MODEL);
+        register_class(kTable, IDS_TEST_TABLE);
+        register_class(kColumn, IDS_TEST_COLUMN);
+        model = model_create(0, 0, kModel);
+        model->object_id = 1;
+        store = xattr_store_create();
+        xattr_store_set_owner(store, model, "Pdm");
+        xattr_type_add(store, kModel, "Model", 1, 0);
+        xattr_type_add(store, kTable, "Table", 0, 0);
+        xattr_type_add(store, kColumn, "Column", 0, 1);
+        col1 = obj_create(model, kColumn);
+        col2 = obj_create(model, kColumn);
+        tab = obj_create(model, kTable);
+        col1->object_id = 101;
+        // An object whose numbers fall into the range of the definitions' keys.
+        col2->oid = col2->object_id = IDMAP_DEFINITION_BASE + 5;
+        tab->object_id = 201;
+        tab->oid = IDMAP_DEFINITION_BASE + 8;
+        FakeServices::install();
+        FakeServices::chosen.clear();
+    }
+    void TearDown() override {
+        idmap_close_all();
+        xattr_set_file_services(nullptr);
+        xattr_store_destroy(store);
+        model_destroy(model);
+        model_free(model);
+        ModelEnv::TearDown();
+    }
+    void enter_objects() {
+        for (ObjectRecord* o : {col1, col2, tab}) idmap_put_both(o->oid, o->object_id, o);
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& line : log()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::string value(const ModelObject* object, const char* name) {
+        char out[XA_TEXT_MAX + 1];
+        if (!xattr_get_value(store, out, object->class_id, name, object, 0)) return "<none>";
+        return out;
+    }
+    ExtAttrDefinition* definition(std::int32_t cls, const char* name, const char* label, const char* value) {
+        ExtAttrDefinition* d = xattr_def_new(store);
+        d->class_id = cls;
+        d->state = 0;
+        std::strcpy(d->name, name);
+        std::strcpy(d->type_name, "(Text)");
+        std::strcpy(d->label, label);
+        std::strcpy(d->default_value, value);
+        return d;
+    }
+    ExtAttrConstant* constant(const char* name, const char* value) {
+        ExtAttrConstant* c = xattr_const_new(store);
+        c->state = 0;
+        std::strcpy(c->name, name);
+        std::strcpy(c->type_name, "COLOR");
+        std::strcpy(c->value, value);
+        return c;
+    }
+    std::string exa_file() {
+        return table("KUVCNST", kCnst, {{"0", "1", "1", "RED", "COLOR", "00FF00", "0"},
+                                        {"0", "2", "1", "BLUE", "COLOR", "0000FF", "0"}}) +
+               table("KUVEXAT", kExat, {{"0", "40", "1", "PG_LABEL", "(Text)", "Other label", "y", "35", "0"},
+                                        {"0", "41", "1", "PG_NEW", "(Text)", "New", "n", "35", "0"}}) +
+               table("KUVEXAV", kExav, {{"0", "1", "1", "40", "imported", "101"}}) + "\x1a";
+    }
+
+    Model* model = nullptr;
+    ExtAttrStore* store = nullptr;
+    ObjectRecord* col1 = nullptr;
+    ObjectRecord* col2 = nullptr;
+    ObjectRecord* tab = nullptr;
+};
+
+TEST_F(XattrFileTest, ModelFileTablesFillTheStore) {
+    const std::string big = std::to_string(IDMAP_DEFINITION_BASE + 5);
+    const std::string text =
+        table("KUVSUBM", {"@ N5", "OID N8"}, {{"1", "50"}}) +
+        table("KUVCNST", kCnst, {{"0", "3", "1", "RED", "COLOR", "FF0000", "0"},
+                                 {"5", "4", "1", "GONE", "COLOR", "1", "0"}}) +
+        table("KUVEXAT", kExat, {{"0", "5", "1", "PG_LABEL", "(Text)", "Label", "x", "35", "0"},
+                                 {"0", "6", "1", "PG_UNKNOWN", "(Text)", "", "", "99", "0"},
+                                 {"4", "7", "1", "PG_TITLE", "(Text)", "Title", "t", "30", "0"}}) +
+        table("KUVEXAV", kExav, {{"0", "11", "1", "5", "col value", "101"},
+                                 {"0", "12", "1", "6", "lost", "101"},
+                                 {"0", "13", "1", "7", "model title", "0"},
+                                 {"0", "14", "1", "5", "wrong class", "201"},
+                                 {"0", "15", "1", "8", "no definition", big},
+                                 {"0", "16", "1", "5", "big id", big}}) +
+        table("KUVGRPH", {"@ N5"}, {});
+    idmap_open_all();
+    enter_objects();
+    Stream* file = open_text("model.pdm", text);
+    ASSERT_EQ(xattr_load(0, file, store), 1);
+    char name[PDM_NAME_BUF];
+    ASSERT_EQ(pdm_next_table(file, name), 1);  // the next table is left for the next reader
+    EXPECT_STREQ(name, "KUVGRPH");
+    stream_close(file);
+
+    xattr_consts_rewind(store);
+    ExtAttrConstant* red = xattr_consts_next(store);
+    ASSERT_NE(red, nullptr);
+    EXPECT_STREQ(red->name, "RED");
+    EXPECT_EQ(red->id, 3);
+    EXPECT_EQ(xattr_consts_next(store), nullptr);  // the new-and-deleted row was skipped
+    EXPECT_EQ(xattr_def_find(store, 99, "PG_UNKNOWN"), nullptr);
+    ASSERT_NE(xattr_def_find(store, kColumn, "PG_LABEL"), nullptr);
+    EXPECT_EQ(xattr_def_find(store, kColumn, "PG_LABEL")->id, 5);
+    EXPECT_EQ(value(col1, "PG_LABEL"), "col value");
+    EXPECT_EQ(value(col2, "PG_LABEL"), "big id");
+    EXPECT_EQ(value(model, "PG_TITLE"), "<none>");  // flagged deleted: loaded, not shown
+    ExtAttrDefinition* title = nullptr;
+    for (int i = 0; i < list_count(&store->definitions); ++i) {
+        auto* d = static_cast<ExtAttrDefinition*>(plist_at(&store->definitions, i));
+        if (std::strcmp(d->name, "PG_TITLE") == 0) title = d;
+    }
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(xattr_value_find(title, model), nullptr);  // the owner takes the model class's value
+    EXPECT_STREQ(xattr_value_find(title, model)->value, "model title");
+    EXPECT_EQ(xattr_value_find(xattr_def_find(store, kColumn, "PG_LABEL"), tab), nullptr);
+    EXPECT_EQ(list_count(&xattr_def_find(store, kColumn, "PG_LABEL")->values), 2);
+}
+
+TEST_F(XattrFileTest, ImportAsksBeforeReplacing) {
+    constant("RED", "FF0000");
+    definition(kColumn, "PG_LABEL", "Label", "x");
+    write_file("defs.exa", exa_file());
+    script("answer no\nanswer yes\n");
+    ASSERT_EQ(xattr_import_file(0, store, path("defs.exa").c_str(), 0, 1, 1), 1);
+    EXPECT_TRUE(logged("Replace RED COLOR 'FF0000' by '00FF00' ?"));
+    EXPECT_TRUE(logged("Replace PG_LABEL ?"));
+    EXPECT_STREQ(xattr_const_find(store, "RED", "COLOR")->value, "FF0000");
+    EXPECT_NE(xattr_const_find(store, "BLUE", "COLOR"), nullptr);
+    EXPECT_STREQ(xattr_def_find(store, kColumn, "PG_LABEL")->label, "Other label");
+    EXPECT_NE(xattr_def_find(store, kColumn, "PG_NEW"), nullptr);
+}
+
+TEST_F(XattrFileTest, CancelledImportAnswersZero) {
+    constant("RED", "FF0000");
+    write_file("defs.exa", exa_file());
+    script("answer cancel\n");
+    EXPECT_EQ(xattr_import_file(0, store, path("defs.exa").c_str(), 0, 1, 1), 0);
+    EXPECT_EQ(xattr_const_find(store, "BLUE", "COLOR"), nullptr);
+    EXPECT_EQ(xattr_def_find(store, kColumn, "PG_NEW"), nullptr);
+}
+
+TEST_F(XattrFileTest, ImportWithoutOverwriteKeepsRecordsAndResolvesValues) {
+    constant("RED", "FF0000");
+    ExtAttrDefinition* label = definition(kColumn, "PG_LABEL", "Label", "x");
+    idmap_open_all();
+    enter_objects();
+    Stream* file = open_text("defs.exa", exa_file());
+    ASSERT_EQ(xattr_import_tables(0, file, store, 1, 0, 0), 1);
+    stream_close(file);
+    EXPECT_STREQ(xattr_const_find(store, "RED", "COLOR")->value, "FF0000");
+    EXPECT_STREQ(label->label, "Label");
+    EXPECT_EQ(value(col1, "PG_LABEL"), "imported");  // found through the file's id 40
+}
+
+TEST_F(XattrFileTest, FilesWithoutConstantsAreRefused) {
+    write_file("nocnst.exa", table("KUVEXAT", kExat, {}) + "\x1a");
+    script("answer ok\nanswer ok\nanswer ok\nanswer ok\n");
+    EXPECT_EQ(xattr_import_file(0, store, path("nocnst.exa").c_str(), 0, 0, 1), 0);
+    EXPECT_TRUE(logged("Can't import '" + path("nocnst.exa") + "'"));
+    EXPECT_EQ(xattr_import_file(0, store, path("missing.exa").c_str(), 0, 0, 1), 0);
+
+    Stream* file = open_text("nocnst.exa", read_file("nocnst.exa"));
+    EXPECT_EQ(xattr_file_has_constants(0, file, 1), 0);
+    EXPECT_TRUE(logged("No constants"));
+    char name[PDM_NAME_BUF];
+    EXPECT_EQ(pdm_next_table(file, name), 1);  // the position was given back
+    EXPECT_STREQ(name, "KUVEXAT");
+    stream_close(file);
+}
+
+TEST_F(XattrFileTest, DefinitionFileIsImportedWhenTheSettingsAskForIt) {
+    write_file("defs.exa", exa_file());
+    write_file("nocnst.exa", table("KUVEXAT", kExat, {}));
+    EXPECT_EQ(xattr_load_def_file(0, store, 1), 1);  // no definition file: nothing to do
+    xattr_set_use_def_file("Pdm", 1);
+    xattr_set_def_file("Pdm", path("defs.exa").c_str());
+    char key[64];
+    EXPECT_EQ(settings_get_string("PdmExaDefFile", key, sizeof key, ""), 1);
+    ASSERT_EQ(xattr_load_def_file(0, store, 1), 1);
+    EXPECT_NE(xattr_def_find(store, kColumn, "PG_NEW"), nullptr);
+    xattr_set_def_file("Pdm", path("nocnst.exa").c_str());
+    script("answer ok\n");
+    EXPECT_EQ(xattr_load_def_file(0, store, 1), 0);  // a failed import is not reported as done
+    xattr_set_use_def_file("Pdm", 0);
+}
+
+TEST_F(XattrFileTest, ExportWritesTheExactBytes) {
+    model->object_id = 9;
+    ExtAttrConstant* c = xattr_const_new(store);
+    xattr_const_set_id(c, 7);
+    std::strcpy(c->name, "RED");
+    std::strcpy(c->type_name, "COLOR");
+    std::strcpy(c->value, "FF0000");
+    c->reserved = 12;
+    ExtAttrConstant* dropped = xattr_const_new(store);  // new and deleted: never written
+    dropped->state = XATTR_NEW | XATTR_DELETED;
+    FakeServices::chosen = path("out.exa");
+    ASSERT_EQ(xattr_export_dialog(0, store), 1);
+    EXPECT_EQ(FakeServices::help, XATTR_EXPORT_HELP);
+    EXPECT_EQ(FakeServices::filter, build_exa_file_filter());
+    EXPECT_EQ(FakeServices::saved_dir_key, "ExaPath");
+    std::ifstream golden(MVQLK_TEST_DATA "/model/one_constant.exa", std::ios::binary);
+    std::ostringstream expected;
+    expected << golden.rdbuf();
+    ASSERT_FALSE(expected.str().empty());
+    EXPECT_EQ(read_file("out.exa"), expected.str());
+}
+
+TEST_F(XattrFileTest, ExportThatCannotBeWrittenAnswersZero) {
+    xattr_const_new(store);
+    FakeServices::chosen = "/dev/full";
+    script("answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n");
+    EXPECT_EQ(xattr_export_dialog(0, store), 0);
+    FakeServices::chosen.clear();
+    EXPECT_EQ(xattr_export_dialog(0, store), 0);  // chooser cancelled
+    xattr_set_file_services(nullptr);
+    EXPECT_EQ(xattr_import_dialog(0, store), 0);  // no chooser at all
+}
+
+TEST_F(XattrFileTest, ExportedTablesReadBackIntoAFreshStore) {
+    idmap_open_all();
+    enter_objects();
+    constant("RED", "FF0000");
+    ExtAttrDefinition* label = definition(kColumn, "PG_LABEL", "Label", "x");
+    ExtAttrValue* v = xattr_value_new(store, label, col1);
+    std::strcpy(v->value, "v1");
+    Stream* out = create("all.pdm");
+    ASSERT_EQ(xattr_write_all(0, out, store), 1);
+    stream_close(out);
+    ExtAttrStore* fresh = xattr_store_create();
+    xattr_store_set_owner(fresh, model, "Pdm");
+    xattr_type_add(fresh, kColumn, "Column", 0, 1);
+    Stream* in = open_text("all.pdm", read_file("all.pdm"));
+    ASSERT_EQ(xattr_load(0, in, fresh), 1);
+    stream_close(in);
+    char out_text[XA_TEXT_MAX + 1];
+    ASSERT_EQ(xattr_get_value(fresh, out_text, kColumn, "PG_LABEL", col1, 0), 1);
+    EXPECT_STREQ(out_text, "v1");
+    EXPECT_NE(xattr_const_find(fresh, "RED", "COLOR"), nullptr);
+    xattr_store_destroy(fresh);
+}
+
+}  // namespace
