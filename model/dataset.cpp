@@ -37,8 +37,10 @@ constexpr TypeInfo type_info(int type) {
 // The column of a row's Dataset, or null when the row cannot hold its value.
 const DatasetColumn* row_column(const DatasetRow* row, int column) {
     if (row == nullptr || row->dataset == nullptr) return nullptr;
-    const DatasetColumn* col = ds_column(row->dataset, column);
-    if (col == nullptr || col->offset < 0 || col->size <= 0) return nullptr;
+    const List& cols = row->dataset->columns;
+    if (column < 0 || column >= cols.count || cols.data == nullptr) return nullptr;
+    const DatasetColumn* col = static_cast<const DatasetColumn*>(cols.data) + column;
+    if (col->offset < 0 || col->size <= 0) return nullptr;
     // A column added after the row was made lies beyond the row's block.
     if (col->offset + col->size > row->length) return nullptr;
     return col;
@@ -58,6 +60,16 @@ void write_cleared(const Dataset* ds, const DatasetColumn& col, std::uint8_t* p)
     } else {
         std::memset(p, 0, static_cast<size_t>(col.size));
     }
+}
+
+// Row lists grow by their step while small and by half their size once large, so that reading a
+// table of many rows stays linear in its size.
+constexpr int kGeometricRows = 1000;
+
+bool room_for_one_more(List* rows) {
+    const int count = list_count(rows);
+    if (count < rows->capacity || count < kGeometricRows) return true;
+    return list_reserve(rows, count + count / 2) != 0;
 }
 
 void free_row_list(List* list) {
@@ -293,12 +305,12 @@ DatasetRow* ds_row_new(Dataset* ds) {
 }
 
 int ds_append_row(Dataset* ds, DatasetRow* row) {
-    if (ds == nullptr || row == nullptr) return 0;
+    if (ds == nullptr || row == nullptr || !room_for_one_more(&ds->rows)) return 0;
     return plist_append(&ds->rows, row) ? 1 : 0;
 }
 
 int ds_insert_row(Dataset* ds, int index, DatasetRow* row) {
-    if (ds == nullptr || row == nullptr) return 0;
+    if (ds == nullptr || row == nullptr || !room_for_one_more(&ds->rows)) return 0;
     return plist_insert_at(&ds->rows, index, row) ? 1 : 0;
 }
 
@@ -349,12 +361,14 @@ void ds_row_free(DatasetRow* row) {
 
 void ds_row_free_values(DatasetRow* row) {
     if (row == nullptr || row->dataset == nullptr) return;
-    for (int i = 0; i < ds_column_count(row->dataset); ++i) {
-        const DatasetColumn* col = row_column(row, i);
-        if (col == nullptr || !ct_is_blob(col->type)) continue;
-        HGLOBAL h = static_cast<HGLOBAL>(read_i32(ds_row_values(row) + col->offset));
+    const DatasetColumn* cols = ds_columns(row->dataset);
+    const int count = ds_column_count(row->dataset);
+    for (int i = 0; i < count; ++i) {
+        const DatasetColumn& col = cols[i];
+        if (!ct_is_blob(col.type) || col.offset < 0 || col.offset + 4 > row->length) continue;
+        HGLOBAL h = static_cast<HGLOBAL>(read_i32(ds_row_values(row) + col.offset));
         if (h == 0) continue;
-        if (ct_kind(col->type) == CT_PIC) {
+        if (ct_kind(col.type) == CT_PIC) {
             wmf_free(h);
         } else {
             gmem_free(h);
@@ -370,9 +384,15 @@ int ds_row_clear(DatasetRow* row) {
     row->flags = 0;
     std::uint8_t* values = ds_row_values(row);
     std::memset(values, 0, static_cast<size_t>(row->length));
-    for (int i = 0; i < ds_column_count(row->dataset); ++i) {
-        const DatasetColumn* col = row_column(row, i);
-        if (col != nullptr) write_cleared(row->dataset, *col, values + col->offset);
+    const DatasetColumn* cols = ds_columns(row->dataset);
+    const int count = ds_column_count(row->dataset);
+    for (int i = 0; i < count; ++i) {
+        const DatasetColumn& col = cols[i];
+        const ColumnType kind = ct_kind(col.type);
+        if (kind != CT_CHAR && kind != CT_FLAG) continue;  // the others clear to zeros
+        if (col.offset >= 0 && col.size > 0 && col.offset + col.size <= row->length) {
+            write_cleared(row->dataset, col, values + col.offset);
+        }
     }
     return 1;
 }

@@ -112,6 +112,11 @@ inline const std::uint8_t* ds_row_values(const DatasetRow* row) {
     return reinterpret_cast<const std::uint8_t*>(row) + sizeof(DatasetRow);
 }
 
+// The Dataset's columns as one array of ds_column_count elements (null when there are none).
+inline DatasetColumn* ds_columns(const Dataset* ds) {
+    return ds == nullptr ? nullptr : static_cast<DatasetColumn*>(ds->columns.data);
+}
+
 // ---- Creation and teardown ----
 
 // A new Dataset with the given columns (each descriptor normalised and given its offsets in the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/base/build.h"
+#include "framework/base/gtext.h"
 #include "framework/base/mem.h"
 #include "framework/base/pool.h"
 #include "framework/base/str.h"
@@ -471,6 +472,15 @@ int obj_default_names(ModelObject* object) {
     with_suffix(object->name, text, suffix);
     str_upper_folded(text);
     with_suffix(object->code, text, suffix);
+    return 1;
+}
+
+int obj_copy_texts(ModelObject* dst, const ModelObject* src) {
+    if (dst == nullptr || src == nullptr) return 0;
+    copy_field(dst->name, src->name);
+    copy_field(dst->code, src->code);
+    dst->description = src->description != 0 ? gmem_dup(src->description) : 0;
+    dst->annotation = src->annotation != 0 ? gmem_dup(src->annotation) : 0;
     return 1;
 }
 

@@ -152,6 +152,9 @@ int obj_init_link_in_model(Model* model, LinkRecord* record, std::int32_t class_
 ObjectRecord* obj_create(Model* model, std::int32_t class_id);
 LinkRecord* obj_create_link(Model* model, std::int32_t class_id, ObjectRecord* end1, ObjectRecord* end2);
 int obj_default_names(ModelObject* object);
+// Name and code copied; description and annotation replaced by copies of the source's texts (the
+// destination's previous handles are left to the caller).
+int obj_copy_texts(ModelObject* dst, const ModelObject* src);
 int model_set_object_oid(Model* model, ModelObject* object, std::int32_t oid);
 int obj_loading();
 void obj_set_loading(int flag);

@@ -141,29 +141,94 @@ void free_blob(ColumnType type, HGLOBAL handle) {
     }
 }
 
+}  // namespace
+
+namespace {
+
+// How the values of one row are read: for each declaration position, the column that takes it.
+// Built when a table's declarations have been read and again whenever the Dataset, its column
+// storage, its number of columns or its record length differ from those it was built for.
+struct Slot {
+    int index;         // column index, -1 when no column holds the position
+    ColumnType type;   // the encoding of the value
+    int offset;        // of the value in the row
+    int size;
+};
+struct ReadPlan {
+    const Dataset* ds = nullptr;
+    const void* columns = nullptr;
+    int count = -1;
+    int positions = -1;
+    int record_length = -1;
+    std::vector<Slot> slots;
+};
+
+ReadPlan g_plan;
+
+const ReadPlan& plan_for(const Dataset* ds) {
+    const DatasetColumn* cols = ds_columns(ds);
+    const int count = ds_column_count(ds);
+    if (g_plan.ds == ds && g_plan.columns == cols && g_plan.count == count && g_plan.positions == ds->file_columns &&
+        g_plan.record_length == ds->record_length) {
+        return g_plan;
+    }
+    g_plan.ds = ds;
+    g_plan.columns = cols;
+    g_plan.count = count;
+    g_plan.positions = ds->file_columns;
+    g_plan.record_length = ds->record_length;
+    // A position no column holds is read with the encoding of the last column.
+    const ColumnType fallback = count > 0 ? ct_kind(cols[count - 1].type) : CT_TEXT;
+    g_plan.slots.assign(static_cast<size_t>(ds->file_columns) + 1, Slot{-1, fallback, 0, 0});
+    for (int i = 0; i < count; ++i) {
+        const int link = cols[i].link;
+        if (link >= 1 && link <= ds->file_columns && g_plan.slots[static_cast<size_t>(link)].index < 0) {
+            g_plan.slots[static_cast<size_t>(link)] = Slot{i, ct_kind(cols[i].type), cols[i].offset, cols[i].size};
+        }
+    }
+    return g_plan;
+}
+
+void put_bytes(DatasetRow* row, const Slot& slot, const void* data, int bytes) {
+    if (bytes > slot.size) bytes = slot.size;
+    std::memcpy(ds_row_values(row) + slot.offset, data, static_cast<size_t>(bytes));
+}
+
 // A single-line value stored into its column.
-void store_line(DatasetRow* row, int index, ColumnType type, const char* line) {
-    Dataset* ds = row->dataset;
-    switch (type) {
-    case CT_TEXT:
-        ds_row_set_text(row, index, line);
+void store_value(DatasetRow* row, const Slot& slot, const char* line, int length) {
+    switch (slot.type) {
+    case CT_TEXT: {
+        const int n = length < slot.size ? length : slot.size;
+        std::uint8_t* p = ds_row_values(row) + slot.offset;
+        std::memcpy(p, line, static_cast<size_t>(n));
+        if (n < slot.size) std::memset(p + n, 0, static_cast<size_t>(slot.size - n));
         break;
+    }
     case CT_CHAR:
-        ds_row_set_char(row, index, line[0]);
+        put_bytes(row, slot, line, 1);
         break;
-    case CT_FLAG:
+    case CT_FLAG: {
         // The writer puts the cell's character; it reads back as the same flag.
-        ds_row_set_char(row, index, line[0] == ds->true_char ? ds->true_char : ds->false_char);
+        const Dataset* ds = row->dataset;
+        const char c = line[0] == ds->true_char ? ds->true_char : ds->false_char;
+        put_bytes(row, slot, &c, 1);
         break;
-    case CT_SHORT:
-        ds_row_set_short(row, index, static_cast<std::int16_t>(ds_parse_long(line, -1)));
+    }
+    case CT_SHORT: {
+        const auto v = static_cast<std::int16_t>(ds_parse_long(line, -1));
+        put_bytes(row, slot, &v, 2);
         break;
-    case CT_REAL:
-        ds_row_set_real(row, index, ds_parse_real(line, -1));
+    }
+    case CT_REAL: {
+        const float v = ds_parse_real(line, -1);
+        put_bytes(row, slot, &v, 4);
         break;
-    default:
-        ds_row_set_int(row, index, ds_parse_long(line, -1));
+    }
+    default: {
+        const std::int32_t v = ds_parse_long(line, -1);
+        put_bytes(row, slot, &v, 4);
         break;
+    }
     }
 }
 
@@ -296,6 +361,7 @@ int pdm_find_table(Stream* file, const char* name) {
 
 int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
     if (file == nullptr || ds == nullptr) return 0;
+    g_plan.ds = nullptr;
     char line[PDM_NAME_BUF];
     int n = 0;
     for (;;) {
@@ -331,8 +397,9 @@ int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
             match->link = n + 1;
         } else {
             DatasetColumn col{};
-            std::strncpy(col.name, line, DS_NAME_MAX);
-            col.name[DS_NAME_MAX] = '\0';
+            const size_t name_length = strnlen(line, DS_NAME_MAX);
+            std::memcpy(col.name, line, name_length);
+            col.name[name_length] = '\0';
             int width = 0;
             type_of_word(word, &col.type, &width);
             col.width = width;
@@ -345,41 +412,30 @@ int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
 
 int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
     if (file == nullptr || row == nullptr || row->dataset == nullptr) return 0;
-    Dataset* ds = row->dataset;
     ds_row_clear(row);
-    const int positions = ds->file_columns;
-    const int count = ds_column_count(ds);
-    // Column of each declaration position (-1: none).
-    thread_local std::vector<int> column_at;
-    column_at.assign(static_cast<size_t>(positions) + 1, -1);
-    for (int i = 0; i < count; ++i) {
-        int link = ds_column(ds, i)->link;
-        if (link >= 1 && link <= positions && column_at[static_cast<size_t>(link)] < 0) {
-            column_at[static_cast<size_t>(link)] = i;
-        }
-    }
-    // A position no column holds is read with the encoding of the last column.
-    const ColumnType fallback = count > 0 ? ct_kind(ds_column(ds, count - 1)->type) : CT_TEXT;
+    const ReadPlan& plan = plan_for(row->dataset);
     char line[PDM_NAME_BUF];
-    for (int p = 1; p <= positions; ++p) {
+    for (int p = 1; p <= plan.positions; ++p) {
         if (stream_eof(file)) return 0;
-        const int index = column_at[static_cast<size_t>(p)];
-        const ColumnType type = index >= 0 ? ct_kind(ds_column(ds, index)->type) : fallback;
-        if (ct_is_blob(type)) {
-            HGLOBAL handle = read_blob(file, type);
+        const Slot& slot = plan.slots[static_cast<size_t>(p)];
+        // A column the row has no room for takes nothing.
+        const bool fits = slot.index >= 0 && slot.offset + slot.size <= row->length;
+        if (ct_is_blob(slot.type)) {
+            HGLOBAL handle = read_blob(file, slot.type);
             if (handle == 0 && stream_eof(file)) return 0;
-            if (index >= 0 && ds_column(ds, index)->offset + ds_column(ds, index)->size <= row->length) {
-                ds_row_set_int(row, index, static_cast<std::int32_t>(handle));
+            if (fits) {
+                const auto v = static_cast<std::int32_t>(handle);
+                put_bytes(row, slot, &v, 4);
             } else {
-                free_blob(type, handle);
+                free_blob(slot.type, handle);
             }
             continue;
         }
-        const bool text = type == CT_TEXT || type == CT_CHAR || type == CT_FLAG;
-        int length = stream_read_line(file, line, PDM_NAME_BUF, text);
+        const bool text = slot.type == CT_TEXT || slot.type == CT_CHAR || slot.type == CT_FLAG;
+        const int length = stream_read_line(file, line, PDM_NAME_BUF, text);
         if (length == 0 && stream_eof(file)) return 0;
-        if (starts_with(line, kEndTable, kEndTableLen)) return 0;
-        if (index >= 0) store_line(row, index, type, line);
+        if (line[0] == '/' && starts_with(line, kEndTable, kEndTableLen)) return 0;
+        if (fits) store_value(row, slot, line, length);
     }
     return 1;
 }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Benchmark of the PDM table reader (not a test): generates a model of TABLES tables with COLUMNS
+# columns each, their indexes and extended attributes (about 40 MB for 5000 x 40), reads it into
+# Datasets table by table, and compares the time with `wc -l` on the same file.
+# Prints the times, their ratio and the peak memory of the reader against the file's size.
+#
+# Usage: model/bench/run.sh [TABLES] [COLUMNS]     (from the repository root or anywhere)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+tables="${1:-5000}"
+columns="${2:-40}"
+build="$root/build-bench"
+mkdir -p "$build/bench"
+
+cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DMVQLK_TESTS=OFF >/dev/null
+# The reader needs the base services and the drawing library's picture fields, not the windows.
+cmake --build "$build" -j4 --target platform framework_base framework_draw resources >/dev/null
+make -C "$build" -j4 model/fast >/dev/null
+libs=("$build/model/libmodel.a")
+for lib in "$build/framework/draw/libframework_draw.a" "$build/framework/base/libframework_base.a" \
+           "$build/platform/libplatform.a" "$build/resources/libresources.a"; do
+    [ -f "$lib" ] && libs+=("$lib")
+done
+g++ -std=c++20 -O2 -I"$root" "$root/model/bench/pdm_bench.cc" -o "$build/bench/pdm_bench" \
+    -Wl,--start-group "${libs[@]}" -Wl,--end-group
+
+file="$build/bench/model-${tables}x${columns}.pdm"
+[ -f "$file" ] || python3 "$root/model/bench/gen_model.py" "$file" "$tables" "$columns"
+size=$(stat -c %s "$file")
+
+# The best of several runs of each, the file being in the page cache for both.
+best_wc=""
+for _ in 1 2 3 4 5; do
+    start=$(date +%s%N)
+    wc -l "$file" >/dev/null
+    t=$(( $(date +%s%N) - start ))
+    if [ -z "$best_wc" ] || [ "$t" -lt "$best_wc" ]; then best_wc=$t; fi
+done
+best_read=""
+peak=0
+for mode in stream stream stream keep; do
+    out=$("$build/bench/pdm_bench" "$file" "$mode")
+    secs=$(echo "$out" | awk '{print $6}')
+    kb=$(echo "$out" | awk '{print $8}')
+    if [ "$mode" = keep ]; then keep_kb=$kb; continue; fi
+    ns=$(awk -v s="$secs" 'BEGIN{printf "%d", s * 1e9}')
+    if [ -z "$best_read" ] || [ "$ns" -lt "$best_read" ]; then best_read=$ns; peak=$kb; fi
+    rows=$(echo "$out" | awk '{print $4}')
+done
+
+awk -v size="$size" -v wc="$best_wc" -v rd="$best_read" -v peak="$peak" -v keep="$keep_kb" -v rows="$rows" 'BEGIN {
+    printf "file          %.1f MB, %d rows\n", size / 1e6, rows
+    printf "wc -l         %.1f ms\n", wc / 1e6
+    printf "read          %.1f ms (each table freed after it was read)\n", rd / 1e6
+    printf "ratio         %.1f (limit 20)\n", rd / wc
+    printf "peak memory   %.1f MB = %.2f x the file (limit 3)\n", peak * 1024 / 1e6, peak * 1024 / size
+    printf "all kept      %.1f MB = %.2f x the file (every table held to the end)\n", keep * 1024 / 1e6, keep * 1024 / size
+}'
