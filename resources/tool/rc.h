@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,11 +51,20 @@ struct ResourceId {
     bool operator==(const ResourceId& o) const = default;
 };
 
+// Resource data that holds pointers (dialog, menu and accelerator templates, rc_typed.h): written
+// into the output as C++ definitions and registered by the address of the defined constant.
+struct TypedData {
+    virtual ~TypedData() = default;
+    // The definition of the constant named symbol (helpers it needs are named symbol + suffix).
+    virtual std::string definition(const std::string& symbol) const = 0;
+};
+
 struct Resource {
     ResourceId type;
     ResourceId name;
     std::vector<std::uint8_t> data;
     int line = 0;  // where it was defined
+    std::shared_ptr<const TypedData> typed;  // set instead of data for typed resources
 };
 
 struct CompiledResources {
@@ -138,6 +148,10 @@ const StatementTable& statements();
 
 // Adds a resource; two of the same type and name are an error.
 void add_resource(Parser& p, ResourceId type, ResourceId name, std::vector<std::uint8_t> data, int line);
+
+// The standard names every script knows without defining them (window, dialog and control styles,
+// button answers, virtual keys: rc_names.cpp).
+const std::map<std::string, std::uint32_t>& standard_names();
 
 // Compiles a script; throws Error with "script:line: message".
 CompiledResources compile(std::string_view source, const std::string& base_dir, const std::string& script_name);

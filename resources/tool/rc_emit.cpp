@@ -42,7 +42,8 @@ std::string depfile_escape(const std::string& path) {
 std::string emit_cpp(const CompiledResources& res, const std::string& script_name) {
     std::string out;
     out += "// Generated from " + script_name + " by the resource compiler (resources/tool). Do not edit.\n";
-    out += "#include <iterator>\n\n#include \"platform/kernel/resource.h\"\n#include \"resources/resources.h\"\n\n";
+    out += "#include <iterator>\n\n#include \"platform/kernel/resource.h\"\n#include \"resources/resources.h\"\n";
+    out += "#include \"platform/user/dlgtemplate.h\"\n#include \"platform/user/user.h\"\n\n";
     out += "namespace {\n\n";
     if (!res.strings.empty()) {
         out += "const PlatformString kStrings[] = {\n";
@@ -52,6 +53,11 @@ std::string emit_cpp(const CompiledResources& res, const std::string& script_nam
     }
     for (std::size_t i = 0; i < res.resources.size(); ++i) {
         const Resource& r = res.resources[i];
+        if (r.typed) {
+            out += "// " + r.type.describe() + " " + r.name.describe() + "\n";
+            out += r.typed->definition("kData" + std::to_string(i)) + "\n";
+            continue;
+        }
         if (r.data.empty()) continue;
         out += "// " + r.type.describe() + " " + r.name.describe() + "\n";
         out += "const unsigned char kData" + std::to_string(i) + "[] = {";
@@ -65,7 +71,8 @@ std::string emit_cpp(const CompiledResources& res, const std::string& script_nam
         out += "const PlatformResource kResources[] = {\n";
         for (std::size_t i = 0; i < res.resources.size(); ++i) {
             const Resource& r = res.resources[i];
-            std::string data = r.data.empty() ? "nullptr, 0" : "kData" + std::to_string(i) + ", sizeof kData" + std::to_string(i);
+            const std::string sym = "kData" + std::to_string(i);
+            std::string data = r.typed ? "&" + sym + ", sizeof " + sym : r.data.empty() ? "nullptr, 0" : sym + ", sizeof " + sym;
             out += "    {" + type_or_name(r.type) + ", " + type_or_name(r.name) + ", " + data + "},\n";
         }
         out += "};\n\n";

@@ -184,12 +184,13 @@ void add_resource(Parser& p, ResourceId type, ResourceId name, std::vector<std::
         if (r.type == type && r.name == name)
             p.fail_at(line, "resource " + name.describe() + " of type " + type.describe() + " is defined twice (first on line " +
                                 std::to_string(r.line) + ")");
-    p.out().resources.push_back(Resource{std::move(type), std::move(name), std::move(data), line});
+    p.out().resources.push_back(Resource{std::move(type), std::move(name), std::move(data), line, nullptr});
 }
 
 CompiledResources compile(std::string_view source, const std::string& base_dir, const std::string& script_name) {
     try {
         Parser p(tokenize(source), base_dir);
+        for (const auto& [name, value] : standard_names()) p.define(name, value);
         const StatementTable& table = statements();
         while (!p.at_end()) {
             const Token& t = p.peek();

@@ -1,6 +1,7 @@
 // The statement kinds of the resource compiler, one handler each. A new kind (DIALOG, MENU,
 // ACCELERATORS, ICON, CURSOR, ...) is one more handler entered in the table at the end.
 #include "resources/tool/rc.h"
+#include "resources/tool/rc_typed.h"
 
 namespace rc {
 
@@ -48,6 +49,10 @@ const StatementTable& statements() {
         {
             {"BITMAP", bitmap},
             {"RCDATA", rcdata},
+            {"DIALOG", dialog_statement},
+            {"DIALOGEX", dialogex_statement},
+            {"MENU", menu_statement},
+            {"ACCELERATORS", accelerators_statement},
         },
     };
     return table;
