@@ -53,6 +53,7 @@ std::uint32_t menu_options(Parser& p) {
 
 // One level of a menu: BEGIN items END. MF_END goes on the level's last item.
 void menu_level(Parser& p, std::vector<MenuItemData>& items) {
+    const int begin_line = p.line();
     p.expect_begin();
     std::size_t last = items.size();
     bool any = false;
@@ -86,7 +87,7 @@ void menu_level(Parser& p, std::vector<MenuItemData>& items) {
         }
         any = true;
     }
-    if (!any) p.fail("a menu or popup needs at least one item");
+    if (!any) p.fail_at(begin_line, "a menu or popup needs at least one item");
     items[last].flags |= MF_END;
 }
 
