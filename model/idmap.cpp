@@ -36,10 +36,11 @@ int put(HashTable* map, std::int32_t key, void* record) {
     return hash_insert(map, static_cast<std::uint32_t>(key), &record) ? 1 : 0;
 }
 
-// True when the live record is of the kind asked for.
+// True when the live record is of the kind asked for. Attribute definitions are the only records
+// besides model objects that enter these maps.
 bool is_kind(const void* record, IdKind kind) {
-    if (kind == IdKind::Definition) return xattr_is_definition(record);
-    return !xattr_is_store_record(record);
+    const bool definition = xattr_is_definition(record);
+    return kind == IdKind::Definition ? definition : !definition;
 }
 
 // The first entry under the key that is not a live record of the other kind; the record when it

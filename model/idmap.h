@@ -21,7 +21,7 @@ inline constexpr int IDMAP_BUCKETS = 101;
 inline constexpr int IDMAP_GROW_STEP = 50;
 
 enum class IdKind {
-    Object,      // a model object (any live pool block that is not an attribute-store record)
+    Object,      // a model object (any live pool block that is not an attribute definition)
     Definition,  // an attribute definition of an extended-attribute store
 };
 

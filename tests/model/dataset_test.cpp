@@ -11,7 +11,7 @@
 
 namespace {
 
-class DatasetTest : public ModelEnv {
+class ModelDataset : public ModelEnv {
 protected:
     // A Dataset of one column of the type and width, and one row of it.
     DatasetRow* one_cell(int type, int width) {
@@ -34,7 +34,7 @@ protected:
     std::vector<DatasetRow*> loose;
 };
 
-TEST_F(DatasetTest, ColumnsAreNormalisedByType) {
+TEST_F(ModelDataset, ColumnsAreNormalisedByType) {
     struct Case {
         int type, width, size, width_after;
     } cases[] = {
@@ -54,7 +54,7 @@ TEST_F(DatasetTest, ColumnsAreNormalisedByType) {
     }
 }
 
-TEST_F(DatasetTest, OffsetsAreRunningSumsWithoutAlignment) {
+TEST_F(ModelDataset, OffsetsAreRunningSumsWithoutAlignment) {
     DatasetColumn cols[4]{};
     ds_column_fill(cols, 0, "T", CT_TEXT, 3);
     ds_column_fill(cols, 1, "S", CT_SHORT, 0);
@@ -80,7 +80,7 @@ TEST_F(DatasetTest, OffsetsAreRunningSumsWithoutAlignment) {
     EXPECT_EQ(ds->record_length, 14);
 }
 
-TEST_F(DatasetTest, CellTextsFollowTheColumnType) {
+TEST_F(ModelDataset, CellTextsFollowTheColumnType) {
     struct Case {
         int type, width;
         std::string in, out;
@@ -111,7 +111,7 @@ TEST_F(DatasetTest, CellTextsFollowTheColumnType) {
     }
 }
 
-TEST_F(DatasetTest, FullTextCellHasNoTerminatorAndMaxCuts) {
+TEST_F(ModelDataset, FullTextCellHasNoTerminatorAndMaxCuts) {
     DatasetColumn cols[2]{};
     ds_column_fill(cols, 0, "A", CT_TEXT, 4);
     ds_column_fill(cols, 1, "B", CT_TEXT, 4);
@@ -125,7 +125,7 @@ TEST_F(DatasetTest, FullTextCellHasNoTerminatorAndMaxCuts) {
     EXPECT_EQ(text(row, 0, 2), "ab");
 }
 
-TEST_F(DatasetTest, FlagCellsUseTheDatasetCharacters) {
+TEST_F(ModelDataset, FlagCellsUseTheDatasetCharacters) {
     DatasetRow* row = one_cell(CT_FLAG, 0);
     loose.push_back(row);
     int flag = -1;
@@ -150,7 +150,7 @@ TEST_F(DatasetTest, FlagCellsUseTheDatasetCharacters) {
     EXPECT_EQ(text(row), "0");
 }
 
-class DatasetOrderTest : public DatasetTest {
+class ModelDatasetOrder : public ModelDataset {
 protected:
     void make(std::initializer_list<const char*> names) {
         DatasetColumn cols[2]{};
@@ -177,7 +177,7 @@ protected:
     }
 };
 
-TEST_F(DatasetOrderTest, SortOrdersTextsWithoutCaseAndRenumbers) {
+TEST_F(ModelDatasetOrder, SortOrdersTextsWithoutCaseAndRenumbers) {
     make({"b", "A", "c"});
     ds_set_current(ds, 0);
     EXPECT_EQ(ds_sort(ds), 0);
@@ -187,7 +187,7 @@ TEST_F(DatasetOrderTest, SortOrdersTextsWithoutCaseAndRenumbers) {
     EXPECT_EQ(ds_row(ds, 2)->flags & ROW_CHANGED, 0);
 }
 
-TEST_F(DatasetOrderTest, SortedRowsStayAndNumbersSortAsTexts) {
+TEST_F(ModelDatasetOrder, SortedRowsStayAndNumbersSortAsTexts) {
     make({"A", "b", "c"});
     EXPECT_EQ(ds_sort(ds), -1);
     EXPECT_EQ(order(), "A=1 b=2 c=3 ");
@@ -200,7 +200,7 @@ TEST_F(DatasetOrderTest, SortedRowsStayAndNumbersSortAsTexts) {
     EXPECT_EQ(ds_sort(ds), -1);
 }
 
-TEST_F(DatasetOrderTest, RowsMoveSwapInsertAndRemove) {
+TEST_F(ModelDatasetOrder, RowsMoveSwapInsertAndRemove) {
     make({"a", "b", "c", "d"});
     EXPECT_EQ(ds_swap_rows(ds, 1, 1), 0);
     EXPECT_EQ(ds_swap_rows(ds, 0, 9), 0);
@@ -224,7 +224,7 @@ TEST_F(DatasetOrderTest, RowsMoveSwapInsertAndRemove) {
     EXPECT_EQ(ds_row_count(ds), 4);
 }
 
-TEST_F(DatasetTest, BlobValuesBelongToWhoeverTakesThem) {
+TEST_F(ModelDataset, BlobValuesBelongToWhoeverTakesThem) {
     DatasetColumn cols[2]{};
     ds_column_fill(cols, 0, "DESC", CT_TXT, 0);
     ds_column_fill(cols, 1, "DATA", CT_BIN, 0);
@@ -246,7 +246,7 @@ TEST_F(DatasetTest, BlobValuesBelongToWhoeverTakesThem) {
     EXPECT_EQ(platform_global_block_count(), before);
 }
 
-TEST_F(DatasetTest, MemoryFailuresAreReported) {
+TEST_F(ModelDataset, MemoryFailuresAreReported) {
     ds = static_cast<Dataset*>(mem_alloc(sizeof(Dataset)));
     ASSERT_EQ(ds_init(ds, 1), 1);
     DatasetColumn col{};
@@ -270,7 +270,7 @@ TEST_F(DatasetTest, MemoryFailuresAreReported) {
     ds_row_free(row);
 }
 
-TEST_F(DatasetTest, RowsMadeBeforeAColumnWasAddedRefuseIt) {
+TEST_F(ModelDataset, RowsMadeBeforeAColumnWasAddedRefuseIt) {
     DatasetRow* row = one_cell(CT_INT, 0);
     loose.push_back(row);
     DatasetColumn col{};

@@ -7,7 +7,7 @@
 
 namespace {
 
-class IdmapTest : public ModelEnv {
+class ModelIdmap : public ModelEnv {
 protected:
     void SetUp() override {
         ModelEnv::SetUp();
@@ -33,7 +33,7 @@ protected:
     std::vector<PoolHandle> handles;
 };
 
-TEST_F(IdmapTest, LookupsAnswerOnlyTheKindAskedFor) {
+TEST_F(ModelIdmap, LookupsAnswerOnlyTheKindAskedFor) {
     const std::int32_t key = IDMAP_DEFINITION_BASE + 5;
     void* object = record();
     ExtAttrDefinition* def = xattr_def_new(store);
@@ -54,7 +54,7 @@ TEST_F(IdmapTest, LookupsAnswerOnlyTheKindAskedFor) {
     EXPECT_EQ(idmap_get_id_of(key + 2, IdKind::Definition), nullptr);
 }
 
-TEST_F(IdmapTest, FirstEntryDecidesAndFreedRecordsAreNotAnswered) {
+TEST_F(ModelIdmap, FirstEntryDecidesAndFreedRecordsAreNotAnswered) {
     void* first = record();
     void* second = record();
     idmap_put_oid(17, first);
@@ -67,7 +67,7 @@ TEST_F(IdmapTest, FirstEntryDecidesAndFreedRecordsAreNotAnswered) {
     EXPECT_EQ(idmap_get_oid(118), second);
 }
 
-TEST_F(IdmapTest, ZeroKeysForeignRecordsAndClosedMaps) {
+TEST_F(ModelIdmap, ZeroKeysForeignRecordsAndClosedMaps) {
     void* object = record();
     int on_stack = 0;
     EXPECT_EQ(idmap_put_oid(0, object), 0);

@@ -9,7 +9,7 @@
 
 namespace {
 
-class NamingTest : public ModelEnv {
+class ModelNaming : public ModelEnv {
 protected:
     void SetUp() override {
         ModelEnv::SetUp();
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(NamingTest, ListSyntax) {
+TEST_F(ModelNaming, ListSyntax) {
     struct Case {
         const char* list;
         int valid;
@@ -37,7 +37,7 @@ TEST_F(NamingTest, ListSyntax) {
     for (const Case& c : cases) EXPECT_EQ(naming_list_valid(c.list), c.valid) << c.list;
 }
 
-TEST_F(NamingTest, CharactersAgainstLists) {
+TEST_F(ModelNaming, CharactersAgainstLists) {
     struct Case {
         char c;
         const char* list;
@@ -53,7 +53,7 @@ TEST_F(NamingTest, CharactersAgainstLists) {
     EXPECT_EQ(naming_char_ok('a', nullptr, 1), 0);
 }
 
-TEST_F(NamingTest, DefaultRules) {
+TEST_F(ModelNaming, DefaultRules) {
     struct Case {
         const char* text;
         int is_name, convert;
@@ -81,7 +81,7 @@ TEST_F(NamingTest, DefaultRules) {
     EXPECT_STREQ(out, "NEW_TABLE");
 }
 
-TEST_F(NamingTest, MalformedListsFailEveryCharacter) {
+TEST_F(ModelNaming, MalformedListsFailEveryCharacter) {
     std::strcpy(naming_code_rule()->allowed, "'0'-'9' x");
     int result = -1;
     EXPECT_EQ(apply("abc", 0, 0, &result), "ABC");
@@ -89,7 +89,7 @@ TEST_F(NamingTest, MalformedListsFailEveryCharacter) {
     EXPECT_EQ(apply("abc", 0, 1), "___");
 }
 
-TEST_F(NamingTest, DefaultsForOneCallLeaveTheRule) {
+TEST_F(ModelNaming, DefaultsForOneCallLeaveTheRule) {
     NamingRule* rule = naming_code_rule();
     rule->upper_case = 0;
     rule->lower_case = 1;
@@ -105,7 +105,7 @@ TEST_F(NamingTest, DefaultsForOneCallLeaveTheRule) {
     EXPECT_EQ(apply(std::string(40, 'a'), 0, 1), std::string(30, 'a'));
 }
 
-TEST_F(NamingTest, ListsAreQuoted) {
+TEST_F(ModelNaming, ListsAreQuoted) {
     struct Case {
         std::string in, out;
     } cases[] = {
@@ -123,7 +123,7 @@ TEST_F(NamingTest, ListsAreQuoted) {
     }
 }
 
-TEST_F(NamingTest, RulesAreSavedAndLoaded) {
+TEST_F(ModelNaming, RulesAreSavedAndLoaded) {
     naming_code_rule()->max_length = 12;
     naming_code_rule()->upper_case = 0;
     std::strcpy(naming_name_rule()->invalid, "\"#\"");

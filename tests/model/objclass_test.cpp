@@ -7,7 +7,7 @@
 
 namespace {
 
-class ObjclassTest : public ModelEnv {
+class ModelObjclass : public ModelEnv {
 protected:
     void SetUp() override {
         ModelEnv::SetUp();
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(ObjclassTest, DefaultsAndFirstRegistration) {
+TEST_F(ModelObjclass, DefaultsAndFirstRegistration) {
     EXPECT_EQ(objclass_find(34), nullptr);
     EXPECT_EQ(objclass_index_of(34), -1);
     EXPECT_EQ(objclass_table(), nullptr);
@@ -47,7 +47,7 @@ TEST_F(ObjclassTest, DefaultsAndFirstRegistration) {
     EXPECT_EQ(objclass_table(), row);
 }
 
-TEST_F(ObjclassTest, SameIdKeepsTheFirstRow) {
+TEST_F(ModelObjclass, SameIdKeepsTheFirstRow) {
     ObjectClass first = make(34);
     first.pool_growth = 7;
     ObjectClass second = make(34);
@@ -59,7 +59,7 @@ TEST_F(ObjclassTest, SameIdKeepsTheFirstRow) {
     EXPECT_EQ(objclass_register(nullptr), 0);
 }
 
-TEST_F(ObjclassTest, FortyFirstClassIsRefusedWithABox) {
+TEST_F(ModelObjclass, FortyFirstClassIsRefusedWithABox) {
     for (int i = 0; i < OBJCLASS_MAX; ++i) {
         ObjectClass cls = make(100 + i);
         ASSERT_EQ(objclass_register(&cls), 1);

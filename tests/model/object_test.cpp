@@ -22,7 +22,7 @@ constexpr std::int32_t kReference = 37;
 constexpr std::int32_t kProperty = 39;
 constexpr std::int32_t kTab = 40;
 
-class ObjectTest : public ModelEnv {
+class ModelObjects : public ModelEnv {
 protected:
     void SetUp() override {
         ModelEnv::SetUp();
@@ -61,7 +61,7 @@ protected:
     Model* model = nullptr;
 };
 
-TEST_F(ObjectTest, NewModelsAndObjectsAreNamedAfterTheirClass) {
+TEST_F(ModelObjects, NewModelsAndObjectsAreNamedAfterTheirClass) {
     EXPECT_EQ(model->kind, OBJ_KIND_MODEL);
     EXPECT_EQ(model->state, OBJ_NEW);
     EXPECT_EQ(std::string(model->name), "Model_" + std::to_string(model->number));
@@ -83,7 +83,7 @@ TEST_F(ObjectTest, NewModelsAndObjectsAreNamedAfterTheirClass) {
     EXPECT_EQ(std::strlen(t->name), 30u);
 }
 
-TEST_F(ObjectTest, ModifiedMarksOnlyModels) {
+TEST_F(ModelObjects, ModifiedMarksOnlyModels) {
     ObjectRecord* t = table("T");
     model->state = 0;
     model->modified = 5;
@@ -102,7 +102,7 @@ TEST_F(ObjectTest, ModifiedMarksOnlyModels) {
     EXPECT_EQ(model_has_changes(model), 1);
 }
 
-TEST_F(ObjectTest, WalksSkipDeletedObjectsUnlessShown) {
+TEST_F(ModelObjects, WalksSkipDeletedObjectsUnlessShown) {
     ObjectRecord* t1 = table("T1");
     ObjectRecord* t2 = table("T2");
     ObjectRecord* t3 = table("T3");
@@ -140,7 +140,7 @@ TEST_F(ObjectTest, WalksSkipDeletedObjectsUnlessShown) {
     list_destroy(all_deleted);
 }
 
-TEST_F(ObjectTest, SortFoldsAccentsAndCase) {
+TEST_F(ModelObjects, SortFoldsAccentsAndCase) {
     List* list = plist_create(4, 4);
     for (const char* name : {"Z\xE8" "bre", "eau", "\xC9lan", "b"}) plist_append(list, table(name));
     ASSERT_EQ(objlist_sort(list, 1), 1);
@@ -152,7 +152,7 @@ TEST_F(ObjectTest, SortFoldsAccentsAndCase) {
     list_destroy(list);
 }
 
-TEST_F(ObjectTest, LookupsByNameAndCode) {
+TEST_F(ModelObjects, LookupsByNameAndCode) {
     ObjectRecord* e = table("\xC9l\xE9ment", "Elem");
     table("Other", "ELEM");
     EXPECT_EQ(model_find_by_name(model, kTable, nullptr, "ELEMENT"), e);
@@ -167,7 +167,7 @@ TEST_F(ObjectTest, LookupsByNameAndCode) {
     EXPECT_EQ(model_members_current(model), e);
 }
 
-TEST_F(ObjectTest, UniqueCodesTakeANumber) {
+TEST_F(ModelObjects, UniqueCodesTakeANumber) {
     table("a", "ORDERS");
     table("b", "ORDERS2");
     ObjectRecord* third = table("c", "ORDERS");
@@ -182,7 +182,7 @@ TEST_F(ObjectTest, UniqueCodesTakeANumber) {
     EXPECT_STREQ(twin->name, "d2");
 }
 
-TEST_F(ObjectTest, LinksAndDeletion) {
+TEST_F(ModelObjects, LinksAndDeletion) {
     ObjectRecord* orders = table("Orders");
     ObjectRecord* lines = table("Lines");
     LinkRecord* self = obj_create_link(model, kReference, orders, orders);
@@ -202,7 +202,7 @@ TEST_F(ObjectTest, LinksAndDeletion) {
     EXPECT_EQ(obj_delete(orders), 0);
 }
 
-TEST_F(ObjectTest, ClassTextsAndArticles) {
+TEST_F(ModelObjects, ClassTextsAndArticles) {
     char out[OBJTEXT_MAX + 1];
     struct Case {
         std::int32_t cls;
@@ -232,7 +232,7 @@ TEST_F(ObjectTest, ClassTextsAndArticles) {
     EXPECT_EQ(var("@PLURAL"), "Properties");
 }
 
-TEST_F(ObjectTest, DescriptionsNameEndsAndNumbers) {
+TEST_F(ModelObjects, DescriptionsNameEndsAndNumbers) {
     ObjectRecord* orders = table("Orders");
     ObjectRecord* lines = table("Lines");
     LinkRecord* id = obj_create_link(model, kColumn, orders, nullptr);

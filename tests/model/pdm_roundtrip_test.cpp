@@ -87,7 +87,7 @@ std::string bin_bytes(int n) {
     return s;
 }
 
-class PdmRoundTrip : public ModelEnv {
+class ModelPdmRoundTrip : public ModelEnv {
 protected:
     std::vector<DatasetColumn> columns() {
         std::vector<DatasetColumn> cols(kCount);
@@ -196,7 +196,7 @@ protected:
     }
 };
 
-TEST_F(PdmRoundTrip, EveryTypeReadsBackIntoTheWritersColumns) {
+TEST_F(ModelPdmRoundTrip, EveryTypeReadsBackIntoTheWritersColumns) {
     std::vector<DatasetColumn> cols = columns();
     Dataset* ds = ds_create(cols.data(), kCount);
     const std::string bytes = write(ds);
@@ -223,7 +223,7 @@ TEST_F(PdmRoundTrip, EveryTypeReadsBackIntoTheWritersColumns) {
     ds_destroy(ds);
 }
 
-TEST_F(PdmRoundTrip, ColumnsLearntFromTheDeclarationsKeepTheValues) {
+TEST_F(ModelPdmRoundTrip, ColumnsLearntFromTheDeclarationsKeepTheValues) {
     std::vector<DatasetColumn> cols = columns();
     Dataset* writer = ds_create(cols.data(), kCount);
     write(writer);

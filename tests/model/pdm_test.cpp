@@ -12,7 +12,7 @@
 
 namespace {
 
-class PdmTest : public ModelEnv {
+class ModelPdm : public ModelEnv {
 protected:
     void TearDown() override {
         if (row != nullptr) ds_row_free(row);
@@ -81,7 +81,7 @@ protected:
     std::string table_name;
 };
 
-TEST_F(PdmTest, DeclarationsNameTheTypeWord) {
+TEST_F(ModelPdm, DeclarationsNameTheTypeWord) {
     struct Case {
         DatasetColumn column;
         const char* line;
@@ -101,7 +101,7 @@ TEST_F(PdmTest, DeclarationsNameTheTypeWord) {
     }
 }
 
-TEST_F(PdmTest, ValuesAreWrittenInTheirEncodings) {
+TEST_F(ModelPdm, ValuesAreWrittenInTheirEncodings) {
     DatasetColumn cols[] = {col("@", CT_INT, 5),    col("C", CT_CHAR, 0), col("T", CT_TEXT, 10),
                             col("N", CT_INT, 3),    col("R", CT_REAL, 0), col("D", CT_TXT, 0),
                             col("B", CT_BIN, 0),    col("P", CT_PIC, 0)};
@@ -126,7 +126,7 @@ TEST_F(PdmTest, ValuesAreWrittenInTheirEncodings) {
               "/END_TABLE T\r\n\r\n");
 }
 
-TEST_F(PdmTest, LongTextsAndBinaryBlocksTakeSeveralLines) {
+TEST_F(ModelPdm, LongTextsAndBinaryBlocksTakeSeveralLines) {
     DatasetColumn cols[] = {col("@", CT_INT, 5), col("D", CT_TXT, 0), col("B", CT_BIN, 0)};
     ds = ds_create(cols, 3);
     std::string bytes = write_table(ds, 1, [](DatasetRow* r, int) {
@@ -147,7 +147,7 @@ TEST_F(PdmTest, LongTextsAndBinaryBlocksTakeSeveralLines) {
     EXPECT_NE(bytes.find("/BEGIN_DATA T\r\n" + data + "/END_TABLE T"), std::string::npos);
 }
 
-TEST_F(PdmTest, HeaderIsWrittenInOemAndReadsBack) {
+TEST_F(ModelPdm, HeaderIsWrittenInOemAndReadsBack) {
     Stream* out = create("head.pdm");
     ASSERT_EQ(pdm_write_header(out, "Mod\xE8le", "7.0", "Andr\xE9"), 1);
     EXPECT_EQ(pdm_write_header(out, nullptr, "7.0", "x"), 0);
@@ -165,7 +165,7 @@ TEST_F(PdmTest, HeaderIsWrittenInOemAndReadsBack) {
     EXPECT_EQ(pdm_read_row(file, "KUVHEAD", row), 0);
 }
 
-TEST_F(PdmTest, DeclarationsBindKnownColumnsAndAddUnknownOnes) {
+TEST_F(ModelPdm, DeclarationsBindKnownColumnsAndAddUnknownOnes) {
     const std::string text =
         "/begin_table kuvtest\r\n"
         "NAME A30\r\n"
@@ -212,7 +212,7 @@ TEST_F(PdmTest, DeclarationsBindKnownColumnsAndAddUnknownOnes) {
     ds_row_free_values(row);
 }
 
-TEST_F(PdmTest, LaterDeclarationOfANameWins) {
+TEST_F(ModelPdm, LaterDeclarationOfANameWins) {
     const std::string text =
         "/BEGIN_TABLE T\nA N5\nB N5\nA N5\n/BEGIN_DATA T\n1\n2\n3\n4\n5\n6\n/END_TABLE T\n";
     ASSERT_EQ(open_table(text, {col("A", CT_INT, 5), col("B", CT_INT, 5)}), 3);
@@ -225,7 +225,7 @@ TEST_F(PdmTest, LaterDeclarationOfANameWins) {
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
 }
 
-TEST_F(PdmTest, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
+TEST_F(ModelPdm, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
     const std::string text =
         "/BEGIN_TABLE T\n@ N5\nD TXT\nC A1\n/BEGIN_DATA T\n"
         "1\n/END_TABLE is text here\n \n"
@@ -240,7 +240,7 @@ TEST_F(PdmTest, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
     EXPECT_EQ(ds_row_get_handle(row, 1), 0u);    // an empty TXT line is no value
 }
 
-TEST_F(PdmTest, NumbersWiderThanTheirColumnReadWhole) {
+TEST_F(ModelPdm, NumbersWiderThanTheirColumnReadWhole) {
     DatasetColumn cols[] = {col("@", CT_INT, 5), col("ID", CT_LONG, 8), col("R", CT_INT, 1)};
     ds = ds_create(cols, 3);
     std::string bytes = write_table(ds, 1, [](DatasetRow* r, int) {
@@ -255,7 +255,7 @@ TEST_F(PdmTest, NumbersWiderThanTheirColumnReadWhole) {
     EXPECT_EQ(ds_row_get_int(row, 2), 12);
 }
 
-TEST_F(PdmTest, TablesAreFoundSkippedAndPutBack) {
+TEST_F(ModelPdm, TablesAreFoundSkippedAndPutBack) {
     const std::string text =
         "/BEGIN_TABLE ONE\nA N5\n/BEGIN_DATA ONE\n1\n2\n/END_TABLE ONE\n"
         "/BEGIN_TABLE  two \nA N5\n/BEGIN_DATA TWO\n3\n/END_TABLE TWO\n\n"
@@ -275,7 +275,7 @@ TEST_F(PdmTest, TablesAreFoundSkippedAndPutBack) {
     EXPECT_EQ(pdm_find_table(file, "three"), 0);  // names are given upper-cased
 }
 
-TEST_F(PdmTest, FlagsReadBackAsWritten) {
+TEST_F(ModelPdm, FlagsReadBackAsWritten) {
     DatasetColumn cols[] = {col("@", CT_INT, 5), col("F", CT_FLAG, 0), col("G", CT_FLAG, 0)};
     ds = ds_create(cols, 3);
     std::string bytes = write_table(ds, 1, [](DatasetRow* r, int) {
@@ -293,7 +293,7 @@ TEST_F(PdmTest, FlagsReadBackAsWritten) {
     EXPECT_EQ(g, 0);
 }
 
-TEST_F(PdmTest, DeletedRowsAreDroppedWithTheirValues) {
+TEST_F(ModelPdm, DeletedRowsAreDroppedWithTheirValues) {
     DatasetColumn cols[] = {col("@", CT_INT, 5), col("D", CT_TXT, 0)};
     ds = ds_create(cols, 2);
     row = ds_row_new(ds);

@@ -23,7 +23,7 @@ constexpr std::int32_t kNote = 38;  // a class whose objects are never sub-model
 
 Model* new_submodel(int) { return model_create(0, 0, kModel); }
 
-class SubmodelTest : public ModelEnv {
+class ModelSubmodel : public ModelEnv {
 protected:
     void SetUp() override {
         ModelEnv::SetUp();
@@ -54,7 +54,7 @@ protected:
     LinkRecord *ab = nullptr, *ac = nullptr;
 };
 
-TEST_F(SubmodelTest, HierarchyHasOneRoot) {
+TEST_F(ModelSubmodel, HierarchyHasOneRoot) {
     EXPECT_EQ(model_root(root), root);
     EXPECT_EQ(model_root(sub), root);
     EXPECT_EQ(model_is_submodel(sub), 1);
@@ -73,7 +73,7 @@ TEST_F(SubmodelTest, HierarchyHasOneRoot) {
     EXPECT_EQ(model_submodels_next(sub), sub);
 }
 
-TEST_F(SubmodelTest, MembersOfSubmodelsAndRoots) {
+TEST_F(ModelSubmodel, MembersOfSubmodelsAndRoots) {
     EXPECT_EQ(submodel_add_member(root, a), 0);
     EXPECT_EQ(submodel_add_member(sub, a), 1);
     EXPECT_EQ(submodel_add_member(sub, a), 1);
@@ -92,7 +92,7 @@ TEST_F(SubmodelTest, MembersOfSubmodelsAndRoots) {
     EXPECT_EQ(model_member_index(root, a), 0);
 }
 
-TEST_F(SubmodelTest, InnerLinksJoinWhenTheirEndsAreMembers) {
+TEST_F(ModelSubmodel, InnerLinksJoinWhenTheirEndsAreMembers) {
     submodel_add_member(sub, a);
     submodel_add_member(sub, b);
     ASSERT_EQ(submodel_add_inner_links(sub), 1);
@@ -106,7 +106,7 @@ TEST_F(SubmodelTest, InnerLinksJoinWhenTheirEndsAreMembers) {
     EXPECT_EQ(submodel_add_link_if_ends(sub, a), 0);  // not a link
 }
 
-TEST_F(SubmodelTest, ListsAreCompletedOrPruned) {
+TEST_F(ModelSubmodel, ListsAreCompletedOrPruned) {
     List* list = plist_create(4, 4);
     plist_append(list, ab);
     plist_append(list, a);
@@ -132,7 +132,7 @@ TEST_F(SubmodelTest, ListsAreCompletedOrPruned) {
     list_destroy(list);
 }
 
-TEST_F(SubmodelTest, TablesOfAModelFile) {
+TEST_F(ModelSubmodel, TablesOfAModelFile) {
     const std::string text =
         "/BEGIN_TABLE KUVSUBM\r\n@ N5\r\nOID N8\r\nSUBM N8\r\nNAME A30\r\nCODE A30\r\nDESC TXT\r\nCDAT N12\r\n"
         "MDAT N12\r\nACCS N5\r\nVERS A8\r\n/BEGIN_DATA KUVSUBM\r\n"
@@ -182,7 +182,7 @@ TEST_F(SubmodelTest, TablesOfAModelFile) {
     EXPECT_EQ(list_count(&empty->members), 0);
 }
 
-TEST_F(SubmodelTest, SkippingSubmodelTablesLeavesTheNextOne) {
+TEST_F(ModelSubmodel, SkippingSubmodelTablesLeavesTheNextOne) {
     const std::string text =
         "/BEGIN_TABLE KUVSUBM\nOID N8\n/BEGIN_DATA KUVSUBM\n1\n/END_TABLE KUVSUBM\n"
         "/BEGIN_TABLE KUVSUBO\nOID N8\n/BEGIN_DATA KUVSUBO\n2\n/END_TABLE KUVSUBO\n"
@@ -196,7 +196,7 @@ TEST_F(SubmodelTest, SkippingSubmodelTablesLeavesTheNextOne) {
     stream_close(file);
 }
 
-TEST_F(SubmodelTest, ObjectListsAsOidTexts) {
+TEST_F(ModelSubmodel, ObjectListsAsOidTexts) {
     List* list = plist_create(4, 4);
     plist_append(list, a);
     plist_append(list, b);

@@ -64,7 +64,7 @@ struct FakeServices {
     }
 };
 
-class XattrFileTest : public ModelEnv {
+class ModelXattrFile : public ModelEnv {
 protected:
     void SetUp() override {
         ModelEnv::SetUp();
@@ -144,7 +144,7 @@ protected:
     ObjectRecord* tab = nullptr;
 };
 
-TEST_F(XattrFileTest, ModelFileTablesFillTheStore) {
+TEST_F(ModelXattrFile, ModelFileTablesFillTheStore) {
     const std::string big = std::to_string(IDMAP_DEFINITION_BASE + 5);
     const std::string text =
         table("KUVSUBM", {"@ N5", "OID N8"}, {{"1", "50"}}) +
@@ -193,7 +193,7 @@ TEST_F(XattrFileTest, ModelFileTablesFillTheStore) {
     EXPECT_EQ(list_count(&xattr_def_find(store, kColumn, "PG_LABEL")->values), 2);
 }
 
-TEST_F(XattrFileTest, ImportAsksBeforeReplacing) {
+TEST_F(ModelXattrFile, ImportAsksBeforeReplacing) {
     constant("RED", "FF0000");
     definition(kColumn, "PG_LABEL", "Label", "x");
     write_file("defs.exa", exa_file());
@@ -207,7 +207,7 @@ TEST_F(XattrFileTest, ImportAsksBeforeReplacing) {
     EXPECT_NE(xattr_def_find(store, kColumn, "PG_NEW"), nullptr);
 }
 
-TEST_F(XattrFileTest, CancelledImportAnswersZero) {
+TEST_F(ModelXattrFile, CancelledImportAnswersZero) {
     constant("RED", "FF0000");
     write_file("defs.exa", exa_file());
     script("answer cancel\n");
@@ -216,7 +216,7 @@ TEST_F(XattrFileTest, CancelledImportAnswersZero) {
     EXPECT_EQ(xattr_def_find(store, kColumn, "PG_NEW"), nullptr);
 }
 
-TEST_F(XattrFileTest, ImportWithoutOverwriteKeepsRecordsAndResolvesValues) {
+TEST_F(ModelXattrFile, ImportWithoutOverwriteKeepsRecordsAndResolvesValues) {
     constant("RED", "FF0000");
     ExtAttrDefinition* label = definition(kColumn, "PG_LABEL", "Label", "x");
     idmap_open_all();
@@ -229,7 +229,7 @@ TEST_F(XattrFileTest, ImportWithoutOverwriteKeepsRecordsAndResolvesValues) {
     EXPECT_EQ(value(col1, "PG_LABEL"), "imported");  // found through the file's id 40
 }
 
-TEST_F(XattrFileTest, FilesWithoutConstantsAreRefused) {
+TEST_F(ModelXattrFile, FilesWithoutConstantsAreRefused) {
     write_file("nocnst.exa", table("KUVEXAT", kExat, {}) + "\x1a");
     script("answer ok\nanswer ok\nanswer ok\nanswer ok\n");
     EXPECT_EQ(xattr_import_file(0, store, path("nocnst.exa").c_str(), 0, 0, 1), 0);
@@ -245,7 +245,7 @@ TEST_F(XattrFileTest, FilesWithoutConstantsAreRefused) {
     stream_close(file);
 }
 
-TEST_F(XattrFileTest, DefinitionFileIsImportedWhenTheSettingsAskForIt) {
+TEST_F(ModelXattrFile, DefinitionFileIsImportedWhenTheSettingsAskForIt) {
     write_file("defs.exa", exa_file());
     write_file("nocnst.exa", table("KUVEXAT", kExat, {}));
     EXPECT_EQ(xattr_load_def_file(0, store, 1), 1);  // no definition file: nothing to do
@@ -261,7 +261,7 @@ TEST_F(XattrFileTest, DefinitionFileIsImportedWhenTheSettingsAskForIt) {
     xattr_set_use_def_file("Pdm", 0);
 }
 
-TEST_F(XattrFileTest, ExportWritesTheExactBytes) {
+TEST_F(ModelXattrFile, ExportWritesTheExactBytes) {
     model->object_id = 9;
     ExtAttrConstant* c = xattr_const_new(store);
     xattr_const_set_id(c, 7);
@@ -283,7 +283,7 @@ TEST_F(XattrFileTest, ExportWritesTheExactBytes) {
     EXPECT_EQ(read_file("out.exa"), expected.str());
 }
 
-TEST_F(XattrFileTest, ExportThatCannotBeWrittenAnswersZero) {
+TEST_F(ModelXattrFile, ExportThatCannotBeWrittenAnswersZero) {
     xattr_const_new(store);
     FakeServices::chosen = "/dev/full";
     script("answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n");
@@ -294,7 +294,7 @@ TEST_F(XattrFileTest, ExportThatCannotBeWrittenAnswersZero) {
     EXPECT_EQ(xattr_import_dialog(0, store), 0);  // no chooser at all
 }
 
-TEST_F(XattrFileTest, ExportedTablesReadBackIntoAFreshStore) {
+TEST_F(ModelXattrFile, ExportedTablesReadBackIntoAFreshStore) {
     idmap_open_all();
     enter_objects();
     constant("RED", "FF0000");

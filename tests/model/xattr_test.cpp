@@ -15,7 +15,7 @@ namespace {
 constexpr std::int32_t kColumn = 35;
 constexpr std::int32_t kIndex = 36;
 
-class XattrTest : public ModelEnv {
+class ModelXattr : public ModelEnv {
 protected:
     void SetUp() override {
         ModelEnv::SetUp();
@@ -56,7 +56,7 @@ protected:
     ModelObject a{}, b{}, other{};
 };
 
-TEST_F(XattrTest, ObjectTypesAreFoundByClassAndName) {
+TEST_F(ModelXattr, ObjectTypesAreFoundByClassAndName) {
     EXPECT_EQ(xattr_type_add(store, 0, "Nothing", 0, 0), 0);
     EXPECT_EQ(xattr_type_add(store, 40, nullptr, 0, 0), 0);
     EXPECT_EQ(xattr_type_add_res(store, 34, IDS_TEST_TABLE, 0, 0), 1);
@@ -72,7 +72,7 @@ TEST_F(XattrTest, ObjectTypesAreFoundByClassAndName) {
     EXPECT_NE(xattr_type_find(store, kColumn), nullptr);
 }
 
-TEST_F(XattrTest, ValuesFallBackToTheDefaultAndSettingItRemovesThem) {
+TEST_F(ModelXattr, ValuesFallBackToTheDefaultAndSettingItRemovesThem) {
     ExtAttrDefinition* label = def(kColumn, "LABEL", "(Text)", "x");
     EXPECT_EQ(get(&a, "LABEL"), "x");
     EXPECT_EQ(get(&a, "NOPE"), "<fail>");
@@ -99,7 +99,7 @@ TEST_F(XattrTest, ValuesFallBackToTheDefaultAndSettingItRemovesThem) {
     EXPECT_EQ(xattr_values_next(label), nullptr);
 }
 
-TEST_F(XattrTest, DefaultsAreComparedExpanded) {
+TEST_F(ModelXattr, DefaultsAreComparedExpanded) {
     const char* prog = "Morvanta / Quorlink";
     tmpl_set_var("@PROG", TV_TEXT, prog);
     ExtAttrDefinition* title = def(kColumn, "TITLE", "(Text)", "%@PROG%");
@@ -110,7 +110,7 @@ TEST_F(XattrTest, DefaultsAreComparedExpanded) {
     EXPECT_EQ(xattr_value_find(title, &a), nullptr);
 }
 
-TEST_F(XattrTest, ConstantsMapValuesToNames) {
+TEST_F(ModelXattr, ConstantsMapValuesToNames) {
     constant("RED", "COLOR", "FF0000");
     def(kColumn, "TINT", "color", "");
     ASSERT_EQ(xattr_set_value(store, "FF0000", kColumn, "TINT", &a, 1), 1);
@@ -132,21 +132,22 @@ TEST_F(XattrTest, ConstantsMapValuesToNames) {
     EXPECT_EQ(xattr_consts_next_of_type(store, ""), nullptr);
 }
 
-TEST_F(XattrTest, IdsReadFromFilesAreNeverReused) {
+TEST_F(ModelXattr, IdsReadFromFilesAreNeverReused) {
     ExtAttrConstant* first = xattr_const_new(store);
     const std::int32_t base = first->id;
     ExtAttrConstant* second = xattr_const_new(store);
     EXPECT_EQ(second->id, base + 1);
     xattr_const_set_id(second, base + 500);  // the fresh id is given back, the file's id taken
     EXPECT_EQ(xattr_const_new(store)->id, base + 501);
+    xattr_def_new(store);
     ExtAttrDefinition* d = xattr_def_new(store);
-    const std::int32_t fresh = d->id;
+    const std::int32_t fresh = d->id;  // at least 2
     xattr_def_set_id(d, 1);  // lower than the counter: the fresh id comes back
     EXPECT_EQ(d->id, 1);
     EXPECT_EQ(xattr_def_new(store)->id, fresh);
 }
 
-TEST_F(XattrTest, DeletionIsTwoStage) {
+TEST_F(ModelXattr, DeletionIsTwoStage) {
     ExtAttrConstant* fresh = constant("NEW", "T", "1");
     ExtAttrConstant* read = constant("OLD", "T", "2");
     read->state = 0;
@@ -179,7 +180,7 @@ TEST_F(XattrTest, DeletionIsTwoStage) {
     EXPECT_FALSE(pool_is_live(kept));
 }
 
-TEST_F(XattrTest, FindingInsideAWalkKeepsTheWalk) {
+TEST_F(ModelXattr, FindingInsideAWalkKeepsTheWalk) {
     def(kColumn, "A", "T", "1");
     def(kIndex, "B", "T", "2");
     def(kColumn, "C", "T", "3");
@@ -194,7 +195,7 @@ TEST_F(XattrTest, FindingInsideAWalkKeepsTheWalk) {
     EXPECT_EQ(seen, "AC");
 }
 
-TEST_F(XattrTest, ClassDefinitionsAndObjectValuesAreCopied) {
+TEST_F(ModelXattr, ClassDefinitionsAndObjectValuesAreCopied) {
     Model* owner = model_create(0, 0, 30);
     xattr_store_set_owner(store, owner, "PdmXYZ");
     EXPECT_STREQ(store->code, "Pdm");
