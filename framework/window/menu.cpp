@@ -8,16 +8,12 @@
 #include <cstring>
 
 #include "framework/base/appval.h"
+#include "framework/base/extprog.h"
 #include "framework/base/list.h"
 #include "framework/base/str.h"
 #include "framework/window/hooks.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
-
-#if __has_include("framework/base/extprog.h")
-#include "framework/base/extprog.h"
-#define MENU_HAVE_PROG_START 1
-#endif
 
 namespace {
 
@@ -171,11 +167,7 @@ int menu_run_accessory(HWND window, UINT command) {
     char program[kAccessoryProgramMax + 1] = {};
     LoadStringA(app_instance(), command - 591, window_class, sizeof window_class);
     LoadStringA(app_instance(), command - 581, program, sizeof program);
-#ifdef MENU_HAVE_PROG_START
     prog_start(window, window_class, program, "");
-#else
-    (void)window;
-#endif
     return 1;
 }
 

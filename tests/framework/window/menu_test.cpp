@@ -204,4 +204,30 @@ TEST_F(MenuTest, SystemMenuOffersTheAccessories) {
     EXPECT_EQ(menu_run_accessory(w, 21008), 0);
 }
 
+int make_plain_record(HWND window, EventRecord*) { return win_create_record(window, 0) ? 1 : 0; }
+HandlerTable* plain_factory(HWND window) {
+    HandlerTable* table = win_create_handler_table(window);
+    if (table) table->on_create = make_plain_record;
+    return table;
+}
+
+TEST_F(MenuTest, PickedAccessoryActivatesItsRunningCopy) {
+    // A running copy is recognised by its window class: restored and raised, nothing started.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = plain_proc;
+    wc.lpszClassName = "Notepad";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    const HWND notepad = CreateWindowA("Notepad", "Untitled", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0,
+                                       0, nullptr);
+    ShowWindow(notepad, SW_MINIMIZE);
+    ASSERT_EQ(win_register_class("KuvAccessoryFrame", nullptr, nullptr, plain_factory), 1);
+    const HWND frame = CreateWindowA("KuvAccessoryFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0,
+                                     app_instance(), nullptr);
+    menu_extend_system_menu(frame);
+    // The frame's default system-command slot routes the pick to the accessories.
+    EXPECT_EQ(SendMessageA(frame, WM_SYSCOMMAND, 21005, 0), 1);
+    EXPECT_FALSE(IsIconic(notepad));
+    EXPECT_TRUE(log().empty());
+}
+
 }  // namespace
