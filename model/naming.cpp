@@ -183,9 +183,12 @@ void naming_quote_list(char* list) {
     if (list == nullptr) return;
     str_normalize_spaces(list);
     if (list[0] == '\0' || list[0] == '"' || list[0] == '\'') return;
-    char plain[NAMING_LIST_MAX - 1];
-    std::snprintf(plain, sizeof plain, "%s", list);
-    std::snprintf(list, NAMING_LIST_MAX + 1, "\"%s\"", plain);
+    // A plain list longer than the field leaves room for the quotes by losing its end.
+    const size_t n = strnlen(list, NAMING_LIST_MAX - 2);
+    std::memmove(list + 1, list, n);
+    list[0] = '"';
+    list[n + 1] = '"';
+    list[n + 2] = '\0';
 }
 
 int naming_list_valid(const char* list) {

@@ -25,9 +25,11 @@ bool g_layer_ready = false;
 
 std::int32_t now() { return static_cast<std::int32_t>(std::time(nullptr)); }
 
+// At most 30 characters, always terminated (the source may overlap nothing).
 void copy_field(char* field, const char* text) {
-    std::strncpy(field, text, OBJ_NAME_MAX);
-    field[OBJ_NAME_MAX] = '\0';
+    const size_t n = strnlen(text, OBJ_NAME_MAX);
+    std::memmove(field, text, n);
+    field[n] = '\0';
 }
 
 // The text followed by the suffix, the text cut so that the whole keeps 30 characters.
