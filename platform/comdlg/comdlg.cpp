@@ -303,6 +303,8 @@ BOOL run_file_dialog(OPENFILENAMEA* ofn, bool save) {
     g_current = &d;
     d.answer = "cancel";
     const INT_PTR r = DialogBoxIndirectParamA(0, &tmpl, ofn->hwndOwner, file_dialog_proc, 0);
+    // A hook that ends the dialog with OK itself (a directory chooser) chose the current directory.
+    if (r == 1 && d.answer == "cancel") d.answer = current_dir();
     script_log("file " + d.title + " | " + (r == 1 ? d.answer : std::string("cancel")));
     if ((ofn->Flags & OFN_NOCHANGEDIR) && !start_dir.empty()) {
         std::error_code ec;
