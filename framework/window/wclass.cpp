@@ -9,16 +9,12 @@
 #include "framework/base/settings.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "framework/draw/dc.h"
 #include "framework/window/hooks.h"
 #include "framework/window/menu.h"
 #include "framework/window/winmain.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
-
-#if __has_include("framework/draw/dc.h")
-#include "framework/draw/dc.h"
-#define WCLASS_HAVE_DC 1
-#endif
 
 namespace {
 
@@ -127,7 +123,6 @@ Rect client_rect(HWND window) {
     return Rect{r.left, r.top, r.right, r.bottom};
 }
 
-#ifdef WCLASS_HAVE_DC
 Outcome paint(HWND window, HandlerTable& table, EventRecord& event) {
     PAINTSTRUCT ps{};
     const HDC hdc = BeginPaint(window, &ps);
@@ -152,28 +147,6 @@ Outcome erase(HWND window, HandlerTable& table, EventRecord& event) {
     dc_destroy(dc);
     return outcome;
 }
-#else
-// Without drawing contexts the handlers get the area only.
-Outcome paint(HWND window, HandlerTable& table, EventRecord& event) {
-    PAINTSTRUCT ps{};
-    BeginPaint(window, &ps);
-    Rect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
-    event.paint.area = &area;
-    event.paint.dc = nullptr;
-    if (ps.fErase && table.on_erase) table.on_erase(window, &event);
-    const Outcome outcome = call(table.on_paint, window, event);
-    EndPaint(window, &ps);
-    return outcome;
-}
-
-Outcome erase(HWND window, HandlerTable& table, EventRecord& event) {
-    if (!table.on_erase) return kUnhandled;
-    Rect area = client_rect(window);
-    event.paint.area = &area;
-    event.paint.dc = nullptr;
-    return call(table.on_erase, window, event);
-}
-#endif
 
 Outcome mouse_move(HWND window, HandlerTable& table, EventRecord& event) {
     evt_decode_move(&event);
@@ -567,14 +540,10 @@ int win_default_close(HWND window, EventRecord* event) {
 }
 
 int win_default_erase(HWND, EventRecord* event) {
-#ifdef WCLASS_HAVE_DC
     if (event) {
         dc_set_back_color(event->paint.dc, 0xFFFFFF);
         dc_erase_rect(event->paint.dc, event->paint.area);
     }
-#else
-    (void)event;
-#endif
     return 1;
 }
 

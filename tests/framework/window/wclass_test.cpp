@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "framework/base/appval.h"
+#include "framework/draw/dc.h"
 #include "framework/window/hooks.h"
 #include "framework/window/menu.h"
 #include "framework/window/support/win_env.h"
 #include "framework/window/wclass.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -23,6 +25,7 @@ struct Seen {
     EventRecord event{};
     Rect area{};
     bool had_area = false;
+    HDC dc = 0;  // the device context of the slot's draw context
 };
 Seen g_seen;
 int g_answer = 1;           // what the probe slots answer
@@ -55,6 +58,7 @@ int probe(HWND window, EventRecord* event) {
             g_seen.area = *event->paint.area;
             g_seen.had_area = true;
         }
+        g_seen.dc = event->paint.dc ? event->paint.dc->dc : 0;
     }
     if constexpr (N == 0) {
         if (g_make_record) {
@@ -336,6 +340,37 @@ TEST_F(WclassTest, EachMessageReachesItsSlotWithItsFieldsDecoded) {
         if (c.check) c.check(g_seen.event);
     }
     EXPECT_TRUE(IsWindow(w));
+}
+
+TEST_F(WclassTest, PaintAndEraseSlotsGetTheAreaAndADrawContext) {
+    const HWND w = make("KuvProbe", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    UpdateWindow(w);
+    g_seen.slots.clear();
+    const RECT dirty{10, 10, 50, 40};
+    InvalidateRect(w, &dirty, TRUE);
+    UpdateWindow(w);
+    // Erasing is asked by the system while painting begins (the slot erased: not asked again).
+    ASSERT_EQ(g_seen.slots, (std::vector<int>{5, 6}));
+    EXPECT_NE(g_seen.dc, 0u);
+    EXPECT_EQ(g_seen.area.x0, 10);
+    EXPECT_EQ(g_seen.area.y0, 10);
+    EXPECT_EQ(g_seen.area.x1, 50);
+    EXPECT_EQ(g_seen.area.y1, 40);
+
+    // The default erase paints the client area white over the class's workspace colour.
+    const HWND plain = make("KuvPlain", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    InvalidateRect(plain, nullptr, TRUE);
+    UpdateWindow(plain);
+    const HDC dc = GetDC(plain);
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
+    ReleaseDC(plain, dc);
+    HandlerTable* table = win_handler_table(plain);
+    table->on_erase = nullptr;  // without an erase slot the class background is used
+    InvalidateRect(plain, nullptr, TRUE);
+    UpdateWindow(plain);
+    const HDC dc2 = GetDC(plain);
+    EXPECT_EQ(GetPixel(dc2, 5, 5), GetSysColor(COLOR_APPWORKSPACE));
+    ReleaseDC(plain, dc2);
 }
 
 TEST_F(WclassTest, MovesCountFromTheLastButtonPress) {
