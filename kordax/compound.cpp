@@ -280,8 +280,11 @@ int cdx_read_tags(const char* full_path, const char* base_name) {
     for (std::size_t b = entry_bytes; b-- > 0;) bits = (bits << 8) | node[entry + b];
     const std::uint64_t record = bits & ((std::uint64_t{1} << record_bits) - 1);
     const std::size_t dup = static_cast<std::size_t>((bits >> record_bits) & dup_mask);
+    // The trailing count takes the bits above the duplicate count; none are left when those two
+    // fill all 64 bits.
+    const unsigned trail_shift = record_bits + dup_bits;
     const std::size_t trail =
-        static_cast<std::size_t>((bits >> (record_bits + dup_bits)) & trail_mask);
+        trail_shift < 64 ? static_cast<std::size_t>((bits >> trail_shift) & trail_mask) : 0;
     if (trail > key_length || dup > key_length - trail) {
       msg_printf("*** Bad key entry %zu in '%s', file ignored.\n", k + 1, full_path);
       return 0;

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "kordax/support/fixtures.h"
 
 using namespace kxtest;
@@ -190,6 +192,25 @@ TEST_F(KordaxCompound, MalformedFilesAddNothing) {
   EXPECT_TRUE(pdm.rows("KUVINDX").empty()) << last.err;
   EXPECT_TRUE(pdm.rows("KUVCIDX").empty());
   EXPECT_TRUE(primary_columns(pdm).empty());
+}
+
+TEST_F(KordaxCompound, CdxEntriesFillingEightBytes) {
+  // Entries of 8 bytes: a 32-bit record number and a 32-bit duplicate count use every bit, and
+  // no bit is left for the trailing count, which is then 0.
+  std::string cdx = make_cdx({{"CITY", "CITY"}, {"NAME", "NAME"}}, {.key_length = 4});
+  char* node = cdx.data() + 512;
+  node[18] = static_cast<char>(0xFF);
+  node[19] = 0x0F;
+  node[20] = 32;
+  node[21] = 32;
+  node[23] = 8;
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::string entry(8, '\0');
+    put32(entry, 0, static_cast<std::uint32_t>(1024 + 1024 * i));
+    std::memcpy(node + 24 + 8 * i, entry.data(), 8);
+  }
+  dir.write("cust.cdx", cdx);
+  EXPECT_EQ(links(run()), (std::vector<std::string>{"CITY>cust", "NAME>cust"})) << last.err;
 }
 
 TEST_F(KordaxCompound, CrossedPointersKeepTheTagsReadBefore) {
