@@ -26,7 +26,6 @@ struct Stream {
     bool eof = false;           // a read met the end (or the byte 26 of a text stream)
     bool read_error = false;
     bool write_failed = false;  // sticky: the file is incomplete
-    bool failure_shown = false; // the box 22155 was shown for this stream
     std::unique_ptr<char[]> buf;
     std::size_t rpos = 0;  // read mode: next byte to deliver
     std::size_t rlen = 0;  // read mode: bytes in the buffer
@@ -90,11 +89,7 @@ bool refill(Stream* s) {
 
 }  // namespace
 
-void stream_report_write_failure(Stream* s) {
-    if (s != nullptr && s->failure_shown) return;
-    if (s != nullptr) s->failure_shown = true;
-    msg_error(0, IDS_CANT_WRITE_FILE);
-}
+void stream_report_write_failure() { msg_error(0, IDS_CANT_WRITE_FILE); }
 
 bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     if (s == nullptr || s->write_failed) return false;
@@ -189,9 +184,12 @@ Stream* stream_open(HWND owner, char* name, int mode) {
 
 int stream_close(Stream* s) {
     if (s == nullptr) return 1;
+    // A failure that an earlier write met was shown by that write; only a failure of this final
+    // flush (or of the close itself) is new.
+    const bool failed_before = s->write_failed;
     bool ok = flush_writes(s);
     if (::close(s->fd) != 0 && errno != EINTR) ok = false;
-    if (!ok) stream_report_write_failure(s);
+    if (!ok && !failed_before) stream_report_write_failure();
     delete s;
     return ok ? 1 : 0;
 }

@@ -9,10 +9,9 @@
 // Writes are buffered. Every write path reports failure: a write that fails, or that could not be
 // handed to the system when the buffer was flushed (a full disk), answers 0 and shows the box 22155
 // "Unable to write this file to disk !". After a failure the file is incomplete: every later write
-// of the stream answers 0 as well, and stream_close answers 0. The box is shown once per stream, at
-// its first failure (from a write or from stream_close). Bytes still in the buffer reach the
-// system only at a later flush, so a full disk may show only at stream_close: callers that must not
-// report a half-written file as done check stream_close.
+// of the stream answers 0 as well and shows the box again, and stream_close answers 0. Bytes still
+// in the buffer reach the system only at a later flush, so a full disk may show only at
+// stream_close: callers that must not report a half-written file as done check stream_close.
 //
 // The text-line layer:
 // - a written line holds at most STREAM_LINE_MAX characters before its line end, which is CR LF;
@@ -47,7 +46,8 @@ struct Stream;
 // on any failure (an unknown mode gives null without a message).
 Stream* stream_open(HWND owner, char* name, int mode);
 // Flushes and closes the stream and frees it. 1 when everything written reached the system; 0 when
-// a write or the final flush failed (the box 22155 shown unless an earlier failure showed it).
+// a write or the final flush failed (the box 22155 shown when the final flush or the close itself
+// failed; an earlier failure was shown by its write).
 // Null: 1.
 int stream_close(Stream* stream);
 // The current position; 0 for null.
@@ -90,7 +90,8 @@ int stream_write_eof(Stream* stream);
 // Writes the bytes as lower-case hexadecimal digits. With continuation: lines of
 // STREAM_HEX_DIGITS digits, each but the one holding the last byte ending in "\", every line
 // ending in CR LF. Without: one unbroken run with no line end. 1 when written (also when there is
-// nothing to write: a null stream, null data or length 0); 0 on a failure, at which it stops.
+// nothing to write: a null stream, null data or length 0); 0 on a failure, at which it stops (one
+// box for the call).
 int stream_write_hex(Stream* stream, const void* data, DWORD length, bool continuation);
 
 // ---- Reading ----

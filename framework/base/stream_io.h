@@ -15,6 +15,6 @@ bool stream_put(Stream* stream, const char* data, std::size_t bytes);
 // bytes stored; consumed tells whether anything (a line end included) was taken from the stream.
 int stream_get_line(Stream* stream, char* out, int room, bool& consumed);
 
-// Shows the write-failure box 22155 (no owner), once per stream: after the first failure every
-// later write of the stream fails as well, and one box tells the user that the file is incomplete.
-void stream_report_write_failure(Stream* stream);
+// Shows the write-failure box 22155 (no owner). Every failing write shows it: after the first
+// failure every later write of the stream fails as well, and each tells the user so.
+void stream_report_write_failure();

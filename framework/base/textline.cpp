@@ -30,10 +30,10 @@ int hex_value(char c) {
     return 0;
 }
 
-// Writes the bytes; on failure the box 22155 (once per stream) and false.
+// Writes the bytes; on failure the box 22155 and false.
 bool put_or_report(Stream* s, const char* data, std::size_t bytes) {
     if (stream_put(s, data, bytes)) return true;
-    stream_report_write_failure(s);
+    stream_report_write_failure();
     return false;
 }
 
@@ -179,7 +179,8 @@ int stream_write_hex(Stream* stream, const void* data, DWORD length, bool contin
             line[n++] = '\r';
             line[n++] = '\n';
         }
-        if (!put_or_report(stream, line, n)) return 0;  // every later line would fail as well
+        // One box for the run: every later line of the stream would fail as well.
+        if (!put_or_report(stream, line, n)) return 0;
     }
     return 1;
 }

@@ -199,9 +199,10 @@ TEST_F(StreamTest, WriteFailuresOnAFullDiskAreReported) {
     EXPECT_EQ(boxes().size(), 1u);
 
     // Enough lines to fill the buffer: the line that meets the failure answers 0 with the box,
-    // every later write fails as well without another box, and so does close.
+    // and every later write fails as well and shows it again; close answers 0 without a box of
+    // its own, since nothing new failed there.
     script_clear_log_lines();
-    script_load_text("answer ok\n");
+    script_load_text("answer ok\nanswer ok\nanswer ok\nanswer ok\n");
     s = stream_open(0, buf_, FM_WRITE);
     ASSERT_NE(s, nullptr);
     const std::string text(250, 'x');
@@ -214,8 +215,22 @@ TEST_F(StreamTest, WriteFailuresOnAFullDiskAreReported) {
     EXPECT_EQ(stream_write_eof(s), 0);
     const char bytes[4] = {1, 2, 3, 4};
     EXPECT_EQ(stream_write_hex(s, bytes, 4, true), 0);
+    EXPECT_EQ(boxes().size(), 4u);
     EXPECT_EQ(stream_close(s), 0);
-    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes().size(), 4u);
+
+    // The wrapped writer goes on after a failing line: each of its lines shows the box.
+    script_clear_log_lines();
+    script_load_text("answer ok\nanswer ok\nanswer ok\nanswer ok\n");
+    s = stream_open(0, buf_, FM_WRITE);
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 1000 && stream_write_line(text.c_str(), s, false, true); ++i) {
+    }
+    script_clear_log_lines();
+    char three_lines[] = "one\r\ntwo\r\nthree";
+    EXPECT_EQ(stream_write_wrapped(three_lines, s, false, true), 0);
+    EXPECT_EQ(boxes().size(), 3u);
+    EXPECT_EQ(stream_close(s), 0);
 }
 
 }  // namespace
