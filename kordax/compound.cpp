@@ -255,7 +255,7 @@ int cdx_read_tags(const char* full_path, const char* base_name) {
   const unsigned record_bits = node[20];
   const unsigned dup_bits = node[21];
   const std::size_t entry_bytes = node[23];
-  if (key_length < 1 || key_length > kBlockSize - kEntriesAt) {
+  if (key_count > 0 && (key_length < 1 || key_length > kBlockSize - kEntriesAt)) {
     msg_printf("*** Bad key length %zu in '%s', file ignored.\n", key_length, full_path);
     return 0;
   }

@@ -122,8 +122,9 @@ TEST_F(KordaxCompound, FilesWithoutTagsFindNoTable) {
   dir.write("a.mdx", make_mdx("CUST", {}));
   dir.write("b.cdx", make_cdx({}));
   dir.write("c.cmx", make_cmx({}));
+  dir.write("d.cdx", make_cdx({}, {.key_length = 0}));  // a key length matters only for keys
   const Pdm pdm = run();
-  for (const char* base : {"a", "b", "c"})
+  for (const char* base : {"a", "b", "c", "d"})
     EXPECT_TRUE(reported(std::string("*** No adequate table for the index '") + base + "'.\n")) << base;
   EXPECT_TRUE(pdm.rows("KUVINDX").empty());
 }
