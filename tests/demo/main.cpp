@@ -1,6 +1,7 @@
 // A small framework program: it starts through the framework's WinMain, registers its main window
 // class through the handler-table machinery, loads its menu through the menu cache and opens a
-// dialog from the resources when its menu command is picked. Driven by an input script
+// dialog from the resources through the modal dialog runner when its menu command is picked
+// (F1 there opens the help through the application's help hook). Driven by an input script
 // (MVQLK_SCRIPT), it writes its message boxes to the log (MVQLK_LOG).
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "framework/base/appval.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/tmpl.h"
+#include "framework/window/dlg.h"
 #include "framework/window/hooks.h"
 #include "framework/window/menu.h"
 #include "framework/window/wclass.h"
@@ -40,9 +42,10 @@ constexpr DialogItemTemplate kDialogItems[] = {
     {"Button", "&Verbose", kBoxVerbose, 40, 22, 100, 12, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
     {"Button", "OK", IDOK, 40, 40, 45, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
     {"Button", "Cancel", IDCANCEL, 95, 40, 45, 14, WS_VISIBLE | WS_TABSTOP, 0},
+    {"Button", "&Help", DLG_HELP_BUTTON, 150, 40, 45, 14, WS_VISIBLE | WS_TABSTOP, 0},
 };
 constexpr DialogTemplate kDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-                                    0, 20, 20, 150, 60, "Greeting", nullptr, nullptr, 8, "MS Sans Serif",
+                                    0, 20, 20, 200, 60, "Greeting", nullptr, nullptr, 8, "MS Sans Serif",
                                     kDialogItems, static_cast<int>(sizeof kDialogItems / sizeof kDialogItems[0])};
 
 constexpr char kGreeting[] = "Hello %@NAME%, verbose %@VERBOSE%";
@@ -79,6 +82,10 @@ LRESULT greeting_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     }
+    if (id == DLG_HELP_BUTTON) {
+        app_show_help(dialog, static_cast<int>(kDialogId));
+        return TRUE;
+    }
     return FALSE;
 }
 
@@ -102,7 +109,7 @@ int main_destroy(HWND window, EventRecord* event) {
 int main_command(HWND window, EventRecord* event) {
     switch (event->command.id) {
     case kCommandGreet:
-        DialogBoxParamA(app_instance(), MAKEINTRESOURCE(kDialogId), window, greeting_proc, 0);
+        dlg_run_modal(window, greeting_proc, static_cast<int>(kDialogId));
         return 1;
     case kCommandQuit: PostMessageA(window, WM_CLOSE, 0, 0); return 1;
     default: return 0;
@@ -133,6 +140,11 @@ int demo_init(HINSTANCE, const char*) {
 
 int demo_exit(HWND) { return 1; }
 
+int demo_show_help(HWND owner, int context) {
+    WinHelpA(owner, "DEMO.HLP", HELP_CONTEXT, static_cast<std::uintptr_t>(context));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +152,7 @@ int main(int argc, char** argv) {
     AppHooks hooks{};
     hooks.init = demo_init;
     hooks.exit = demo_exit;
+    hooks.show_help = demo_show_help;
     hooks_install_app(&hooks);
     return app_main(argc, argv);
 }
