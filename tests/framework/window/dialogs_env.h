@@ -7,6 +7,7 @@
 #include "framework/window/look3d.h"
 #include "framework/window/support/win_env.h"
 #include "platform/ctl3d/ctl3d.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/dlgtemplate.h"
 #include "platform/user/user.h"
