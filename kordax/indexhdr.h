@@ -1,4 +1,4 @@
-// Pieces shared by the index readers.
+// Helpers shared by the index readers.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,7 @@ namespace kordax {
 
 namespace {
 
-constexpr std::size_t kDescPiece = 100;
+constexpr std::size_t kDescChunk = 100;
 
 // Buffered output of lines to the output stream; every line feed goes out as CR LF.
 class LineWriter {
@@ -132,10 +132,10 @@ std::string pdmout_desc_value(const char* description) {
   while (true) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
-    while (line.size() > kDescPiece) {
-      value.append(line.substr(0, kDescPiece));
+    while (line.size() > kDescChunk) {
+      value.append(line.substr(0, kDescChunk));
       value.append("\\\\\n");
-      line.remove_prefix(kDescPiece);
+      line.remove_prefix(kDescChunk);
     }
     value.append(line);
     if (end == std::string_view::npos) break;

@@ -1,4 +1,4 @@
-// Shared pieces of the libFuzzer harnesses of KORDAX's readers.
+// Shared helpers of the libFuzzer harnesses of KORDAX's readers.
 #pragma once
 
 #include <cstddef>
