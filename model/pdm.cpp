@@ -414,6 +414,8 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
     if (file == nullptr || row == nullptr || row->dataset == nullptr) return 0;
     ds_row_clear(row);
     const ReadPlan& plan = plan_for(row->dataset);
+    // Without declarations no row can be read: answering 1 would make every reader loop forever.
+    if (plan.positions <= 0) return 0;
     char line[PDM_NAME_BUF];
     for (int p = 1; p <= plan.positions; ++p) {
         if (stream_eof(file)) return 0;

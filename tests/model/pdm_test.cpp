@@ -240,6 +240,16 @@ TEST_F(ModelPdm, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
     EXPECT_EQ(ds_row_get_handle(row, 1), 0u);    // an empty TXT line is no value
 }
 
+TEST_F(ModelPdm, TablesWithoutDeclarationsHaveNoRows) {
+    ASSERT_EQ(open_table("/BEGIN_TABLE T\n/BEGIN_DATA T\n1\n/END_TABLE T\n/BEGIN_TABLE U\n", {col("A", CT_INT, 5)}), 0);
+    EXPECT_EQ(pdm_read_row(file, "T", row), 0);
+    char name[PDM_NAME_BUF];
+    ASSERT_EQ(pdm_next_table(file, name), 1);
+    EXPECT_STREQ(name, "U");
+    EXPECT_EQ(pdm_read_field_decls(file, name, ds), 0);  // the end of the file before any data head
+    EXPECT_EQ(pdm_read_row(file, name, row), 0);
+}
+
 TEST_F(ModelPdm, NumbersWiderThanTheirColumnReadWhole) {
     DatasetColumn cols[] = {col("@", CT_INT, 5), col("ID", CT_LONG, 8), col("R", CT_INT, 1)};
     ds = ds_create(cols, 3);
