@@ -113,6 +113,8 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
     consumed = false;
     if (s == nullptr || room <= 0 || s->eof) return 0;
     if (s->wlen > 0 && !flush_writes(s)) {
+        // The bytes written before this read did not reach the file.
+        stream_report_write_failure();
         s->read_error = true;
         return 0;
     }
@@ -202,7 +204,8 @@ std::int64_t stream_tell(Stream* s) {
 
 int stream_seek(Stream* s, std::int64_t offset) {
     if (s == nullptr || offset < 0) return 0;
-    if (s->wlen > 0) flush_writes(s);
+    // The bytes written before the move did not reach the file: that write failed here.
+    if (s->wlen > 0 && !flush_writes(s)) stream_report_write_failure();
     s->rpos = s->rlen = 0;
     s->eof = false;
     if (::lseek(s->fd, static_cast<off_t>(offset), SEEK_SET) < 0) {

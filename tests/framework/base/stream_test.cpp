@@ -231,6 +231,18 @@ TEST_F(StreamTest, WriteFailuresOnAFullDiskAreReported) {
     EXPECT_EQ(stream_write_wrapped(three_lines, s, false, true), 0);
     EXPECT_EQ(boxes().size(), 3u);
     EXPECT_EQ(stream_close(s), 0);
+
+    // Bytes still buffered that fail when a move flushes them are shown there, once; close then
+    // answers 0 without another box.
+    script_clear_log_lines();
+    script_load_text("answer ok\nanswer ok\n");
+    s = stream_open(0, buf_, FM_WRITE);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(stream_write_line("data", s, false, true), 1);
+    stream_seek(s, 0);
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(stream_close(s), 0);
+    EXPECT_EQ(boxes().size(), 1u);
 }
 
 }  // namespace
