@@ -322,7 +322,7 @@ BOOL ChooseColorA(CHOOSECOLORA* cc) {
     g_error = 0;
     if (!cc) return FALSE;
     ScriptCommand cmd;
-    if (!script_take("choose-color", cmd)) script_exhausted("colour chooser: no \"choose-color\" answer left in the script");
+    if (!script_take("choose-color", cmd)) script_exhausted("colour chooser");
     if (cmd.args.size() == 1 && user::lower_ascii(cmd.args[0]) == "cancel") {
         script_log("color cancel");
         return FALSE;
@@ -336,9 +336,8 @@ BOOL ChooseColorA(CHOOSECOLORA* cc) {
         rgb[i] = static_cast<int>(v);
     }
     if (!ok) {
-        const std::string what = "script line " + std::to_string(cmd.line) +
-                                 ": choose-color needs three numbers from 0 to 255 or \"cancel\"";
-        script_exhausted(what.c_str());
+        script_fail("script line " + std::to_string(cmd.line) +
+                    ": choose-color needs three numbers from 0 to 255 or \"cancel\"");
     }
     cc->rgbResult = RGB(static_cast<BYTE>(rgb[0]), static_cast<BYTE>(rgb[1]), static_cast<BYTE>(rgb[2]));
     script_log("color " + std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]));

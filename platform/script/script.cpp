@@ -206,6 +206,28 @@ ScriptExhaustedHandler script_set_exhausted_handler(ScriptExhaustedHandler h) {
     return old;
 }
 
+namespace {
+
+// Logs the error (and shows it on standard error when the log is a file) and ends the program.
+[[noreturn]] void end_with_error(const std::string& message) {
+    ScriptState& s = state();
+    script_log(message);
+    if (s.log_file) {
+        std::string utf8 = ansi_to_utf8(message);
+        std::fprintf(stderr, "mvqlk: %s\n", utf8.c_str());
+    }
+    std::fflush(nullptr);
+    std::exit(3);
+}
+
+}  // namespace
+
+[[noreturn]] void script_fail(const std::string& problem) {
+    ScriptState& s = state();
+    if (s.handler) s.handler(problem.c_str());  // a handler that returns falls through to the default
+    end_with_error("error: " + problem);
+}
+
 [[noreturn]] void script_exhausted(const char* what) {
     ScriptState& s = state();
     const char* need = what && *what ? what : "input";
@@ -223,10 +245,5 @@ ScriptExhaustedHandler script_set_exhausted_handler(ScriptExhaustedHandler h) {
         message << "the script " << s.source << " is used up";
         if (s.last_taken_line > 0) message << " after line " << s.last_taken_line;
     }
-    script_log(message.str());
-    if (s.log_file) {
-        std::string utf8 = ansi_to_utf8(message.str());
-        std::fprintf(stderr, "mvqlk: %s\n", utf8.c_str());
-    }
-    std::exit(3);
+    end_with_error(message.str());
 }

@@ -25,6 +25,8 @@
 //
 // A modal loop that needs input and has none left calls script_exhausted: by default it writes a
 // clear error to the log and standard error and ends the program with exit code 3 instead of hanging.
+// A script command that the program cannot carry out (a control it does not have, an answer that
+// is not one of the box's buttons) ends it the same way through script_fail.
 // Tests may install their own handler (which must not return normally: throw or longjmp).
 #pragma once
 
@@ -61,7 +63,12 @@ void script_log(const std::string& line);    // writes line + "\n"
 const std::vector<std::string>& script_log_lines();
 void script_clear_log_lines();
 
-// Input needed and none left (or a command of the wrong kind where one was needed).
+// Input needed and none left (or a command of the wrong kind where one was needed). what names
+// who needs it ("message box \"Question\"", "file chooser"); the error says why the script cannot
+// give it: "error: <what> needs input from the script and the script run.txt is used up after line 4".
 using ScriptExhaustedHandler = void (*)(const char* what);
 [[noreturn]] void script_exhausted(const char* what);
+// A command of the script that cannot be carried out: the error is "error: <problem>". The handler
+// is called with the problem.
+[[noreturn]] void script_fail(const std::string& problem);
 ScriptExhaustedHandler script_set_exhausted_handler(ScriptExhaustedHandler h);  // returns the old one

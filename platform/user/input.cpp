@@ -16,7 +16,7 @@ namespace {
 [[noreturn]] void script_error(const ScriptCommand& cmd, const std::string& problem) {
     const std::string what = "script line " + std::to_string(cmd.line) + " (" + cmd.verb +
                              (cmd.rest.empty() ? "" : " " + cmd.rest) + "): " + problem;
-    script_exhausted(what.c_str());
+    script_fail(what);
 }
 
 bool parse_int(const std::string& text, int& out) {
@@ -364,8 +364,7 @@ bool script_input_step(const char*& waiting_for) {
     }
     if (verb == "answer" || verb == "choose-file" || verb == "choose-color") {
         g_waiting = "script line " + std::to_string(cmd.line) + " (" + verb + ") waits for " +
-                    (verb == "answer" ? "a message box" : verb == "choose-file" ? "a file chooser" : "a colour chooser") +
-                    ", but the program waits for other input";
+                    (verb == "answer" ? "a message box" : verb == "choose-file" ? "a file chooser" : "a colour chooser");
         waiting_for = g_waiting.c_str();
         return false;
     }

@@ -77,16 +77,14 @@ int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string line_text = one_line(text);
     ScriptCommand cmd;
     if (!script_take("answer", cmd)) {
-        const std::string what = "message box \"" + line_caption + "\": no answer left in the script";
+        const std::string what = "message box \"" + line_caption + "\"";
         script_exhausted(what.c_str());
     }
     const std::string word = lower(cmd.args.empty() ? std::string() : cmd.args.front());
     const int id = id_of(word);
     if (id == 0 || !has_button(type, id)) {
-        const std::string what = "message box \"" + line_caption + "\": script line " +
-                                 std::to_string(cmd.line) + " answers \"" + word +
-                                 "\", which is not one of its buttons";
-        script_exhausted(what.c_str());
+        script_fail("script line " + std::to_string(cmd.line) + " answers \"" + word + "\" to message box \"" +
+                    line_caption + "\", which has no such button");
     }
     script_log("box " + line_caption + " | " + line_text + " | " + std::string(word_of(id)));
     return id;

@@ -187,18 +187,15 @@ bool find_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
             if (Timer* t = earliest_timer(filter, false)) {
                 const DWORD now = platform_clock_ms();
                 if (now - s.last_activity > kIdleLimitMs) {
-                    const std::string what = "the message loop has seen nothing but timers for an hour (" +
-                                             describe_active() + ")";
+                    const std::string what =
+                        "the message loop (nothing but timers for an hour; " + describe_active() + ")";
                     script_exhausted(what.c_str());
                 }
                 if (static_cast<std::int32_t>(t->due - now) > 0) platform_clock_advance(t->due - now);
                 continue;
             }
-            std::string what;
-            if (waiting_for)
-                what = std::string(waiting_for) + " (" + describe_active() + ")";
-            else
-                what = "the message loop waits for input and the script has none left (" + describe_active() + ")";
+            if (waiting_for) script_fail("the program waits for input (" + describe_active() + "), but " + waiting_for);
+            const std::string what = "the message loop (" + describe_active() + ")";
             script_exhausted(what.c_str());
         }
     next_round:;
