@@ -20,8 +20,11 @@ struct Tables {
     int cascade = 0;
 };
 
+// Never destroyed: a program may end (normally, or with exit code 3 from deep inside a message
+// loop) while windows still exist, and their states release GDI objects whose table may already
+// be gone by then.
 Tables& tables() {
-    static Tables t;
+    static Tables& t = *new Tables;
     return t;
 }
 
