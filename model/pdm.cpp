@@ -194,6 +194,15 @@ void put_bytes(DatasetRow* row, const Slot& slot, const void* data, int bytes) {
     std::memcpy(ds_row_values(row) + slot.offset, data, static_cast<size_t>(bytes));
 }
 
+// A 32-bit number into a column of at least 4 bytes (the common case), or cut to a smaller one.
+void put_i32(DatasetRow* row, const Slot& slot, std::int32_t value) {
+    if (slot.size >= 4) {
+        std::memcpy(ds_row_values(row) + slot.offset, &value, 4);
+    } else {
+        put_bytes(row, slot, &value, 4);
+    }
+}
+
 // A single-line value stored into its column.
 void store_value(DatasetRow* row, const Slot& slot, const char* line, int length) {
     switch (slot.type) {
@@ -224,11 +233,9 @@ void store_value(DatasetRow* row, const Slot& slot, const char* line, int length
         put_bytes(row, slot, &v, 4);
         break;
     }
-    default: {
-        const std::int32_t v = ds_parse_long(line, -1);
-        put_bytes(row, slot, &v, 4);
+    default:
+        put_i32(row, slot, ds_parse_long(line, -1));
         break;
-    }
     }
 }
 
@@ -418,7 +425,7 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
     if (plan.positions <= 0) return 0;
     char line[PDM_NAME_BUF];
     for (int p = 1; p <= plan.positions; ++p) {
-        if (stream_eof(file)) return 0;
+        // The end of the file is noticed when a value read there comes back empty.
         const Slot& slot = plan.slots[static_cast<size_t>(p)];
         // A column the row has no room for takes nothing.
         const bool fits = slot.index >= 0 && slot.offset + slot.size <= row->length;
@@ -426,8 +433,7 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
             HGLOBAL handle = read_blob(file, slot.type);
             if (handle == 0 && stream_eof(file)) return 0;
             if (fits) {
-                const auto v = static_cast<std::int32_t>(handle);
-                put_bytes(row, slot, &v, 4);
+                put_i32(row, slot, static_cast<std::int32_t>(handle));
             } else {
                 free_blob(slot.type, handle);
             }
