@@ -113,17 +113,40 @@ void paint_button(HWND handle, ButtonState& s) {
     }
     const bool push = t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_USERBUTTON;
     const HBRUSH brush = parent_brush(handle, dc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-    if (brush) FillRect(dc, &r, brush);
+    // A group box is drawn over the controls it holds: it leaves its inside alone.
+    if (brush && t != BS_GROUPBOX) FillRect(dc, &r, brush);
     const HGDIOBJ old_font = s.font ? SelectObject(dc, s.font) : 0;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor((w->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    // Push buttons draw their text in the button text colour; the other kinds keep the colour
+    // that the parent chose when it answered the colour message.
+    if (w->style & WS_DISABLED)
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    else if (push)
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const auto sys_brush = [](int index) { return static_cast<HBRUSH>(index + 1); };
     if (push) {
-        FrameRect(dc, &r, black);
+        RECT face = r;
         if (t == BS_DEFPUSHBUTTON) {
-            RECT inner = r;
-            InflateRect(&inner, -1, -1);
-            FrameRect(dc, &inner, black);
+            FrameRect(dc, &face, black);
+            InflateRect(&face, -1, -1);
+        }
+        if (s.pushed) {
+            FrameRect(dc, &face, sys_brush(COLOR_BTNSHADOW));
+        } else {
+            // Raised edge: light above and to the left, dark below and to the right.
+            const RECT top{face.left, face.top, face.right - 1, face.top + 1};
+            const RECT left{face.left, face.top, face.left + 1, face.bottom - 1};
+            const RECT bottom{face.left, face.bottom - 1, face.right, face.bottom};
+            const RECT right{face.right - 1, face.top, face.right, face.bottom};
+            const RECT inner_bottom{face.left + 1, face.bottom - 2, face.right - 1, face.bottom - 1};
+            const RECT inner_right{face.right - 2, face.top + 1, face.right - 1, face.bottom - 1};
+            FillRect(dc, &top, sys_brush(COLOR_BTNHIGHLIGHT));
+            FillRect(dc, &left, sys_brush(COLOR_BTNHIGHLIGHT));
+            FillRect(dc, &bottom, sys_brush(COLOR_3DDKSHADOW));
+            FillRect(dc, &right, sys_brush(COLOR_3DDKSHADOW));
+            FillRect(dc, &inner_bottom, sys_brush(COLOR_BTNSHADOW));
+            FillRect(dc, &inner_right, sys_brush(COLOR_BTNSHADOW));
         }
         RECT tr = r;
         if (s.pushed) OffsetRect(&tr, 1, 1);
@@ -134,13 +157,21 @@ void paint_button(HWND handle, ButtonState& s) {
             DrawFocusRect(dc, &f);
         }
     } else if (t == BS_GROUPBOX) {
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        // An etched frame through the middle of the first text line.
         RECT frame = r;
-        frame.top += 6;
-        FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-        SIZE size{};
-        GetTextExtentPoint32A(dc, w->text.c_str(), static_cast<int>(w->text.size()), &size);
+        frame.top += tm.tmHeight / 2;
+        RECT light = frame;
+        OffsetRect(&light, 1, 1);
+        FrameRect(dc, &light, sys_brush(COLOR_BTNHIGHLIGHT));
+        frame.right -= 1;
+        frame.bottom -= 1;
+        FrameRect(dc, &frame, sys_brush(COLOR_BTNSHADOW));
         if (!w->text.empty()) {
-            RECT tr{8, 0, 8 + size.cx + 4, size.cy};
+            SIZE size{};
+            GetTextExtentPoint32A(dc, w->text.c_str(), static_cast<int>(w->text.size()), &size);
+            RECT tr{8, 0, 8 + size.cx + 4, std::max<LONG>(size.cy, tm.tmHeight)};
             if (brush) FillRect(dc, &tr, brush);
             tr.left += 2;
             DrawTextA(dc, w->text.c_str(), -1, &tr, DT_LEFT | DT_SINGLELINE);
@@ -150,16 +181,25 @@ void paint_button(HWND handle, ButtonState& s) {
         const int top = (r.bottom - box) / 2;
         const bool left_text = w->style & BS_LEFTTEXT;
         RECT b = left_text ? RECT{r.right - box, top, r.right, top + box} : RECT{0, top, box, top + box};
-        FillRect(dc, &b, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        FrameRect(dc, &b, black);
-        if (s.check == 1) {
-            RECT m = b;
-            InflateRect(&m, -3, -3);
-            FillRect(dc, &m, black);
-        } else if (s.check == 2) {
-            RECT m = b;
-            InflateRect(&m, -3, -3);
-            FillRect(dc, &m, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        if (t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON) {
+            // A round button with a dot when it is chosen.
+            const HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+            const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+            Ellipse(dc, b.left, b.top, b.right, b.bottom);
+            if (s.check) {
+                SelectObject(dc, GetStockObject(BLACK_BRUSH));
+                Ellipse(dc, b.left + 4, b.top + 4, b.right - 4, b.bottom - 4);
+            }
+            SelectObject(dc, old_brush);
+            SelectObject(dc, old_pen);
+        } else {
+            FillRect(dc, &b, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            FrameRect(dc, &b, black);
+            if (s.check) {
+                RECT m = b;
+                InflateRect(&m, -3, -3);
+                FillRect(dc, &m, static_cast<HBRUSH>(GetStockObject(s.check == 2 ? GRAY_BRUSH : BLACK_BRUSH)));
+            }
         }
         RECT tr = left_text ? RECT{0, 0, r.right - box - 4, r.bottom} : RECT{box + 4, 0, r.right, r.bottom};
         DrawTextA(dc, w->text.c_str(), -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
