@@ -204,6 +204,7 @@ struct ComboState final : WindowState {
     bool setting_text = false;
     UINT limit = 0;
     int dropped_width = 0;
+    int list_height = 0;  // height of the dropped-down list (the template's height less the field)
 };
 
 void redraw(HWND h) {
@@ -217,13 +218,15 @@ void notify(HWND h, WORD code, bool always = false) {
 }
 
 void draw_item(ItemList& l, HDC dc, int index, const RECT& rc, bool focus, bool field) {
+    // The selection field of a combo box shows its item highlighted only while it has the focus.
+    const bool sel = l.is_selected(index) && (!field || focus);
     if (l.owner_draw) {
         DRAWITEMSTRUCT d{};
         d.CtlType = l.ctl_type;
         d.CtlID = l.ctl_id;
         d.itemID = static_cast<UINT>(index);
         d.itemAction = ODA_DRAWENTIRE;
-        d.itemState = (l.is_selected(index) ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (field ? ODS_COMBOBOXEDIT : 0);
+        d.itemState = (sel ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (field ? ODS_COMBOBOXEDIT : 0);
         d.hwndItem = l.control;
         d.hDC = dc;
         d.rcItem = rc;
@@ -232,7 +235,6 @@ void draw_item(ItemList& l, HDC dc, int index, const RECT& rc, bool focus, bool 
         return;
     }
     if (!l.valid(index)) return;
-    const bool sel = l.is_selected(index);
     if (sel) FillRect(dc, &rc, static_cast<HBRUSH>((COLOR_HIGHLIGHT + 1)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -616,6 +618,22 @@ constexpr int kComboEditId = 1001;
 
 DWORD combo_kind(const Window& w) { return w.style & 0x3; }
 
+// A drop-down combo box is as high as its selection field; the height it was created with (as in
+// a dialog template) is that of the field and its list together.
+void fit_combo_field(HWND h, ComboState& s, bool keep_list) {
+    Window* w = find_window(h);
+    if (!w || combo_kind(*w) == CBS_SIMPLE) return;
+    const int field = static_cast<int>(s.list.item_height) + 6;
+    const int height = w->rect.bottom - w->rect.top;
+    if (!keep_list) s.list_height = std::max(0, height - field);
+    if (height == field) return;
+    SetWindowPos(h, 0, 0, 0, w->rect.right - w->rect.left, field, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (s.edit && (w = find_window(h))) {
+        const RECT c = client_rect(*w);
+        MoveWindow(s.edit, 0, 0, std::max(0, static_cast<int>(c.right) - 16), c.bottom, TRUE);
+    }
+}
+
 void set_combo_text(HWND h, ComboState& s, const std::string& text) {
     if (s.edit) {
         s.setting_text = true;
@@ -650,6 +668,8 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     const int i = static_cast<int>(wparam);
     switch (message) {
     case WM_CREATE: {
+        fit_combo_field(h, *s, false);
+        if (!(w = find_window(h)) || !(s = state_of<ComboState>(h))) return -1;
         if (combo_kind(*w) != CBS_DROPDOWNLIST) {
             const RECT c = client_rect(*w);
             DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
@@ -722,7 +742,8 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         if (!lparam) return CB_ERR;
         RECT r;
         GetWindowRect(h, &r);
-        r.bottom += static_cast<LONG>(l.item_height) * std::max(1, std::min(l.count(), 8));
+        r.bottom += s->list_height > 0 ? s->list_height
+                                       : static_cast<LONG>(l.item_height) * std::max(1, std::min(l.count(), 8));
         *reinterpret_cast<RECT*>(lparam) = r;
         return TRUE;
     }
@@ -819,6 +840,15 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFONT:
         s->font = static_cast<HFONT>(wparam);
         if (s->edit) SendMessageA(s->edit, WM_SETFONT, wparam, lparam);
+        if (!l.owner_draw && s->font && (s = state_of<ComboState>(h))) {
+            const HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+            const HGDIOBJ old = SelectObject(dc, s->font);
+            TEXTMETRICA tm{};
+            if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0) s->list.item_height = static_cast<UINT>(tm.tmHeight);
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            fit_combo_field(h, *s, true);
+        }
         return 0;
     case WM_GETFONT: return s->font;
     case WM_ENABLE:
@@ -842,6 +872,16 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         RECT button{std::max(0, static_cast<int>(c.right) - 16), 0, c.right, c.bottom};
         FillRect(dc, &button, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
         FrameRect(dc, &button, black);
+        {
+            // The arrow of the drop-down button.
+            const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+            const POINT arrow[3] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
+            const HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+            const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+            Polygon(dc, arrow, 3);
+            SelectObject(dc, old_brush);
+            SelectObject(dc, old_pen);
+        }
         if (!s->edit) {
             const HGDIOBJ old = s->font ? SelectObject(dc, s->font) : 0;
             const RECT field{1, 1, button.left, c.bottom - 1};
