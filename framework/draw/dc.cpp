@@ -33,6 +33,13 @@ constexpr float kOtherDpi = 72.0f;
 
 bool drawable(const DrawContext* c) { return c && c->dc; }
 
+// A screen context: the display metrics are read first when they have not been.
+bool on_screen(const DrawContext* c) {
+    if (!c || !c->screen) return false;
+    display_init();
+    return true;
+}
+
 RECT to_win(const Rect& r) { return RECT{r.x0, r.y0, r.x1, r.y1}; }
 
 std::vector<POINT> to_win(const Point* points, int count) {
@@ -62,6 +69,7 @@ void dc_install_device_services(const DrawDeviceServices* services) {
 void dc_load_display_settings() {
     if (g_settings.loaded) return;
     g_settings.loaded = true;
+    display_init();
     if (!display_is_colour()) {
         g_settings.colour_display = 0;
         return;
@@ -111,6 +119,8 @@ DrawContext* dc_create(HWND window, HDC dc) {
 
 void dc_init(DrawContext* context, HWND window) {
     if (!context) return;
+    // The background colour comes from the settings, also for the first context of the run.
+    dc_load_display_settings();
     *context = DrawContext{};
     context->window = window;
     context->zoom = 1.0f;
@@ -189,44 +199,44 @@ void dc_reset(DrawContext* context) {
 // ---- Device information ----
 
 float dc_dpi_x(const DrawContext* c) {
-    if (c && c->screen) return display_dpi_x();
+    if (on_screen(c)) return display_dpi_x();
     if (c && c->printer && g_services.prn_dpi_x) return g_services.prn_dpi_x();
     return kOtherDpi;
 }
 
 float dc_dpi_y(const DrawContext* c) {
-    if (c && c->screen) return display_dpi_y();
+    if (on_screen(c)) return display_dpi_y();
     if (c && c->printer && g_services.prn_dpi_y) return g_services.prn_dpi_y();
     return kOtherDpi;
 }
 
 int dc_width_mm(const DrawContext* c) {
-    if (c && c->screen) return display_width_mm();
+    if (on_screen(c)) return display_width_mm();
     if (c && c->printer && g_services.prn_paper_width_mm) return g_services.prn_paper_width_mm();
     return 1;
 }
 
 int dc_height_mm(const DrawContext* c) {
-    if (c && c->screen) return display_height_mm();
+    if (on_screen(c)) return display_height_mm();
     if (c && c->printer && g_services.prn_paper_height_mm) return g_services.prn_paper_height_mm();
     return 1;
 }
 
 int dc_width_px(const DrawContext* c) {
-    if (c && c->screen) return display_width_px();
+    if (on_screen(c)) return display_width_px();
     if (c && c->printer && g_services.prn_page_width_dots) return g_services.prn_page_width_dots();
     return 1;
 }
 
 int dc_height_px(const DrawContext* c) {
-    if (c && c->screen) return display_height_px();
+    if (on_screen(c)) return display_height_px();
     if (c && c->printer && g_services.prn_page_height_dots) return g_services.prn_page_height_dots();
     return 1;
 }
 
-int dc_has_colours(const DrawContext* c) { return c && c->screen ? display_is_colour() : 0; }
-int dc_planes(const DrawContext* c) { return c && c->screen ? display_planes() : 1; }
-int dc_bits_per_pixel(const DrawContext* c) { return c && c->screen ? display_bits_per_pixel() : 1; }
+int dc_has_colours(const DrawContext* c) { return on_screen(c) ? display_is_colour() : 0; }
+int dc_planes(const DrawContext* c) { return on_screen(c) ? display_planes() : 1; }
+int dc_bits_per_pixel(const DrawContext* c) { return on_screen(c) ? display_bits_per_pixel() : 1; }
 
 int dc_page_rect(const DrawContext* c, Rect* out) {
     if (!c || !out) return 0;
