@@ -64,7 +64,7 @@ std::string describe(HMENU menu) {
     return out;
 }
 
-class MenuTest : public WinEnv {
+class FrameworkMenuTest : public WinEnv {
 protected:
     void SetUp() override {
         WinEnv::SetUp();
@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(MenuTest, CachedMenusAreCountedAndDestroyedWithTheirLastUser) {
+TEST_F(FrameworkMenuTest, CachedMenusAreCountedAndDestroyedWithTheirLastUser) {
     const HMENU menu = menu_load("131");
     ASSERT_NE(menu, 0u);
     EXPECT_EQ(menu_load_by_id(131), menu);  // one cached menu for the number and its text
@@ -106,7 +106,7 @@ TEST_F(MenuTest, CachedMenusAreCountedAndDestroyedWithTheirLastUser) {
     EXPECT_FALSE(IsMenu(own));
 }
 
-TEST_F(MenuTest, BitmapMarkersBecomeBitmapItemsWhenTheBitmapExists) {
+TEST_F(FrameworkMenuTest, BitmapMarkersBecomeBitmapItemsWhenTheBitmapExists) {
     FrameServices services{};
     services.bmp_cache_get = fake_bmp_cache_get;
     hooks_install_frame_services(&services);
@@ -130,7 +130,7 @@ TEST_F(MenuTest, BitmapMarkersBecomeBitmapItemsWhenTheBitmapExists) {
     menu_release(menu);
 }
 
-TEST_F(MenuTest, CheckAndEnableByCommandId) {
+TEST_F(FrameworkMenuTest, CheckAndEnableByCommandId) {
     const HMENU menu = menu_load("131");
     EXPECT_NE(menu_is_checked(menu, 104), 0u);
     menu_uncheck(menu, 104);
@@ -154,7 +154,7 @@ TEST_F(MenuTest, CheckAndEnableByCommandId) {
     menu_release(menu);
 }
 
-TEST_F(MenuTest, SubmenusAreCopiedInOrderAsAPopupOrItemByItem) {
+TEST_F(FrameworkMenuTest, SubmenusAreCopiedInOrderAsAPopupOrItemByItem) {
     const HMENU source = menu_load("131");
     const HMENU popup_target = CreateMenu();
     AppendMenuA(popup_target, MF_STRING, 1, "First");
@@ -181,7 +181,7 @@ TEST_F(MenuTest, SubmenusAreCopiedInOrderAsAPopupOrItemByItem) {
 
 LRESULT plain_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
-TEST_F(MenuTest, SystemMenuOffersTheAccessories) {
+TEST_F(FrameworkMenuTest, SystemMenuOffersTheAccessories) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = plain_proc;
     wc.lpszClassName = "PlainFrame";
@@ -211,7 +211,7 @@ HandlerTable* plain_factory(HWND window) {
     return table;
 }
 
-TEST_F(MenuTest, PickedAccessoryActivatesItsRunningCopy) {
+TEST_F(FrameworkMenuTest, PickedAccessoryActivatesItsRunningCopy) {
     // A running copy is recognised by its window class: restored and raised, nothing started.
     WNDCLASSA wc{};
     wc.lpfnWndProc = plain_proc;

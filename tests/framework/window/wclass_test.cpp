@@ -121,7 +121,7 @@ int fake_set_text_id(HWND bar, UINT id, int) {
     return 1;
 }
 
-class WclassTest : public WinEnv {
+class WindowClassTest : public WinEnv {
 protected:
     void SetUp() override {
         WinEnv::SetUp();
@@ -140,7 +140,7 @@ protected:
     }
 };
 
-TEST_F(WclassTest, FactoryRunsOncePerClassAndWindowsOfAClassShareItsTable) {
+TEST_F(WindowClassTest, FactoryRunsOncePerClassAndWindowsOfAClassShareItsTable) {
     ClassRegistryEntry* row = win_registry_find("KuvProbe");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->initialised, 0);
@@ -168,7 +168,7 @@ TEST_F(WclassTest, FactoryRunsOncePerClassAndWindowsOfAClassShareItsTable) {
     EXPECT_EQ(win_free_handler_table(c), 0);
 }
 
-TEST_F(WclassTest, WindowsWithoutTableOrRecordGetOnlyDefaultProcessing) {
+TEST_F(WindowClassTest, WindowsWithoutTableOrRecordGetOnlyDefaultProcessing) {
     // A class name of 30 characters is read as 29 for the window and never found.
     const char* long_name = "KuvAClassNameOfThirtyLetters_";
     ASSERT_EQ(std::string(long_name).size(), 29u);
@@ -213,7 +213,7 @@ struct DispatchCase {
     std::function<void(const EventRecord&)> check;
 };
 
-TEST_F(WclassTest, EachMessageReachesItsSlotWithItsFieldsDecoded) {
+TEST_F(WindowClassTest, EachMessageReachesItsSlotWithItsFieldsDecoded) {
     const HWND w = make();
     ASSERT_TRUE(w);
     HMENU bar = CreateMenu();
@@ -342,7 +342,7 @@ TEST_F(WclassTest, EachMessageReachesItsSlotWithItsFieldsDecoded) {
     EXPECT_TRUE(IsWindow(w));
 }
 
-TEST_F(WclassTest, PaintAndEraseSlotsGetTheAreaAndADrawContext) {
+TEST_F(WindowClassTest, PaintAndEraseSlotsGetTheAreaAndADrawContext) {
     const HWND w = make("KuvProbe", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     UpdateWindow(w);
     g_seen.slots.clear();
@@ -373,7 +373,7 @@ TEST_F(WclassTest, PaintAndEraseSlotsGetTheAreaAndADrawContext) {
     ReleaseDC(plain, dc2);
 }
 
-TEST_F(WclassTest, MovesCountFromTheLastButtonPress) {
+TEST_F(WindowClassTest, MovesCountFromTheLastButtonPress) {
     const HWND w = make();
     SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
     SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(8, 9));
@@ -392,7 +392,7 @@ TEST_F(WclassTest, MovesCountFromTheLastButtonPress) {
     EXPECT_EQ(g_seen.event.move.prev_x, 1);
 }
 
-TEST_F(WclassTest, CloseAndDestroyDecideTheWindowAndItsRecord) {
+TEST_F(WindowClassTest, CloseAndDestroyDecideTheWindowAndItsRecord) {
     const HWND w = make();
     g_answer = 1;
     EXPECT_EQ(SendMessageA(w, WM_CLOSE, 0, 0), 0);
@@ -418,7 +418,7 @@ TEST_F(WclassTest, CloseAndDestroyDecideTheWindowAndItsRecord) {
     EXPECT_TRUE(g_seen.slots.empty());
 }
 
-TEST_F(WclassTest, DefaultKeySlotsSwallowKeysAndMenuCharClosesTheMenuEverywhere) {
+TEST_F(WindowClassTest, DefaultKeySlotsSwallowKeysAndMenuCharClosesTheMenuEverywhere) {
     const HWND w = make("KuvPlain");
     ASSERT_NE(win_record(w), nullptr);
     for (UINT m : {WM_KEYDOWN, WM_KEYUP, WM_CHAR}) EXPECT_EQ(SendMessageA(w, m, 'a', 1), 1);
@@ -430,10 +430,10 @@ TEST_F(WclassTest, DefaultKeySlotsSwallowKeysAndMenuCharClosesTheMenuEverywhere)
 }
 
 // An MDI frame and its children with every slot at its default.
-class MdiTest : public WclassTest {
+class FrameworkMdiTest : public WindowClassTest {
 protected:
     void SetUp() override {
-        WclassTest::SetUp();
+        WindowClassTest::SetUp();
         g_record_flags = WIN_MDI_FRAME;
         frame = make("KuvPlain");
         ASSERT_TRUE(frame);
@@ -450,7 +450,7 @@ protected:
     HWND frame = 0, client = 0, child1 = 0, child2 = 0;
 };
 
-TEST_F(MdiTest, UnhandledMessagesGoToTheFrameAndChildDefaults) {
+TEST_F(FrameworkMdiTest, UnhandledMessagesGoToTheFrameAndChildDefaults) {
     // Children are placed over the whole client area of the MDI client.
     RECT area{}, child_area{};
     GetClientRect(client, &area);
@@ -484,7 +484,7 @@ TEST_F(MdiTest, UnhandledMessagesGoToTheFrameAndChildDefaults) {
     EXPECT_TRUE(IsWindow(child1));
 }
 
-TEST_F(MdiTest, FrameDefaultsForwardMenuMessagesToTheActiveChild) {
+TEST_F(FrameworkMdiTest, FrameDefaultsForwardMenuMessagesToTheActiveChild) {
     struct Child {
         static int menu_select(HWND, EventRecord* e) {
             g_calls.status_ids.push_back(e->menu_select.item);
@@ -504,7 +504,7 @@ TEST_F(MdiTest, FrameDefaultsForwardMenuMessagesToTheActiveChild) {
     EXPECT_EQ(g_calls.status_ids, std::vector<UINT>{77});
 }
 
-TEST_F(WclassTest, MenuSelectShowsTheItemHelpInTheCurrentStatusBar) {
+TEST_F(WindowClassTest, MenuSelectShowsTheItemHelpInTheCurrentStatusBar) {
     FrameServices services{};
     services.statusbar_current = fake_statusbar_current;
     services.statusbar_set_text = fake_set_text;
@@ -520,7 +520,7 @@ TEST_F(WclassTest, MenuSelectShowsTheItemHelpInTheCurrentStatusBar) {
     EXPECT_EQ(g_calls.status_texts, (std::vector<std::string>{"", "", ""}));
 }
 
-TEST_F(WclassTest, ClientCursorIsSetOverTheClientAreaOnly) {
+TEST_F(WindowClassTest, ClientCursorIsSetOverTheClientAreaOnly) {
     const HWND w = make("KuvPlain");
     const HCURSOR cross = LoadCursorA(0, IDC_CROSS);
     win_record(w)->client_cursor = cross;
@@ -532,7 +532,7 @@ TEST_F(WclassTest, ClientCursorIsSetOverTheClientAreaOnly) {
     EXPECT_NE(GetCursor(), cross);
 }
 
-TEST_F(WclassTest, RecordsAreCheckedBlocksThatHoldAtLeastTheCommonFields) {
+TEST_F(WindowClassTest, RecordsAreCheckedBlocksThatHoldAtLeastTheCommonFields) {
     const HWND w = make("KuvPlain");
     EXPECT_EQ(win_free_record(w), 1);
     EXPECT_EQ(win_free_record(w), 0);
@@ -557,7 +557,7 @@ TEST_F(WclassTest, RecordsAreCheckedBlocksThatHoldAtLeastTheCommonFields) {
     EXPECT_EQ(win_record(w), small);
 }
 
-TEST_F(WclassTest, WindowUtilities) {
+TEST_F(WindowClassTest, WindowUtilities) {
     const HWND w = make("KuvPlain");
     EXPECT_EQ(win_set_text(w, "Morvanta"), 1);
     char buffer[6];
