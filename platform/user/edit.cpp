@@ -350,6 +350,19 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         case VK_RIGHT: if (caret < t.size()) ++caret; break;
         case VK_HOME: caret = multi(*w) ? line_starts(t)[line_of(t, caret)] : 0; break;
         case VK_END: caret = multi(*w) ? line_end(t, line_starts(t)[line_of(t, caret)]) : t.size(); break;
+        case VK_UP:
+        case VK_DOWN: {
+            // The same column of the line above or below, or the end of a shorter line.
+            if (!multi(*w)) return 0;
+            const auto starts = line_starts(t);
+            const std::size_t line = line_of(t, caret);
+            const bool up = static_cast<int>(wparam) == VK_UP;
+            if (up ? line == 0 : line + 1 >= starts.size()) break;
+            const std::size_t column = caret - starts[line];
+            const std::size_t target = starts[up ? line - 1 : line + 1];
+            caret = std::min(target + column, line_end(t, target));
+            break;
+        }
         case VK_DELETE:
             if (w->style & ES_READONLY) return 0;
             if (shift) {

@@ -1,0 +1,220 @@
+// The Edit control as a user types into it: characters from key strokes, moving and extending the
+// selection, replacing it, the limit, styles that filter what is typed, undo, and cut, copy and
+// paste through the clipboard; the notifications the parent receives.
+#include <string>
+#include <vector>
+
+#include "platform/kernel/memory.h"
+#include "platform/user/dlgtemplate.h"
+#include "user_fixture.h"
+
+namespace {
+
+std::vector<WORD> g_notes;  // notification codes of the edit control, in order
+
+LRESULT parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && LOWORD(wp) == 100) {
+        g_notes.push_back(HIWORD(wp));
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+void pump() {
+    MSG m;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+std::string text_of(HWND h) {
+    char buffer[256];
+    GetWindowTextA(h, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::pair<DWORD, DWORD> selection_of(HWND h) {
+    DWORD start = 0, end = 0;
+    SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+class EditTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        g_notes.clear();
+        register_test_class("EditParent", parent_proc);
+        parent_ = CreateWindowExA(0, "EditParent", "Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0, nullptr);
+    }
+    HWND make_edit(DWORD style, const char* text = "") {
+        const HWND e = CreateWindowExA(0, "Edit", text, WS_CHILD | WS_VISIBLE | WS_BORDER | style, 10, 10, 200, 60, parent_,
+                                       static_cast<HMENU>(100), 0, nullptr);
+        SetFocus(e);
+        pump();
+        g_notes.clear();
+        return e;
+    }
+    // Key strokes as the keyboard sends them: "a", "shift+left", "ctrl+v", "back".
+    // The script's key commands are taken while the loop runs; it ends when they are used up.
+    static void keys(const std::vector<std::string>& strokes) {
+        std::string script;
+        for (const std::string& s : strokes) script += "key " + s + "\n";
+        script_load_text(script.c_str());
+        try {
+            MSG m;
+            while (GetMessageA(&m, 0, 0, 0)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+        } catch (const ScriptExhausted&) {
+        }
+    }
+    HWND parent_ = 0;
+};
+
+TEST_F(EditTest, TypingMovesAndReplacesTheSelection) {
+    struct Case {
+        const char* start;
+        std::vector<std::string> strokes;
+        const char* text;
+        DWORD sel_start, sel_end;
+    };
+    const Case cases[] = {
+        {"", {"a", "shift+b", "1", "space", "shift+1"}, "aB1 !", 5, 5},
+        {"hello", {"end", "shift+left", "shift+left", "x"}, "helx", 4, 4},      // typing replaces the selection
+        {"hello", {"home", "right", "shift+end"}, "hello", 1, 5},
+        {"hello", {"end", "shift+home", "del"}, "", 0, 0},
+        {"hello", {"home", "back", "end", "back", "back"}, "hel", 3, 3},      // nothing before the start
+        {"hello", {"home", "del", "right", "del"}, "elo", 1, 1},
+        {"hello", {"end", "shift+left", "shift+left", "shift+right"}, "hello", 4, 5},  // the anchor stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const HWND e = make_edit(0, c.start);
+        SendMessageA(e, EM_SETSEL, 0, 0);
+        keys(c.strokes);
+        EXPECT_EQ(text_of(e), c.text);
+        EXPECT_EQ(selection_of(e), std::make_pair(c.sel_start, c.sel_end));
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(EditTest, EveryChangeIsNotifiedAndTheLimitStopsTyping) {
+    const HWND e = make_edit(0);
+    SendMessageA(e, EM_LIMITTEXT, 3, 0);
+    keys({"a", "b", "c", "d"});
+    EXPECT_EQ(text_of(e), "abc");
+    const std::vector<WORD> expected{EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE, EN_MAXTEXT};
+    EXPECT_EQ(g_notes, expected);
+    EXPECT_TRUE(SendMessageA(e, EM_GETMODIFY, 0, 0));
+    // A replacement that does not fit is cut to the room left.
+    SendMessageA(e, EM_SETSEL, 1, 2);
+    SendMessageA(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("XYZ"));
+    EXPECT_EQ(text_of(e), "aXc");
+}
+
+TEST_F(EditTest, StylesFilterWhatIsTyped) {
+    struct Case {
+        DWORD style;
+        const char* typed;  // letters of key strokes
+        const char* text;
+    };
+    const Case cases[] = {
+        {ES_NUMBER, "a1b2", "12"},
+        {ES_UPPERCASE, "ab", "AB"},
+        {ES_READONLY, "ab", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const HWND e = make_edit(c.style, c.style == ES_READONLY ? "x" : "");
+        SendMessageA(e, EM_SETSEL, 1, 1);
+        std::vector<std::string> strokes;
+        for (const char* p = c.typed; *p; ++p) strokes.emplace_back(1, *p);
+        keys(strokes);
+        EXPECT_EQ(text_of(e), c.text);
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(EditTest, MultiLineTakesReturnAndMovesBetweenLines) {
+    const HWND e = make_edit(ES_MULTILINE);
+    keys({"a", "b", "enter", "c"});
+    EXPECT_EQ(text_of(e), "ab\r\nc");
+    EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 2);
+    keys({"up", "x"});
+    EXPECT_EQ(text_of(e), "axb\r\nc") << "up keeps the column";
+    keys({"down", "y"});
+    EXPECT_EQ(text_of(e), "axb\r\ncy") << "down stops at the end of a shorter line";
+    EXPECT_EQ(SendMessageA(e, EM_LINEINDEX, 1, 0), 5);
+    EXPECT_EQ(SendMessageA(e, EM_LINELENGTH, 5, 0), 2);
+}
+
+TEST_F(EditTest, UndoAndTheClipboard) {
+    const HWND e = make_edit(0, "model.pdm");
+    // Cut the name, paste it at the end, undo the paste.
+    SendMessageA(e, EM_SETSEL, 0, 5);
+    keys({"ctrl+x"});
+    EXPECT_EQ(text_of(e), ".pdm");
+    keys({"end", "ctrl+v"});
+    EXPECT_EQ(text_of(e), ".pdmmodel");
+    EXPECT_TRUE(SendMessageA(e, EM_CANUNDO, 0, 0));
+    keys({"ctrl+z"});
+    EXPECT_EQ(text_of(e), ".pdm");
+    // The clipboard holds the text cut.
+    ASSERT_TRUE(OpenClipboard(parent_));
+    const HANDLE data = GetClipboardData(CF_TEXT);
+    ASSERT_TRUE(data);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(data)), "model");
+    GlobalUnlock(data);
+    CloseClipboard();
+    // Messages do the same; a paste into a single line stops at the line end; clear removes.
+    SendMessageA(e, EM_SETSEL, 0, -1);
+    SendMessageA(e, WM_COPY, 0, 0);
+    SendMessageA(e, EM_SETSEL, 4, 4);
+    SendMessageA(e, WM_PASTE, 0, 0);
+    EXPECT_EQ(text_of(e), ".pdm.pdm");
+    SendMessageA(e, EM_SETSEL, 0, 4);
+    SendMessageA(e, WM_CLEAR, 0, 0);
+    EXPECT_EQ(text_of(e), ".pdm");
+    SendMessageA(e, WM_UNDO, 0, 0);
+    EXPECT_EQ(text_of(e), ".pdm.pdm");
+    // A password is never copied out.
+    const HWND secret = make_edit(ES_PASSWORD, "secret");
+    SendMessageA(secret, EM_SETSEL, 0, -1);
+    SendMessageA(secret, WM_COPY, 0, 0);
+    SendMessageA(e, EM_SETSEL, 0, -1);
+    SendMessageA(e, WM_PASTE, 0, 0);
+    EXPECT_EQ(text_of(e), ".pdm");
+}
+
+// In a dialog, Return in a multi-line edit presses the default button unless the edit wants it.
+constexpr DialogItemTemplate kItems[] = {
+    {"Edit", "", 101, 4, 4, 100, 30, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE, 0},
+    {"Edit", "", 102, 4, 40, 100, 30, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN, 0},
+    {"Button", "OK", IDOK, 4, 80, 40, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+};
+constexpr DialogTemplate kDialog = {WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 120, 100, "Notes",
+                                    nullptr, nullptr, 0, nullptr, kItems, static_cast<int>(std::size(kItems))};
+std::string g_notes_text;
+
+LRESULT notes_proc(HWND dlg, UINT m, WPARAM wp, LPARAM) {
+    if (m == WM_COMMAND && LOWORD(wp) == IDOK) {
+        char a[64], b[64];
+        GetDlgItemTextA(dlg, 101, a, sizeof a);
+        GetDlgItemTextA(dlg, 102, b, sizeof b);
+        g_notes_text = std::string(a) + "|" + b;
+        EndDialog(dlg, IDOK);
+        return TRUE;
+    }
+    return m == WM_INITDIALOG;
+}
+
+TEST_F(EditTest, ReturnInADialogGoesToTheEditOnlyWithWantReturn) {
+    script_load_text("key a\nkey tab\nkey b\nkey enter\nkey c\nkey shift+tab\nkey enter\n");
+    EXPECT_EQ(DialogBoxIndirectParamA(0, &kDialog, parent_, notes_proc, 0), IDOK);
+    EXPECT_EQ(g_notes_text, "a|b\r\nc");
+}
+
+}  // namespace
