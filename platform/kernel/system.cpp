@@ -156,6 +156,8 @@ UINT GetTempFileNameA(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR out) {
     return 0;
 }
 
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(getpid()); }
+
 DWORD GetModuleFileNameA(HMODULE /*module*/, LPSTR buffer, DWORD size) {
     if (!buffer || size == 0) return 0;
     char path[MAX_PATH];

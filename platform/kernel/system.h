@@ -45,5 +45,8 @@ UINT GetTempFileNameA(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR out);
 // The path of the running program (the module argument is ignored: there is one module).
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 
+// The program's one thread (the number hooks are installed for).
+DWORD GetCurrentThreadId();
+
 // a * b / c in 64 bits, rounded half away from zero; -1 when c is 0 or the result overflows.
 int MulDiv(int a, int b, int c);

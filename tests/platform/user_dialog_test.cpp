@@ -2,8 +2,10 @@
 // commands, keyboard navigation, the end value, exhaustion and WM_QUIT inside the dialog's loop;
 // message boxes and their log lines.
 #include <string>
+#include <vector>
 
 #include "platform/kernel/resource.h"
+#include "platform/kernel/system.h"
 #include "platform/user/dlgtemplate.h"
 #include "user_fixture.h"
 
@@ -29,13 +31,29 @@ struct Seen {
 Seen g_seen;
 bool g_quit_at_init = false;
 
+// A message-filter hook as dialogs install it: F1 in a dialog's loop becomes its Help command.
+constexpr int kHelpId = 20008;
+HHOOK g_hook = 0;
+std::vector<int> g_filter_codes;
+
+LRESULT help_filter(int code, WPARAM wp, LPARAM lp) {
+    if (code < 0) return CallNextHookEx(g_hook, code, wp, lp);
+    g_filter_codes.push_back(code);
+    const auto* m = reinterpret_cast<const MSG*>(lp);
+    if (code == MSGF_DIALOGBOX && m->message == WM_KEYDOWN && m->wParam == VK_F1) {
+        PostMessageA(GetParent(m->hwnd), WM_COMMAND, kHelpId, 0);
+        return 1;
+    }
+    return 0;
+}
+
 LRESULT options_proc(HWND dlg, UINT m, WPARAM wp, LPARAM) {
     switch (m) {
     case WM_INITDIALOG:
         if (g_quit_at_init) PostQuitMessage(7);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL || LOWORD(wp) == kHelpId) {
             char text[64];
             GetDlgItemTextA(dlg, 101, text, sizeof text);
             g_seen.text = text;
@@ -113,6 +131,25 @@ TEST_F(DialogTest, MissingInputEndsTheRunAndReleasesTheOwner) {
     // So is a dialog other than the one open.
     script_load_text("dialog 501\n");
     EXPECT_THROW(run(), ScriptExhausted);
+}
+
+TEST_F(DialogTest, MessageFilterHookSeesTheDialogLoopOnly) {
+    g_filter_codes.clear();
+    g_hook = SetWindowsHookExA(WH_MSGFILTER, help_filter, 0, GetCurrentThreadId());
+    ASSERT_TRUE(g_hook);
+    script_load_text("dialog 500\nset 101 typed\nkey f1\n");
+    run();
+    EXPECT_EQ(g_seen.command, kHelpId);
+    EXPECT_EQ(g_seen.text, "typed") << "other input passes the filter";
+    ASSERT_FALSE(g_filter_codes.empty());
+    for (int code : g_filter_codes) EXPECT_EQ(code, MSGF_DIALOGBOX);
+    // The program's own loop does not call the filter.
+    g_filter_codes.clear();
+    PostMessageA(owner_, WM_NULL, 0, 0);
+    PostQuitMessage(0);
+    run_loop();
+    EXPECT_TRUE(g_filter_codes.empty());
+    EXPECT_TRUE(UnhookWindowsHookEx(g_hook));
 }
 
 TEST_F(DialogTest, QuitInsideTheDialogEndsItAndReachesTheOuterLoop) {
