@@ -392,7 +392,8 @@ bool script_input_step(const char*& waiting_for) {
 }
 
 // Back-end events: mouse events go to the window under the point (or the capture), key events to
-// the focus.
+// the focus. One event at a time: its messages are taken (and change the capture, the button
+// state and the focus) before the next event is turned into messages.
 bool pump_backend_events() {
     InputEvent e;
     bool any = false;
@@ -400,7 +401,7 @@ bool pump_backend_events() {
     static HWND last_click_window = 0;
     static POINT last_click_point{0, 0};
     static int last_click_button = 0;
-    while (backend().poll_event(e)) {
+    while (!any && backend().poll_event(e)) {
         any = true;
         if (e.kind == InputEvent::Kind::close) {
             if (e.window) post(e.window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -446,8 +447,8 @@ bool pump_backend_events() {
                              last_click_button == b && now - last_click_time <= GetDoubleClickTime() &&
                              std::abs(e.point.x - last_click_point.x) <= 4 && std::abs(e.point.y - last_click_point.y) <= 4;
             post(target, dbl ? doubles[b] : downs[b], keys | bits[b], at);
-            last_click_time = dbl ? 0 : now;
-            last_click_window = target;
+            last_click_time = now;
+            last_click_window = dbl ? 0 : target;  // a third click starts a new pair
             last_click_point = e.point;
             last_click_button = b;
         } else {
