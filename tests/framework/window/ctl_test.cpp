@@ -29,7 +29,7 @@ const DialogItemTemplate kItems[] = {
 const DialogTemplate kDialog{WS_POPUP | WS_CAPTION, 0, 0, 0, 200, 140, "Controls", nullptr, nullptr, 0, nullptr,
                              kItems, static_cast<int>(std::size(kItems))};
 
-class Controls : public DialogsEnv {
+class FrameworkControls : public DialogsEnv {
 protected:
     void SetUp() override {
         DialogsEnv::SetUp();
@@ -60,7 +60,7 @@ protected:
     HWND dialog = 0;
 };
 
-TEST_F(Controls, Kinds) {
+TEST_F(FrameworkControls, Kinds) {
     struct Case {
         int id;
         int edit, listbox, combo, check, state;
@@ -81,7 +81,7 @@ TEST_F(Controls, Kinds) {
     EXPECT_EQ(ctl_class_is(dialog, 101, "EDIT"), 1);  // case is ignored
 }
 
-TEST_F(Controls, TextsAndCharacters) {
+TEST_F(FrameworkControls, TextsAndCharacters) {
     char buf[16] = "xxxxxxxx";
     EXPECT_EQ(ctl_get_text(dialog, 101, nullptr, 5), 0);
     EXPECT_EQ(ctl_get_text(dialog, 101, buf, 5), 0);
@@ -114,7 +114,7 @@ TEST_F(Controls, TextsAndCharacters) {
     EXPECT_EQ(text(102), "mod\xE8le ab");
 }
 
-TEST_F(Controls, HasTextComplainsOnTheField) {
+TEST_F(FrameworkControls, HasTextComplainsOnTheField) {
     script("answer ok\n");
     EXPECT_EQ(ctl_has_text(dialog, 102, 0), 0);
     EXPECT_TRUE(log().empty());
@@ -167,7 +167,7 @@ const Check kChecks[] = {
     {'r', VALIDATE_RANGE, 1, 2, "1.25", 1, "", "1.25"},
 };
 
-TEST_F(Controls, FieldChecks) {
+TEST_F(FrameworkControls, FieldChecks) {
     for (const Check& c : kChecks) {
         SCOPED_TRACE(std::string(1, c.kind) + " flags " + std::to_string(c.flags) + " text \"" + c.entered + "\"");
         script("answer ok\n");
@@ -192,7 +192,7 @@ TEST_F(Controls, FieldChecks) {
     }
 }
 
-TEST_F(Controls, NumbersWithDefaults) {
+TEST_F(FrameworkControls, NumbersWithDefaults) {
     int i = 0;
     LONG l = 0;
     float r = 0.0f;
@@ -219,7 +219,7 @@ TEST_F(Controls, NumbersWithDefaults) {
     EXPECT_EQ(i, -42);  // unchanged
 }
 
-TEST_F(Controls, TextToGlobal) {
+TEST_F(FrameworkControls, TextToGlobal) {
     auto block_text = [](HGLOBAL h) {
         const auto* p = static_cast<const char*>(GlobalLock(h));
         std::string s = p ? p : "";
@@ -251,7 +251,7 @@ TEST_F(Controls, TextToGlobal) {
     EXPECT_EQ(block, 0u);
 }
 
-TEST_F(Controls, DisablingTheFocusMovesItToOk) {
+TEST_F(FrameworkControls, DisablingTheFocusMovesItToOk) {
     SetFocus(GetDlgItem(dialog, 101));
     ctl_disable(dialog, 102);  // not focused: the focus stays
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
@@ -263,7 +263,7 @@ TEST_F(Controls, DisablingTheFocusMovesItToOk) {
     ctl_disable(dialog, 999);  // no such control: nothing
 }
 
-TEST_F(Controls, HidingClearsThePaintedFrame) {
+TEST_F(FrameworkControls, HidingClearsThePaintedFrame) {
     RECT control{};
     GetWindowRect(GetDlgItem(dialog, 101), &control);
     MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(&control), 2);
@@ -290,7 +290,7 @@ TEST_F(Controls, HidingClearsThePaintedFrame) {
     }
 }
 
-TEST_F(Controls, ShowRange) {
+TEST_F(FrameworkControls, ShowRange) {
     EXPECT_EQ(ctl_show_range(dialog, 101, 103, 0, 1), 104);
     for (int id : {101, 102, 103}) {
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, id)));
@@ -303,7 +303,7 @@ TEST_F(Controls, ShowRange) {
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 102)));
 }
 
-TEST_F(Controls, Notifications) {
+TEST_F(FrameworkControls, Notifications) {
     // A dialog procedure that keeps the last command it was sent.
     static WPARAM last_w = 0;
     static LPARAM last_l = 0;
@@ -325,7 +325,7 @@ TEST_F(Controls, Notifications) {
     EXPECT_EQ(last_w, MAKEWPARAM(101, EN_CHANGE));
 }
 
-TEST_F(Controls, OwnerDrawnItems) {
+TEST_F(FrameworkControls, OwnerDrawnItems) {
     const HDC screen = GetDC(0);
     const HDC dc = CreateCompatibleDC(screen);
     const HBITMAP bmp = CreateCompatibleBitmap(screen, 40, 40);

@@ -81,7 +81,7 @@ LRESULT test_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     }
 }
 
-class Dialogs : public DialogsEnv {
+class FrameworkDialogs : public DialogsEnv {
 protected:
     void SetUp() override {
         DialogsEnv::SetUp();
@@ -96,14 +96,14 @@ protected:
     }
 };
 
-TEST_F(Dialogs, F1PostsTheHelpCommandAlsoWithoutAHelpButton) {
+TEST_F(FrameworkDialogs, F1PostsTheHelpCommandAlsoWithoutAHelpButton) {
     script("dialog 300\nkey F1\nkey F1\nclick 1\n");
     EXPECT_EQ(dlg_run_modal(0, test_proc, kPlainDialog), 1);
     EXPECT_EQ(g_seen.help_commands, 2);
     EXPECT_EQ(dlg_hook_depth(), 0);
 }
 
-TEST_F(Dialogs, F6GoesBackToTheGrid) {
+TEST_F(FrameworkDialogs, F6GoesBackToTheGrid) {
     struct Case {
         WORD dialog;
         int focus;         // control focused at the start
@@ -137,7 +137,7 @@ LRESULT outer_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     return test_proc(dialog, message, wparam, lparam);
 }
 
-TEST_F(Dialogs, NestedDialogsShareTheHook) {
+TEST_F(FrameworkDialogs, NestedDialogsShareTheHook) {
     script(
         "dialog 302\nclick 1\n"
         "dialog 300\nkey F1\nclick 1\n"   // inner dialog: F1 counted once, ended with 1
@@ -161,7 +161,7 @@ LRESULT counting_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
-TEST_F(Dialogs, MissingTemplateAnswersMinusOneAndRepaintsTheParent) {
+TEST_F(FrameworkDialogs, MissingTemplateAnswersMinusOneAndRepaintsTheParent) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = counting_proc;
     wc.lpszClassName = "TestParent";
@@ -210,7 +210,7 @@ LRESULT form_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
-TEST_F(Dialogs, FormDrivenByTheScript) {
+TEST_F(FrameworkDialogs, FormDrivenByTheScript) {
     g_form = FormResult{};
     char prog[] = "Morvanta / Quorlink";
     tmpl_set_var("@PROG", TV_TEXT, prog);
@@ -236,7 +236,7 @@ TEST_F(Dialogs, FormDrivenByTheScript) {
     EXPECT_EQ(boxes[0], "box  Morvanta / Quorlink - Error  | Value must be entered. | ok");
 }
 
-TEST_F(Dialogs, BindingsKeepOneRowPerWindow) {
+TEST_F(FrameworkDialogs, BindingsKeepOneRowPerWindow) {
     const HWND a = make_dialog(kPlain, idle_proc);
     const HWND b = make_dialog(kPlain, idle_proc);
     int x = 1, y = 2, z = 3;
@@ -265,7 +265,7 @@ TEST_F(Dialogs, BindingsKeepOneRowPerWindow) {
     EXPECT_EQ(dlg_bound_data(b), &x);
 }
 
-TEST_F(Dialogs, BindingWithoutMemoryAnswersZero) {
+TEST_F(FrameworkDialogs, BindingWithoutMemoryAnswersZero) {
     const HWND a = make_dialog(kPlain, idle_proc);
     int x = 0;
     platform_set_alloc_failure([](std::size_t) { return true; });
@@ -275,7 +275,7 @@ TEST_F(Dialogs, BindingWithoutMemoryAnswersZero) {
     EXPECT_EQ(dlg_bound_data(a), nullptr);
 }
 
-TEST_F(Dialogs, SettingsDefaultToYesAndAreWritten) {
+TEST_F(FrameworkDialogs, SettingsDefaultToYesAndAreWritten) {
     EXPECT_EQ(dlg_sort_by_name(), 1);
     EXPECT_EQ(dlg_show_names(), 1);
     dlg_set_sort_by_name(0);
@@ -294,7 +294,7 @@ TEST_F(Dialogs, SettingsDefaultToYesAndAreWritten) {
     EXPECT_EQ(dlg_show_names(), 1);
 }
 
-TEST_F(Dialogs, PlainProcEndsWithOkAndCancel) {
+TEST_F(FrameworkDialogs, PlainProcEndsWithOkAndCancel) {
     script("dialog 300\nclick 1\ndialog 300\nclose\n");
     EXPECT_EQ(dlg_run_modal(0, dlg_plain_proc, kPlainDialog), 1);
     EXPECT_EQ(dlg_run_modal(0, dlg_plain_proc, kPlainDialog), 0);

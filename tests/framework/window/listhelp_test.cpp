@@ -48,7 +48,7 @@ void grid_goto(HWND, int, int target) {
     g_grid.current = target;
 }
 
-class Lists : public DialogsEnv {
+class FrameworkLists : public DialogsEnv {
 protected:
     void SetUp() override {
         DialogsEnv::SetUp();
@@ -80,7 +80,7 @@ protected:
     HWND dialog = 0;
 };
 
-TEST_F(Lists, GetTextNeedsRoomForTheWholeItem) {
+TEST_F(FrameworkLists, GetTextNeedsRoomForTheWholeItem) {
     fill(kList, {"abcdef", "abcde"});
     char buf[8] = "zzzzzzz";
     EXPECT_EQ(listbox_get_text(dialog, kList, 0, buf, 5), 0);
@@ -98,7 +98,7 @@ TEST_F(Lists, GetTextNeedsRoomForTheWholeItem) {
     EXPECT_STREQ(buf, "abcdef");
 }
 
-TEST_F(Lists, ContainsComparesExactlyWithinTheMaxLength) {
+TEST_F(FrameworkLists, ContainsComparesExactlyWithinTheMaxLength) {
     fill(kList, {"Table", "Column"});
     listbox_add(dialog, kList, nullptr);  // nothing
     EXPECT_EQ(listbox_contains(dialog, kList, "Column", 6), 1);
@@ -114,7 +114,7 @@ TEST_F(Lists, ContainsComparesExactlyWithinTheMaxLength) {
     ASSERT_EQ(log().size(), 2u);  // its beep and the box
 }
 
-TEST_F(Lists, SelectKeepsThePreviousSelectionWhenItFails) {
+TEST_F(FrameworkLists, SelectKeepsThePreviousSelectionWhenItFails) {
     fill(kList, {"a", "b", "c"});
     EXPECT_EQ(listbox_selection(dialog, kList), -1);
     EXPECT_EQ(listbox_select(dialog, kList, 1), 1);
@@ -132,7 +132,7 @@ TEST_F(Lists, SelectKeepsThePreviousSelectionWhenItFails) {
     EXPECT_EQ(listbox_select_prefix(dialog, kList, "zz"), 2);  // no match: unchanged
 }
 
-TEST_F(Lists, Replace) {
+TEST_F(FrameworkLists, Replace) {
     fill(kList, {"a", "b", "c"});
     EXPECT_EQ(listbox_replace(dialog, kList, 3, "x"), 0);  // at the count: nothing changes
     EXPECT_EQ(listbox_replace(dialog, kList, 1, nullptr), 0);
@@ -148,7 +148,7 @@ TEST_F(Lists, Replace) {
     EXPECT_EQ(SendDlgItemMessageA(dialog, kList, LB_GETCOUNT, 0, 0), 3);
 }
 
-TEST_F(Lists, MultipleSelection) {
+TEST_F(FrameworkLists, MultipleSelection) {
     fill(kMulti, {"a", "b", "c", "d"});
     EXPECT_EQ(listbox_sel_count(dialog, kMulti), 0);
     EXPECT_EQ(listbox_sel_items(dialog, kMulti), nullptr);
@@ -163,7 +163,7 @@ TEST_F(Lists, MultipleSelection) {
     mem_free(items);
 }
 
-TEST_F(Lists, MoveButtonsFollowTheSelection) {
+TEST_F(FrameworkLists, MoveButtonsFollowTheSelection) {
     struct Case {
         int count;
         int selected;
@@ -190,7 +190,7 @@ TEST_F(Lists, MoveButtonsFollowTheSelection) {
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
 }
 
-TEST_F(Lists, MoveSelection) {
+TEST_F(FrameworkLists, MoveSelection) {
     fill(kList, {"a", "b", "c"});
     struct Case {
         int from;
@@ -214,7 +214,7 @@ TEST_F(Lists, MoveSelection) {
     EXPECT_EQ(listbox_move_selection(dialog, kList, LIST_BTN_NEXT), 0);  // fewer than 2 items
 }
 
-TEST_F(Lists, GridInPlaceOfAListBox) {
+TEST_F(FrameworkLists, GridInPlaceOfAListBox) {
     const DlgGridOps ops{nullptr, nullptr, grid_goto};
     dlg_set_grid_ops(&ops);
     g_grid.rows = 4;
@@ -228,7 +228,7 @@ TEST_F(Lists, GridInPlaceOfAListBox) {
     EXPECT_EQ(buttons(), "100101");
 }
 
-TEST_F(Lists, Combo) {
+TEST_F(FrameworkLists, Combo) {
     for (const char* t : {"Arial", "Times New Roman", "Arial", "Courier New"}) combo_add(dialog, kCombo, t);
     combo_add(dialog, kCombo, nullptr);
     combo_insert(dialog, kCombo, 0, "Helv");
@@ -253,7 +253,7 @@ TEST_F(Lists, Combo) {
     EXPECT_EQ(combo_get_text(dialog, kCombo, 2, buf, 4), 0);
 }
 
-TEST_F(Lists, MissingControls) {
+TEST_F(FrameworkLists, MissingControls) {
     char buf[8] = {};
     EXPECT_EQ(listbox_selection(dialog, 999), -1);
     EXPECT_EQ(listbox_select(dialog, 999, 0), 0);
