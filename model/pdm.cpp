@@ -294,11 +294,11 @@ int pdm_write_row(Stream* file, DatasetRow* row) {
     for (int i = 0; i < ds_column_count(ds); ++i) {
         const DatasetColumn* col = ds_column(ds, i);
         if (col->offset + col->size > row->length) {
-            // A column the row has no room for: its cleared value.
-            if (!stream_write_line(ct_kind(col->type) == CT_TEXT || ct_kind(col->type) == CT_CHAR ? "" : "0",
-                                   file, false, true)) {
-                return 0;
-            }
+            // A column the row has no room for is written as its cleared value: an empty line for
+            // texts, characters and absent blobs, "0" for the numbers.
+            const ColumnType kind = ct_kind(col->type);
+            const bool empty = kind == CT_TEXT || kind == CT_CHAR || ct_is_blob(col->type);
+            if (!stream_write_line(empty ? "" : "0", file, false, true)) return 0;
             continue;
         }
         if (!write_value(file, row, i, *col)) return 0;

@@ -126,6 +126,22 @@ TEST_F(ModelPdm, ValuesAreWrittenInTheirEncodings) {
               "/END_TABLE T\r\n\r\n");
 }
 
+TEST_F(ModelPdm, ColumnsAddedAfterARowWasMadeAreWrittenCleared) {
+    DatasetColumn cols[] = {col("@", CT_INT, 5)};
+    ds = ds_create(cols, 1);
+    row = ds_row_new(ds);
+    ds_row_set_int(row, 0, 3);
+    for (DatasetColumn extra : {col("N", CT_LONG, 0), col("T", CT_TEXT, 8), col("D", CT_TXT, 0), col("B", CT_BIN, 0),
+                                col("P", CT_PIC, 0)}) {
+        ASSERT_EQ(ds_add_column(ds, &extra), 1);
+    }
+    Stream* out = create("late.pdm");
+    ASSERT_EQ(pdm_write_row(out, row), 1);
+    stream_close(out);
+    // Numbers as 0, texts and absent blobs as empty lines: a reader finds no value in them.
+    EXPECT_EQ(read_file("late.pdm"), "3\r\n0\r\n\r\n\r\n\r\n\r\n");
+}
+
 TEST_F(ModelPdm, LongTextsAndBinaryBlocksTakeSeveralLines) {
     DatasetColumn cols[] = {col("@", CT_INT, 5), col("D", CT_TXT, 0), col("B", CT_BIN, 0)};
     ds = ds_create(cols, 3);
