@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/kernel/display.h"
 #include "platform/user/backend.h"
@@ -361,12 +363,35 @@ BOOL EqualRect(const RECT* a, const RECT* b) {
     return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
+namespace {
+
+// The format of wsprintf in the C library's terms. Its "l" size (%ld, %lu, %lx) is the 32-bit LONG
+// of the system, which the C library here would read as a 64-bit long: the size is dropped, so
+// that the value is read as the 32-bit int it is passed as.
+std::string c_format(const char* format) {
+    std::string out;
+    for (const char* p = format; *p; ++p) {
+        out += *p;
+        if (*p != '%') continue;
+        if (p[1] == '%') {
+            out += *++p;
+            continue;
+        }
+        while (p[1] && std::strchr("-+ #0123456789.", p[1])) out += *++p;
+        if (p[1] == 'l' && p[2] && std::strchr("diuxX", p[2])) ++p;
+    }
+    return out;
+}
+
+}  // namespace
+
 int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
     if (!buffer || !format) return 0;
+    const std::string f = c_format(format);
     va_list args;
     va_start(args, format);
     // The system's limit for this function is 1024 characters.
-    const int n = std::vsnprintf(buffer, 1025, format, args);
+    const int n = std::vsnprintf(buffer, 1025, f.c_str(), args);
     va_end(args);
     return n < 0 ? 0 : std::min(n, 1024);
 }

@@ -1,5 +1,6 @@
 // Windows and the message queue: class and window words, creation and destruction order, sent
 // and posted messages, timers on the virtual clock, exhaustion of the script.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,15 @@ TEST_F(WindowTest, GeometryOfFramesAndChildren) {
     GetClientRect(child, &r);
     EXPECT_EQ(r.right, 50);
     EXPECT_EQ(r.bottom, 60);
+}
+
+TEST_F(WindowTest, WsprintfReadsTheSystemsLongAsThirtyTwoBits) {
+    char buffer[64];
+    const LONG negative = -5;
+    const DWORD big = 4000000000u;
+    const int n = wsprintfA(buffer, "%ld|%lu|%lx|%05ld|%s|%c|%%|%d", negative, big, DWORD{0xBEEF}, LONG{42}, "pdm", 'y', 9);
+    EXPECT_STREQ(buffer, "-5|4000000000|beef|00042|pdm|y|%|9");
+    EXPECT_EQ(n, static_cast<int>(std::strlen(buffer)));
 }
 
 }  // namespace
