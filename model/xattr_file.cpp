@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/base/build.h"
+#include "framework/base/fsys.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/path.h"
@@ -19,11 +20,10 @@
 #include "model/submodel.h"
 #include "model/xattr.h"
 #include "model/xattr_settings.h"
+#include "framework/window/wclass.h"
 #include "platform/user/user.h"
 
 namespace {
-
-XattrFileServices g_services{};
 
 // Columns of the three tables, in file order.
 enum CnstCol { kcState, kcId, kcModel, kcName, kcType, kcValue, kcReserved };
@@ -74,19 +74,7 @@ void text_of(const DatasetRow* row, int column, char* out, int max) { ds_row_get
 // A row flagged both new and deleted is left out when the file is read (deletion marking off).
 bool skip_deleted_new(DatasetRow* row) { return !build_marks_deletions() && ds_row_drop_if_deleted(row, 0); }
 
-HANDLE begin_wait() { return g_services.wait_cursor != nullptr ? g_services.wait_cursor() : 0; }
-
-void end_wait(HANDLE previous) {
-    if (g_services.restore_cursor != nullptr) g_services.restore_cursor(previous);
-}
-
-void save_dir(const char* path) {
-    if (g_services.settings_save_dir != nullptr) g_services.settings_save_dir(path, XATTR_DIR_KEY);
-}
-
-void restore_dir() {
-    if (g_services.settings_restore_dir != nullptr) g_services.settings_restore_dir(XATTR_DIR_KEY);
-}
+void save_dir(const char* path) { settings_save_dir(path, XATTR_DIR_KEY); }
 
 void set_text_var(const char* name, const char* value) { tmpl_set_var(name, TV_TEXT, value); }
 
@@ -127,10 +115,6 @@ void fill_columns(DatasetColumn* columns, int& i, const char* name, ColumnType t
 }
 
 }  // namespace
-
-void xattr_set_file_services(const XattrFileServices* services) {
-    g_services = services != nullptr ? *services : XattrFileServices{};
-}
 
 // ---- Datasets ----
 
@@ -441,12 +425,12 @@ int xattr_import_tables(HWND owner, Stream* file, ExtAttrStore* store, int with_
 int xattr_import_file(HWND owner, ExtAttrStore* store, const char* path, int with_values, int confirm,
                       int overwrite) {
     if (store == nullptr || path == nullptr) return 0;
-    HANDLE cursor = begin_wait();
+    const HCURSOR cursor = win_wait_cursor();
     set_text_var("@FILENAME", path);
     char name[PATH_BUF_SIZE];
     if (std::strlen(path) >= sizeof name) {
         msg_error(owner, IDS_XATTR_CANT_IMPORT);
-        end_wait(cursor);
+        win_restore_cursor(cursor);
         return 0;
     }
     std::snprintf(name, sizeof name, "%s", path);
@@ -455,7 +439,7 @@ int xattr_import_file(HWND owner, ExtAttrStore* store, const char* path, int wit
         msg_error(owner, IDS_XATTR_CANT_IMPORT);
         stream_close(file);
         idmap_close_all();
-        end_wait(cursor);
+        win_restore_cursor(cursor);
         return 0;
     }
     idmap_open_all();
@@ -463,7 +447,7 @@ int xattr_import_file(HWND owner, ExtAttrStore* store, const char* path, int wit
     stream_close(file);
     idmap_close_all();
     save_dir(name);
-    end_wait(cursor);
+    win_restore_cursor(cursor);
     return imported;
 }
 
@@ -552,11 +536,11 @@ int xattr_load_def_file(HWND owner, ExtAttrStore* store, int overwrite) {
 }
 
 int xattr_import_dialog(HWND owner, ExtAttrStore* store) {
-    if (store == nullptr || g_services.filedlg_open == nullptr) return 0;
-    restore_dir();
-    if (g_services.filedlg_set_help != nullptr) g_services.filedlg_set_help(XATTR_IMPORT_HELP);
+    if (store == nullptr) return 0;
+    settings_restore_dir(XATTR_DIR_KEY);
+    filedlg_set_help(XATTR_IMPORT_HELP);
     char path[PATH_BUF_SIZE] = "";
-    if (!g_services.filedlg_open(owner, IDS_XATTR_IMPORT_TITLE, build_exa_file_filter(), path)) return 0;
+    if (!filedlg_open(owner, IDS_XATTR_IMPORT_TITLE, build_exa_file_filter(), path)) return 0;
     if (!xattr_import_file(owner, store, path, 0, 1, 1)) return 0;
     xattr_store_touch_owner(store);
     msg_info(owner, IDS_XATTR_IMPORTED);
@@ -564,16 +548,16 @@ int xattr_import_dialog(HWND owner, ExtAttrStore* store) {
 }
 
 int xattr_export_dialog(HWND owner, ExtAttrStore* store) {
-    if (store == nullptr || g_services.filedlg_open == nullptr) return 0;
-    restore_dir();
-    if (g_services.filedlg_set_help != nullptr) g_services.filedlg_set_help(XATTR_EXPORT_HELP);
+    if (store == nullptr) return 0;
+    settings_restore_dir(XATTR_DIR_KEY);
+    filedlg_set_help(XATTR_EXPORT_HELP);
     char path[PATH_BUF_SIZE] = "";
-    if (!g_services.filedlg_open(owner, IDS_XATTR_EXPORT_TITLE, build_exa_file_filter(), path)) return 0;
-    if (g_services.file_confirm_overwrite != nullptr && !g_services.file_confirm_overwrite(owner, path)) return 0;
-    HANDLE cursor = begin_wait();
+    if (!filedlg_open(owner, IDS_XATTR_EXPORT_TITLE, build_exa_file_filter(), path)) return 0;
+    if (!file_confirm_overwrite(owner, path)) return 0;
+    const HCURSOR cursor = win_wait_cursor();
     Stream* file = stream_open(owner, path, FM_CREATE);
     if (file == nullptr) {
-        end_wait(cursor);
+        win_restore_cursor(cursor);
         return 0;
     }
     int ok = xattr_write_constants(owner, file, store);
@@ -582,10 +566,10 @@ int xattr_export_dialog(HWND owner, ExtAttrStore* store) {
     // A file whose last bytes never reached the disk is not an export.
     const int closed = stream_close(file);
     if (!ok || !closed) {
-        end_wait(cursor);
+        win_restore_cursor(cursor);
         return 0;
     }
     save_dir(path);
-    end_wait(cursor);
+    win_restore_cursor(cursor);
     return 1;
 }

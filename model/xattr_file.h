@@ -29,20 +29,6 @@ inline constexpr int XATTR_EXPORT_HELP = 20211;
 // Settings key of the directory the file dialogs remember.
 inline constexpr char XATTR_DIR_KEY[] = "ExaPath";
 
-// The window framework's file services that the import and export use, installed by the layer
-// that has them (the file and directory choosers, the overwrite question, the directory memory
-// and the wait cursor). A slot left null is passed over; without a chooser the dialogs answer 0.
-struct XattrFileServices {
-    void (*filedlg_set_help)(int help_context);
-    int (*filedlg_open)(HWND owner, UINT title_id, const char* filter, char* path);
-    int (*file_confirm_overwrite)(HWND owner, char* path);
-    void (*settings_save_dir)(const char* path, const char* key);
-    void (*settings_restore_dir)(const char* key);
-    HANDLE (*wait_cursor)();           // shows the wait cursor, answers the previous one
-    void (*restore_cursor)(HANDLE previous);
-};
-void xattr_set_file_services(const XattrFileServices* services);
-
 Dataset* xattr_cnst_dataset();
 Dataset* xattr_exat_dataset();
 Dataset* xattr_exav_dataset();
@@ -79,5 +65,10 @@ int xattr_write_all(HWND owner, Stream* file, ExtAttrStore* store);
 // Imports the store's definition file when its settings ask for one: 1 when there is none to
 // import or it was imported, 0 when the import failed.
 int xattr_load_def_file(HWND owner, ExtAttrStore* store, int overwrite);
+// The file chooser (title 26722 or 26723, help context 20210 or 20211, the .exa filter, the
+// directory remembered under ExaPath), then the import with questions and overwrite on (the owner
+// model marked modified, information 26724) or the export of KUVCNST and KUVEXAT after the
+// question before replacing a file. 1 when done; 0 when the chooser was cancelled (or its title
+// is missing) or the import or export failed.
 int xattr_import_dialog(HWND owner, ExtAttrStore* store);
 int xattr_export_dialog(HWND owner, ExtAttrStore* store);

@@ -1,12 +1,14 @@
 // Extended-attribute tables: loading a model file's tables, importing .exa files with and without
 // questions, the definition file of a store, and the exact bytes of an export.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "framework/base/build.h"
+#include "framework/base/fsys.h"
+#include "framework/base/path.h"
 #include "framework/base/settings.h"
 #include "framework/base/stream.h"
 #include "model/idmap.h"
@@ -41,28 +43,12 @@ const std::vector<std::string> kExat = {"@ N5",     "EXAT N8",  "MODL N8", "NAME
                                         "LABL A80", "VALE A80", "TOBJ N5", "RSRV N1"};
 const std::vector<std::string> kExav = {"@ N5", "EXAV N8", "MODL N8", "EXAT N8", "VALE A80", "OBJT N8"};
 
-// The services a window layer gives the import and export, recorded.
-struct FakeServices {
-    static inline std::string chosen;
-    static inline int help = 0;
-    static inline std::string filter;
-    static inline std::string saved_dir_key;
-    static void set_help(int context) { help = context; }
-    static int open(HWND, UINT, const char* f, char* path) {
-        filter = f;
-        if (chosen.empty()) return 0;
-        std::strcpy(path, chosen.c_str());
-        return 1;
-    }
-    static void save_dir(const char*, const char* key) { saved_dir_key = key; }
-    static void install() {
-        XattrFileServices s{};
-        s.filedlg_set_help = set_help;
-        s.filedlg_open = open;
-        s.settings_save_dir = save_dir;
-        xattr_set_file_services(&s);
-    }
-};
+// The help calls of the file choosers, recorded.
+int g_help_context = 0;
+int record_help(HWND, int context) {
+    g_help_context = context;
+    return 1;
+}
 
 class ModelXattrFile : public ModelEnv {
 protected:
@@ -86,12 +72,16 @@ protected:
         col2->oid = col2->object_id = IDMAP_DEFINITION_BASE + 5;
         tab->object_id = 201;
         tab->oid = IDMAP_DEFINITION_BASE + 8;
-        FakeServices::install();
-        FakeServices::chosen.clear();
+        start_dir = std::filesystem::current_path();
+        WindowServices services{};
+        services.show_help = record_help;
+        fsys_install_window_services(&services);
+        g_help_context = 0;
     }
     void TearDown() override {
         idmap_close_all();
-        xattr_set_file_services(nullptr);
+        fsys_install_window_services(nullptr);
+        std::filesystem::current_path(start_dir);  // the choosers make their directory current
         xattr_store_destroy(store);
         model_destroy(model);
         model_free(model);
@@ -142,6 +132,7 @@ protected:
     ObjectRecord* col1 = nullptr;
     ObjectRecord* col2 = nullptr;
     ObjectRecord* tab = nullptr;
+    std::filesystem::path start_dir;
 };
 
 TEST_F(ModelXattrFile, ModelFileTablesFillTheStore) {
@@ -271,27 +262,54 @@ TEST_F(ModelXattrFile, ExportWritesTheExactBytes) {
     c->reserved = 12;
     ExtAttrConstant* dropped = xattr_const_new(store);  // new and deleted: never written
     dropped->state = XATTR_NEW | XATTR_DELETED;
-    FakeServices::chosen = path("out.exa");
+    // Help, then a name typed without extension: the chooser's .exa type gives it one.
+    script(("click 1038\nchoose-file " + path("out") + "\n").c_str());
     ASSERT_EQ(xattr_export_dialog(0, store), 1);
-    EXPECT_EQ(FakeServices::help, XATTR_EXPORT_HELP);
-    EXPECT_EQ(FakeServices::filter, build_exa_file_filter());
-    EXPECT_EQ(FakeServices::saved_dir_key, "ExaPath");
+    EXPECT_EQ(g_help_context, XATTR_EXPORT_HELP);
+    ASSERT_FALSE(log().empty());
+    EXPECT_EQ(log().back(), "file Export | " + path("out.exa"));
+    char saved[PATH_BUF_SIZE];
+    settings_get_string("ExaPath", saved, sizeof saved, "");
+    EXPECT_EQ(std::string(saved), dir + "/");
     std::ifstream golden(MVQLK_TEST_DATA "/model/one_constant.exa", std::ios::binary);
     std::ostringstream expected;
     expected << golden.rdbuf();
     ASSERT_FALSE(expected.str().empty());
     EXPECT_EQ(read_file("out.exa"), expected.str());
+    // An existing file is replaced only after Yes.
+    write_file("out.exa", "kept");
+    script(("choose-file " + path("out.exa") + "\nanswer no\n").c_str());
+    EXPECT_EQ(xattr_export_dialog(0, store), 0);
+    EXPECT_EQ(read_file("out.exa"), "kept");
 }
 
 TEST_F(ModelXattrFile, ExportThatCannotBeWrittenAnswersZero) {
     xattr_const_new(store);
-    FakeServices::chosen = "/dev/full";
-    script("answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n");
+    // A file of the chosen name whose writes all fail.
+    std::filesystem::create_symlink("/dev/full", path("full.exa"));
+    script(("choose-file " + path("full.exa") + "\nanswer yes\nanswer ok\nanswer ok\nanswer ok\n").c_str());
     EXPECT_EQ(xattr_export_dialog(0, store), 0);
-    FakeServices::chosen.clear();
+    script("choose-file\n");
     EXPECT_EQ(xattr_export_dialog(0, store), 0);  // chooser cancelled
-    xattr_set_file_services(nullptr);
-    EXPECT_EQ(xattr_import_dialog(0, store), 0);  // no chooser at all
+    script("choose-file\n");
+    EXPECT_EQ(xattr_import_dialog(0, store), 0);
+}
+
+TEST_F(ModelXattrFile, ImportDialogMergesTheChosenFile) {
+    constant("RED", "FF0000");
+    write_file("defs.exa", exa_file());
+    model->state = 0;
+    // The differing constant is asked about (Yes), then the information box.
+    script(("click 1038\nchoose-file " + path("defs.exa") + "\nanswer yes\nanswer ok\n").c_str());
+    ASSERT_EQ(xattr_import_dialog(0, store), 1);
+    EXPECT_EQ(g_help_context, XATTR_IMPORT_HELP);
+    EXPECT_TRUE(logged("file Import | " + path("defs.exa")));
+    EXPECT_TRUE(logged("Imported"));
+    EXPECT_STREQ(xattr_const_find(store, "RED", "COLOR")->value, "00FF00");
+    EXPECT_NE(xattr_def_find(store, kColumn, "PG_NEW"), nullptr);
+    EXPECT_NE(model->state & MODEL_CHANGED, 0u);
+    // The values of the file are not taken by the dialog.
+    EXPECT_EQ(value(col1, "PG_LABEL"), "y");
 }
 
 TEST_F(ModelXattrFile, ExportedTablesReadBackIntoAFreshStore) {
