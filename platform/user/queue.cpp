@@ -345,8 +345,15 @@ LRESULT DispatchMessageA(const MSG* msg) {
     const LRESULT r = send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
         // A window that does not validate what it was asked to paint would be asked again and
-        // again: what one WM_PAINT did not paint stays unpainted.
-        if (Window* w = find_window(msg->hwnd)) validate(*w, nullptr);
+        // again: what one WM_PAINT did not paint stays unpainted. A frame that its BeginPaint
+        // would have drawn is drawn now.
+        if (Window* w = find_window(msg->hwnd)) {
+            validate(*w, nullptr);
+            if (w->frame) {
+                w->frame = false;
+                send(msg->hwnd, WM_NCPAINT, 1, 0);
+            }
+        }
     }
     return r;
 }

@@ -168,6 +168,26 @@ TEST_F(PaintTest, OnlyTheInvalidatedPartIsPaintedAgain) {
     EXPECT_EQ(g_paint.paints, 3);
 }
 
+LRESULT ignores_paint(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_PAINT) {
+        ++g_paint.paints;
+        return 0;
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(PaintTest, AWindowThatDoesNotPaintIsAskedOnce) {
+    register_test_class("Lazy", ignores_paint);
+    const HWND w = CreateWindowExA(0, "Lazy", "Lazy", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 80, 0, 0, 0, nullptr);
+    MSG m;
+    for (int i = 0; i < 100 && PeekMessageA(&m, 0, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&m);
+    EXPECT_EQ(g_paint.paints, 1);
+    EXPECT_FALSE(PeekMessageA(&m, 0, 0, 0, PM_NOREMOVE));
+    const HDC dc = GetWindowDC(w);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0)) << "its frame is drawn all the same";
+    ReleaseDC(w, dc);
+}
+
 // A dialog with a check box inside a group box; the parent answers the static colour message with
 // its own text colour.
 constexpr COLORREF kLabelInk = RGB(0, 0, 160);
