@@ -1,5 +1,6 @@
-// A table of every column type written by the PDM writer and read back by the reader, into the
-// writer's own columns and into a Dataset that learns its columns from the declarations.
+// A table of every column type written by the PDM writer, compared byte for byte, and read back by
+// the reader, into the writer's own columns and into a Dataset that learns its columns from the
+// declarations.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,6 +85,52 @@ std::string long_text() {
 std::string bin_bytes(int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += static_cast<char>(i * 7 + 3);
+    return s;
+}
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (unsigned char c : bytes) {
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s;
+}
+
+// The file the writer must produce for the two rows, line by line as the format lays them out.
+std::string expected_file() {
+    std::vector<std::string> lines = {
+        "/BEGIN_TABLE KUVALL",
+        "@       N5", "NAME    A30", "SHRT    N6", "INTG    N8", "LONG    N12", "REAL    N20,2", "CHAR    A1",
+        "FLAG    N1", "ORDR    N8", "DESC    TXT", "NOTE    TXT", "OPTS    TXT", "LOGO    BMP", "PICT    PIC",
+        "DATA    BIN", "MORE    BIN", "REST    BIN",
+        "/BEGIN_DATA KUVALL",
+        // First row: single-line values in OEM, numbers whole.
+        "2", "Caf\x82 cr\x8Ame", "-12345", "-2000000000", "2147483647", "3.250000", "\x87", "*", "42",
+        // A line break ends a line with one backslash, a cut at 240 with two; the cut falls before
+        // the last blank of the line, which begins the next one.
+        "Premi\x8Are ligne\\", std::string(240, 'a') + "\\\\", std::string(240, 'a') + "\\\\",
+        std::string(20, 'a') + "\\", std::string(230, 'b') + " cut here\\\\", " after the blank",
+        // An empty line inside a text is a lone backslash; 240 characters fit one line.
+        "one\\", "\\", "three", std::string(240, 'c'),
+        // The bitmap file header (BM, file size 70, pixels at 62), then the packed DIB.
+        "424d46000000000000003e000000\\",
+        "28000000080000000200000001000100000000000800000000000000000000000000000000000000"
+        "00000000ffffff00a50000005a000000",
+        // The placeable header: box (0, 0, 720, 360) at 720 per inch, checksum 0x5679; the bits.
+        "d7cdc69a000000000000d0026801d002000000007956\\",
+        hex(bin_bytes(300).substr(0, 120)) + "\\", hex(bin_bytes(300).substr(120, 120)) + "\\",
+        hex(bin_bytes(300).substr(240)),
+        // 121 bytes take a second line, 120 bytes one line.
+        hex(bin_bytes(121).substr(0, 120)) + "\\", hex(bin_bytes(121).substr(120)), hex(bin_bytes(120)),
+        hex(bin_bytes(1)),
+        // Second row: cleared values; a blank character and a false flag are one blank, absent blobs
+        // empty lines.
+        "0", "", "0", "0", "0", "0.000000", " ", " ", "0", "", "", "", "", "", "", "", "",
+        "/END_TABLE KUVALL", ""};
+    std::string s;
+    for (const std::string& line : lines) s += line + "\r\n";
     return s;
 }
 
@@ -199,15 +246,7 @@ protected:
 TEST_F(ModelPdmRoundTrip, EveryTypeReadsBackIntoTheWritersColumns) {
     std::vector<DatasetColumn> cols = columns();
     Dataset* ds = ds_create(cols.data(), kCount);
-    const std::string bytes = write(ds);
-    // Every written line keeps within the line layer's limits and ends in CR LF.
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find("\r\n", start);
-        ASSERT_NE(end, std::string::npos);
-        EXPECT_LE(end - start, 242u);
-        start = end + 2;
-    }
+    EXPECT_EQ(write(ds), expected_file());
     const size_t before = platform_global_block_count();
     std::vector<DatasetRow*> rows = read(ds);
     ASSERT_EQ(rows.size(), 2u);
