@@ -132,9 +132,10 @@ UINT_PTR call_hook(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
 // OK: answers true when the dialog may end with the name in the file-name field.
 bool accept(HWND dlg, FileDialog& d) {
     OPENFILENAMEA* ofn = d.ofn;
-    char text[1024];
-    const int n = GetDlgItemTextA(dlg, edt1, text, sizeof text);
-    std::string name(text, static_cast<std::size_t>(n));
+    // The whole field: a name is refused when it is too long, never cut.
+    const HWND field = GetDlgItem(dlg, edt1);
+    std::string name(static_cast<std::size_t>(std::max(0, GetWindowTextLengthA(field))) + 1, '\0');
+    name.resize(static_cast<std::size_t>(GetWindowTextA(field, name.data(), static_cast<int>(name.size()))));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return false;
     if (name.find_first_of("*?") != std::string::npos) {

@@ -217,6 +217,19 @@ TEST_F(MenuTest, FileChooserTakesTheScriptedPathAndLogsIt) {
     ASSERT_GE(script_log_lines().size(), 2u);
     EXPECT_EQ(script_log_lines()[0], "file Choose a file | /tmp/model.pdm");
     EXPECT_EQ(script_log_lines()[1], "file Choose a file | cancel");
+    // A long path comes back whole when it fits the caller's buffer, and is refused when not.
+    const std::string long_path = "/tmp/" + std::string(1100, 'd') + "/model.pdm";
+    std::vector<char> big(2048);
+    ofn.lpstrFile = big.data();
+    ofn.nMaxFile = static_cast<DWORD>(big.size());
+    script_load_text(("choose-file " + long_path + "\n").c_str());
+    EXPECT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(std::string(big.data()), long_path);
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    script_load_text(("choose-file " + long_path + "\n").c_str());
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
     CHOOSECOLORA cc{};
     COLORREF custom[16] = {};
     cc.lpCustColors = custom;
