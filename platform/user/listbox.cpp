@@ -618,20 +618,14 @@ constexpr int kComboEditId = 1001;
 
 DWORD combo_kind(const Window& w) { return w.style & 0x3; }
 
-// A drop-down combo box is as high as its selection field; the height it was created with (as in
-// a dialog template) is that of the field and its list together.
-void fit_combo_field(HWND h, ComboState& s, bool keep_list) {
+// A drop-down combo box is as high as its selection field. The height it is made or sized with
+// (as in a dialog template) is that of the field and its list together.
+int field_height(const ComboState& s) { return static_cast<int>(s.list.item_height) + 6; }
+
+void fit_combo_field(HWND h, const ComboState& s) {
     Window* w = find_window(h);
-    if (!w || combo_kind(*w) == CBS_SIMPLE) return;
-    const int field = static_cast<int>(s.list.item_height) + 6;
-    const int height = w->rect.bottom - w->rect.top;
-    if (!keep_list) s.list_height = std::max(0, height - field);
-    if (height == field) return;
-    SetWindowPos(h, 0, 0, 0, w->rect.right - w->rect.left, field, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (s.edit && (w = find_window(h))) {
-        const RECT c = client_rect(*w);
-        MoveWindow(s.edit, 0, 0, std::max(0, static_cast<int>(c.right) - 16), c.bottom, TRUE);
-    }
+    if (!w || combo_kind(*w) == CBS_SIMPLE || w->rect.bottom - w->rect.top == field_height(s)) return;
+    SetWindowPos(h, 0, 0, 0, w->rect.right - w->rect.left, field_height(s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void set_combo_text(HWND h, ComboState& s, const std::string& text) {
@@ -668,7 +662,8 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     const int i = static_cast<int>(wparam);
     switch (message) {
     case WM_CREATE: {
-        fit_combo_field(h, *s, false);
+        if (combo_kind(*w) != CBS_SIMPLE) s->list_height = std::max(0, static_cast<int>(w->rect.bottom - w->rect.top) - field_height(*s));
+        fit_combo_field(h, *s);
         if (!(w = find_window(h)) || !(s = state_of<ComboState>(h))) return -1;
         if (combo_kind(*w) != CBS_DROPDOWNLIST) {
             const RECT c = client_rect(*w);
@@ -847,13 +842,26 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
             if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0) s->list.item_height = static_cast<UINT>(tm.tmHeight);
             SelectObject(dc, old);
             DeleteDC(dc);
-            fit_combo_field(h, *s, true);
+            fit_combo_field(h, *s);
         }
         return 0;
     case WM_GETFONT: return s->font;
     case WM_ENABLE:
         if (s->edit) EnableWindow(s->edit, wparam != 0);
         if ((w = find_window(h))) invalidate(*w, nullptr, true, false);
+        return 0;
+    case WM_WINDOWPOSCHANGING: {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+        if (pos && !(pos->flags & SWP_NOSIZE) && combo_kind(*w) != CBS_SIMPLE && pos->cy != field_height(*s)) {
+            s->list_height = std::max(0, pos->cy - field_height(*s));
+            pos->cy = field_height(*s);
+        }
+        return DefWindowProcA(h, message, wparam, lparam);
+    }
+    case WM_SIZE:
+        if (s->edit)
+            MoveWindow(s->edit, 0, 0, std::max(0, static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lparam))) - 16),
+                       HIWORD(static_cast<std::uintptr_t>(lparam)), TRUE);
         return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {

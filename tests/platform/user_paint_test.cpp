@@ -247,6 +247,12 @@ TEST_F(PaintTest, DialogControlsStayVisibleOverTheirGroupBoxAndTheDialog) {
     EXPECT_EQ(field.bottom - field.top, SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0) + 6);
     EXPECT_EQ(list.top, field.top);
     EXPECT_EQ(list.bottom - list.top, template_rect.bottom - template_rect.top);
+    // So it stays when it is sized again.
+    MoveWindow(combo, 0, 0, 120, 200, TRUE);
+    GetWindowRect(combo, &field);
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    EXPECT_EQ(field.bottom - field.top, SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0) + 6);
+    EXPECT_EQ(list.bottom - list.top, 200);
     DestroyWindow(dlg);
 }
 
