@@ -18,6 +18,8 @@
 #include "model/xattr.h"
 #include "model/xattr_file.h"
 #include "model/xattr_settings.h"
+#include "platform/kernel/resource.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -310,6 +312,38 @@ TEST_F(ModelXattrFile, ImportDialogMergesTheChosenFile) {
     EXPECT_NE(model->state & MODEL_CHANGED, 0u);
     // The values of the file are not taken by the dialog.
     EXPECT_EQ(value(col1, "PG_LABEL"), "y");
+}
+
+TEST_F(ModelXattrFile, WithoutTheDictionarysMessagesNothingIsAskedOrReplaced) {
+    // MVQLK's resources alone: the strings 26701 to 26763 are not among them. Each missing text
+    // shows the resource layer's box, and a question that cannot be asked counts as refused.
+    platform_clear_resources();
+    resources_install();
+    constant("RED", "FF0000");
+    write_file("defs.exa", exa_file());
+    script("answer ok\n");
+    ASSERT_EQ(xattr_import_file(0, store, path("defs.exa").c_str(), 0, 1, 1), 1);
+    EXPECT_TRUE(logged("String #26725 not found !"));
+    EXPECT_STREQ(xattr_const_find(store, "RED", "COLOR")->value, "FF0000");
+    EXPECT_NE(xattr_const_find(store, "BLUE", "COLOR"), nullptr);  // the import went on
+    EXPECT_NE(xattr_def_find(store, kColumn, "PG_NEW"), nullptr);
+
+    write_file("nocnst.exa", table("KUVEXAT", kExat, {}) + "\x1a");
+    script("answer ok\n");
+    EXPECT_EQ(xattr_import_file(0, store, path("nocnst.exa").c_str(), 0, 0, 1), 0);
+    EXPECT_TRUE(logged("String #26759 not found !"));
+
+    std::string boxes;
+    for (int i = 0; i < 14; ++i) boxes += "answer ok\n";
+    script(boxes.c_str());
+    char type[] = "(Text)";
+    EXPECT_EQ(xattr_std_type_id(type), 0u);  // no standard type is known
+    EXPECT_EQ(log().size(), 14u);            // one box for each name
+    // Without their titles the file choosers do not open: the dialogs do nothing.
+    script("answer ok\nanswer ok\n");
+    EXPECT_EQ(xattr_import_dialog(0, store), 0);
+    EXPECT_EQ(xattr_export_dialog(0, store), 0);
+    EXPECT_FALSE(logged("file "));
 }
 
 TEST_F(ModelXattrFile, ExportedTablesReadBackIntoAFreshStore) {
