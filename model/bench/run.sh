@@ -4,12 +4,12 @@
 # Datasets table by table, and compares the time with `wc -l` on the same file.
 # Prints the times, their ratio and the peak memory of the reader against the file's size.
 #
-# Usage: model/bench/run.sh [TABLES] [COLUMNS]     (from the repository root or anywhere)
+# Usage: [BENCH_BUILD=dir] model/bench/run.sh [TABLES] [COLUMNS]     (from anywhere)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 tables="${1:-5000}"
 columns="${2:-40}"
-build="$root/build-bench"
+build="${BENCH_BUILD:-$root/build-bench}"  # BENCH_BUILD: another build directory
 mkdir -p "$build/bench"
 
 cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DMVQLK_TESTS=OFF >/dev/null

@@ -1,10 +1,14 @@
 #include "platform/kernel/memory.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -52,11 +56,221 @@ struct GlobalBlock {
     unsigned locks = 0;
 };
 
+// A table of values found by a nonzero 64-bit key: open addressing with linear probing in a
+// power-of-two array that is kept at most 3/4 full. An erase moves the entries after it back into
+// the gap, so no tombstones build up however many blocks come and go. Lookups touch one or two
+// cache lines and make no allocation, which matters because every block operation of the
+// framework goes through these tables several times. Addresses of values are valid only until the
+// next insert or erase.
+template <class Value>
+class KeyTable {
+public:
+    Value* find(std::uint64_t key) {
+        if (count_ == 0) return nullptr;
+        for (std::size_t i = home(key);; i = next(i)) {
+            Slot& slot = slots_[i];
+            if (slot.key == key) return &slot.value;
+            if (slot.key == 0) return nullptr;
+        }
+    }
+    bool contains(std::uint64_t key) { return find(key) != nullptr; }
+
+    // Stores the value under the key (replacing an entry with the same key).
+    void put(std::uint64_t key, Value value) {
+        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+        std::size_t i = home(key);
+        while (slots_[i].key != 0 && slots_[i].key != key) i = next(i);
+        if (slots_[i].key == 0) ++count_;
+        slots_[i].key = key;
+        slots_[i].value = std::move(value);
+    }
+
+    // Removes the entry; false when there is none.
+    bool erase(std::uint64_t key) {
+        if (count_ == 0) return false;
+        std::size_t gap = home(key);
+        while (slots_[gap].key != key) {
+            if (slots_[gap].key == 0) return false;
+            gap = next(gap);
+        }
+        // Every later entry of the run whose home is not between the gap and itself moves back.
+        for (std::size_t j = next(gap); slots_[j].key != 0; j = next(j)) {
+            const std::size_t h = home(slots_[j].key);
+            const bool stays = gap < j ? (h > gap && h <= j) : (h > gap || h <= j);
+            if (stays) continue;
+            slots_[gap] = std::move(slots_[j]);
+            gap = j;
+        }
+        slots_[gap] = Slot{};
+        --count_;
+        return true;
+    }
+
+    std::size_t size() const { return count_; }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;  // 0: empty
+        Value value{};
+    };
+
+    // Fibonacci hashing: the high bits of the product spread both consecutive handles and
+    // 16-byte-aligned addresses over the table.
+    std::size_t home(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        const std::size_t capacity = old.empty() ? 64 : old.size() * 2;
+        slots_ = std::vector<Slot>(capacity);
+        shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+        count_ = 0;
+        for (Slot& slot : old) {
+            if (slot.key != 0) put(slot.key, std::move(slot.value));
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    unsigned shift_ = 64;
+};
+
 constexpr HGLOBAL kLastGlobalHandle = 0x7FFFFFFF;  // global handles stay below the top bit
 
+std::uint64_t address_key(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+// The blocks by handle. Handles are handed out in increasing order, so they are kept in pages of
+// consecutive handles: a lookup is one step through a small directory and an index, and blocks
+// made one after the other share pages and cache lines. A page goes once its last block is freed
+// and no new handle can fall into it any more.
+class HandleTable {
+public:
+    GlobalBlock* find(HGLOBAL h) {
+        Page* page = page_of(h);
+        if (!page) return nullptr;
+        Entry& e = page->entries[h & kPageMask];
+        return e.live ? &e.block : nullptr;
+    }
+    bool contains(HGLOBAL h) { return find(h) != nullptr; }
+
+    // Stores the block under a handle that is not live.
+    void put(HGLOBAL h, GlobalBlock block) {
+        const std::uint64_t key = page_key(h);
+        std::unique_ptr<Page>* page = pages_.find(key);
+        if (!page) {
+            pages_.put(key, std::make_unique<Page>());
+            page = pages_.find(key);
+        }
+        Entry& e = (*page)->entries[h & kPageMask];
+        e.block = std::move(block);
+        e.live = true;
+        ++(*page)->live;
+        ++count_;
+    }
+
+    // Frees the block's storage and forgets the handle. next_handle is the handle that will be
+    // tried next: its page stays even when empty.
+    void erase(HGLOBAL h, HGLOBAL next_handle) {
+        Page* page = page_of(h);
+        if (!page) return;
+        Entry& e = page->entries[h & kPageMask];
+        if (!e.live) return;
+        e.block = GlobalBlock{};
+        e.live = false;
+        --count_;
+        if (--page->live == 0 && page_key(h) != page_key(next_handle)) pages_.erase(page_key(h));
+    }
+
+    std::size_t size() const { return count_; }
+
+private:
+    static constexpr unsigned kPageBits = 8;
+    static constexpr HGLOBAL kPageMask = (1u << kPageBits) - 1;
+
+    struct Entry {
+        GlobalBlock block;
+        bool live = false;
+    };
+    struct Page {
+        std::array<Entry, 1u << kPageBits> entries{};
+        unsigned live = 0;
+    };
+
+    static std::uint64_t page_key(HGLOBAL h) { return (std::uint64_t{h} >> kPageBits) + 1; }
+    Page* page_of(HGLOBAL h) {
+        std::unique_ptr<Page>* page = pages_.find(page_key(h));
+        return page ? page->get() : nullptr;
+    }
+
+    KeyTable<std::unique_ptr<Page>> pages_;
+    std::size_t count_ = 0;
+};
+
+// The start addresses of the blocks with storage, grouped by the 4 KB region of memory they lie
+// in: a small directory of regions, each with its blocks sorted by offset. Blocks made one after
+// the other usually lie side by side, so their lookups share a region that is already in the
+// cache, and the index costs about 8 bytes a block.
+class AddressIndex {
+public:
+    HGLOBAL find(const void* p) {
+        const std::uint64_t a = address_key(p);
+        Region* region = regions_.find(region_key(a));
+        if (!region) return 0;
+        auto it = position(*region, offset_of(a));
+        return it != region->end() && it->offset == offset_of(a) ? it->handle : 0;
+    }
+
+    void put(const void* p, HGLOBAL h) {
+        const std::uint64_t a = address_key(p);
+        Region* region = regions_.find(region_key(a));
+        if (!region) {
+            regions_.put(region_key(a), Region{});
+            region = regions_.find(region_key(a));
+        }
+        auto it = position(*region, offset_of(a));
+        if (it != region->end() && it->offset == offset_of(a)) {
+            it->handle = h;
+        } else {
+            region->insert(it, Item{offset_of(a), h});
+        }
+    }
+
+    void erase(const void* p) {
+        const std::uint64_t a = address_key(p);
+        Region* region = regions_.find(region_key(a));
+        if (!region) return;
+        auto it = position(*region, offset_of(a));
+        if (it == region->end() || it->offset != offset_of(a)) return;
+        region->erase(it);
+        if (region->empty()) regions_.erase(region_key(a));
+    }
+
+private:
+    static constexpr unsigned kRegionBits = 12;
+
+    struct Item {
+        std::uint32_t offset;  // of the block's start within its region
+        HGLOBAL handle;
+    };
+    using Region = std::vector<Item>;
+
+    static std::uint64_t region_key(std::uint64_t a) { return (a >> kRegionBits) + 1; }
+    static std::uint32_t offset_of(std::uint64_t a) {
+        return static_cast<std::uint32_t>(a & ((std::uint64_t{1} << kRegionBits) - 1));
+    }
+    static Region::iterator position(Region& region, std::uint32_t offset) {
+        return std::lower_bound(region.begin(), region.end(), offset,
+                                [](const Item& item, std::uint32_t o) { return item.offset < o; });
+    }
+
+    KeyTable<Region> regions_;
+};
+
 struct GlobalTable {
-    std::unordered_map<HGLOBAL, GlobalBlock> blocks;
-    std::unordered_map<const void*, HGLOBAL> by_address;
+    HandleTable blocks;
+    AddressIndex by_address;
     HGLOBAL next = 1;
 
     HGLOBAL new_handle() {
@@ -66,10 +280,7 @@ struct GlobalTable {
             if (!blocks.contains(h)) return h;
         }
     }
-    GlobalBlock* find(HGLOBAL h) {
-        auto it = blocks.find(h);
-        return it == blocks.end() ? nullptr : &it->second;
-    }
+    GlobalBlock* find(HGLOBAL h) { return h != 0 ? blocks.find(h) : nullptr; }
 };
 
 GlobalTable& globals() {
@@ -95,7 +306,7 @@ struct HeapBlock {
 struct Heap {
     std::size_t maximum = 0;  // 0: growable
     std::size_t held = 0;     // sum of the sizes of its blocks
-    std::unordered_map<const void*, HeapBlock> blocks;
+    KeyTable<HeapBlock> blocks;  // by address
 };
 
 constexpr HHEAP kProcessHeap = 1;
@@ -151,8 +362,8 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     }
     auto& table = globals();
     HGLOBAL h = table.new_handle();
-    if (block.data) table.by_address[block.data.get()] = h;
-    table.blocks.emplace(h, std::move(block));
+    if (block.data) table.by_address.put(block.data.get(), h);
+    table.blocks.put(h, std::move(block));
     return h;
 }
 
@@ -187,7 +398,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
         }
         b->data = std::move(fresh);
         b->size = bytes;
-        table.by_address[b->data.get()] = mem;
+        table.by_address.put(b->data.get(), mem);
         return mem;
     }
     const void* old_address = b->data.get();
@@ -198,7 +409,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     b->size = bytes;
     if (b->data.get() != old_address) {
         table.by_address.erase(old_address);
-        table.by_address[b->data.get()] = mem;
+        table.by_address.put(b->data.get(), mem);
     }
     return mem;
 }
@@ -228,13 +439,13 @@ BOOL GlobalUnlock(HGLOBAL mem) {
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
     auto& table = globals();
-    auto it = table.blocks.find(mem);
-    if (it == table.blocks.end()) {
+    GlobalBlock* b = table.find(mem);
+    if (!b) {
         g_last_error = ERROR_INVALID_HANDLE;
         return mem;
     }
-    if (it->second.data) table.by_address.erase(it->second.data.get());
-    table.blocks.erase(it);
+    if (b->data) table.by_address.erase(b->data.get());
+    table.blocks.erase(mem, table.next);
     return 0;
 }
 
@@ -246,12 +457,9 @@ DWORD GlobalSize(HGLOBAL mem) {
 HGLOBAL GlobalHandle(const void* address) {
     if (!address) return 0;
     auto& table = globals();
-    auto it = table.by_address.find(address);
-    if (it == table.by_address.end()) {
-        g_last_error = ERROR_INVALID_HANDLE;
-        return 0;
-    }
-    return it->second;
+    const HGLOBAL h = table.by_address.find(address);
+    if (!h) g_last_error = ERROR_INVALID_HANDLE;
+    return h;
 }
 
 UINT GlobalFlags(HGLOBAL mem) {
@@ -300,19 +508,19 @@ void* HeapAlloc(HHEAP heap, DWORD /*flags*/, SIZE_T bytes) {
     block.capacity = std::max<std::size_t>(bytes, 1);
     void* address = block.data.get();
     h->held += bytes;
-    h->blocks.emplace(address, std::move(block));
+    h->blocks.put(address_key(address), std::move(block));
     return address;
 }
 
 void* HeapReAlloc(HHEAP heap, DWORD flags, void* address, SIZE_T bytes) {
     Heap* h = find_heap(heap);
     if (!h) return nullptr;
-    auto it = h->blocks.find(address);
-    if (it == h->blocks.end()) {
+    HeapBlock* found = h->blocks.find(address_key(address));
+    if (!found) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return nullptr;
     }
-    HeapBlock& block = it->second;
+    HeapBlock& block = *found;
     if (injected_failure(bytes) || !heap_has_room(*h, block.size, bytes)) {
         g_last_error = ERROR_NOT_ENOUGH_MEMORY;
         return nullptr;
@@ -328,19 +536,17 @@ void* HeapReAlloc(HHEAP heap, DWORD flags, void* address, SIZE_T bytes) {
         g_last_error = ERROR_NOT_ENOUGH_MEMORY;
         return nullptr;
     }
-    HeapBlock moved = std::move(block);
-    h->blocks.erase(it);
-    if (!resize_zeroed(moved.data, moved.size, bytes)) {
+    if (!resize_zeroed(block.data, block.size, bytes)) {
         g_last_error = ERROR_NOT_ENOUGH_MEMORY;
-        void* kept = moved.data.get();
-        h->blocks.emplace(kept, std::move(moved));
         return nullptr;
     }
+    HeapBlock moved = std::move(block);
+    h->blocks.erase(address_key(address));
     h->held = h->held - moved.size + bytes;
     moved.size = bytes;
     moved.capacity = bytes;
     void* result = moved.data.get();
-    h->blocks.emplace(result, std::move(moved));
+    h->blocks.put(address_key(result), std::move(moved));
     return result;
 }
 
@@ -348,25 +554,25 @@ BOOL HeapFree(HHEAP heap, DWORD /*flags*/, void* address) {
     Heap* h = find_heap(heap);
     if (!h) return FALSE;
     if (!address) return TRUE;
-    auto it = h->blocks.find(address);
-    if (it == h->blocks.end()) {
+    HeapBlock* block = h->blocks.find(address_key(address));
+    if (!block) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return FALSE;
     }
-    h->held -= it->second.size;
-    h->blocks.erase(it);
+    h->held -= block->size;
+    h->blocks.erase(address_key(address));
     return TRUE;
 }
 
 SIZE_T HeapSize(HHEAP heap, DWORD /*flags*/, const void* address) {
     Heap* h = find_heap(heap);
     if (!h) return static_cast<SIZE_T>(-1);
-    auto it = h->blocks.find(address);
-    if (it == h->blocks.end()) {
+    const HeapBlock* block = h->blocks.find(address_key(address));
+    if (!block) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return static_cast<SIZE_T>(-1);
     }
-    return it->second.size;
+    return block->size;
 }
 
 HHEAP GetProcessHeap() { return kProcessHeap; }

@@ -118,6 +118,57 @@ TEST(GlobalMemory, InjectedFailuresLeaveBlocksIntact) {
     GlobalFree(h);
 }
 
+// Many blocks of mixed sizes, freed in an order unlike the order they were made in: every live
+// block is still found by its handle and by its address, no freed or interior address is, and
+// the count of live blocks follows.
+TEST(GlobalMemory, ManyBlocksStayFoundWhileOthersComeAndGo) {
+    const std::size_t before = platform_global_block_count();
+    struct Made {
+        HGLOBAL handle;
+        char* address;
+        DWORD size;
+    };
+    std::vector<Made> blocks;
+    for (DWORD i = 0; i < 3000; ++i) {
+        const DWORD size = 1 + (i * 37) % 200;
+        HGLOBAL h = GlobalAlloc(i % 3 == 0 ? GPTR : GHND, size);
+        ASSERT_NE(h, 0u);
+        auto* p = static_cast<char*>(GlobalLock(h));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, static_cast<int>(i & 0x7F), size);
+        blocks.push_back({h, p, size});
+    }
+    EXPECT_EQ(platform_global_block_count(), before + blocks.size());
+    // Free every block whose index is not a multiple of 7, from the back and the front alternately.
+    std::vector<Made> kept;
+    std::vector<char*> freed;
+    for (std::size_t lo = 0, hi = blocks.size(); lo < hi;) {
+        const std::size_t i = (hi - lo) % 2 == 0 ? --hi : lo++;
+        if (i % 7 == 0) {
+            kept.push_back(blocks[i]);
+            continue;
+        }
+        GlobalUnlock(blocks[i].handle);
+        ASSERT_EQ(GlobalFree(blocks[i].handle), 0u);
+        freed.push_back(blocks[i].address);
+    }
+    EXPECT_EQ(platform_global_block_count(), before + kept.size());
+    for (const Made& m : kept) {
+        EXPECT_EQ(GlobalHandle(m.address), m.handle);
+        if (m.size > 1) {
+            EXPECT_EQ(GlobalHandle(m.address + 1), 0u);
+        }
+        EXPECT_EQ(GlobalSize(m.handle), m.size);
+    }
+    for (char* p : freed) EXPECT_EQ(GlobalHandle(p), 0u);
+    for (const Made& m : kept) {
+        GlobalUnlock(m.handle);
+        EXPECT_EQ(GlobalFree(m.handle), 0u);
+        EXPECT_EQ(GlobalHandle(m.address), 0u);
+    }
+    EXPECT_EQ(platform_global_block_count(), before);
+}
+
 TEST(PrivateHeap, MaximumIsAHardLimit) {
     HHEAP heap = HeapCreate(HEAP_NO_SERIALIZE, 1024, 1024);
     ASSERT_NE(heap, 0u);
