@@ -15,14 +15,14 @@
 
 namespace {
 
-struct Spec {
+struct ColumnDef {
     const char* name;
     int type;
     int width;
 };
 
 // Every type, the blob codes under each of their numbers.
-const Spec kColumns[] = {
+const ColumnDef kColumns[] = {
     {"@", CT_INT, 5},      {"NAME", CT_TEXT, 30}, {"SHRT", CT_SHORT, 0}, {"INTG", CT_INT, 0},
     {"LONG", CT_LONG, 0},  {"REAL", CT_REAL, 0},  {"CHAR", CT_CHAR, 0},  {"FLAG", CT_FLAG, 0},
     {"ORDR", CT_ORDER, 0}, {"DESC", CT_TXT, 0},   {"NOTE", 14, 0},       {"OPTS", 15, 0},
