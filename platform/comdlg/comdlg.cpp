@@ -48,42 +48,6 @@ constexpr DialogItemTemplate kFileItems[] = {
     {"Button", "&Read only", chx1, 208, 68, 50, 12, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
 };
 
-// Shell-style matching of a file name against a pattern (case-insensitive, as on DOS).
-bool matches(const std::string& name, const std::string& pattern) {
-    std::size_t n = 0, p = 0, star = std::string::npos, mark = 0;
-    auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || low(pattern[p]) == low(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    // "*.*" matches names without an extension too.
-    if (p + 2 == pattern.size() && pattern.compare(p, 2, ".*") == 0) return true;
-    return p == pattern.size();
-}
-
-bool matches_any(const std::string& name, const std::string& patterns) {
-    std::size_t start = 0;
-    while (start <= patterns.size()) {
-        const std::size_t semi = patterns.find(';', start);
-        const std::string one = patterns.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
-        if (!one.empty() && matches(name, one)) return true;
-        if (semi == std::string::npos) break;
-        start = semi + 1;
-    }
-    return false;
-}
-
 std::string current_dir() {
     std::error_code ec;
     const fs::path p = fs::current_path(ec);
@@ -105,7 +69,7 @@ void fill_lists(HWND dlg, FileDialog& d) {
         std::error_code ec2;
         if (e.is_directory(ec2))
             SendDlgItemMessageA(dlg, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("[" + name + "]").c_str()));
-        else if (matches_any(name, pattern))
+        else if (user::file_name_matches(name, pattern))
             SendDlgItemMessageA(dlg, lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     }
 }

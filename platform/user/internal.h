@@ -199,6 +199,14 @@ ScriptChooser set_script_chooser(ScriptChooser chooser);  // answers the one bef
 DWORD clock_now();
 void clock_advance(DWORD ms);
 
+// File names: a name against templates separated by ';' ("*.pdm;*.txt"), in any case, as on DOS.
+bool file_name_matches(const std::string& name, const std::string& patterns);
+// The names that LB_DIR and CB_DIR add for a template such as "models/*.pdm" (no directory: the
+// current one): the matching files, then with DDL_DIRECTORY the subdirectories as "[name]" and
+// "[..]"; with DDL_EXCLUSIVE only the kinds asked for. Names starting with '.' are hidden
+// (DDL_HIDDEN lists them). Answers false when the directory cannot be read.
+bool directory_listing(UINT kinds, const char* spec, std::vector<std::string>& names);
+
 // Texts.
 std::string lower_ascii(std::string s);
 bool equal_nocase(const std::string& a, const std::string& b);

@@ -488,9 +488,20 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case LB_SETCOLUMNWIDTH: s->columns_width = i; return 0;
     case LB_SETTABSTOPS: return TRUE;
     case LB_INITSTORAGE: l.items.reserve(l.items.size() + static_cast<std::size_t>(i)); return static_cast<LRESULT>(l.items.capacity());
-    case LB_SETCOUNT:
-    case LB_DIR:
-    case LB_ADDFILE: return LB_ERR;
+    case LB_DIR: {
+        std::vector<std::string> names;
+        if (!directory_listing(static_cast<UINT>(wparam), reinterpret_cast<LPCSTR>(lparam), names)) return LB_ERR;
+        LRESULT last = LB_ERR;
+        for (const std::string& n : names) last = l.insert(-1, reinterpret_cast<LPARAM>(n.c_str()), true);
+        redraw(h);
+        return last;
+    }
+    case LB_ADDFILE: {
+        const int r = l.insert(-1, lparam, true);
+        redraw(h);
+        return r;
+    }
+    case LB_SETCOUNT: return LB_ERR;
     case LB_SETLOCALE:
     case LB_GETLOCALE: return 0;
     case WM_SETREDRAW:
@@ -754,7 +765,13 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case CB_SETLOCALE:
     case CB_GETLOCALE: return 0;
     case CB_INITSTORAGE: l.items.reserve(l.items.size() + static_cast<std::size_t>(i)); return static_cast<LRESULT>(l.items.capacity());
-    case CB_DIR: return CB_ERR;
+    case CB_DIR: {
+        std::vector<std::string> names;
+        if (!directory_listing(static_cast<UINT>(wparam), reinterpret_cast<LPCSTR>(lparam), names)) return CB_ERR;
+        LRESULT last = CB_ERR;
+        for (const std::string& n : names) last = l.insert(-1, reinterpret_cast<LPARAM>(n.c_str()), true);
+        return last;
+    }
     case WM_SETTEXT: {
         const std::string text = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
         if (s->edit) {

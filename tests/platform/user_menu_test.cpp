@@ -1,5 +1,7 @@
 // Menus, accelerators, list box selection modes, the clipboard, MDI and the file chooser.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,38 @@ TEST_F(MenuTest, ListBoxSelectionModes) {
         }
         DestroyWindow(lb);
     }
+}
+
+TEST_F(MenuTest, ListAndComboBoxesListADirectory) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("user_dir_test_" + std::to_string(getpid()));
+    fs::create_directories(dir / "sub");
+    for (const char* name : {"A.PDM", "b.pdm", "c.txt", ".hidden.pdm"}) std::ofstream(dir / name) << "x";
+    const std::string spec = (dir / "*.pdm").string();
+    const HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | LBS_SORT, 0, 0, 100, 100, window_, 0, 0, nullptr);
+    auto items = [list] {
+        std::vector<std::string> out;
+        char text[64];
+        for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            out.emplace_back(text);
+        }
+        SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        return out;
+    };
+    EXPECT_NE(SendMessageA(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>(spec.c_str())), LB_ERR);
+    EXPECT_EQ(items(), (std::vector<std::string>{"[..]", "[sub]", "A.PDM", "b.pdm"}));
+    SendMessageA(list, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>(spec.c_str()));
+    EXPECT_EQ(items(), (std::vector<std::string>{"[..]", "[sub]"}));
+    SendMessageA(list, LB_DIR, DDL_HIDDEN, reinterpret_cast<LPARAM>(spec.c_str()));
+    EXPECT_EQ(items(), (std::vector<std::string>{".hidden.pdm", "A.PDM", "b.pdm"}));
+    EXPECT_EQ(SendMessageA(list, LB_DIR, 0, reinterpret_cast<LPARAM>((dir / "none" / "*.pdm").c_str())), LB_ERR);
+    const HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, window_, 0, 0, nullptr);
+    EXPECT_EQ(SendMessageA(combo, CB_DIR, 0, reinterpret_cast<LPARAM>((dir / "*.TXT").c_str())), 0);
+    char text[64];
+    SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "c.txt");
+    fs::remove_all(dir);
 }
 
 TEST_F(MenuTest, ClipboardRoundTripOwnsItsData) {

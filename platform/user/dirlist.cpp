@@ -1,0 +1,83 @@
+// File-name templates and the directory listings of LB_DIR and CB_DIR.
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/user/internal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One template against one name: '*' any run, '?' any one character, letters in any case.
+bool matches_one(const std::string& name, const std::string& pattern) {
+    std::size_t n = 0, p = 0, star = std::string::npos, mark = 0;
+    auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || low(pattern[p]) == low(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    // "*.*" matches names without an extension too.
+    if (p + 2 == pattern.size() && pattern.compare(p, 2, ".*") == 0) return true;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+namespace user {
+
+bool file_name_matches(const std::string& name, const std::string& patterns) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t semi = patterns.find(';', start);
+        const std::string one = patterns.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        if (!one.empty() && matches_one(name, one)) return true;
+        if (semi == std::string::npos) return false;
+        start = semi + 1;
+    }
+}
+
+bool directory_listing(UINT kinds, const char* spec, std::vector<std::string>& names) {
+    names.clear();
+    const std::string s = spec && *spec ? spec : "*";
+    const std::size_t slash = s.find_last_of('/');
+    const fs::path dir = slash == std::string::npos ? fs::path(".") : fs::path(slash == 0 ? "/" : s.substr(0, slash));
+    std::string pattern = slash == std::string::npos ? s : s.substr(slash + 1);
+    if (pattern.empty()) pattern = "*";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return false;
+    // Files are listed unless only other kinds are asked for.
+    const bool files = !(kinds & DDL_EXCLUSIVE) || (kinds & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE)) ||
+                       !(kinds & (DDL_DIRECTORY | DDL_DRIVES));
+    const bool dirs = (kinds & DDL_DIRECTORY) != 0;
+    std::vector<std::string> found_dirs, found_files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.front() == '.' && !(kinds & DDL_HIDDEN)) continue;  // hidden, as on Linux
+        std::error_code type_ec;
+        if (it->is_directory(type_ec)) {
+            if (dirs) found_dirs.push_back("[" + name + "]");
+        } else if (files && file_name_matches(name, pattern)) {
+            found_files.push_back(name);
+        }
+    }
+    if (ec) return false;
+    if (dirs && fs::absolute(dir, ec).lexically_normal() != fs::path("/")) found_dirs.push_back("[..]");
+    std::sort(found_dirs.begin(), found_dirs.end());
+    std::sort(found_files.begin(), found_files.end());
+    names = std::move(found_files);
+    names.insert(names.end(), found_dirs.begin(), found_dirs.end());
+    return true;
+}
+
+}  // namespace user
