@@ -174,9 +174,11 @@ void do_click(const ScriptCommand& cmd) {
     post(h, WM_LBUTTONUP, 0, at);
 }
 
-// The window whose menu holds an item: the active window or one of its owners.
+// The window whose menu holds an item: the active window or one of its owners. A window that is
+// disabled (the owner of a modal dialog) takes no menu pick.
 bool find_menu_item(UINT id, HWND& window, HMENU& root, bool& system, std::vector<std::pair<HMENU, int>>& path) {
     for (HWND w = GetActiveWindow(); w; w = GetWindow(w, GW_OWNER)) {
+        if (!IsWindowEnabled(w)) continue;
         if (const HMENU m = GetMenu(w); m && menu_find_path(m, id, path)) {
             window = w;
             root = m;

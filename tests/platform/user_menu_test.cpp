@@ -7,6 +7,7 @@
 
 #include "platform/comdlg/comdlg.h"
 #include "platform/kernel/memory.h"
+#include "platform/user/dlgtemplate.h"
 #include "user_fixture.h"
 
 namespace {
@@ -85,6 +86,15 @@ TEST_F(MenuTest, PickOfAnItemGreyedAtInitIsAScriptError) {
     g_grey_exit = true;
     script_load_text("menu 101\n");
     EXPECT_THROW(run_loop(), ScriptExhausted);
+}
+
+TEST_F(MenuTest, TheMenuOfAWindowDisabledByAModalDialogCannotBePicked) {
+    static constexpr DialogItemTemplate items[] = {{"Button", "OK", IDOK, 4, 4, 40, 14, WS_VISIBLE | BS_DEFPUSHBUTTON, 0}};
+    static constexpr DialogTemplate tmpl = {WS_POPUP | WS_CAPTION, 0, 0, 0, 60, 30, "Modal", nullptr, nullptr, 0, nullptr, items, 1};
+    script_load_text("menu 101\n");
+    EXPECT_THROW(DialogBoxIndirectParamA(0, &tmpl, window_, [](HWND, UINT m, WPARAM, LPARAM) -> LRESULT { return m == WM_INITDIALOG; }, 0),
+                 ScriptExhausted);
+    EXPECT_TRUE(g_log.empty());
 }
 
 TEST_F(MenuTest, AcceleratorSendsTheCommand) {
