@@ -37,13 +37,14 @@ HWND search_descendants(HWND parent, int id) {
     return 0;
 }
 
-// The control with an id: in the active window first, then in the other visible windows.
+// The control with an id: in the active window first, then in the other visible windows that
+// take input (not those that a modal dialog has disabled).
 HWND find_control(int id) {
     const HWND active = GetActiveWindow();
     if (active)
         if (const HWND h = search_descendants(active, id)) return h;
     for (HWND top : desktop().children) {
-        if (top == active || !IsWindowVisible(top)) continue;
+        if (top == active || !IsWindowVisible(top) || !IsWindowEnabled(top)) continue;
         if (const HWND h = search_descendants(top, id)) return h;
     }
     return 0;

@@ -88,13 +88,19 @@ TEST_F(MenuTest, PickOfAnItemGreyedAtInitIsAScriptError) {
     EXPECT_THROW(run_loop(), ScriptExhausted);
 }
 
-TEST_F(MenuTest, TheMenuOfAWindowDisabledByAModalDialogCannotBePicked) {
+TEST_F(MenuTest, AWindowDisabledByAModalDialogTakesNoScriptedInput) {
     static constexpr DialogItemTemplate items[] = {{"Button", "OK", IDOK, 4, 4, 40, 14, WS_VISIBLE | BS_DEFPUSHBUTTON, 0}};
     static constexpr DialogTemplate tmpl = {WS_POPUP | WS_CAPTION, 0, 0, 0, 60, 30, "Modal", nullptr, nullptr, 0, nullptr, items, 1};
-    script_load_text("menu 101\n");
-    EXPECT_THROW(DialogBoxIndirectParamA(0, &tmpl, window_, [](HWND, UINT m, WPARAM, LPARAM) -> LRESULT { return m == WM_INITDIALOG; }, 0),
-                 ScriptExhausted);
-    EXPECT_TRUE(g_log.empty());
+    // Nor can its controls be reached.
+    CreateWindowExA(0, "Button", "Go", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, window_, static_cast<HMENU>(300), 0, nullptr);
+    for (const char* script : {"menu 101\n", "click 300\n"}) {
+        SCOPED_TRACE(script);
+        script_load_text(script);
+        EXPECT_THROW(
+            DialogBoxIndirectParamA(0, &tmpl, window_, [](HWND, UINT m, WPARAM, LPARAM) -> LRESULT { return m == WM_INITDIALOG; }, 0),
+            ScriptExhausted);
+        EXPECT_TRUE(g_log.empty());
+    }
 }
 
 TEST_F(MenuTest, AcceleratorSendsTheCommand) {
