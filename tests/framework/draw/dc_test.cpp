@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "framework/base/display.h"
 #include "framework/draw/gdicache.h"
@@ -355,6 +356,49 @@ TEST_F(DcTest, HandleBoxFollowsTheScreenAspect) {
     EXPECT_EQ(dc_aspect_to_x(dc, 4), 3);
     dc->screen = 0;
     EXPECT_EQ(dc_aspect_to_y(dc, 3), 3);  // other devices: unchanged
+    dc_destroy(dc);
+}
+
+TEST_F(DcTest, RoundRectDerivesMissingCorners) {
+    DisplayConfig tall;
+    tall.dpi_y = 120;  // 96 across: 4 pixels across look as long as 5 down
+    platform_set_display_config(tall);
+    display_forget();
+    DrawContext* dc = dc_create(0, mem_dc_);
+    const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    const RECT all{0, 0, kW, kH};
+    auto picture = [&] {
+        std::vector<std::uint32_t> p;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) p.push_back(pixel(x, y));
+        return p;
+    };
+    struct Case {
+        Rect rect;       // as passed (sides in any order)
+        int cw, ch;      // corner sizes asked
+        int want_cw, want_ch;  // the corners drawn; 0 and 0: a plain rectangle
+    } const cases[] = {
+        {{44, 24, 4, 4}, 0, 0, 4, 5},    // quarter sizes 10 and 5: the width follows the height
+        {{2, 2, 34, 46}, 0, 0, 8, 10},   // quarter sizes 8 and 11: the height follows the width
+        {{2, 2, 60, 40}, 0, 10, 8, 10},  // the missing width from the height
+        {{2, 2, 60, 40}, -8, 0, 8, 10},  // the missing height from the width (sign dropped)
+        {{2, 2, 60, 40}, 6, 7, 6, 7},    // both given
+        {{2, 2, 4, 4}, 0, 0, 0, 0},      // nothing left to round: a rectangle
+    };
+    for (const auto& c : cases) {
+        FillRect(mem_dc_, &all, white);
+        Rect r = c.rect;
+        dc_round_rect(dc, &r, c.cw, c.ch);
+        EXPECT_LE(r.x0, r.x1);
+        EXPECT_LE(r.y0, r.y1);
+        const auto drawn = picture();
+        FillRect(mem_dc_, &all, white);
+        if (c.want_cw)
+            RoundRect(mem_dc_, r.x0, r.y0, r.x1, r.y1, c.want_cw, c.want_ch);
+        else
+            Rectangle(mem_dc_, r.x0, r.y0, r.x1, r.y1);
+        EXPECT_TRUE(drawn == picture()) << c.rect.x0 << "," << c.rect.y0 << " " << c.cw << "x" << c.ch;
+    }
     dc_destroy(dc);
 }
 
