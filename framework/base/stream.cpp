@@ -1,14 +1,15 @@
 // Buffered streams (see stream.h): opening, closing, positions and the byte level.
 //
-// A stream keeps one buffer that holds either bytes read ahead (read mode) or bytes waiting to be
-// written (write mode); base is the file offset of the buffer's first byte. Switching from writing
-// to reading flushes; switching from reading to writing moves the descriptor back to the logical
-// position.
+// The record is in stream_io.h. Switching from writing to reading flushes; switching from reading
+// to writing moves the descriptor back to the logical position. In read mode rstop marks the first
+// byte 26 of the buffer in a text stream (found once per fill), so that a line needs only one
+// search, for its LF.
 #include "framework/base/stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -19,19 +20,6 @@
 #include "framework/base/path.h"
 #include "framework/base/stream_io.h"
 #include "framework/base/tmpl.h"
-
-struct Stream {
-    int fd = -1;
-    bool binary = false;
-    bool eof = false;           // a read met the end (or the byte 26 of a text stream)
-    bool read_error = false;
-    bool write_failed = false;  // sticky: the file is incomplete
-    std::unique_ptr<char[]> buf;
-    std::size_t rpos = 0;  // read mode: next byte to deliver
-    std::size_t rlen = 0;  // read mode: bytes in the buffer
-    std::size_t wlen = 0;  // write mode: bytes waiting
-    off_t base = 0;        // file offset of buf[0]
-};
 
 namespace {
 
@@ -67,14 +55,14 @@ bool flush_writes(Stream* s) {
 void leave_read_mode(Stream* s) {
     if (s->rlen == 0 && s->rpos == 0) return;
     s->base += static_cast<off_t>(s->rpos);
-    s->rpos = s->rlen = 0;
+    s->rpos = s->rlen = s->rstop = 0;
     ::lseek(s->fd, s->base, SEEK_SET);
 }
 
 // Reads the next piece of the file into the buffer; false at the end or on an error.
 bool refill(Stream* s) {
     s->base += static_cast<off_t>(s->rlen);
-    s->rpos = s->rlen = 0;
+    s->rpos = s->rlen = s->rstop = 0;
     for (;;) {
         ssize_t n = ::read(s->fd, s->buf.get(), kBufferSize);
         if (n < 0) {
@@ -82,10 +70,18 @@ bool refill(Stream* s) {
             s->read_error = true;
             return false;
         }
-        s->rlen = static_cast<std::size_t>(n);
+        s->rlen = s->rstop = static_cast<std::size_t>(n);
+        if (!s->binary && n > 0) {
+            const void* z = std::memchr(s->buf.get(), STREAM_EOF_CHAR, s->rlen);
+            if (z != nullptr) s->rstop = static_cast<std::size_t>(static_cast<const char*>(z) - s->buf.get());
+        }
         return n > 0;
     }
 }
+
+// The line's bytes up to rstop are taken; at rstop a text stream has met its byte 26 (which stays
+// where it is: the stream ends there).
+bool at_eof_mark(const Stream* s) { return !s->binary && s->rstop < s->rlen && s->rpos == s->rstop; }
 
 }  // namespace
 
@@ -124,31 +120,42 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
             s->eof = true;
             break;
         }
-        const char* p = s->buf.get() + s->rpos;
-        std::size_t take = s->rlen - s->rpos;
-        if (take > static_cast<std::size_t>(room - n)) take = static_cast<std::size_t>(room - n);
-        const void* nl = std::memchr(p, '\n', take);
-        std::size_t seg = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1 : take;
-        bool stop = nl != nullptr;
-        if (!s->binary) {
-            const void* z = std::memchr(p, STREAM_EOF_CHAR, seg);
-            if (z != nullptr) {
-                seg = static_cast<std::size_t>(static_cast<const char*>(z) - p);
-                s->eof = true;  // the byte 26 stays where it is: the stream ends there
-                stop = true;
-            }
+        if (at_eof_mark(s)) {
+            s->eof = true;
+            break;
         }
-        std::memcpy(out + n, p, seg);
-        n += static_cast<int>(seg);
-        s->rpos += seg;
-        if (seg > 0) consumed = true;
-        if (stop) break;
+        const char* p = s->buf.get() + s->rpos;
+        std::size_t take = s->rstop - s->rpos;
+        if (take > static_cast<std::size_t>(room - n)) take = static_cast<std::size_t>(room - n);
+        consumed = true;
+        const void* nl = std::memchr(p, '\n', take);
+        if (nl != nullptr) {
+            // The line end. CR LF is stored as one LF; the CR is looked for in the buffer, not in
+            // the bytes just copied out.
+            const auto before = static_cast<std::size_t>(static_cast<const char*>(nl) - p);
+            s->rpos += before + 1;
+            if (!s->binary && before > 0 && p[before - 1] == '\r') {
+                std::memcpy(out + n, p, before - 1);
+                n += static_cast<int>(before);
+                out[n - 1] = '\n';
+            } else if (!s->binary && before == 0 && n > 0 && out[n - 1] == '\r') {
+                out[n - 1] = '\n';  // the CR came at the end of the previous piece
+            } else {
+                std::memcpy(out + n, p, before + 1);
+                n += static_cast<int>(before + 1);
+            }
+            return n;
+        }
+        std::memcpy(out + n, p, take);
+        n += static_cast<int>(take);
+        s->rpos += take;
+        if (at_eof_mark(s)) {
+            s->eof = true;
+            break;
+        }
     }
     if (!s->binary && n > 0) {
-        if (n >= 2 && out[n - 2] == '\r' && out[n - 1] == '\n') {
-            out[n - 2] = '\n';  // CR LF is one line end
-            --n;
-        } else if (n == room && out[n - 1] == '\r' && !s->eof) {
+        if (n == room && out[n - 1] == '\r' && !s->eof) {
             // The CR took the last place; a LF right after it belongs to the same line end.
             if (s->rpos == s->rlen) refill(s);
             if (s->rpos < s->rlen && s->buf[s->rpos] == '\n') {
@@ -157,6 +164,34 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
             }
         }
     }
+    return n;
+}
+
+namespace {
+
+constexpr bool is_trailing_control(char c) {
+    return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
+}
+
+}  // namespace
+
+int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
+    if (s != nullptr && room > 0 && !s->eof && s->wlen == 0 && s->rpos < s->rstop) {
+        const char* p = s->buf.get() + s->rpos;
+        const std::size_t take = std::min(s->rstop - s->rpos, static_cast<std::size_t>(room));
+        if (const void* nl = std::memchr(p, '\n', take)) {
+            auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - p);
+            s->rpos += len + 1;
+            consumed = true;
+            while (len > 0 && is_trailing_control(p[len - 1])) --len;  // a CR before the LF too
+            std::memcpy(out, p, len);
+            out[len] = '\0';
+            return static_cast<int>(len);
+        }
+    }
+    int n = stream_get_line(s, out, room, consumed);
+    while (n > 0 && is_trailing_control(out[n - 1])) --n;
+    if (room >= 0) out[n] = '\0';
     return n;
 }
 
@@ -206,7 +241,7 @@ int stream_seek(Stream* s, std::int64_t offset) {
     if (s == nullptr || offset < 0) return 0;
     // The bytes written before the move did not reach the file: that write failed here.
     if (s->wlen > 0 && !flush_writes(s)) stream_report_write_failure();
-    s->rpos = s->rlen = 0;
+    s->rpos = s->rlen = s->rstop = 0;
     s->eof = false;
     if (::lseek(s->fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
         s->base = ::lseek(s->fd, 0, SEEK_CUR);

@@ -2,9 +2,26 @@
 // outside framework/base: use stream.h).
 #pragma once
 
-#include <cstddef>
+#include <sys/types.h>
 
-struct Stream;
+#include <cstddef>
+#include <memory>
+
+// A stream keeps one buffer that holds either bytes read ahead (read mode) or bytes waiting to be
+// written (write mode); base is the file offset of the buffer's first byte.
+struct Stream {
+    int fd = -1;
+    bool binary = false;
+    bool eof = false;           // a read met the end (or the byte 26 of a text stream)
+    bool read_error = false;
+    bool write_failed = false;  // sticky: the file is incomplete
+    std::unique_ptr<char[]> buf;
+    std::size_t rpos = 0;   // read mode: next byte to deliver
+    std::size_t rlen = 0;   // read mode: bytes in the buffer
+    std::size_t rstop = 0;  // read mode: where delivery stops (rlen, or a byte 26 of a text stream)
+    std::size_t wlen = 0;   // write mode: bytes waiting
+    off_t base = 0;         // file offset of buf[0]
+};
 
 // Hands the bytes to the stream's buffer (flushing it when full). False when they could not be
 // written, now or at an earlier write of the stream (no message here).
@@ -14,6 +31,11 @@ bool stream_put(Stream* stream, const char* data, std::size_t bytes);
 // text stream a CR LF is stored as one LF and the byte 26 ends the stream. Answers the number of
 // bytes stored; consumed tells whether anything (a line end included) was taken from the stream.
 int stream_get_line(Stream* stream, char* out, int room, bool& consumed);
+
+// stream_get_line with the trailing characters 1 to 32 (the line end, blanks, other control
+// characters) removed and a terminating zero added, so out needs room + 1 bytes. Answers the length
+// kept. A line that lies whole in the buffer is trimmed there and copied once.
+int stream_get_trimmed_line(Stream* stream, char* out, int room, bool& consumed);
 
 // Shows the write-failure box 22155 (no owner). Every failing write shows it: after the first
 // failure every later write of the stream fails as well, and each tells the user so.

@@ -42,22 +42,15 @@ int read_line(Stream* s, char* buffer, int maximum, bool from_oem, bool& consume
     consumed = false;
     if (buffer == nullptr || maximum < 1) return 0;
     buffer[0] = '\0';
-    if (s == nullptr || stream_eof(s)) return 0;
+    if (s == nullptr || s->eof) return 0;
     if (maximum > STREAM_READ_MAX) maximum = STREAM_READ_MAX;
-    int n = stream_get_line(s, buffer, maximum - 1, consumed);
-    while (n > 0 && static_cast<unsigned char>(buffer[n - 1]) >= 1 &&
-           static_cast<unsigned char>(buffer[n - 1]) <= 32)
-        --n;
-    buffer[n] = '\0';
-    if (from_oem && n > 0) {
-        char converted[STREAM_READ_MAX];
-        OemToAnsiBuff(buffer, converted, static_cast<DWORD>(n));
-        std::memcpy(buffer, converted, static_cast<std::size_t>(n));
-    }
-    if (stream_error(s)) {
+    const int n = stream_get_trimmed_line(s, buffer, maximum - 1, consumed);
+    if (s->read_error || s->write_failed) {
         buffer[0] = '\0';
         return 0;
     }
+    // The conversion works in place, one character at a time.
+    if (from_oem && n > 0) OemToAnsiBuff(buffer, buffer, static_cast<DWORD>(n));
     return n;
 }
 

@@ -169,6 +169,51 @@ TEST_F(StreamTest, LongLinesComeBackInPieces) {
     stream_close(s);
 }
 
+// Lines whose ends fall on the ends of the 64 KB read buffer: a CR LF split between two fills, a
+// line longer than the maximum across a fill, and the byte 26 just after one. Every line comes
+// back as it would from a short file.
+TEST_F(StreamTest, LinesAcrossTheEndsOfTheReadBuffer) {
+    constexpr std::size_t kFill = 64 * 1024;
+    // Filler lines of 99 characters and CR LF, then a line whose given byte lands at the offset.
+    auto padded_to = [](std::string& file, std::size_t offset, const std::string& line, std::size_t at) {
+        while (file.size() + at + 103 <= offset) file += std::string(99, 'f') + "\r\n";
+        file += std::string(offset - at - file.size() - 2, 'g') + "\r\n";
+        file += line;
+    };
+    std::string file;
+    padded_to(file, kFill - 1, "split\r\n", 5);         // CR last byte of a fill, LF first of the next
+    padded_to(file, 2 * kFill, std::string(300, 'L') + "\n", 100);  // a long line across a fill
+    padded_to(file, 3 * kFill, "end\r\n\x1a" "hidden\r\n", 5);  // the byte 26 just after a fill
+    put_file("b", file);
+
+    // The lines expected, from the bytes: cut at LF, trimmed, the text before the byte 26 only.
+    std::vector<std::string> expected;
+    const std::string text = file.substr(0, file.find('\x1a'));
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32) line.pop_back();
+        while (line.size() > 255) {  // read with a maximum of 256
+            expected.push_back(line.substr(0, 255));
+            line.erase(0, 255);
+        }
+        expected.push_back(line);
+        start = end + 1;
+    }
+
+    Stream* s = open("b", FM_READ);
+    ASSERT_NE(s, nullptr);
+    char line[256];
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(stream_read_line(s, line, 256, false), static_cast<int>(expected[i].size())) << "line " << i;
+        ASSERT_EQ(std::string(line), expected[i]) << "line " << i;
+    }
+    EXPECT_EQ(stream_eof(s), 0);
+    EXPECT_EQ(stream_read_line(s, line, 256, false), 0);
+    EXPECT_EQ(stream_eof(s), 1);
+    stream_close(s);
+}
+
 TEST_F(StreamTest, MarkAndReturn) {
     put_file("m", "/BEGIN_TABLE A\r\nx\r\n/BEGIN_TABLE B\r\n");
     Stream* s = open("m", FM_READ);
