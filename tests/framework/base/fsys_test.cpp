@@ -289,6 +289,11 @@ TEST_F(FsysTest, TypedNameGetsTheSelectedTypesExtension) {
     script("select 1136 All files (*.*)\nset 1152 report\nclick 1\nchoose-file\n");
     path[0] = '\0';
     EXPECT_EQ(filedlg_open(0, 0, filter, path), 0);
+    // The name of a directory is entered, not turned into a file name of the selected type.
+    fs::create_directory(work_ + "/models");
+    script("set 1152 models\nclick 1\nchoose-file\n");
+    EXPECT_EQ(filedlg_open(0, 0, filter, path), 0);
+    EXPECT_EQ(cwd(), work_ + "/models");
 
     struct Case {
         const char* text;
