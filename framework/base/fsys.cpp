@@ -346,7 +346,11 @@ int dir_copy_tree(const char* destination, const char* source) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path from = fs::canonical(src, ec);
-    if (ec) return 0;
+    if (ec) {
+        // A source that cannot be listed copies nothing; the destination is made all the same.
+        path_make_dir(dst);
+        return 0;
+    }
     const fs::path to = fs::weakly_canonical(dst, ec);
     if (ec) return 0;
     const std::string f = from.string();

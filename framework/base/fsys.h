@@ -84,7 +84,9 @@ int file_copy(const char* destination, const char* source);
 int file_append(const char* destination, const char* source);
 // Copies every file of the source directory and, recursively, of its sub-directories into the
 // same-named places below the destination directory (created as needed). A destination inside
-// the source (or the source itself) is refused. Symbolic links to directories are not followed.
+// the source (or the source itself) is refused before anything is made. Symbolic links to
+// directories are not followed; only regular files (and links to them) are copied. The destination
+// is made even when the source cannot be listed.
 // The number of files copied successfully; 0 when the source cannot be listed or is refused.
 int dir_copy_tree(const char* destination, const char* source);
 

@@ -151,6 +151,7 @@ TEST_F(FsysTest, TreeCopy) {
     EXPECT_EQ(dir_copy_tree(src.c_str(), src.c_str()), 0);
     EXPECT_EQ(dir_copy_tree("src/sub", (src + "/").c_str()), 0);  // relative spelling
     EXPECT_EQ(dir_copy_tree((work_ + "/x").c_str(), (work_ + "/nothing").c_str()), 0);
+    EXPECT_TRUE(fs::is_directory(work_ + "/x"));  // the destination is made first
     // A sibling whose name only begins like the source is not inside it.
     EXPECT_EQ(dir_copy_tree((src + "2").c_str(), src.c_str()), 3);
 }
