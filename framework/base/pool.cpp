@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <map>
 
 #include "framework/base/appval.h"
 #include "framework/base/mem.h"
@@ -17,6 +19,10 @@ List g_pools{};              // pointer list of every registered BlockPool
 ChunkArray g_handles{};      // the handle table: PoolHandleEntry elements
 std::uint32_t g_free_handles = 0;
 std::uint32_t g_search_start = 0;  // every entry below it is in use
+
+// Every chunk of every pool by the address of its first entry, so that finding the chunk that
+// holds an address is one ordered look-up instead of a walk over all pools and their chunks.
+std::map<std::uintptr_t, PoolChunk*> g_chunks_by_address;
 
 // ---- Program-wide ChunkArray cursor stack ----
 std::array<std::int32_t, CHUNKARR_CURSOR_STACK_SIZE> g_chunk_cursors{};
@@ -59,10 +65,26 @@ bool block_index(const PoolChunk* chunk, const void* p, std::uint32_t* out_index
     return true;
 }
 
+std::uintptr_t chunk_start(const PoolChunk* chunk) { return reinterpret_cast<std::uintptr_t>(chunk->entries.data); }
+
+void forget_chunk(const PoolChunk* chunk) {
+    if (chunk->entries.data) g_chunks_by_address.erase(chunk_start(chunk));
+}
+
+// The chunk whose entries hold p, and the index of p's block in it; null when p is not the address
+// of a block of any chunk (nothing at p is read).
+PoolChunk* chunk_holding(const void* p, std::uint32_t* out_index) {
+    auto it = g_chunks_by_address.upper_bound(reinterpret_cast<std::uintptr_t>(p));
+    if (it == g_chunks_by_address.begin()) return nullptr;
+    PoolChunk* chunk = std::prev(it)->second;
+    return block_index(chunk, p, out_index) ? chunk : nullptr;
+}
+
 // Frees the chunks and the record of a pool, leaving the handle table and the pool list alone.
 void free_pool_storage(BlockPool* pool) {
     for (int i = 0; i < list_count(&pool->chunks); ++i) {
         PoolChunk* chunk = chunk_at(pool, i);
+        forget_chunk(chunk);
         list_clear(&chunk->entries);
         mem_free(chunk);
     }
@@ -179,12 +201,9 @@ int pool_free(PoolHandle handle) {
 
 int pool_release(BlockPool* pool, void* block) {
     if (!g_initialised || !pool || !block || app_is_closing()) return 0;
-    for (int i = 0; i < list_count(&pool->chunks); ++i) {
-        PoolChunk* chunk = chunk_at(pool, i);
-        std::uint32_t index = 0;
-        if (block_index(chunk, block, &index)) return pool_chunk_release(chunk, index);
-    }
-    return 0;
+    std::uint32_t index = 0;
+    PoolChunk* chunk = chunk_holding(block, &index);
+    return chunk && chunk->pool == pool ? pool_chunk_release(chunk, index) : 0;
 }
 
 void* pool_block_of(PoolHandle handle) {
@@ -195,20 +214,18 @@ void* pool_block_of(PoolHandle handle) {
 
 int pool_chunk_owns(const BlockPool* pool, const void* p) {
     if (!pool || !p) return 0;
-    for (int i = 0; i < list_count(&pool->chunks); ++i) {
-        const PoolChunk* chunk = chunk_at(pool, i);
-        std::uint32_t index = 0;
-        if (block_index(chunk, p, &index)) return in_use_word(entry_at(chunk, index)) == 1 ? 1 : 0;
-    }
-    return 0;
+    std::uint32_t index = 0;
+    const PoolChunk* chunk = chunk_holding(p, &index);
+    return chunk && chunk->pool == pool && in_use_word(entry_at(chunk, index)) == 1 ? 1 : 0;
 }
 
 int pool_is_live(const void* p) {
     if (!g_initialised || !p) return 0;
-    for (int i = 0; i < list_count(&g_pools); ++i) {
-        if (pool_chunk_owns(static_cast<BlockPool*>(plist_at(&g_pools, i)), p)) return 1;
-    }
-    return 0;
+    std::uint32_t index = 0;
+    const PoolChunk* chunk = chunk_holding(p, &index);
+    if (!chunk || in_use_word(entry_at(chunk, index)) != 1) return 0;
+    // Only the registered pools count.
+    return plist_index_of(&g_pools, chunk->pool) >= 0 ? 1 : 0;
 }
 
 int pool_delete(BlockPool* pool) {
@@ -250,12 +267,14 @@ PoolChunk* pool_add_chunk(BlockPool* pool) {
     }
     chunk->entries.count = pool->blocks_per_chunk;
     pool->free_blocks += pool->blocks_per_chunk;
+    g_chunks_by_address[chunk_start(chunk)] = chunk;
     return chunk;
 }
 
 int pool_free_chunk(PoolChunk* chunk) {
     if (!chunk) return 0;
     BlockPool* pool = chunk->pool;
+    forget_chunk(chunk);
     list_clear(&chunk->entries);
     if (pool) {
         pool->free_blocks -= chunk->free_blocks;

@@ -141,6 +141,41 @@ TEST_F(Pool, LivenessOfPointers) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pool_block_of(h2)) % alignof(std::max_align_t), 0u);
 }
 
+// Liveness over many chunks of several pools: each block is known to its own pool only, a block of
+// a pool that is not registered is owned but not live, and once a chunk is given back none of its
+// addresses is live any more.
+TEST_F(Pool, LivenessOverManyChunksAndPools) {
+    BlockPool* a = pool_get(7, 24, 3);
+    BlockPool* b = pool_get(8, 24, 3);
+    BlockPool* loose = pool_new(9, 24, 3);  // not registered
+    std::vector<PoolHandle> handles;
+    std::vector<char*> of_a, of_b, of_loose;
+    for (int i = 0; i < 60; ++i) {
+        PoolHandle h = 0;
+        of_a.push_back(static_cast<char*>(pool_alloc(a, &h)));
+        handles.push_back(h);
+        of_b.push_back(static_cast<char*>(pool_alloc(b, nullptr)));
+        of_loose.push_back(static_cast<char*>(pool_alloc(loose, nullptr)));
+    }
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(pool_is_live(of_a[i]), 1);
+        EXPECT_EQ(pool_chunk_owns(a, of_a[i]), 1);
+        EXPECT_EQ(pool_chunk_owns(b, of_a[i]), 0);
+        EXPECT_EQ(pool_chunk_owns(b, of_b[i]), 1);
+        EXPECT_EQ(pool_is_live(of_loose[i]), 0);
+        EXPECT_EQ(pool_chunk_owns(loose, of_loose[i]), 1);
+        EXPECT_EQ(pool_is_live(of_a[i] + 1), 0);
+        EXPECT_EQ(pool_is_live(of_a[i] - POOL_ENTRY_HEADER), 0);  // the in-use word of the entry
+    }
+    // Free every block of a's first 30: their ten chunks go back, the others stay.
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(pool_free(handles[i]), 1);
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(pool_is_live(of_a[i]), i < 30 ? 0 : 1) << i;
+    EXPECT_EQ(pool_release(b, of_a[40]), 0);  // not b's block
+    EXPECT_EQ(pool_release(b, of_b[0]), 1);
+    EXPECT_EQ(pool_chunk_owns(b, of_b[0]), 0);
+    pool_delete(loose);
+}
+
 TEST_F(Pool, HandleTableGrowsByChunksOfEntries) {
     BlockPool* p = pool_get(7, 8, 100);
     std::vector<void*> blocks;
