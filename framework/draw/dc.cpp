@@ -51,13 +51,6 @@ std::vector<POINT> to_win(const Point* points, int count) {
 HPEN stock_pen(int which) { return static_cast<HPEN>(GetStockObject(which)); }
 HBRUSH stock_brush(int which) { return static_cast<HBRUSH>(GetStockObject(which)); }
 
-// A brush that leaves the inside of shapes alone.
-bool is_hollow(HBRUSH brush) {
-    if (brush == stock_brush(NULL_BRUSH)) return true;
-    GdiCacheEntry e{};
-    return gdi_brush_entry(brush, &e) && e.style == static_cast<std::int32_t>(BS_HOLLOW);
-}
-
 }  // namespace
 
 void dc_install_device_services(const DrawDeviceServices* services) {
@@ -327,8 +320,8 @@ void dc_select_brush(DrawContext* c, HBRUSH brush) {
         if (c->dc) SelectObject(c->dc, brush);
         return;
     }
-    // Black and white: shapes are filled white, but a hollow shape stays hollow.
-    if (c->dc) SelectObject(c->dc, stock_brush(is_hollow(brush) ? NULL_BRUSH : WHITE_BRUSH));
+    // Black and white: every shape is filled white (the current brush stays).
+    if (c->dc) SelectObject(c->dc, stock_brush(WHITE_BRUSH));
 }
 
 void dc_select_black_brush(DrawContext* c) {

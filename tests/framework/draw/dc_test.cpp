@@ -221,7 +221,7 @@ TEST_F(DcTest, BlackAndWhiteAndAllBlackSelection) {
     dc_select_brush(dc, red);
     EXPECT_EQ(GetCurrentObject(mem_dc_, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
     dc_select_brush(dc, hollow);
-    EXPECT_EQ(GetCurrentObject(mem_dc_, OBJ_BRUSH), GetStockObject(NULL_BRUSH));
+    EXPECT_EQ(GetCurrentObject(mem_dc_, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
     EXPECT_EQ(dc->current_brush, red);
     dc_set_text_color(dc, 0xFF0000);
     EXPECT_EQ(dc->text_colour, 0u);
