@@ -355,19 +355,7 @@ int model_make_unique(Model* model, ModelObject* object, int also_name) {
 }
 
 List* model_list_of_class(Model* model, std::int32_t class_id) {
-    List* members = root_members(model);
-    if (members == nullptr) return nullptr;
-    List* list = plist_create(16, 16);
-    if (list == nullptr) return nullptr;
-    for (int i = 0; i < list_count(members); ++i) {
-        auto* object = static_cast<ModelObject*>(plist_at(members, i));
-        if (object == nullptr || object->class_id != class_id || (object->state & OBJ_DELETED) != 0) continue;
-        if (!plist_append(list, object)) {
-            list_destroy(list);
-            return nullptr;
-        }
-    }
-    return list;
+    return objlist_of_class(root_members(model), class_id);
 }
 
 List* model_sorted_list_of_class(Model* model, std::int32_t class_id, int by_name) {

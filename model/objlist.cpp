@@ -127,3 +127,18 @@ List* objlist_copy_visible(List* list) {
     }
     return copy;
 }
+
+List* objlist_of_class(List* list, std::int32_t class_id) {
+    if (list == nullptr) return nullptr;
+    List* found = plist_create(16, 16);
+    if (found == nullptr) return nullptr;
+    for (int i = 0; i < list_count(list); ++i) {
+        auto* object = static_cast<ModelObject*>(plist_at(list, i));
+        if (!of_class(object, class_id) || (object->state & OBJ_DELETED) != 0) continue;
+        if (!plist_append(found, object)) {
+            list_destroy(found);
+            return nullptr;
+        }
+    }
+    return found;
+}

@@ -32,3 +32,6 @@ int objlist_insert_at(List* list, int index, ModelObject* object);
 int objlist_sort(List* list, int by_name);
 // A new pointer list of the objects a walk yields, in order; null for null or on memory failure.
 List* objlist_copy_visible(List* list);
+// A new pointer list of the objects of the class not flagged deleted (whatever the switch), in
+// order; null for null or on memory failure.
+List* objlist_of_class(List* list, std::int32_t class_id);

@@ -39,21 +39,6 @@ bool class_takes_links(std::int32_t class_id) {
     return cls != nullptr && cls->submodel_member != 0;
 }
 
-List* list_of_class(List* members, std::int32_t class_id) {
-    if (members == nullptr) return nullptr;
-    List* list = plist_create(16, 16);
-    if (list == nullptr) return nullptr;
-    for (int i = 0; i < list_count(members); ++i) {
-        auto* object = static_cast<ModelObject*>(plist_at(members, i));
-        if (object == nullptr || object->class_id != class_id || (object->state & OBJ_DELETED) != 0) continue;
-        if (!plist_append(list, object)) {
-            list_destroy(list);
-            return nullptr;
-        }
-    }
-    return list;
-}
-
 bool class_listed(std::int32_t class_id, int class_count, const std::int32_t* class_ids) {
     if (class_count <= 0 || class_ids == nullptr) return true;
     for (int i = 0; i < class_count; ++i) {
@@ -147,7 +132,7 @@ int model_remove_member(Model* model, ModelObject* object, int this_model) {
 }
 
 List* model_list_of_class_in(Model* model, std::int32_t class_id, int this_model) {
-    return list_of_class(member_list(model, this_model), class_id);
+    return objlist_of_class(member_list(model, this_model), class_id);
 }
 
 List* model_sorted_list_of_class_in(Model* model, std::int32_t class_id, int by_name, int this_model) {
