@@ -89,6 +89,14 @@ void focus_control(HWND dialog, HWND control) {
 
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, 0, FALSE); }
 
+// The control of the dialog that holds a window: the window itself, or for the edit field inside
+// a combo box, the combo box.
+HWND dialog_item_of(HWND dialog, HWND window) {
+    for (Window* w = find_window(window); w && (w->style & WS_CHILD); w = find_window(w->parent))
+        if (w->parent == dialog) return w->handle;
+    return window;
+}
+
 void press_button(HWND dialog, int id) {
     const HWND b = GetDlgItem(dialog, id);
     if (b && !IsWindowEnabled(b)) {
@@ -532,6 +540,7 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wparam, LP
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     Window* d = find_window(dialog);
     if (!d) return 0;
+    control = dialog_item_of(dialog, control);
     std::vector<HWND> items;
     for (HWND h : d->children) {
         Window* c = find_window(h);
@@ -554,6 +563,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     Window* d = find_window(dialog);
     if (!d) return 0;
+    control = dialog_item_of(dialog, control);
     const auto& all = d->children;
     auto pos = std::find(all.begin(), all.end(), control);
     if (pos == all.end()) return all.empty() ? 0 : all.front();

@@ -14,6 +14,7 @@ namespace {
 constexpr DialogItemTemplate kItems[] = {
     {"Edit", "", 101, 10, 10, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
     {"Edit", "", 103, 10, 26, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
+    {"ComboBox", "", 104, 10, 40, 100, 40, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, 0},
     {"Button", "&Verbose", 102, 10, 42, 100, 12, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
     {"Button", "OK", IDOK, 10, 60, 40, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
     {"Button", "Cancel", IDCANCEL, 60, 60, 40, 14, WS_VISIBLE | WS_TABSTOP, 0},
@@ -109,6 +110,9 @@ TEST_F(DialogTest, KeyboardNavigation) {
         {"key shift+tab\nkey enter\n", IDCANCEL, IDCANCEL},  // backwards from the first item; Enter on a button presses it
         {"key esc\n", IDCANCEL, 101},
         {"key alt+v\nkey enter\n", IDOK, 102},         // a mnemonic presses its check box
+        // The focus inside a combo box (its edit field) moves on from the combo box.
+        {"key tab\nkey tab\nkey tab\nkey enter\n", IDOK, 102},
+        {"key tab\nkey tab\nkey shift+tab\nkey shift+tab\nkey enter\n", IDOK, 101},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
