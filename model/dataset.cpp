@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "framework/base/mem.h"
 #include "framework/draw/picfield.h"
@@ -239,6 +240,14 @@ Dataset* ds_create(DatasetColumn* columns, int count) {
     }
     ds->record_length = offset;
     return ds;
+}
+
+Dataset* ds_create_layout(std::span<const DatasetColumnSpec> layout) {
+    std::vector<DatasetColumn> columns(layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        ds_column_fill(columns.data(), static_cast<int>(i), layout[i].name, layout[i].type, layout[i].width);
+    }
+    return ds_create(columns.data(), static_cast<int>(columns.size()));
 }
 
 int ds_free_rows(Dataset* ds) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "framework/base/list.h"
 #include "platform/types.h"
@@ -122,6 +123,15 @@ inline DatasetColumn* ds_columns(const Dataset* ds) {
 // A new Dataset with the given columns (each descriptor normalised and given its offsets in the
 // caller's array, a copy appended); null on memory failure.
 Dataset* ds_create(DatasetColumn* columns, int count);
+// One column of a fixed table layout, as ds_column_fill takes it.
+struct DatasetColumnSpec {
+    const char* name;
+    ColumnType type;
+    int width;
+};
+// A new Dataset with the layout's columns in order (each filled by ds_column_fill); null on memory
+// failure.
+Dataset* ds_create_layout(std::span<const DatasetColumnSpec> layout);
 // Sets up an embedded or fresh Dataset (column capacity 4 when 0). 1, 0 on memory failure.
 int ds_init(Dataset* ds, int column_capacity);
 // Normalises the descriptor in place, gives it its offsets and appends a copy. 1; 0 for bad

@@ -47,10 +47,6 @@ bool class_listed(std::int32_t class_id, int class_count, const std::int32_t* cl
     return false;
 }
 
-void fill(DatasetColumn* columns, int& i, const char* name, ColumnType type, int width) {
-    ds_column_fill(columns, i++, name, type, width);
-}
-
 }  // namespace
 
 // ---- Hierarchy ----
@@ -261,40 +257,40 @@ int objlist_complete(List* list, int class_count, const std::int32_t* class_ids,
 // ---- Tables ----
 
 Dataset* submodel_table_dataset() {
-    DatasetColumn columns[19]{};
-    int i = 0;
-    fill(columns, i, "@", CT_INT, 5);
-    fill(columns, i, "OID", CT_LONG, 8);
-    fill(columns, i, "SUBM", CT_LONG, 8);
-    fill(columns, i, "MODL", CT_LONG, 8);
-    fill(columns, i, "NAME", CT_TEXT, 30);
-    fill(columns, i, "CODE", CT_TEXT, 30);
-    fill(columns, i, "LABL", CT_TEXT, 80);
-    fill(columns, i, "DESC", CT_TXT, 0);
-    fill(columns, i, "NOTE", CT_TXT, 0);
-    fill(columns, i, "POID", CT_LONG, 8);
-    fill(columns, i, "PNAM", CT_TEXT, 30);
-    fill(columns, i, "PCOD", CT_TEXT, 30);
-    fill(columns, i, "USER", CT_TEXT, 30);
-    fill(columns, i, "VERS", CT_TEXT, 8);
-    fill(columns, i, "CDAT", CT_LONG, 12);
-    fill(columns, i, "MDAT", CT_LONG, 12);
-    fill(columns, i, "ACCS", CT_INT, 5);
-    fill(columns, i, "SMID", CT_LONG, 8);
-    fill(columns, i, "NUMR", CT_LONG, 8);
-    return ds_create(columns, i);
+    static constexpr DatasetColumnSpec kLayout[] = {
+        {"@", CT_INT, 5},
+        {"OID", CT_LONG, 8},
+        {"SUBM", CT_LONG, 8},
+        {"MODL", CT_LONG, 8},
+        {"NAME", CT_TEXT, 30},
+        {"CODE", CT_TEXT, 30},
+        {"LABL", CT_TEXT, 80},
+        {"DESC", CT_TXT, 0},
+        {"NOTE", CT_TXT, 0},
+        {"POID", CT_LONG, 8},
+        {"PNAM", CT_TEXT, 30},
+        {"PCOD", CT_TEXT, 30},
+        {"USER", CT_TEXT, 30},
+        {"VERS", CT_TEXT, 8},
+        {"CDAT", CT_LONG, 12},
+        {"MDAT", CT_LONG, 12},
+        {"ACCS", CT_INT, 5},
+        {"SMID", CT_LONG, 8},
+        {"NUMR", CT_LONG, 8},
+    };
+    return ds_create_layout(kLayout);
 }
 
 Dataset* submodel_member_table_dataset() {
-    DatasetColumn columns[6]{};
-    int i = 0;
-    fill(columns, i, "@", CT_INT, 5);
-    fill(columns, i, "OID", CT_LONG, 8);
-    fill(columns, i, "SUBO", CT_LONG, 8);
-    fill(columns, i, "MODL", CT_LONG, 8);
-    fill(columns, i, "SUBM", CT_LONG, 8);
-    fill(columns, i, "NUMR", CT_LONG, 8);
-    return ds_create(columns, i);
+    static constexpr DatasetColumnSpec kLayout[] = {
+        {"@", CT_INT, 5},
+        {"OID", CT_LONG, 8},
+        {"SUBO", CT_LONG, 8},
+        {"MODL", CT_LONG, 8},
+        {"SUBM", CT_LONG, 8},
+        {"NUMR", CT_LONG, 8},
+    };
+    return ds_create_layout(kLayout);
 }
 
 namespace {

@@ -110,52 +110,48 @@ int write_table(Stream* file, const char* name, Dataset* (*make)(), Each each) {
 
 bool new_and_deleted(std::uint32_t state) { return (state & XATTR_NEW) != 0 && (state & XATTR_DELETED) != 0; }
 
-void fill_columns(DatasetColumn* columns, int& i, const char* name, ColumnType type, int width) {
-    ds_column_fill(columns, i++, name, type, width);
-}
-
 }  // namespace
 
 // ---- Datasets ----
 
 Dataset* xattr_cnst_dataset() {
-    DatasetColumn columns[7]{};
-    int i = 0;
-    fill_columns(columns, i, "@", CT_INT, 5);
-    fill_columns(columns, i, "CNST", CT_LONG, 8);
-    fill_columns(columns, i, "MODL", CT_LONG, 8);
-    fill_columns(columns, i, "NAME", CT_TEXT, 30);
-    fill_columns(columns, i, "TYPE", CT_TEXT, 20);
-    fill_columns(columns, i, "VALE", CT_TEXT, 80);
-    fill_columns(columns, i, "RSRV", CT_INT, 1);
-    return ds_create(columns, i);
+    static constexpr DatasetColumnSpec kLayout[] = {
+        {"@", CT_INT, 5},
+        {"CNST", CT_LONG, 8},
+        {"MODL", CT_LONG, 8},
+        {"NAME", CT_TEXT, 30},
+        {"TYPE", CT_TEXT, 20},
+        {"VALE", CT_TEXT, 80},
+        {"RSRV", CT_INT, 1},
+    };
+    return ds_create_layout(kLayout);
 }
 
 Dataset* xattr_exat_dataset() {
-    DatasetColumn columns[9]{};
-    int i = 0;
-    fill_columns(columns, i, "@", CT_INT, 5);
-    fill_columns(columns, i, "EXAT", CT_LONG, 8);
-    fill_columns(columns, i, "MODL", CT_LONG, 8);
-    fill_columns(columns, i, "NAME", CT_TEXT, 30);
-    fill_columns(columns, i, "TYPE", CT_TEXT, 20);
-    fill_columns(columns, i, "LABL", CT_TEXT, 80);
-    fill_columns(columns, i, "VALE", CT_TEXT, 80);
-    fill_columns(columns, i, "TOBJ", CT_INT, 5);
-    fill_columns(columns, i, "RSRV", CT_INT, 1);
-    return ds_create(columns, i);
+    static constexpr DatasetColumnSpec kLayout[] = {
+        {"@", CT_INT, 5},
+        {"EXAT", CT_LONG, 8},
+        {"MODL", CT_LONG, 8},
+        {"NAME", CT_TEXT, 30},
+        {"TYPE", CT_TEXT, 20},
+        {"LABL", CT_TEXT, 80},
+        {"VALE", CT_TEXT, 80},
+        {"TOBJ", CT_INT, 5},
+        {"RSRV", CT_INT, 1},
+    };
+    return ds_create_layout(kLayout);
 }
 
 Dataset* xattr_exav_dataset() {
-    DatasetColumn columns[6]{};
-    int i = 0;
-    fill_columns(columns, i, "@", CT_INT, 5);
-    fill_columns(columns, i, "EXAV", CT_LONG, 8);
-    fill_columns(columns, i, "MODL", CT_LONG, 8);
-    fill_columns(columns, i, "EXAT", CT_LONG, 8);
-    fill_columns(columns, i, "VALE", CT_TEXT, 80);
-    fill_columns(columns, i, "OBJT", CT_LONG, 8);
-    return ds_create(columns, i);
+    static constexpr DatasetColumnSpec kLayout[] = {
+        {"@", CT_INT, 5},
+        {"EXAV", CT_LONG, 8},
+        {"MODL", CT_LONG, 8},
+        {"EXAT", CT_LONG, 8},
+        {"VALE", CT_TEXT, 80},
+        {"OBJT", CT_LONG, 8},
+    };
+    return ds_create_layout(kLayout);
 }
 
 // ---- Loading from a model file ----
