@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "framework/base/list.h"
@@ -230,3 +231,13 @@ int ds_sort(Dataset* ds);
 std::int32_t ds_parse_long(const char* text, int max_chars);
 // The decimal real at the start of the text (sign, digits, point, exponent); 0 when none.
 float ds_parse_real(const char* text, int max_chars);
+
+// Owners that free a Dataset (ds_destroy) or a row (ds_row_free) when they go.
+struct DatasetDeleter {
+    void operator()(Dataset* ds) const { ds_destroy(ds); }
+};
+struct DatasetRowDeleter {
+    void operator()(DatasetRow* row) const { ds_row_free(row); }
+};
+using DatasetPtr = std::unique_ptr<Dataset, DatasetDeleter>;
+using DatasetRowPtr = std::unique_ptr<DatasetRow, DatasetRowDeleter>;

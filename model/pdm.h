@@ -63,3 +63,19 @@ int ds_column_in_file(const Dataset* ds, int column);
 int ds_row_drop_if_deleted(DatasetRow* row, int column);
 // The same on the 16-bit state with the deleted flag alone.
 int ds_row_drop_if_deleted16(DatasetRow* row, int column);
+
+// One table being read: a Dataset made by make() with the file's declarations read into it (the
+// file just after the table's head line), and its work row. ok is false when either could not be
+// had.
+struct PdmTableReader {
+    DatasetPtr ds;
+    DatasetRowPtr row;
+    bool ok = false;
+
+    PdmTableReader(Dataset* (*make)(), Stream* file, const char* name) : ds(make()) {
+        if (!ds) return;
+        pdm_read_field_decls(file, name, ds.get());
+        row.reset(ds_row_new(ds.get()));
+        ok = row != nullptr;
+    }
+};

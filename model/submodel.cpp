@@ -309,14 +309,9 @@ int submodel_read_table(void* /*context*/, Stream* file, Model* model, SubmodelF
     if (file == nullptr || model == nullptr || factory == nullptr) return 1;
     Model* root = model_root(model);
     if (root == nullptr) return 0;
-    Dataset* ds = submodel_table_dataset();
-    if (ds == nullptr) return 0;
-    pdm_read_field_decls(file, "KUVSUBM", ds);
-    DatasetRow* row = ds_row_new(ds);
-    if (row == nullptr) {
-        ds_destroy(ds);
-        return 0;
-    }
+    PdmTableReader table(submodel_table_dataset, file, "KUVSUBM");
+    if (!table.ok) return 0;
+    DatasetRow* row = table.row.get();
     while (pdm_read_row(file, "KUVSUBM", row)) {
         Model* sub = factory(0);
         if (sub == nullptr) {
@@ -349,8 +344,6 @@ int submodel_read_table(void* /*context*/, Stream* file, Model* model, SubmodelF
         if (std::int32_t t = ds_row_get_int(row, kMdat); t != 0) sub->modified = t;
         model_add_submodel(root, sub);
     }
-    ds_row_free(row);
-    ds_destroy(ds);
     return 1;
 }
 
@@ -359,14 +352,9 @@ int submodel_read_members(void* /*context*/, Stream* file, Model* model) {
     Model* root = model_root(model);
     if (root == nullptr) return 0;
     if (list_count(&root->submodels) == 0) return 1;
-    Dataset* ds = submodel_member_table_dataset();
-    if (ds == nullptr) return 0;
-    pdm_read_field_decls(file, "KUVSUBO", ds);
-    DatasetRow* row = ds_row_new(ds);
-    if (row == nullptr) {
-        ds_destroy(ds);
-        return 0;
-    }
+    PdmTableReader table(submodel_member_table_dataset, file, "KUVSUBO");
+    if (!table.ok) return 0;
+    DatasetRow* row = table.row.get();
     while (pdm_read_row(file, "KUVSUBO", row)) {
         const std::int32_t subm = ds_row_get_int(row, koSubm);
         Model* sub = nullptr;
@@ -384,8 +372,6 @@ int submodel_read_members(void* /*context*/, Stream* file, Model* model) {
         if (cls == nullptr || !cls->submodel_member || !cls->submodel_stored) continue;
         submodel_add_member(sub, object);
     }
-    ds_row_free(row);
-    ds_destroy(ds);
     return 1;
 }
 

@@ -46,29 +46,6 @@ ExtAttrDefinition* definition_of(std::int32_t file_id) {
 
 ModelObject* object_of(std::int32_t own_id) { return static_cast<ModelObject*>(idmap_get_id(own_id)); }
 
-struct DatasetDeleter {
-    void operator()(Dataset* ds) const { ds_destroy(ds); }
-};
-struct RowDeleter {
-    void operator()(DatasetRow* row) const { ds_row_free(row); }
-};
-using DatasetPtr = std::unique_ptr<Dataset, DatasetDeleter>;
-using RowPtr = std::unique_ptr<DatasetRow, RowDeleter>;
-
-// One table being read: its Dataset with the declarations read, and the work row.
-struct TableReader {
-    DatasetPtr ds;
-    RowPtr row;
-    bool ok = false;
-
-    TableReader(Dataset* (*make)(), Stream* file, const char* name) : ds(make()) {
-        if (!ds) return;
-        pdm_read_field_decls(file, name, ds.get());
-        row.reset(ds_row_new(ds.get()));
-        ok = row != nullptr;
-    }
-};
-
 void text_of(const DatasetRow* row, int column, char* out, int max) { ds_row_get_text(row, column, out, max); }
 
 // A row flagged both new and deleted is left out when the file is read (deletion marking off).
@@ -92,7 +69,7 @@ int write_table(Stream* file, const char* name, Dataset* (*make)(), Each each) {
     if (!pdm_write_begin_table(file, name)) return 0;
     DatasetPtr ds(make());
     if (!ds) return 0;
-    RowPtr row(ds_row_new(ds.get()));
+    DatasetRowPtr row(ds_row_new(ds.get()));
     if (!row) return 0;
     int ok = pdm_write_field_decls(file, ds.get());
     ok = ok && pdm_write_begin_data(file, name);
@@ -157,7 +134,7 @@ Dataset* xattr_exav_dataset() {
 // ---- Loading from a model file ----
 
 int xattr_read_constants(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
-    TableReader t(xattr_cnst_dataset, file, "KUVCNST");
+    PdmTableReader t(xattr_cnst_dataset, file, "KUVCNST");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
     while (pdm_read_row(file, "KUVCNST", row)) {
@@ -175,7 +152,7 @@ int xattr_read_constants(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
 }
 
 int xattr_read_definitions(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
-    TableReader t(xattr_exat_dataset, file, "KUVEXAT");
+    PdmTableReader t(xattr_exat_dataset, file, "KUVEXAT");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
     while (pdm_read_row(file, "KUVEXAT", row)) {
@@ -198,7 +175,7 @@ int xattr_read_definitions(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
 }
 
 int xattr_read_values(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
-    TableReader t(xattr_exav_dataset, file, "KUVEXAV");
+    PdmTableReader t(xattr_exav_dataset, file, "KUVEXAV");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
     while (pdm_read_row(file, "KUVEXAV", row)) {
@@ -292,7 +269,7 @@ int xattr_ask_replace_definition(HWND owner, const ExtAttrDefinition* existing, 
 }
 
 int xattr_import_constants(HWND owner, Stream* file, ExtAttrStore* store, int confirm, int overwrite) {
-    TableReader t(xattr_cnst_dataset, file, "KUVCNST");
+    PdmTableReader t(xattr_cnst_dataset, file, "KUVCNST");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
     while (pdm_read_row(file, "KUVCNST", row)) {
@@ -325,7 +302,7 @@ int xattr_import_constants(HWND owner, Stream* file, ExtAttrStore* store, int co
 }
 
 int xattr_import_definitions(HWND owner, Stream* file, ExtAttrStore* store, int confirm, int overwrite) {
-    TableReader t(xattr_exat_dataset, file, "KUVEXAT");
+    PdmTableReader t(xattr_exat_dataset, file, "KUVEXAT");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
     while (pdm_read_row(file, "KUVEXAT", row)) {
@@ -372,7 +349,7 @@ int xattr_import_definitions(HWND owner, Stream* file, ExtAttrStore* store, int 
 }
 
 int xattr_import_values(HWND /*owner*/, Stream* file, ExtAttrStore* store, int /*confirm*/, int overwrite) {
-    TableReader t(xattr_exav_dataset, file, "KUVEXAV");
+    PdmTableReader t(xattr_exav_dataset, file, "KUVEXAV");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
     while (pdm_read_row(file, "KUVEXAV", row)) {
