@@ -14,31 +14,72 @@
 
 namespace {
 
+// The prefix under which a prefixed setting was last read or written.
+struct HeldPrefix {
+    char text[XATTR_PREFIX_MAX + 1] = "";
+    bool set = false;
+
+    void hold(const char* prefix) {
+        std::snprintf(text, sizeof text, "%s", prefix);
+        set = true;
+    }
+    bool differs(const char* prefix) const {
+        return !set || std::strncmp(text, prefix != nullptr ? prefix : "", XATTR_PREFIX_MAX) != 0;
+    }
+    void clear() {
+        text[0] = '\0';
+        set = false;
+    }
+};
+
 struct Held {
     bool loaded = false;
     int sort_name = 1;
     int disp_name = 1;
     int use_def_file = 0;
-    char use_prefix[XATTR_PREFIX_MAX + 1] = "";
-    bool use_prefix_set = false;
+    HeldPrefix use_prefix;
     char def_file[PATH_BUF_SIZE] = "";
-    char def_prefix[XATTR_PREFIX_MAX + 1] = "";
-    bool def_prefix_set = false;
+    HeldPrefix def_prefix;
 };
 
 Held g;
 
-void hold_prefix(char* field, bool& set, const char* prefix) {
-    std::snprintf(field, XATTR_PREFIX_MAX + 1, "%s", prefix);
-    set = true;
+// Characters of a setting's key with its prefix.
+constexpr size_t kKeyBuf = 64;
+
+void key_of(char* out, const char* prefix, const char* key) {
+    std::snprintf(out, kKeyBuf, "%.*s%s", XATTR_PREFIX_MAX, prefix != nullptr ? prefix : "", key);
 }
 
-bool differs(const char* held, bool set, const char* prefix) {
-    return !set || std::strncmp(held, prefix != nullptr ? prefix : "", XATTR_PREFIX_MAX) != 0;
+// The key of a cached setting when the prefix asked for is not the one last held (that prefix
+// then held); false when the cached value serves.
+bool key_to_refresh(HeldPrefix& held, const char* prefix, const char* key, char* out) {
+    if (!held.differs(prefix)) return false;
+    key_of(out, prefix, key);
+    held.hold(prefix != nullptr ? prefix : "");
+    return true;
 }
 
-void key_of(char* out, size_t size, const char* prefix, const char* key) {
-    std::snprintf(out, size, "%.*s%s", XATTR_PREFIX_MAX, prefix != nullptr ? prefix : "", key);
+// The key to read a setting under: a prefix given is held first; the held prefix is used.
+void read_key(HeldPrefix& held, const char* prefix, const char* key, char* out) {
+    if (prefix != nullptr) held.hold(prefix);
+    key_of(out, held.text, key);
+}
+
+// The key to write a setting under: a prefix given is held and used; without one, the bare key.
+void write_key(HeldPrefix& held, const char* prefix, const char* key, char* out) {
+    if (prefix != nullptr) held.hold(prefix);
+    key_of(out, prefix, key);
+}
+
+int read_flag(int& flag, const char* key) {
+    flag = settings_get_bool(key, flag);
+    return flag;
+}
+
+void write_flag(int& flag, const char* key, int value) {
+    flag = value ? 1 : 0;
+    settings_set_bool(key, flag);
 }
 
 // Reads a definition-file path; a path too long for a path buffer is refused rather than cut.
@@ -57,41 +98,27 @@ void read_path(const char* key, char* out) {
 
 int xattr_settings_load() {
     if (g.loaded) return 1;
-    g.sort_name = settings_get_bool("ExaSortName", g.sort_name);
-    g.disp_name = settings_get_bool("ExaDispName", g.disp_name);
-    g.use_prefix[0] = '\0';
-    g.use_prefix_set = false;
-    g.def_prefix[0] = '\0';
-    g.def_prefix_set = false;
+    read_flag(g.sort_name, "ExaSortName");
+    read_flag(g.disp_name, "ExaDispName");
+    g.use_prefix.clear();
+    g.def_prefix.clear();
     g.def_file[0] = '\0';
     g.loaded = true;
     return 1;
 }
 
-int xattr_read_sort_name() {
-    g.sort_name = settings_get_bool("ExaSortName", g.sort_name);
-    return g.sort_name;
-}
+int xattr_read_sort_name() { return read_flag(g.sort_name, "ExaSortName"); }
 
-void xattr_set_sort_name(int flag) {
-    g.sort_name = flag ? 1 : 0;
-    settings_set_bool("ExaSortName", g.sort_name);
-}
+void xattr_set_sort_name(int flag) { write_flag(g.sort_name, "ExaSortName", flag); }
 
 int xattr_sort_by_name() {
     xattr_settings_load();
     return g.sort_name;
 }
 
-int xattr_read_disp_name() {
-    g.disp_name = settings_get_bool("ExaDispName", g.disp_name);
-    return g.disp_name;
-}
+int xattr_read_disp_name() { return read_flag(g.disp_name, "ExaDispName"); }
 
-void xattr_set_disp_name(int flag) {
-    g.disp_name = flag ? 1 : 0;
-    settings_set_bool("ExaDispName", g.disp_name);
-}
+void xattr_set_disp_name(int flag) { write_flag(g.disp_name, "ExaDispName", flag); }
 
 int xattr_show_names() {
     xattr_settings_load();
@@ -100,64 +127,42 @@ int xattr_show_names() {
 
 int xattr_use_def_file(const char* prefix) {
     xattr_settings_load();
-    if (differs(g.use_prefix, g.use_prefix_set, prefix)) {
-        char key[64];
-        key_of(key, sizeof key, prefix, "ExaUseDefFile");
-        g.use_def_file = settings_get_bool(key, g.use_def_file);
-        hold_prefix(g.use_prefix, g.use_prefix_set, prefix != nullptr ? prefix : "");
-    }
+    char key[kKeyBuf];
+    if (key_to_refresh(g.use_prefix, prefix, "ExaUseDefFile", key)) read_flag(g.use_def_file, key);
     return g.use_def_file;
 }
 
 int xattr_read_use_def_file(const char* prefix) {
-    if (prefix != nullptr) hold_prefix(g.use_prefix, g.use_prefix_set, prefix);
-    char key[64];
-    key_of(key, sizeof key, g.use_prefix, "ExaUseDefFile");
-    g.use_def_file = settings_get_bool(key, g.use_def_file);
-    return g.use_def_file;
+    char key[kKeyBuf];
+    read_key(g.use_prefix, prefix, "ExaUseDefFile", key);
+    return read_flag(g.use_def_file, key);
 }
 
 void xattr_set_use_def_file(const char* prefix, int flag) {
-    g.use_def_file = flag ? 1 : 0;
-    if (prefix != nullptr) {
-        hold_prefix(g.use_prefix, g.use_prefix_set, prefix);
-        char key[64];
-        key_of(key, sizeof key, prefix, "ExaUseDefFile");
-        settings_set_bool(key, g.use_def_file);
-    } else {
-        settings_set_bool("ExaUseDefFile", g.use_def_file);
-    }
+    char key[kKeyBuf];
+    write_key(g.use_prefix, prefix, "ExaUseDefFile", key);
+    write_flag(g.use_def_file, key, flag);
 }
 
 const char* xattr_def_file(const char* prefix) {
     xattr_settings_load();
-    if (differs(g.def_prefix, g.def_prefix_set, prefix)) {
-        char key[64];
-        key_of(key, sizeof key, prefix, "ExaDefFile");
-        read_path(key, g.def_file);
-        hold_prefix(g.def_prefix, g.def_prefix_set, prefix != nullptr ? prefix : "");
-    }
+    char key[kKeyBuf];
+    if (key_to_refresh(g.def_prefix, prefix, "ExaDefFile", key)) read_path(key, g.def_file);
     return g.def_file;
 }
 
 void xattr_read_def_file(const char* prefix) {
-    if (prefix != nullptr) hold_prefix(g.def_prefix, g.def_prefix_set, prefix);
-    char key[64];
-    key_of(key, sizeof key, g.def_prefix, "ExaDefFile");
+    char key[kKeyBuf];
+    read_key(g.def_prefix, prefix, "ExaDefFile", key);
     read_path(key, g.def_file);
 }
 
 void xattr_set_def_file(const char* prefix, const char* path) {
     if (path == nullptr) return;
     std::snprintf(g.def_file, sizeof g.def_file, "%s", path);
-    if (prefix != nullptr) {
-        hold_prefix(g.def_prefix, g.def_prefix_set, prefix);
-        char key[64];
-        key_of(key, sizeof key, prefix, "ExaDefFile");
-        settings_set_string(key, g.def_file);
-    } else {
-        settings_set_string("ExaDefFile", g.def_file);
-    }
+    char key[kKeyBuf];
+    write_key(g.def_prefix, prefix, "ExaDefFile", key);
+    settings_set_string(key, g.def_file);
 }
 
 void xattr_store_touch_owner(ExtAttrStore* store) {
