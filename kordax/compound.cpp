@@ -113,19 +113,10 @@ class Staging {
 
 // Opens the file and reads its first 512 bytes; false after the message.
 bool open_compound(BinFile& file, const char* full_path, unsigned char* header) {
-  if (!file.open(full_path)) {
-    msg_printf("*** Can't open DBF file '%s'.\n", full_path);
-    return false;
-  }
-  if (file.read_at(0, header, kBlockSize) < kBlockSize) {
-    msg_printf("*** File '%s' is too short !?\n", full_path);
-    return false;
-  }
-  if (g_settings.verbose) msg_printf("Processing '%s'...\n", full_path);
+  if (!read_file_head(file, full_path, header, kBlockSize)) return false;
+  report_processing(full_path);
   return true;
 }
-
-void too_short(const char* full_path) { msg_printf("*** File '%s' is too short !?\n", full_path); }
 
 void out_of_reach(const std::string& tag_name, const char* full_path) {
   msg_printf("*** Index '%s' definition 'out of reach' in '%s'.\n", tag_name.c_str(), full_path);
@@ -143,7 +134,7 @@ bool read_tag_header(BinFile& file, std::uint64_t offset, const std::string& tag
     return false;
   }
   if (file.read_at(offset, header, kBlockSize) < kBlockSize) {
-    too_short(full_path);
+    report_too_short(full_path);
     return false;
   }
   return true;
@@ -182,7 +173,7 @@ int mdx_read_tags(const char* full_path, const char* base_name) {
     const std::uint64_t at = kTagTable + i * entry_length;
     unsigned char entry[kEntryUsed];
     if (at + entry_length > file.size() || file.read_at(at, entry, kEntryUsed) < kEntryUsed) {
-      too_short(full_path);
+      report_too_short(full_path);
       return 0;
     }
     const std::string tag_name = blank_line_breaks(bounded_text(entry + 4, 10));
@@ -206,7 +197,7 @@ int cmx_read_tags(const char* full_path, const char* base_name) {
   for (std::uint64_t k = 0;; ++k) {
     unsigned char entry[16];
     if (file.read_at(12 + 16 * k, entry, sizeof entry) < sizeof entry) {
-      too_short(full_path);
+      report_too_short(full_path);
       return 0;
     }
     const std::uint64_t offset = le_bytes_to_uint(entry, 4);
@@ -240,7 +231,7 @@ int cdx_read_tags(const char* full_path, const char* base_name) {
   }
   unsigned char node[kBlockSize];
   if (file.read_at(root, node, kBlockSize) < kBlockSize) {
-    too_short(full_path);
+    report_too_short(full_path);
     return 0;
   }
   if (node[0] != 3) {
@@ -307,7 +298,7 @@ int cdx_read_tags(const char* full_path, const char* base_name) {
     const bool unique = (tag[14] & kFoxUnique) != 0;
     std::string expression;
     if (!foxpro_key_expression(file, record, tag, expression)) {
-      too_short(full_path);
+      report_too_short(full_path);
       return 0;
     }
     if (!staging.stage(base_name, tag_name, unique, expression)) return 0;

@@ -73,19 +73,12 @@ std::string dbf_type_text(unsigned char type, int length, int decimals) {
 
 int dbf_read_header(const char* full_path, const char* base_name) {
   BinFile file;
-  if (!file.open(full_path)) {
-    msg_printf("*** Can't open DBF file '%s'.\n", full_path);
-    return 0;
-  }
   unsigned char header[kHeaderSize];
-  if (file.read_at(0, header, kHeaderSize) < kHeaderSize) {
-    msg_printf("*** File '%s' is too short !?\n", full_path);
-    return 0;
-  }
+  if (!read_file_head(file, full_path, header, kHeaderSize)) return 0;
   const unsigned char version = header[0];
   if (version != 0x03 && version != 0x83 && version != 0xF5)
     msg_printf("Incorrect magic number in '%s' (0x%02x).\n", full_path, version);
-  if (g_settings.verbose) msg_printf("Processing '%s'...\n", full_path);
+  report_processing(full_path);
 
   long record_length = le_bytes_to_uint(header + 10, 2);
   const long header_length = le_bytes_to_uint(header + 8, 2);
@@ -110,7 +103,7 @@ int dbf_read_header(const char* full_path, const char* base_name) {
     const std::size_t got = file.read_at(offset, field, kDescriptorSize);
     if (got >= 1 && field[0] == kTerminator) break;  // end of the descriptors
     if (got < kDescriptorSize) {
-      msg_printf("*** File '%s' is too short !?\n", full_path);
+      report_too_short(full_path);
       return 0;
     }
     offset += kDescriptorSize;

@@ -36,17 +36,10 @@ int add_single_index(const char* base_name, bool unique, const std::string& expr
 int read_dbase_style(const char* full_path, const char* base_name, std::size_t expression_at,
                      std::size_t zero_at, std::size_t unique_at) {
   BinFile file;
-  if (!file.open(full_path)) {
-    msg_printf("*** Can't open DBF file '%s'.\n", full_path);
-    return 0;
-  }
   unsigned char header[kDbaseHeaderSize];
-  if (file.read_at(0, header, kDbaseHeaderSize) < kDbaseHeaderSize) {
-    msg_printf("*** File '%s' is too short !?\n", full_path);
-    return 0;
-  }
+  if (!read_file_head(file, full_path, header, kDbaseHeaderSize)) return 0;
   header[zero_at] = 0;
-  if (g_settings.verbose) msg_printf("Processing '%s'...\n", full_path);
+  report_processing(full_path);
   const bool unique = le_bytes_to_uint(header + unique_at, 2) != 0;
   return add_single_index(base_name, unique, bounded_text(header + expression_at, zero_at - expression_at));
 }
@@ -82,24 +75,17 @@ int ntx_read_header(const char* full_path, const char* base_name) {
 
 int idx_read_header(const char* full_path, const char* base_name) {
   BinFile file;
-  if (!file.open(full_path)) {
-    msg_printf("*** Can't open DBF file '%s'.\n", full_path);
-    return 0;
-  }
   unsigned char header[kBlockSize];
-  if (file.read_at(0, header, kBlockSize) < kBlockSize) {
-    msg_printf("*** File '%s' is too short !?\n", full_path);
-    return 0;
-  }
+  if (!read_file_head(file, full_path, header, kBlockSize)) return 0;
   if (header[14] & kFoxCompound) {
     msg_printf("*** Compound index '%s' in .IDX suit ignored.\n", full_path);
     return 0;
   }
-  if (g_settings.verbose) msg_printf("Processing '%s'...\n", full_path);
+  report_processing(full_path);
   const bool unique = (header[14] & kFoxUnique) != 0;
   std::string expression;
   if (!foxpro_key_expression(file, 0, header, expression)) {
-    msg_printf("*** File '%s' is too short !?\n", full_path);
+    report_too_short(full_path);
     return 0;
   }
   return add_single_index(base_name, unique, expression);
