@@ -2,56 +2,21 @@
 #include "framework/base/file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "framework/base/mem.h"
+#include "framework/base/support/base_env.h"
 #include "platform/script/script.h"
-#include "resources/resources.h"
 
 namespace {
 
-// The message boxes logged so far (beeps and other lines left out).
-std::vector<std::string> boxes() {
-    std::vector<std::string> out;
-    for (const std::string& line : script_log_lines())
-        if (line.rfind("box ", 0) == 0) out.push_back(line);
-    return out;
-}
-
-class FileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resources_install();
-        char tmpl[] = "/tmp/file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        script_clear_log_lines();
-    }
-    void TearDown() override {
-        script_clear();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::string path(const char* name) const { return dir_ + "/" + name; }
-    std::string file_bytes(const char* name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_;
-};
+using FileTest = BaseEnv;
 
 TEST_F(FileTest, BlockAccess) {
     char name[1024];
-    std::snprintf(name, sizeof name, "%s/./data.bin", dir_.c_str());
+    std::snprintf(name, sizeof name, "%s/./data.bin", windows_dir.c_str());
     FileHandle f = file_open(0, name, FM_CREATE | FM_BINARY);
     ASSERT_NE(f, 0u);
     EXPECT_EQ(std::string(name), path("data.bin"));  // the buffer holds the full path opened
@@ -79,7 +44,7 @@ TEST_F(FileTest, BlockAccess) {
     EXPECT_EQ(file_write(f, "AB", 2), 1);
     EXPECT_EQ(file_read(f, buf, 1), 0u);  // write only
     file_close(f);
-    EXPECT_EQ(file_bytes("data.bin"), "AB23456789");
+    EXPECT_EQ(read_file("data.bin"), "AB23456789");
 }
 
 TEST_F(FileTest, OpenFailures) {
@@ -90,7 +55,7 @@ TEST_F(FileTest, OpenFailures) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].find("Can't open the file '" + path("none") + "'"), std::string::npos);
     EXPECT_EQ(file_open(0, name, 12), 0u);  // unknown mode: no message
-    std::snprintf(name, sizeof name, "%s", dir_.c_str());
+    std::snprintf(name, sizeof name, "%s", windows_dir.c_str());
     script_load_text("answer ok\n");
     EXPECT_EQ(file_open(0, name, FM_READ), 0u);  // a directory is no file
     EXPECT_EQ(boxes().size(), 2u);

@@ -5,42 +5,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "framework/base/support/base_env.h"
 #include "framework/base/tmpl.h"
 #include "platform/script/script.h"
 #include "resources/resources.h"
 
 namespace {
 
-// The message boxes logged so far (beeps and other lines left out).
-std::vector<std::string> boxes() {
-    std::vector<std::string> out;
-    for (const std::string& line : script_log_lines())
-        if (line.rfind("box ", 0) == 0) out.push_back(line);
-    return out;
-}
-
-// Runs each test in a fresh temporary directory made current.
-class PathTest : public ::testing::Test {
+// Runs each test with the temporary Windows directory made current.
+class PathTest : public BaseEnv {
 protected:
     void SetUp() override {
+        BaseEnv::SetUp();
         char old[PATH_BUF_SIZE];
         ASSERT_NE(getcwd(old, sizeof old), nullptr);
         old_dir_ = old;
-        char tmpl[] = "/tmp/path_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        ASSERT_EQ(chdir(tmpl), 0);
+        ASSERT_EQ(chdir(windows_dir.c_str()), 0);
         char cwd[PATH_BUF_SIZE];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         dir_ = cwd;
     }
     void TearDown() override {
         ASSERT_EQ(chdir(old_dir_.c_str()), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        BaseEnv::TearDown();
     }
     std::string dir_;
     std::string old_dir_;

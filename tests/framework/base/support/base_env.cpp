@@ -45,6 +45,13 @@ void BaseEnv::script(const char* text) {
 
 const std::vector<std::string>& BaseEnv::log() const { return script_log_lines(); }
 
+std::vector<std::string> BaseEnv::boxes() const {
+    std::vector<std::string> out;
+    for (const std::string& line : log())
+        if (line.rfind("box ", 0) == 0) out.push_back(line);
+    return out;
+}
+
 std::string BaseEnv::path(const std::string& name) const { return windows_dir + "/" + name; }
 
 void BaseEnv::write_file(const std::string& name, const std::string& bytes) const {

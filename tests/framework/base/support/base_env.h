@@ -16,6 +16,8 @@ protected:
     void script(const char* text);
     // The lines logged since the last script() (message boxes, beeps, ...).
     const std::vector<std::string>& log() const;
+    // The message-box lines of the log, in order (beeps and other lines left out).
+    std::vector<std::string> boxes() const;
 
     // A file of the Windows directory.
     std::string path(const std::string& name) const;
