@@ -87,6 +87,17 @@ void kordax_reset() {
   g_settings.out = nullptr;
 }
 
+void kordax_start(FILE* err, FILE* out, const std::vector<std::string>& options) {
+  kordax_reset();
+  settings_defaults(err, out);
+  std::vector<std::string> owned{"kordax"};
+  owned.insert(owned.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (std::string& a : owned) argv.push_back(a.data());
+  cli_parse_options(static_cast<int>(argv.size()), argv.data());
+  master_create();
+}
+
 int kordax_run(int argc, char** argv, FILE* err, FILE* out) {
   kordax_reset();
   settings_defaults(err, out);

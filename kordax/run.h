@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace kordax {
 
@@ -15,5 +17,10 @@ int kordax_run(int argc, char** argv, FILE* err, FILE* out);
 
 // Forgets everything a run left (lists, description, queues, settings).
 void kordax_reset();
+
+// A fresh state for taking files without a whole run (the fuzzing harness, tests): everything a
+// run left forgotten, the defaults with `err` and `out`, the options parsed as if given after the
+// program's name, an empty master list.
+void kordax_start(FILE* err, FILE* out, const std::vector<std::string>& options);
 
 }  // namespace kordax

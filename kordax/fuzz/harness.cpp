@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kordax/cli.h"
 #include "kordax/link.h"
 #include "kordax/master.h"
 #include "kordax/pdmout.h"
@@ -44,14 +43,7 @@ std::string put_file(const std::string& name, const std::uint8_t* data, std::siz
 }
 
 void fresh_state(const std::vector<std::string>& options) {
-  kordax::kordax_reset();
-  kordax::settings_defaults(dev_null(), dev_null());
-  std::vector<std::string> owned{"kordax"};
-  owned.insert(owned.end(), options.begin(), options.end());
-  std::vector<char*> argv;
-  for (std::string& a : owned) argv.push_back(a.data());
-  kordax::cli_parse_options(static_cast<int>(argv.size()), argv.data());
-  kordax::master_create();
+  kordax::kordax_start(dev_null(), dev_null(), options);
 }
 
 void add_sample_table() {

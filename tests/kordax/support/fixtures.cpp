@@ -258,22 +258,13 @@ Pdm read_pdm(const std::string& path) { return parse_pdm(read_file(path)); }
 
 }  // namespace kxtest
 
-#include "kordax/cli.h"
-#include "kordax/master.h"
 #include "kordax/settings.h"
 
 namespace kxtest {
 
 DirectRun::DirectRun(const std::vector<std::string>& options) {
   err_ = open_memstream(&text_, &size_);
-  kordax::kordax_reset();
-  kordax::settings_defaults(err_, err_);
-  std::vector<std::string> owned{"kordax"};
-  owned.insert(owned.end(), options.begin(), options.end());
-  std::vector<char*> argv;
-  for (std::string& a : owned) argv.push_back(a.data());
-  kordax::cli_parse_options(static_cast<int>(argv.size()), argv.data());
-  kordax::master_create();
+  kordax::kordax_start(err_, err_, options);
 }
 
 DirectRun::~DirectRun() {
