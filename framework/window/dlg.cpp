@@ -56,13 +56,25 @@ int binding_index(HWND window) {
     return -1;
 }
 
-// The dialog a message's window belongs to: the parent of the focused control, or the window
-// itself when the message is for a top-level window (a dialog without focusable controls), so
-// that a key is never handed to the dialog's owner.
-HWND dialog_of(HWND window) {
-    if (!window) return 0;
-    if (!(static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)) & WS_CHILD)) return window;
-    return GetParent(window);
+// Where a key of a dialog's loop belongs: the dialog, and the dialog's own control that holds the
+// window with the key. The window may lie inside a control (the edit field of a combo box), so
+// the walk goes up to the first window that is not a child window. A key for a top-level window
+// itself (a dialog without a focused control) has that window as its dialog and no control, so
+// that it is never handed to the dialog's owner.
+struct KeyTarget {
+    HWND dialog = 0;
+    HWND control = 0;
+};
+
+KeyTarget key_target(HWND window) {
+    KeyTarget t;
+    HWND w = window;
+    while (w && (static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)) & WS_CHILD)) {
+        t.control = w;
+        w = GetParent(w);
+    }
+    t.dialog = w;
+    return t;
 }
 
 int builtin_is_grid(HWND dialog, int id) {
@@ -79,6 +91,7 @@ int builtin_current_row(HWND dialog, int id) {
 
 // F6: to the nearest grid before the focused control.
 LRESULT on_f6(HWND dialog, HWND focus) {
+    if (!focus) return 0;
     if (dlg_grid_is_grid(dialog, GetDlgCtrlID(focus))) return 0;
     for (HWND h = GetWindow(focus, GW_HWNDPREV); h; h = GetWindow(h, GW_HWNDPREV)) {
         if (dlg_grid_is_grid(dialog, GetDlgCtrlID(h))) {
@@ -124,12 +137,12 @@ LRESULT dlg_msg_filter_hook(int code, WPARAM wparam, LPARAM lparam) {
     if (code != MSGF_DIALOGBOX) return 0;
     const auto* msg = reinterpret_cast<const MSG*>(lparam);
     if (!msg || msg->message != WM_KEYDOWN) return 0;
-    const HWND dialog = dialog_of(msg->hwnd);
+    const KeyTarget target = key_target(msg->hwnd);
     if (msg->wParam == VK_F1) {
-        PostMessageA(dialog, WM_COMMAND, DLG_HELP_BUTTON, 0);
+        PostMessageA(target.dialog, WM_COMMAND, DLG_HELP_BUTTON, 0);
         return 1;
     }
-    if (msg->wParam == VK_F6) return on_f6(dialog, msg->hwnd);
+    if (msg->wParam == VK_F6) return on_f6(target.dialog, target.control);
     return 0;
 }
 

@@ -14,6 +14,7 @@ namespace {
 constexpr WORD kPlainDialog = 300;
 constexpr WORD kGridDialog = 301;
 constexpr WORD kFormDialog = 302;
+constexpr WORD kComboDialog = 303;
 
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
 constexpr DWORD kVisible = WS_VISIBLE | WS_TABSTOP;
@@ -42,6 +43,14 @@ const DialogItemTemplate kFormItems[] = {
     {"Button", "Cancel", IDCANCEL, 60, 80, 40, 14, kVisible, 0},
 };
 const DialogTemplate kForm{kDialogStyle, 0, 0, 0, 200, 100, "Form", nullptr, nullptr, 0, nullptr, kFormItems, 5};
+
+// A grid followed by a drop-down combo box, whose edit field takes the keys when it has the focus.
+const DialogItemTemplate kComboItems[] = {
+    {"MVDataTbl", "", 201, 10, 10, 100, 40, kVisible, 0},
+    {"ComboBox", "", 103, 10, 60, 100, 60, kVisible | CBS_DROPDOWN, 0},
+    {"Button", "OK", IDOK, 10, 100, 40, 14, kVisible | BS_DEFPUSHBUTTON, 0},
+};
+const DialogTemplate kCombo{kDialogStyle, 0, 0, 0, 200, 120, "Combo", nullptr, nullptr, 0, nullptr, kComboItems, 3};
 
 // What the test procedures saw.
 struct Seen {
@@ -89,6 +98,7 @@ protected:
         add_dialog(kPlainDialog, kPlain);
         add_dialog(kGridDialog, kGrid);
         add_dialog(kFormDialog, kForm);
+        add_dialog(kComboDialog, kCombo);
         WNDCLASSA wc{};
         wc.lpfnWndProc = grid_proc;
         wc.lpszClassName = "MVDataTbl";
@@ -101,6 +111,13 @@ TEST_F(FrameworkDialogs, F1PostsTheHelpCommandAlsoWithoutAHelpButton) {
     EXPECT_EQ(dlg_run_modal(0, test_proc, kPlainDialog), 1);
     EXPECT_EQ(g_seen.help_commands, 2);
     EXPECT_EQ(dlg_hook_depth(), 0);
+
+    // The key comes from the edit field inside the combo box: still the dialog's Help.
+    g_seen = Seen{};
+    script("dialog 303\nkey F1\nclose\n");
+    dlg_set_param(dlg_value(103));
+    EXPECT_EQ(dlg_run_modal(0, test_proc, kComboDialog), 2);
+    EXPECT_EQ(g_seen.help_commands, 1);
 }
 
 TEST_F(FrameworkDialogs, F6GoesBackToTheGrid) {
@@ -115,6 +132,7 @@ TEST_F(FrameworkDialogs, F6GoesBackToTheGrid) {
         {kGridDialog, 101, 201, 0},
         {kGridDialog, 201, 201, 1},  // the grid has the key: the grid gets it
         {kPlainDialog, 101, 101, 0}, // no grid: nothing happens
+        {kComboDialog, 103, 201, 0}, // from the edit field of a combo box that follows the grid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("dialog " + std::to_string(c.dialog) + ", focus " + std::to_string(c.focus));
