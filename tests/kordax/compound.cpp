@@ -33,14 +33,6 @@ class KordaxCompound : public ::testing::Test {
     if (mark != std::string::npos) text.replace(mark, 1, dir / file);
     return last.err.find(text) != std::string::npos;
   }
-  // "index>table" for every written index.
-  static std::vector<std::string> links(const Pdm& pdm) {
-    std::map<std::string, std::string> tables;
-    for (const auto& row : pdm.rows("KUVTABL")) tables[row.at("OID")] = row.at("CODE");
-    std::vector<std::string> found;
-    for (const auto& row : pdm.rows("KUVINDX")) found.push_back(row.at("CODE") + ">" + tables[row.at("TABL")]);
-    return found;
-  }
   static std::vector<std::string> primary_columns(const Pdm& pdm) {
     std::vector<std::string> found;
     for (const auto& row : pdm.rows("KUVCOLN"))
@@ -63,7 +55,7 @@ TEST_F(KordaxCompound, CdxDirectoryWithSharedPrefixes) {
   for (const CdxLayout& layout : {CdxLayout{}, odd_bits}) {
     dir.write("cust.cdx", make_cdx(tags, layout));
     const Pdm pdm = run();
-    EXPECT_EQ(links(pdm), (std::vector<std::string>{"NAME>cust", "NAMECITY>cust", "NAMEZIP>cust", "ZIP>cust"}));
+    EXPECT_EQ(index_links(pdm), (std::vector<std::string>{"NAME>cust", "NAMECITY>cust", "NAMEZIP>cust", "ZIP>cust"}));
     EXPECT_EQ(pdm.rows("KUVCIDX").size(), 6u);
     // Only the unique tag's column becomes primary.
     EXPECT_EQ(primary_columns(pdm), (std::vector<std::string>{"1.NAME"}));
@@ -76,10 +68,10 @@ TEST_F(KordaxCompound, CdxDirectoryWithSharedPrefixes) {
 TEST_F(KordaxCompound, CleverChoosesTheTableNamedLikeTheFile) {
   dir.write("custold.dbf", make_dbf({{"NAME", 'C', 20}, {"CITY", 'C', 10}}));
   dir.write("cust.cdx", make_cdx({{"NAME", "NAME", true}, {"CITY", "UPPER(CITY)", false}, {"NOW", "DATE()", false}}));
-  EXPECT_EQ(links(run()), (std::vector<std::string>{"NAME>cust", "CITY>cust", "NOW>cust"}));
+  EXPECT_EQ(index_links(run()), (std::vector<std::string>{"NAME>cust", "CITY>cust", "NOW>cust"}));
   const Pdm dull = run({"-dull"});
   // The copies for the further table come before the file's own tags.
-  EXPECT_EQ(links(dull), (std::vector<std::string>{"NAME>custold", "CITY>custold", "NOW>custold",
+  EXPECT_EQ(index_links(dull), (std::vector<std::string>{"NAME>custold", "CITY>custold", "NOW>custold",
                                                    "NAME>cust", "CITY>cust", "NOW>cust"}));
   EXPECT_EQ(dull.rows("KUVCIDX").size(), 4u);  // the tag of constants has no column
   EXPECT_EQ(primary_columns(dull), (std::vector<std::string>{"1.NAME", "2.NAME"}));
@@ -88,13 +80,13 @@ TEST_F(KordaxCompound, CleverChoosesTheTableNamedLikeTheFile) {
   ::mkdir((dir / "old").c_str(), 0755);
   dir.write("old/CUST.dbf", make_dbf({{"CITY", 'C', 10}, {"NAME", 'C', 20}}));
   const Pdm twice = run({}, {dir / "*.*", dir / "old/*.dbf"});
-  EXPECT_EQ(links(twice).size(), 9u);
+  EXPECT_EQ(index_links(twice).size(), 9u);
 }
 
 TEST_F(KordaxCompound, CmxTagsAreNamedAfterTheFile) {
   dir.write("cust.cmx", make_cmx({{"NAME", "NAME"}, {"CITY", "CITY+ZIP"}}));
   const Pdm pdm = run();
-  EXPECT_EQ(links(pdm), (std::vector<std::string>{"cust_NAME>cust", "cust_CITY>cust"}));
+  EXPECT_EQ(index_links(pdm), (std::vector<std::string>{"cust_NAME>cust", "cust_CITY>cust"}));
   EXPECT_TRUE(primary_columns(pdm).empty());  // never unique
 }
 
@@ -102,7 +94,7 @@ TEST_F(KordaxCompound, MdxIsLinkedToItsDatabase) {
   dir.write("other.dbf", make_dbf({{"NAME", 'C', 20}, {"CITY", 'C', 10}}));
   dir.write("x.mdx", make_mdx("CUST", {{"BYNAME", "NAME", true}, {"BYCITY", "CITY", false}}));
   Pdm pdm = run({"-dull"});
-  EXPECT_EQ(links(pdm), (std::vector<std::string>{"BYNAME>cust", "BYCITY>cust"}));
+  EXPECT_EQ(index_links(pdm), (std::vector<std::string>{"BYNAME>cust", "BYCITY>cust"}));
   EXPECT_EQ(primary_columns(pdm), (std::vector<std::string>{"1.NAME"}));
 
   // A unique tag by its key format byte.
@@ -133,7 +125,7 @@ TEST_F(KordaxCompound, ReadAfterEveryTemplate) {
   // The compound file's template comes first; its table is found all the same.
   ::mkdir((dir / "idx").c_str(), 0755);
   dir.write("idx/cust.cdx", make_cdx({{"NAME", "NAME"}}));
-  EXPECT_EQ(links(run({}, {dir / "idx/*.cdx", dir / "*.dbf"})), (std::vector<std::string>{"NAME>cust"}));
+  EXPECT_EQ(index_links(run({}, {dir / "idx/*.cdx", dir / "*.dbf"})), (std::vector<std::string>{"NAME>cust"}));
 }
 
 TEST_F(KordaxCompound, MalformedFilesAddNothing) {
@@ -211,7 +203,7 @@ TEST_F(KordaxCompound, CdxEntriesFillingEightBytes) {
     std::memcpy(node + 24 + 8 * i, entry.data(), 8);
   }
   dir.write("cust.cdx", cdx);
-  EXPECT_EQ(links(run()), (std::vector<std::string>{"CITY>cust", "NAME>cust"})) << last.err;
+  EXPECT_EQ(index_links(run()), (std::vector<std::string>{"CITY>cust", "NAME>cust"})) << last.err;
 }
 
 TEST_F(KordaxCompound, CrossedPointersKeepTheTagsReadBefore) {
@@ -227,7 +219,7 @@ TEST_F(KordaxCompound, CrossedPointersKeepTheTagsReadBefore) {
   dir.write("cust.cdx", cdx);
   const Pdm pdm = run();
   EXPECT_TRUE(reported("*** Pointers crossed in '%', index processing stopped.\n", "cust.cdx"));
-  EXPECT_EQ(links(pdm), (std::vector<std::string>{"NAME>cust", "CITY>cust", long_name.substr(0, 30) + ">cust"}));
+  EXPECT_EQ(index_links(pdm), (std::vector<std::string>{"NAME>cust", "CITY>cust", long_name.substr(0, 30) + ">cust"}));
 }
 
 }  // namespace

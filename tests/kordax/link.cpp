@@ -63,14 +63,6 @@ class KordaxLink : public ::testing::Test {
     EXPECT_EQ(last.code, 0) << last.err;
     return read_pdm(dir / "out.pdm");
   }
-  // "index>table" for every written index, by OID.
-  static std::vector<std::string> links(const Pdm& pdm) {
-    std::map<std::string, std::string> tables;
-    for (const auto& row : pdm.rows("KUVTABL")) tables[row.at("OID")] = row.at("CODE");
-    std::vector<std::string> found;
-    for (const auto& row : pdm.rows("KUVINDX")) found.push_back(row.at("CODE") + ">" + tables[row.at("TABL")]);
-    return found;
-  }
   // "table.column" of every index column.
   static std::vector<std::string> index_columns(const Pdm& pdm) {
     std::map<std::string, std::string> tables, columns;
@@ -103,7 +95,7 @@ TEST_F(KordaxLink, CleverAndDullLinking) {
   };
   for (const Case& c : cases) {
     const Pdm pdm = run({c.option});
-    EXPECT_EQ(links(pdm), c.links) << c.option;
+    EXPECT_EQ(index_links(pdm), c.links) << c.option;
     EXPECT_EQ(index_columns(pdm), c.index_columns) << c.option;
   }
   // One index linked to two tables: each link is its own line after an empty one.

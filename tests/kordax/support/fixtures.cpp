@@ -256,6 +256,14 @@ Pdm parse_pdm(const std::string& text) {
 
 Pdm read_pdm(const std::string& path) { return parse_pdm(read_file(path)); }
 
+std::vector<std::string> index_links(const Pdm& pdm) {
+  std::map<std::string, std::string> tables;
+  for (const auto& row : pdm.rows("KUVTABL")) tables[row.at("OID")] = row.at("CODE");
+  std::vector<std::string> found;
+  for (const auto& row : pdm.rows("KUVINDX")) found.push_back(row.at("CODE") + ">" + tables[row.at("TABL")]);
+  return found;
+}
+
 }  // namespace kxtest
 
 #include "kordax/settings.h"

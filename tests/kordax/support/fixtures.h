@@ -113,6 +113,9 @@ Pdm parse_pdm(const std::string& text);
 // The PDM file of a run, read and parsed.
 Pdm read_pdm(const std::string& path);
 
+// "index>table" for every index of KUVINDX, the table found by its OID.
+std::vector<std::string> index_links(const Pdm& pdm);
+
 }  // namespace kxtest
 
 namespace kxtest {
