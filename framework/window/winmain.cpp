@@ -6,10 +6,13 @@
 
 #include "framework/base/appval.h"
 #include "framework/base/display.h"
+#include "framework/base/fsys.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "framework/window/dlg.h"
 #include "framework/window/hooks.h"
+#include "framework/window/look3d.h"
 #include "platform/kernel/resource.h"
 #include "platform/script/script.h"
 #include "platform/user/user.h"
@@ -48,6 +51,12 @@ int app_win_main(HINSTANCE instance, HINSTANCE previous, const char* command_lin
 }
 
 int app_startup(HINSTANCE instance, HINSTANCE, const char*, int show) {
+    // The file and directory choosers of the base layer reach the help file, the dialog hook, the
+    // 3-D look and the frame window through this table, which the window layer fills at start.
+    static constexpr WindowServices window_services = {app_show_help, dlg_hook_install, dlg_hook_remove,
+                                                       look3d_ctl_color, app_frame_window};
+    fsys_install_window_services(&window_services);
+
     app_set_instance(instance);
     app_set_show_command(show);
     app_clear_accelerators();

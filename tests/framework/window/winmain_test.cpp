@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/base/appval.h"
+#include "framework/base/fsys.h"
 #include "framework/base/mem.h"
 #include "framework/base/tmpl.h"
 #include "framework/window/hooks.h"
@@ -36,6 +37,11 @@ int test_init(HINSTANCE instance, const char* command_line) {
 int test_exit(HWND window) {
     note("exit");
     g_exit_window = window;
+    return 1;
+}
+
+int test_show_help(HWND, int context) {
+    note("help " + std::to_string(context));
     return 1;
 }
 
@@ -150,6 +156,17 @@ TEST_F(WinMainTest, StartupSetsTheProgramValuesAndTheTemplateVariables) {
     EXPECT_EQ(desk_class_name(name), 1);
     EXPECT_STREQ(name, "KuvDeskTop/Morvanta/QLK");
     EXPECT_EQ(desk_class_name(nullptr), 0);
+}
+
+TEST_F(WinMainTest, StartupGivesTheFileChoosersTheirWindowServices) {
+    fsys_install_window_services(nullptr);
+    AppHooks app{};
+    app.show_help = test_show_help;
+    hooks_install_app(&app);
+    EXPECT_EQ(app_startup(PLATFORM_INSTANCE, 0, "", SW_SHOW), 1);
+    EXPECT_EQ(fsys_show_help(0, 20210), 1);
+    EXPECT_EQ(g_events, std::vector<std::string>{"help 20210"});
+    EXPECT_EQ(fsys_frame_window(), app_frame_window());
 }
 
 TEST_F(WinMainTest, RunningDeskTopFrameRefusesTheStartWithoutCallingTheHooks) {
