@@ -150,6 +150,9 @@ bool has_pending_paint(HWND filter);
 HWND next_window_to_paint(HWND filter);
 void invalidate_parent_area(const Window& w);  // the area a window covers in its parent
 void paint_reset();
+// Fills rect with the brush a child control's parent gives for the WM_CTLCOLOR* message (the
+// window colour when the window is not a child or the parent gives none).
+void fill_control_background(const Window& w, HDC dc, UINT ctl_color_message, const RECT& rect);
 
 // Menus.
 void menu_reset();

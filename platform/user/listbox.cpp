@@ -599,11 +599,7 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         if (!dc) return 0;
         w = find_window(h);
         const RECT c = client_rect(*w);
-        HBRUSH brush = (w->style & WS_CHILD)
-                           ? static_cast<HBRUSH>(send(w->parent, WM_CTLCOLORLISTBOX, static_cast<WPARAM>(dc), static_cast<LPARAM>(h)))
-                           : 0;
-        if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
-        FillRect(dc, &c, brush);
+        fill_control_background(*w, dc, WM_CTLCOLORLISTBOX, c);
         const HGDIOBJ old = s->font ? SelectObject(dc, s->font) : 0;
         const bool focused = GetFocus() == h;
         int y = 0;
@@ -887,11 +883,7 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         if (!dc) return 0;
         w = find_window(h);
         const RECT c = client_rect(*w);
-        HBRUSH brush = (w->style & WS_CHILD)
-                           ? static_cast<HBRUSH>(send(w->parent, WM_CTLCOLOREDIT, static_cast<WPARAM>(dc), static_cast<LPARAM>(h)))
-                           : 0;
-        if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
-        FillRect(dc, &c, brush);
+        fill_control_background(*w, dc, WM_CTLCOLOREDIT, c);
         const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         FrameRect(dc, &c, black);
         RECT button{std::max(0, static_cast<int>(c.right) - 16), 0, c.right, c.bottom};

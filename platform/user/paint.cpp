@@ -258,6 +258,14 @@ void default_nc_paint(HWND window) {
     ReleaseDC(window, dc);
 }
 
+void fill_control_background(const Window& w, HDC dc, UINT ctl_color_message, const RECT& rect) {
+    HBRUSH brush = (w.style & WS_CHILD) ? static_cast<HBRUSH>(send(w.parent, ctl_color_message, static_cast<WPARAM>(dc),
+                                                                   static_cast<LPARAM>(w.handle)))
+                                        : 0;
+    if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
+    FillRect(dc, &rect, brush);
+}
+
 LRESULT default_ctl_color(UINT message, HDC dc) {
     const bool white = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
     const int back = white ? COLOR_WINDOW : (message == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : COLOR_BTNFACE);
