@@ -180,6 +180,43 @@ int copy_tree(const std::string& destination, const std::string& source) {
     return copied;
 }
 
+// Copies the paths to src and dst and opens source for reading and destination with out_mode.
+// Answers false, with nothing left open, when a path is too long, when both name the same file
+// (the error is shown) or when either cannot be opened.
+bool open_copy_pair(const char* destination, const char* source, int out_mode, char (&src)[PATH_BUF_SIZE],
+                    char (&dst)[PATH_BUF_SIZE], FileHandle& in, FileHandle& out) {
+    if (!copy_path(src, source) || !copy_path(dst, destination)) return false;
+    if (same_file(src, dst)) {
+        set_text_var("@FILENAME", full_name(dst).c_str());
+        msg_error(0, IDS_CANT_OPEN_FILE);
+        return false;
+    }
+    in = file_open(0, src, FM_READ | FM_BINARY);
+    if (!in) return false;
+    out = file_open(0, dst, out_mode);
+    if (!out) {
+        file_close(in);
+        return false;
+    }
+    return true;
+}
+
+// Writes what is read from in to out, a buffer at a time, until the end of in (or, with
+// stop_at_short_read, until a read gives less than a full buffer). Answers false on a read or a
+// write error (a write error is shown).
+bool copy_contents(FileHandle in, FileHandle out, std::vector<char>& buffer, bool stop_at_short_read) {
+    const DWORD piece = static_cast<DWORD>(buffer.size());
+    for (;;) {
+        const long n = read_some(in, buffer.data(), piece);
+        if (n < 0) return false;
+        if (n > 0 && !file_write(out, buffer.data(), static_cast<DWORD>(n))) {
+            msg_error(0, IDS_CANT_WRITE_FILE);
+            return false;
+        }
+        if (n == 0 || (stop_at_short_read && static_cast<DWORD>(n) < piece)) return true;
+    }
+}
+
 }  // namespace
 
 // ---- Window services --------------------------------------------------------------------------
@@ -262,36 +299,12 @@ int file_temp_name(char* out, const char* prefix) {
 
 int file_copy(const char* destination, const char* source) {
     char src[PATH_BUF_SIZE], dst[PATH_BUF_SIZE];
-    if (!copy_path(src, source) || !copy_path(dst, destination)) return 0;
+    FileHandle in = 0, out = 0;
     // Copying a file onto itself would empty it before the first byte is read.
-    if (same_file(src, dst)) {
-        set_text_var("@FILENAME", full_name(dst).c_str());
-        msg_error(0, IDS_CANT_OPEN_FILE);
-        return 0;
-    }
-    const FileHandle in = file_open(0, src, FM_READ | FM_BINARY);
-    if (!in) return 0;
-    const FileHandle out = file_open(0, dst, FM_CREATE | FM_BINARY);
-    if (!out) {
-        file_close(in);
-        return 0;
-    }
+    if (!open_copy_pair(destination, source, FM_CREATE | FM_BINARY, src, dst, in, out)) return 0;
     const std::uint64_t size = file_size(in);
     std::vector<char> buffer(size > 0 && size < FSYS_COPY_PIECE ? static_cast<std::size_t>(size) : FSYS_COPY_PIECE);
-    bool ok = true;
-    for (;;) {
-        const long n = read_some(in, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        if (!file_write(out, buffer.data(), static_cast<DWORD>(n))) {
-            msg_error(0, IDS_CANT_WRITE_FILE);
-            ok = false;
-            break;
-        }
-    }
+    const bool ok = copy_contents(in, out, buffer, false);
     file_close(in);
     file_close(out);
     if (!ok) {
@@ -303,35 +316,11 @@ int file_copy(const char* destination, const char* source) {
 
 int file_append(const char* destination, const char* source) {
     char src[PATH_BUF_SIZE], dst[PATH_BUF_SIZE];
-    if (!copy_path(src, source) || !copy_path(dst, destination)) return 0;
+    FileHandle in = 0, out = 0;
     // Appending a file to itself would read what it has just written, without end.
-    if (same_file(src, dst)) {
-        set_text_var("@FILENAME", full_name(dst).c_str());
-        msg_error(0, IDS_CANT_OPEN_FILE);
-        return 0;
-    }
-    const FileHandle in = file_open(0, src, FM_READ | FM_BINARY);
-    if (!in) return 0;
-    const FileHandle out = file_open(0, dst, FM_WRITE | FM_BINARY);
-    if (!out) {
-        file_close(in);
-        return 0;
-    }
-    bool ok = file_seek(out, 0, FILE_SEEK_END) >= 0;
+    if (!open_copy_pair(destination, source, FM_WRITE | FM_BINARY, src, dst, in, out)) return 0;
     std::vector<char> buffer(FSYS_COPY_PIECE);
-    while (ok) {
-        const long n = read_some(in, buffer.data(), FSYS_COPY_PIECE);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n > 0 && !file_write(out, buffer.data(), static_cast<DWORD>(n))) {
-            msg_error(0, IDS_CANT_WRITE_FILE);
-            ok = false;
-            break;
-        }
-        if (static_cast<DWORD>(n) < FSYS_COPY_PIECE) break;
-    }
+    const bool ok = file_seek(out, 0, FILE_SEEK_END) >= 0 && copy_contents(in, out, buffer, true);
     file_close(in);
     file_close(out);
     return ok ? 1 : 0;
