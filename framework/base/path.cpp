@@ -103,6 +103,18 @@ bool equal_nocase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Writes the directory part (with its "/") or, with name_part, the name part of path to out, from
+// the full path where it can be made.
+int put_split_part(char* out, const char* path, bool name_part) {
+    if (out == nullptr) return 0;
+    out[0] = '\0';
+    if (path == nullptr) return 0;
+    const std::string text = full_or_as_is(path);
+    std::string_view d, n;
+    split_last_slash(text, d, n);
+    return put_path(out, name_part ? n : d) ? 1 : 0;
+}
+
 }  // namespace
 
 int path_full(char* out, const char* path) {
@@ -164,25 +176,9 @@ int path_join(char* out, const char* dir, const char* name) {
 
 char path_drive_of(const char* /*path*/) { return '\0'; }
 
-int path_dir_of(char* out, const char* path) {
-    if (out == nullptr) return 0;
-    out[0] = '\0';
-    if (path == nullptr) return 0;
-    std::string text = full_or_as_is(path);
-    std::string_view d, n;
-    split_last_slash(text, d, n);
-    return put_path(out, d) ? 1 : 0;
-}
+int path_dir_of(char* out, const char* path) { return put_split_part(out, path, false); }
 
-int path_name_of(char* out, const char* path) {
-    if (out == nullptr) return 0;
-    out[0] = '\0';
-    if (path == nullptr) return 0;
-    std::string text = full_or_as_is(path);
-    std::string_view d, n;
-    split_last_slash(text, d, n);
-    return put_path(out, n) ? 1 : 0;
-}
+int path_name_of(char* out, const char* path) { return put_split_part(out, path, true); }
 
 int path_extension_of(char* out, const char* path, std::size_t out_size) {
     if (out == nullptr || out_size == 0) return 0;
