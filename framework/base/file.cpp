@@ -33,21 +33,6 @@ FileHandle add_descriptor(int fd) {
     return handle;
 }
 
-bool write_all(int fd, const void* data, std::size_t bytes) {
-    const char* p = static_cast<const char*>(data);
-    while (bytes > 0) {
-        ssize_t n = ::write(fd, p, bytes);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;
-        p += n;
-        bytes -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void show_open_failure(HWND owner, const char* name) {
     tmpl_set_var("@FILENAME", TV_TEXT, name);
     msg_error(owner, IDS_CANT_OPEN_FILE);
@@ -69,6 +54,21 @@ bool copy_name(HWND owner, char (&buf)[PATH_BUF_SIZE], const char* name) {
 }
 
 }  // namespace
+
+bool file_write_descriptor(int fd, const void* data, std::size_t bytes) {
+    const char* p = static_cast<const char*>(data);
+    while (bytes > 0) {
+        ssize_t n = ::write(fd, p, bytes);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        p += n;
+        bytes -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 int file_open_descriptor(const char* full_name, int mode) {
     int flags = 0;
@@ -159,7 +159,7 @@ DWORD file_read(FileHandle file, void* buffer, DWORD bytes) {
 int file_write(FileHandle file, const void* data, DWORD bytes) {
     const int fd = descriptor_of(file);
     if (fd < 0 || data == nullptr || bytes == 0) return 0;
-    return write_all(fd, data, bytes) ? 1 : 0;
+    return file_write_descriptor(fd, data, bytes) ? 1 : 0;
 }
 
 int file_descriptor(FileHandle file) { return descriptor_of(file); }

@@ -6,6 +6,7 @@
 // @FILENAME set to the name; both answer 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/types.h"
@@ -61,3 +62,6 @@ int file_descriptor(FileHandle file);
 // Shared by files and streams: opens the checked full name with the access, creation and emptying
 // of the mode (FM_BINARY ignored). The descriptor, or -1 (errno set; EINVAL for an unknown mode).
 int file_open_descriptor(const char* full_name, int mode);
+// Shared by files and streams: writes every byte to the descriptor, again after an interruption.
+// False on a write error or when the descriptor takes no more bytes.
+bool file_write_descriptor(int fd, const void* data, std::size_t bytes);
