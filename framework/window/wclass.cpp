@@ -257,6 +257,21 @@ Outcome dispatch(HWND window, HandlerTable& table, EventRecord& event) {
     }
 }
 
+// The held buttons, shift keys, Esc and the client point of a mouse message, for a button or a
+// move record.
+template <class MouseRecord>
+void decode_keys_and_point(MouseRecord& r, const EventRecord& event) {
+    const WPARAM keys = event.wparam;
+    r.left_held = key_state_bit(keys, MK_LBUTTON);
+    r.middle_held = key_state_bit(keys, MK_MBUTTON);
+    r.right_held = key_state_bit(keys, MK_RBUTTON);
+    r.shift = key_state_bit(keys, MK_SHIFT);
+    r.ctrl = key_state_bit(keys, MK_CONTROL);
+    r.esc = static_cast<std::int16_t>(kbd_esc_down());
+    r.x = GET_X_LPARAM(event.lparam);
+    r.y = GET_Y_LPARAM(event.lparam);
+}
+
 }  // namespace
 
 // ---- Class registry -----------------------------------------------------------------------------
@@ -462,34 +477,18 @@ void evt_init(EventRecord* event, HandlerTable* table, WindowRecord* record, HWN
 void evt_decode_button(EventRecord* event) {
     if (!event) return;
     EventButton& b = event->button;
-    const WPARAM keys = event->wparam;
     const ButtonMessage* m = find_button_message(event->message);
     b.button = m ? m->button : 0;
     b.left = b.button == 1;
     b.middle = b.button == 2;
     b.right = b.button == 3;
-    b.left_held = key_state_bit(keys, MK_LBUTTON);
-    b.middle_held = key_state_bit(keys, MK_MBUTTON);
-    b.right_held = key_state_bit(keys, MK_RBUTTON);
-    b.shift = key_state_bit(keys, MK_SHIFT);
-    b.ctrl = key_state_bit(keys, MK_CONTROL);
-    b.esc = static_cast<std::int16_t>(kbd_esc_down());
-    b.x = GET_X_LPARAM(event->lparam);
-    b.y = GET_Y_LPARAM(event->lparam);
+    decode_keys_and_point(b, *event);
 }
 
 void evt_decode_move(EventRecord* event) {
     if (!event) return;
     EventMove& m = event->move;
-    const WPARAM keys = event->wparam;
-    m.left_held = key_state_bit(keys, MK_LBUTTON);
-    m.middle_held = key_state_bit(keys, MK_MBUTTON);
-    m.right_held = key_state_bit(keys, MK_RBUTTON);
-    m.shift = key_state_bit(keys, MK_SHIFT);
-    m.ctrl = key_state_bit(keys, MK_CONTROL);
-    m.esc = static_cast<std::int16_t>(kbd_esc_down());
-    m.x = GET_X_LPARAM(event->lparam);
-    m.y = GET_Y_LPARAM(event->lparam);
+    decode_keys_and_point(m, *event);
 }
 
 int evt_decode_scroll(EventRecord* event) {
