@@ -317,6 +317,27 @@ BOOL with_painter(HDC handle, F&& f) {
     return TRUE;
 }
 
+// What a shape drawn in a box needs: the box in device pixels, the pen, the clip limit and the
+// outlines of the shape.
+struct BoxShape {
+    RECT box;
+    DevicePen pen;
+    RECT limit;
+    ShapeBoxes sb;
+};
+
+BoxShape box_shape(const Painter& painter, const DcObj& dc, int left, int top, int right, int bottom) {
+    BoxShape shape;
+    shape.box = device_box(dc.state, left, top, right, bottom);
+    shape.pen = device_pen(dc);
+    shape.limit = limit_of(painter);
+    shape.sb = shape_boxes(shape.box, shape.pen);
+    return shape;
+}
+
+// Paints the brush over the inside of a shape, without an outline.
+void paint_inside(Painter& painter, const DevicePen& pen, const Region& inside) { paint(painter, pen, {}, {}, &inside); }
+
 void draw_polyline(Painter& painter, const std::vector<POINT>& pts, bool closed) {
     const DevicePen pen = device_pen(painter.dc());
     if (pen.null || pts.size() < 2) return;
@@ -476,15 +497,12 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const RECT box = device_box(dc.state, left, top, right, bottom);
-        const DevicePen pen = device_pen(dc);
-        const RECT limit = limit_of(painter);
-        const ShapeBoxes sb = shape_boxes(box, pen);
-        if (pen.null) {
-            const Region inside = rect_region(sb.fill_only, limit);
-            paint(painter, pen, {}, {}, &inside);
-            return;
-        }
+        const BoxShape shape = box_shape(painter, dc, left, top, right, bottom);
+        const RECT& box = shape.box;
+        const DevicePen& pen = shape.pen;
+        const RECT& limit = shape.limit;
+        const ShapeBoxes& sb = shape.sb;
+        if (pen.null) return paint_inside(painter, pen, rect_region(sb.fill_only, limit));
         const Region inside = rect_region(sb.inner, limit);
         if (pen.cosmetic() && box.right - box.left >= 1 && box.bottom - box.top >= 1) {
             // A one-pixel outline is a closed path through the border pixels, so styles apply.
@@ -503,15 +521,11 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const RECT box = device_box(dc.state, left, top, right, bottom);
-        const DevicePen pen = device_pen(dc);
-        const RECT limit = limit_of(painter);
-        const ShapeBoxes sb = shape_boxes(box, pen);
-        if (pen.null) {
-            const Region inside = ellipse_region(sb.fill_only, limit);
-            paint(painter, pen, {}, {}, &inside);
-            return;
-        }
+        const BoxShape shape = box_shape(painter, dc, left, top, right, bottom);
+        const DevicePen& pen = shape.pen;
+        const RECT& limit = shape.limit;
+        const ShapeBoxes& sb = shape.sb;
+        if (pen.null) return paint_inside(painter, pen, ellipse_region(sb.fill_only, limit));
         const Region inside = ellipse_region(sb.inner, limit);
         paint(painter, pen, ellipse_region(sb.outer, limit) - inside, {}, &inside);
     });
@@ -519,17 +533,14 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
 
 BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int corner_width, int corner_height) {
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const RECT box = device_box(dc.state, left, top, right, bottom);
+        const BoxShape shape = box_shape(painter, dc, left, top, right, bottom);
+        const RECT& box = shape.box;
+        const DevicePen& pen = shape.pen;
+        const RECT& limit = shape.limit;
+        const ShapeBoxes& sb = shape.sb;
         const POINT c0 = to_device(dc.state, {0, 0}), c1 = to_device(dc.state, {corner_width, corner_height});
         const double rx = std::abs(c1.x - c0.x) / 2.0, ry = std::abs(c1.y - c0.y) / 2.0;
-        const DevicePen pen = device_pen(dc);
-        const RECT limit = limit_of(painter);
-        const ShapeBoxes sb = shape_boxes(box, pen);
-        if (pen.null) {
-            const Region inside = round_rect_region(sb.fill_only, rx, ry, limit);
-            paint(painter, pen, {}, {}, &inside);
-            return;
-        }
+        if (pen.null) return paint_inside(painter, pen, round_rect_region(sb.fill_only, rx, ry, limit));
         const double w = sb.width;
         const Region inside = round_rect_region(sb.inner, rx - w, ry - w, limit);
         const Region outer = round_rect_region(sb.outer, rx + (sb.outer.l < box.left ? (box.left - sb.outer.l) : 0),
