@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "tests/platform/gdi_canvas.h"
 
 namespace {
 
@@ -16,22 +17,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
 // A memory DC with a white colour bitmap selected.
-struct Canvas {
-    HDC dc = 0;
-    HBITMAP bitmap = 0;
-    HBITMAP old = 0;
-    int w, h;
-    Canvas(int width, int height) : w(width), h(height) {
-        dc = CreateCompatibleDC(0);
-        bitmap = CreateBitmap(width, height, 1, 32, nullptr);
-        old = SelectObject(dc, bitmap);
-        PatBlt(dc, 0, 0, width, height, WHITENESS);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
+struct Canvas : BitmapCanvas {
+    using BitmapCanvas::BitmapCanvas;
     // One character per pixel: '.' white, '#' black, 'o' grey, 'r' red, '?' anything else.
     // Read from the bitmap itself, so that the DC's clipping does not hide pixels.
     COLORREF at(int x, int y) const {

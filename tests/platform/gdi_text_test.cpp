@@ -4,24 +4,12 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "tests/platform/gdi_canvas.h"
 
 namespace {
 
-struct Canvas {
-    HDC dc;
-    HBITMAP bmp, old;
-    int w, h;
-    Canvas(int width, int height) : w(width), h(height) {
-        dc = CreateCompatibleDC(0);
-        bmp = CreateBitmap(width, height, 1, 32, nullptr);
-        old = SelectObject(dc, bmp);
-        PatBlt(dc, 0, 0, width, height, WHITENESS);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-    }
+struct Canvas : BitmapCanvas {
+    using BitmapCanvas::BitmapCanvas;
     int count(COLORREF colour, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
         if (x1 < 0) x1 = w;
         if (y1 < 0) y1 = h;
