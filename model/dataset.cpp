@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +64,22 @@ void write_cleared(const Dataset* ds, const DatasetColumn& col, std::uint8_t* p)
     }
 }
 
+// The character and flag cells of a zero-filled row get their cleared values (a blank, the false
+// character); every other type clears to zeros.
+void write_cleared_chars(DatasetRow* row) {
+    std::uint8_t* values = ds_row_values(row);
+    const DatasetColumn* cols = ds_columns(row->dataset);
+    const int count = ds_column_count(row->dataset);
+    for (int i = 0; i < count; ++i) {
+        const DatasetColumn& col = cols[i];
+        const ColumnType kind = ct_kind(col.type);
+        if (kind != CT_CHAR && kind != CT_FLAG) continue;
+        if (col.offset >= 0 && col.size > 0 && col.offset + col.size <= row->length) {
+            write_cleared(row->dataset, col, values + col.offset);
+        }
+    }
+}
+
 // Row lists grow by their step while small and by half their size once large, so that reading a
 // table of many rows stays linear in its size.
 constexpr int kGeometricRows = 1000;
@@ -95,18 +112,12 @@ void put_number_text(const char* text, const DatasetColumn& col, char* out, int 
 
 // ---- Number parsing ----
 
-std::int32_t ds_parse_long(const char* text, int max_chars) {
-    if (text == nullptr) return 0;
-    int i = 0;
-    auto in = [&](int k) { return (max_chars < 0 || k < max_chars) && text[k] != '\0'; };
-    while (in(i) && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (in(i) && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    while (in(i) && text[i] >= '0' && text[i] <= '9') {
+namespace {
+
+// The saturating tail of a number: digits after the first ones, the value kept just past the
+// 32-bit range so that the sign can still be applied before it is clamped.
+std::int32_t finish_long(std::int64_t value, bool negative, const char* text, int i, int max_chars) {
+    while ((max_chars < 0 || i < max_chars) && text[i] >= '0' && text[i] <= '9') {
         if (value <= 0x80000000LL) value = value * 10 + (text[i] - '0');
         ++i;
     }
@@ -114,6 +125,42 @@ std::int32_t ds_parse_long(const char* text, int max_chars) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<std::int32_t>(value);
+}
+
+constexpr bool is_digit(char c) { return static_cast<unsigned>(c - '0') <= 9u; }
+
+}  // namespace
+
+std::int32_t ds_parse_long(const char* text, int max_chars) {
+    if (text == nullptr) return 0;
+    if (max_chars < 0) {
+        // The common case, a terminated text: up to nine digits cannot leave the 32-bit range, so
+        // they are taken without the checks of the general loop.
+        const char* p = text;
+        while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+        bool negative = false;
+        if (*p == '+' || *p == '-') {
+            negative = *p == '-';
+            ++p;
+        }
+        std::uint32_t value = 0;
+        const char* const first_digits_end = p + 9;
+        while (p < first_digits_end && is_digit(*p)) value = value * 10 + static_cast<std::uint32_t>(*p++ - '0');
+        if (!is_digit(*p)) {
+            const auto v = static_cast<std::int32_t>(value);
+            return negative ? -v : v;
+        }
+        return finish_long(value, negative, p, 0, -1);
+    }
+    int i = 0;
+    auto in = [&](int k) { return k < max_chars && text[k] != '\0'; };
+    while (in(i) && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (in(i) && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return finish_long(0, negative, text, i, max_chars);
 }
 
 float ds_parse_real(const char* text, int max_chars) {
@@ -305,11 +352,17 @@ int ds_column_index(const Dataset* ds, const char* name) {
 
 DatasetRow* ds_row_new(Dataset* ds) {
     if (ds == nullptr) return nullptr;
-    auto* row = static_cast<DatasetRow*>(mem_alloc(static_cast<DWORD>(sizeof(DatasetRow) + ds->record_length)));
-    if (row == nullptr) return nullptr;
+    // Rows are plain zero-filled heap blocks: ds_row_free is the only way they go.
+    void* block = std::calloc(1, sizeof(DatasetRow) + static_cast<size_t>(ds->record_length > 0 ? ds->record_length : 0));
+    if (block == nullptr) {
+        msg_out_of_memory();
+        return nullptr;
+    }
+    auto* row = static_cast<DatasetRow*>(block);
     row->dataset = ds;
     row->length = ds->record_length;
-    ds_row_clear(row);
+    // The block is zeros already: only the cells that clear to another byte are written.
+    write_cleared_chars(row);
     return row;
 }
 
@@ -364,9 +417,7 @@ void ds_set_current(Dataset* ds, int index) {
 
 int ds_current(const Dataset* ds) { return ds == nullptr ? 0 : ds->current_row; }
 
-void ds_row_free(DatasetRow* row) {
-    if (row != nullptr) mem_free(row);
-}
+void ds_row_free(DatasetRow* row) { std::free(row); }
 
 void ds_row_free_values(DatasetRow* row) {
     if (row == nullptr || row->dataset == nullptr) return;
@@ -391,18 +442,8 @@ int ds_row_clear(DatasetRow* row) {
     if (row == nullptr || row->dataset == nullptr) return 0;
     row->object = nullptr;
     row->flags = 0;
-    std::uint8_t* values = ds_row_values(row);
-    std::memset(values, 0, static_cast<size_t>(row->length));
-    const DatasetColumn* cols = ds_columns(row->dataset);
-    const int count = ds_column_count(row->dataset);
-    for (int i = 0; i < count; ++i) {
-        const DatasetColumn& col = cols[i];
-        const ColumnType kind = ct_kind(col.type);
-        if (kind != CT_CHAR && kind != CT_FLAG) continue;  // the others clear to zeros
-        if (col.offset >= 0 && col.size > 0 && col.offset + col.size <= row->length) {
-            write_cleared(row->dataset, col, values + col.offset);
-        }
-    }
+    std::memset(ds_row_values(row), 0, static_cast<size_t>(row->length));
+    write_cleared_chars(row);
     return 1;
 }
 

@@ -270,6 +270,38 @@ TEST_F(ModelDataset, MemoryFailuresAreReported) {
     ds_row_free(row);
 }
 
+TEST_F(ModelDataset, LongNumbersAreParsedAndClampedToTheirRange) {
+    struct Case {
+        const char* text;
+        int max_chars;
+        std::int32_t value;
+    } cases[] = {
+        {"0", -1, 0},
+        {"999999999", -1, 999999999},
+        {"1000000000", -1, 1000000000},
+        {"2147483647", -1, INT32_MAX},
+        {"2147483648", -1, INT32_MAX},
+        {"-2147483648", -1, INT32_MIN},
+        {"-2147483649", -1, INT32_MIN},
+        {"123456789012345678901234567890", -1, INT32_MAX},
+        {"-000000000000000000042", -1, -42},
+        {" \t+17x5", -1, 17},
+        {"\r\n-8", -1, -8},
+        {"", -1, 0},
+        {"   ", -1, 0},
+        {"-", -1, 0},
+        {"x12", -1, 0},
+        {"12345", 3, 123},
+        {"  -98765", 5, -98},
+        {"2147483648", 10, INT32_MAX},
+        {"77", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ds_parse_long(c.text, c.max_chars), c.value) << '"' << c.text << "\" " << c.max_chars;
+    }
+    EXPECT_EQ(ds_parse_long(nullptr, -1), 0);
+}
+
 TEST_F(ModelDataset, RowsMadeBeforeAColumnWasAddedRefuseIt) {
     DatasetRow* row = one_cell(CT_INT, 0);
     loose.push_back(row);
