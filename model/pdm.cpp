@@ -3,12 +3,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
+#include "framework/base/stream_io.h"
 #include "framework/draw/picfield.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/memory.h"
 
 namespace {
@@ -160,7 +163,10 @@ struct ReadPlan {
     int count = -1;
     int positions = -1;
     int record_length = -1;
+    char false_char = 0;
     std::vector<Slot> slots;
+    // The values of a cleared row of record_length bytes, copied into each row before it is read.
+    std::vector<std::uint8_t> cleared;
 };
 
 ReadPlan g_plan;
@@ -169,7 +175,7 @@ const ReadPlan& plan_for(const Dataset* ds) {
     const DatasetColumn* cols = ds_columns(ds);
     const int count = ds_column_count(ds);
     if (g_plan.ds == ds && g_plan.columns == cols && g_plan.count == count && g_plan.positions == ds->file_columns &&
-        g_plan.record_length == ds->record_length) {
+        g_plan.record_length == ds->record_length && g_plan.false_char == ds->false_char) {
         return g_plan;
     }
     g_plan.ds = ds;
@@ -177,6 +183,14 @@ const ReadPlan& plan_for(const Dataset* ds) {
     g_plan.count = count;
     g_plan.positions = ds->file_columns;
     g_plan.record_length = ds->record_length;
+    g_plan.false_char = ds->false_char;
+    g_plan.cleared.assign(static_cast<size_t>(ds->record_length > 0 ? ds->record_length : 0), 0);
+    for (int i = 0; i < count; ++i) {
+        const DatasetColumn& col = cols[i];
+        if (col.offset < 0 || col.size <= 0 || col.offset + col.size > ds->record_length) continue;
+        if (ct_kind(col.type) == CT_CHAR) g_plan.cleared[static_cast<size_t>(col.offset)] = ' ';
+        if (ct_kind(col.type) == CT_FLAG) g_plan.cleared[static_cast<size_t>(col.offset)] = static_cast<std::uint8_t>(ds->false_char);
+    }
     // A position no column holds is read with the encoding of the last column.
     const ColumnType fallback = count > 0 ? ct_kind(cols[count - 1].type) : CT_TEXT;
     g_plan.slots.assign(static_cast<size_t>(ds->file_columns) + 1, Slot{-1, fallback, 0, 0});
@@ -203,40 +217,61 @@ void put_i32(DatasetRow* row, const Slot& slot, std::int32_t value) {
     }
 }
 
-// A single-line value stored into its column.
-void store_value(DatasetRow* row, const Slot& slot, const char* line, int length) {
+// A single-line value stored into its column. The line is as stream_read_line gives it: converted
+// from OEM for texts, characters and flags when converted is set, raw otherwise. Its bytes are
+// followed by one that ends a number (a terminator, or a line-end character in the stream's
+// buffer), so that numbers are parsed in place.
+void store_value(DatasetRow* row, const Slot& slot, const char* line, int length, bool converted) {
+    std::uint8_t* cell = ds_row_values(row) + slot.offset;
     switch (slot.type) {
     case CT_TEXT: {
         const int n = length < slot.size ? length : slot.size;
-        std::uint8_t* p = ds_row_values(row) + slot.offset;
-        std::memcpy(p, line, static_cast<size_t>(n));
-        if (n < slot.size) std::memset(p + n, 0, static_cast<size_t>(slot.size - n));
+        if (converted) {
+            std::memcpy(cell, line, static_cast<size_t>(n));
+        } else {
+            OemToAnsiBuff(line, reinterpret_cast<char*>(cell), static_cast<DWORD>(n));
+        }
+        if (n < slot.size) std::memset(cell + n, 0, static_cast<size_t>(slot.size - n));
         break;
     }
     case CT_CHAR:
-        put_bytes(row, slot, line, 1);
-        break;
     case CT_FLAG: {
-        // The writer puts the cell's character; it reads back as the same flag.
-        const Dataset* ds = row->dataset;
-        const char c = line[0] == ds->true_char ? ds->true_char : ds->false_char;
-        put_bytes(row, slot, &c, 1);
+        char c = length > 0 ? line[0] : '\0';
+        if (!converted) c = oem_to_ansi_char(c);
+        if (slot.type == CT_FLAG) {
+            // The writer puts the cell's character; it reads back as the same flag.
+            const Dataset* ds = row->dataset;
+            c = c == ds->true_char ? ds->true_char : ds->false_char;
+        }
+        if (slot.size > 0) *cell = static_cast<std::uint8_t>(c);
         break;
     }
     case CT_SHORT: {
-        const auto v = static_cast<std::int16_t>(ds_parse_long(line, -1));
+        const auto v = static_cast<std::int16_t>(length > 0 ? ds_parse_long(line, -1) : 0);
         put_bytes(row, slot, &v, 2);
         break;
     }
     case CT_REAL: {
-        const float v = ds_parse_real(line, -1);
+        const float v = ds_parse_real(line, length);
         put_bytes(row, slot, &v, 4);
         break;
     }
     default:
-        put_i32(row, slot, ds_parse_long(line, -1));
+        // An empty line is 0 (a blank line is empty once trimmed, and its line end must not be
+        // skipped as leading white space).
+        put_i32(row, slot, length > 0 ? ds_parse_long(line, -1) : 0);
         break;
     }
+}
+
+// A value line that is the table's end mark. For a text the mark is looked for in the converted
+// characters, as stream_read_line would give them.
+bool is_end_mark(const char* line, int length, bool convert) {
+    if (length < kEndTableLen || line[0] != '/') return false;
+    if (!convert) return std::memcmp(line, kEndTable, kEndTableLen) == 0;
+    char head[kEndTableLen];
+    OemToAnsiBuff(line, head, kEndTableLen);
+    return std::memcmp(head, kEndTable, kEndTableLen) == 0;
 }
 
 }  // namespace
@@ -419,8 +454,15 @@ int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
 
 int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
     if (file == nullptr || row == nullptr || row->dataset == nullptr) return 0;
-    ds_row_clear(row);
     const ReadPlan& plan = plan_for(row->dataset);
+    if (row->length == plan.record_length && !plan.cleared.empty()) {
+        // As ds_row_clear, from the cleared image of the plan.
+        row->object = nullptr;
+        row->flags = 0;
+        std::memcpy(ds_row_values(row), plan.cleared.data(), plan.cleared.size());
+    } else {
+        ds_row_clear(row);
+    }
     // Without declarations no row can be read: answering 1 would make every reader loop forever.
     if (plan.positions <= 0) return 0;
     char line[PDM_NAME_BUF];
@@ -440,10 +482,19 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
             continue;
         }
         const bool text = slot.type == CT_TEXT || slot.type == CT_CHAR || slot.type == CT_FLAG;
+        // Most lines lie whole in the stream's buffer and are taken from there; the others are
+        // copied (and converted) by stream_read_line.
+        std::string_view view;
+        if (stream_line_view(file, PDM_NAME_BUF, view)) {
+            const int length = static_cast<int>(view.size());
+            if (is_end_mark(view.data(), length, text)) return 0;
+            if (fits) store_value(row, slot, view.data(), length, !text);
+            continue;
+        }
         const int length = stream_read_line(file, line, PDM_NAME_BUF, text);
         if (length == 0 && stream_eof(file)) return 0;
         if (line[0] == '/' && starts_with(line, kEndTable, kEndTableLen)) return 0;
-        if (fits) store_value(row, slot, line, length);
+        if (fits) store_value(row, slot, line, length, true);
     }
     return 1;
 }

@@ -1,11 +1,12 @@
-// The byte level of streams, shared by the stream module and the text-line layer (not for callers
-// outside framework/base: use stream.h).
+// The byte level of streams, shared by the stream module, the text-line layer and the table reader
+// (model/pdm.cpp, through stream_line_view); other callers use stream.h.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 // A stream keeps one buffer that holds either bytes read ahead (read mode) or bytes waiting to be
 // written (write mode); base is the file offset of the buffer's first byte.
@@ -36,6 +37,19 @@ int stream_get_line(Stream* stream, char* out, int room, bool& consumed);
 // characters) removed and a terminating zero added, so out needs room + 1 bytes. Answers the length
 // kept. A line that lies whole in the buffer is trimmed there and copied once.
 int stream_get_trimmed_line(Stream* stream, char* out, int room, bool& consumed);
+
+// The next line when it lies whole in the buffer (its LF within the first room bytes): taken from
+// the stream and answered as a view of its bytes there, trailing characters 1 to 32 removed. False,
+// with nothing taken, otherwise (stream_get_trimmed_line then reads it piece by piece).
+bool stream_peek_trimmed_line(Stream* stream, int room, std::string_view& line);
+
+// The line stream_read_line(stream, buffer, maximum, false) would store, without the copy: true
+// when it lies whole in the buffer, taken from the stream and answered as a view of its unconverted
+// bytes, valid until the next call on the stream. The byte after the view is one of the removed
+// characters 1 to 32 (at least the LF), so a number parser stops there. False, with nothing taken,
+// whenever stream_read_line is needed instead (a line across the buffer's end, the end of the
+// stream, a failed stream).
+bool stream_line_view(Stream* stream, int maximum, std::string_view& line);
 
 // Shows the write-failure box 22155 (no owner). Every failing write shows it: after the first
 // failure every later write of the stream fails as well, and each tells the user so.

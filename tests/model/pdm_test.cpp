@@ -256,6 +256,36 @@ TEST_F(ModelPdm, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
     EXPECT_EQ(ds_row_get_handle(row, 1), 0u);    // an empty TXT line is no value
 }
 
+TEST_F(ModelPdm, ValuesReadTheSameWhereverTheReadBufferEnds) {
+    // Rows of varying length, so that the ends of the 64 KiB read buffer fall at every place of a
+    // row: inside a value, between CR and LF, right after a line end.
+    std::string text = "/BEGIN_TABLE T\r\n@ N8\r\nB N5\r\nR N20,2\r\nS A12\r\nC A1\r\nP N5\r\n/BEGIN_DATA T\r\n";
+    constexpr int kRows = 6000;
+    for (int i = 0; i < kRows; ++i) {
+        text += "  " + std::to_string(i) + " \r\n";  // blanks around a number
+        text += "   \r\n";                           // a blank number line is 0, not the next line's number
+        text += std::to_string(i) + ".5\r\n";
+        text += "\x84" + std::string(static_cast<size_t>(i % 13), 'x') + "\r\n";  // OEM text, cut at 12
+        text += "\x82\r\n";                         // OEM character
+        text += "\r\n";                              // an empty number line is 0 as well
+    }
+    text += "/END_TABLE T\r\n";
+    ASSERT_EQ(open_table(text, {col("@", CT_LONG, 8), col("B", CT_INT, 5), col("R", CT_REAL, 0), col("S", CT_TEXT, 12),
+                                col("C", CT_CHAR, 0), col("P", CT_SHORT, 5)}),
+              6);
+    for (int i = 0; i < kRows; ++i) {
+        ASSERT_EQ(pdm_read_row(file, "T", row), 1) << i;
+        ASSERT_EQ(ds_row_get_int(row, 0), i);
+        ASSERT_EQ(ds_row_get_int(row, 1), 0) << i;
+        ASSERT_EQ(ds_row_get_real(row, 2), static_cast<float>(i) + 0.5f) << i;
+        const int xs = i % 13 < 11 ? i % 13 : 11;
+        ASSERT_EQ(cell(3), "\xE4" + std::string(static_cast<size_t>(xs), 'x')) << i;
+        ASSERT_EQ(static_cast<char>(ds_row_values(row)[ds_column(ds, 4)->offset]), '\xE9') << i;
+        ASSERT_EQ(ds_row_get_short(row, 5), 0) << i;
+    }
+    EXPECT_EQ(pdm_read_row(file, "T", row), 0);
+}
+
 TEST_F(ModelPdm, TablesWithoutDeclarationsHaveNoRows) {
     ASSERT_EQ(open_table("/BEGIN_TABLE T\n/BEGIN_DATA T\n1\n/END_TABLE T\n/BEGIN_TABLE U\n", {col("A", CT_INT, 5)}), 0);
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
