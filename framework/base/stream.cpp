@@ -167,27 +167,6 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
     return n;
 }
 
-namespace {
-
-constexpr bool is_trailing_control(char c) {
-    return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
-}
-
-}  // namespace
-
-bool stream_peek_trimmed_line(Stream* s, int room, std::string_view& line) {
-    if (s == nullptr || room <= 0 || s->eof || s->wlen > 0 || s->rpos >= s->rstop) return false;
-    const char* p = s->buf.get() + s->rpos;
-    const std::size_t take = std::min(s->rstop - s->rpos, static_cast<std::size_t>(room));
-    const void* nl = std::memchr(p, '\n', take);
-    if (nl == nullptr) return false;
-    auto len = static_cast<std::size_t>(static_cast<const char*>(nl) - p);
-    s->rpos += len + 1;
-    while (len > 0 && is_trailing_control(p[len - 1])) --len;  // a CR before the LF too
-    line = std::string_view(p, len);
-    return true;
-}
-
 int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
     std::string_view view;
     if (stream_peek_trimmed_line(s, room, view)) {
@@ -197,16 +176,9 @@ int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
         return static_cast<int>(view.size());
     }
     int n = stream_get_line(s, out, room, consumed);
-    while (n > 0 && is_trailing_control(out[n - 1])) --n;
+    while (n > 0 && stream_is_trailing_control(out[n - 1])) --n;
     if (room >= 0) out[n] = '\0';
     return n;
-}
-
-bool stream_line_view(Stream* s, int maximum, std::string_view& line) {
-    // As stream_read_line: a failed stream delivers only empty lines, which the copying path gives.
-    if (s == nullptr || s->read_error || s->write_failed || maximum < 2) return false;
-    if (maximum > STREAM_READ_MAX) maximum = STREAM_READ_MAX;
-    return stream_peek_trimmed_line(s, maximum - 1, line);
 }
 
 Stream* stream_open(HWND owner, char* name, int mode) {

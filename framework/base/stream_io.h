@@ -4,9 +4,13 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "framework/base/stream.h"
 
 // A stream keeps one buffer that holds either bytes read ahead (read mode) or bytes waiting to be
 // written (write mode); base is the file offset of the buffer's first byte.
@@ -38,10 +42,36 @@ int stream_get_line(Stream* stream, char* out, int room, bool& consumed);
 // kept. A line that lies whole in the buffer is trimmed there and copied once.
 int stream_get_trimmed_line(Stream* stream, char* out, int room, bool& consumed);
 
+// The characters that trimming removes from a line's end: 1 to 32 (the line end, blanks, the other
+// control characters).
+constexpr bool stream_is_trailing_control(char c) {
+    return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
+}
+
 // The next line when it lies whole in the buffer (its LF within the first room bytes): taken from
 // the stream and answered as a view of its bytes there, trailing characters 1 to 32 removed. False,
 // with nothing taken, otherwise (stream_get_trimmed_line then reads it piece by piece).
-bool stream_peek_trimmed_line(Stream* stream, int room, std::string_view& line);
+// Inline: the table reader calls it for every value.
+inline bool stream_peek_trimmed_line(Stream* s, int room, std::string_view& line) {
+    if (s == nullptr || room <= 0 || s->eof || s->wlen > 0 || s->rpos >= s->rstop) return false;
+    const char* const p = s->buf.get() + s->rpos;
+    const std::size_t take = std::min(s->rstop - s->rpos, static_cast<std::size_t>(room));
+    // Most lines are short: their first bytes are looked at directly, memchr searches the rest.
+    constexpr std::size_t kDirect = 24;
+    const char* const direct_end = p + std::min(take, kDirect);
+    const char* nl = p;
+    while (nl < direct_end && *nl != '\n') ++nl;
+    if (nl == direct_end) {
+        if (take <= kDirect) return false;
+        nl = static_cast<const char*>(std::memchr(direct_end, '\n', take - kDirect));
+        if (nl == nullptr) return false;
+    }
+    auto len = static_cast<std::size_t>(nl - p);
+    s->rpos += len + 1;
+    while (len > 0 && stream_is_trailing_control(p[len - 1])) --len;  // a CR before the LF too
+    line = std::string_view(p, len);
+    return true;
+}
 
 // The line stream_read_line(stream, buffer, maximum, false) would store, without the copy: true
 // when it lies whole in the buffer, taken from the stream and answered as a view of its unconverted
@@ -49,7 +79,12 @@ bool stream_peek_trimmed_line(Stream* stream, int room, std::string_view& line);
 // characters 1 to 32 (at least the LF), so a number parser stops there. False, with nothing taken,
 // whenever stream_read_line is needed instead (a line across the buffer's end, the end of the
 // stream, a failed stream).
-bool stream_line_view(Stream* stream, int maximum, std::string_view& line);
+inline bool stream_line_view(Stream* s, int maximum, std::string_view& line) {
+    // As stream_read_line: a failed stream delivers only empty lines, which the copying path gives.
+    if (s == nullptr || s->read_error || s->write_failed || maximum < 2) return false;
+    if (maximum > STREAM_READ_MAX) maximum = STREAM_READ_MAX;
+    return stream_peek_trimmed_line(s, maximum - 1, line);
+}
 
 // Shows the write-failure box 22155 (no owner). Every failing write shows it: after the first
 // failure every later write of the stream fails as well, and each tells the user so.
