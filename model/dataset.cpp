@@ -72,8 +72,8 @@ void write_cleared_chars(DatasetRow* row) {
     const int count = ds_column_count(row->dataset);
     for (int i = 0; i < count; ++i) {
         const DatasetColumn& col = cols[i];
-        const ColumnType kind = ct_kind(col.type);
-        if (kind != CT_CHAR && kind != CT_FLAG) continue;
+        // Only the codes themselves behave as characters and flags.
+        if (col.type != CT_CHAR && col.type != CT_FLAG) continue;
         if (col.offset >= 0 && col.size > 0 && col.offset + col.size <= row->length) {
             write_cleared(row->dataset, col, values + col.offset);
         }

@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -48,6 +50,29 @@ constexpr bool stream_is_trailing_control(char c) {
     return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
 }
 
+// The first LF of the bytes, or null. Most lines are short: their first bytes are looked at eight
+// at a time in a word (never past the bytes given), memchr searches the rest of a long line.
+inline const char* stream_find_lf(const char* p, std::size_t bytes) {
+    static_assert(std::endian::native == std::endian::little, "the word search takes the lowest byte first");
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    constexpr std::size_t kDirectWords = 3;
+    std::size_t i = 0;
+    for (std::size_t w = 0; w < kDirectWords && i + 8 <= bytes; ++w, i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const std::uint64_t x = word ^ (kOnes * '\n');
+        // The lowest marked byte is the first zero byte of x, the first LF (little-endian order).
+        const std::uint64_t found = (x - kOnes) & ~x & kHighs;
+        if (found != 0) return p + i + static_cast<std::size_t>(std::countr_zero(found) / 8);
+    }
+    if (i + 8 <= bytes) return static_cast<const char*>(std::memchr(p + i, '\n', bytes - i));
+    for (; i < bytes; ++i) {
+        if (p[i] == '\n') return p + i;
+    }
+    return nullptr;
+}
+
 // The next line when it lies whole in the buffer (its LF within the first room bytes): taken from
 // the stream and answered as a view of its bytes there, trailing characters 1 to 32 removed. False,
 // with nothing taken, otherwise (stream_get_trimmed_line then reads it piece by piece).
@@ -56,16 +81,8 @@ inline bool stream_peek_trimmed_line(Stream* s, int room, std::string_view& line
     if (s == nullptr || room <= 0 || s->eof || s->wlen > 0 || s->rpos >= s->rstop) return false;
     const char* const p = s->buf.get() + s->rpos;
     const std::size_t take = std::min(s->rstop - s->rpos, static_cast<std::size_t>(room));
-    // Most lines are short: their first bytes are looked at directly, memchr searches the rest.
-    constexpr std::size_t kDirect = 24;
-    const char* const direct_end = p + std::min(take, kDirect);
-    const char* nl = p;
-    while (nl < direct_end && *nl != '\n') ++nl;
-    if (nl == direct_end) {
-        if (take <= kDirect) return false;
-        nl = static_cast<const char*>(std::memchr(direct_end, '\n', take - kDirect));
-        if (nl == nullptr) return false;
-    }
+    const char* const nl = stream_find_lf(p, take);
+    if (nl == nullptr) return false;
     auto len = static_cast<std::size_t>(nl - p);
     s->rpos += len + 1;
     while (len > 0 && stream_is_trailing_control(p[len - 1])) --len;  // a CR before the LF too

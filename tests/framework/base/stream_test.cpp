@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/stream_io.h"
 #include "platform/script/script.h"
 #include "resources/resources.h"
 
@@ -288,6 +289,27 @@ TEST_F(StreamTest, WriteFailuresOnAFullDiskAreReported) {
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(stream_close(s), 0);
     EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST(StreamFindLf, FindsTheFirstLineEndAndNothingPastTheBytesGiven) {
+    // Bytes that differ from a LF in one bit, around LFs at every place of the first words and of
+    // the memchr part; a LF just past the bytes given is never found.
+    for (const char filler : std::string("a\x0B\x8A\x09\x00\xFF\x0C", 7)) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string bytes(length + 1, filler);
+                if (at < length) bytes[at] = '\n';
+                bytes[length] = '\n';  // outside the bytes searched
+                if (at + 2 < length) bytes[at + 2] = '\n';
+                const char* found = stream_find_lf(bytes.data(), length);
+                if (at < length) {
+                    ASSERT_EQ(found, bytes.data() + at) << int(filler) << ' ' << length << ' ' << at;
+                } else {
+                    ASSERT_EQ(found, nullptr) << int(filler) << ' ' << length;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
