@@ -217,11 +217,24 @@ void put_i32(DatasetRow* row, const Slot& slot, std::int32_t value) {
     }
 }
 
+// A number line: the short unsigned numbers that most values are, parsed here; every other form
+// by ds_parse_long. The bytes after the line end a number (see store_value).
+std::int32_t parse_long_line(const char* line, int length) {
+    if (length <= 0) return 0;
+    if (length <= 9) {
+        std::int32_t value = 0;
+        int i = 0;
+        for (; i < length && static_cast<unsigned>(line[i] - '0') <= 9u; ++i) value = value * 10 + (line[i] - '0');
+        if (i == length) return value;
+    }
+    return ds_parse_long(line, -1);
+}
+
 // A single-line value stored into its column. The line is as stream_read_line gives it: converted
 // from OEM for texts, characters and flags when converted is set, raw otherwise. Its bytes are
 // followed by one that ends a number (a terminator, or a line-end character in the stream's
 // buffer), so that numbers are parsed in place.
-void store_value(DatasetRow* row, const Slot& slot, const char* line, int length, bool converted) {
+inline void store_value(DatasetRow* row, const Slot& slot, const char* line, int length, bool converted) {
     std::uint8_t* cell = ds_row_values(row) + slot.offset;
     switch (slot.type) {
     case CT_TEXT: {
@@ -247,7 +260,7 @@ void store_value(DatasetRow* row, const Slot& slot, const char* line, int length
         break;
     }
     case CT_SHORT: {
-        const auto v = static_cast<std::int16_t>(length > 0 ? ds_parse_long(line, -1) : 0);
+        const auto v = static_cast<std::int16_t>(parse_long_line(line, length));
         put_bytes(row, slot, &v, 2);
         break;
     }
@@ -259,7 +272,7 @@ void store_value(DatasetRow* row, const Slot& slot, const char* line, int length
     default:
         // An empty line is 0 (a blank line is empty once trimmed, and its line end must not be
         // skipped as leading white space).
-        put_i32(row, slot, length > 0 ? ds_parse_long(line, -1) : 0);
+        put_i32(row, slot, parse_long_line(line, length));
         break;
     }
 }
