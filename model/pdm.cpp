@@ -171,6 +171,9 @@ struct ReadPlan {
 
 ReadPlan g_plan;
 
+// The OEM conversion of values read from the stream's buffer.
+const unsigned char* const g_oem_to_ansi = platform_oem_to_ansi_table();
+
 const ReadPlan& plan_for(const Dataset* ds) {
     const DatasetColumn* cols = ds_columns(ds);
     const int count = ds_column_count(ds);
@@ -242,7 +245,7 @@ inline void store_value(DatasetRow* row, const Slot& slot, const char* line, int
         if (converted) {
             std::memcpy(cell, line, static_cast<size_t>(n));
         } else {
-            OemToAnsiBuff(line, reinterpret_cast<char*>(cell), static_cast<DWORD>(n));
+            codepage_convert(g_oem_to_ansi, line, reinterpret_cast<char*>(cell), static_cast<size_t>(n));
         }
         if (n < slot.size) std::memset(cell + n, 0, static_cast<size_t>(slot.size - n));
         break;
@@ -250,7 +253,7 @@ inline void store_value(DatasetRow* row, const Slot& slot, const char* line, int
     case CT_CHAR:
     case CT_FLAG: {
         char c = length > 0 ? line[0] : '\0';
-        if (!converted) c = oem_to_ansi_char(c);
+        if (!converted) c = static_cast<char>(g_oem_to_ansi[static_cast<unsigned char>(c)]);
         if (slot.type == CT_FLAG) {
             // The writer puts the cell's character; it reads back as the same flag.
             const Dataset* ds = row->dataset;
@@ -283,7 +286,7 @@ bool is_end_mark(const char* line, int length, bool convert) {
     if (length < kEndTableLen || line[0] != '/') return false;
     if (!convert) return std::memcmp(line, kEndTable, kEndTableLen) == 0;
     char head[kEndTableLen];
-    OemToAnsiBuff(line, head, kEndTableLen);
+    codepage_convert(g_oem_to_ansi, line, head, kEndTableLen);
     return std::memcmp(head, kEndTable, kEndTableLen) == 0;
 }
 

@@ -107,6 +107,14 @@ constexpr Table make_oem_to_ansi() {
 constexpr Table kAnsiToOem = make_ansi_to_oem();
 constexpr Table kOemToAnsi = make_oem_to_ansi();
 
+// codepage_convert copies codes below 0x80 without looking them up.
+constexpr bool keeps_ascii(const Table& t) {
+    for (int c = 0; c < 0x80; ++c)
+        if (t[c] != c) return false;
+    return true;
+}
+static_assert(keeps_ascii(kAnsiToOem) && keeps_ascii(kOemToAnsi));
+
 constexpr bool is_upper_code(unsigned c) {
     return (c >= 'A' && c <= 'Z') || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9F ||
            (c >= 0xC0 && c <= 0xDE && c != 0xD7);
@@ -199,7 +207,7 @@ int compare_texts(LPCSTR a, LPCSTR b, bool with_case) {
 }
 
 void convert(const Table& table, LPCSTR src, LPSTR dst, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
+    codepage_convert(table.data(), src, dst, length);
 }
 
 bool is_single_char(LPCSTR p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
@@ -245,6 +253,7 @@ BOOL OemToAnsiBuff(LPCSTR src, LPSTR dst, DWORD length) {
 
 char ansi_to_oem_char(char c) { return static_cast<char>(kAnsiToOem[static_cast<unsigned char>(c)]); }
 char oem_to_ansi_char(char c) { return static_cast<char>(kOemToAnsi[static_cast<unsigned char>(c)]); }
+const unsigned char* platform_oem_to_ansi_table() { return kOemToAnsi.data(); }
 
 LPSTR CharUpperA(LPSTR text) { return change_case(kUpper, text); }
 LPSTR CharLowerA(LPSTR text) { return change_case(kLower, text); }

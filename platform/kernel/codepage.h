@@ -16,6 +16,9 @@
 // accents, then (lstrcmpA only) by case, lower case first. They answer -1, 0 or 1.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,26 @@ inline BOOL OemToCharBuffA(LPCSTR src, LPSTR dst, DWORD length) { return OemToAn
 // Single characters.
 char ansi_to_oem_char(char c);
 char oem_to_ansi_char(char c);
+
+// The table OemToAnsi converts with: entry c is the ANSI code of the OEM code c (c itself below
+// 0x80). For callers that convert many short texts without a call per text or character.
+const unsigned char* platform_oem_to_ansi_table();
+
+// length codes of src converted through table into dst (src and dst may be the same buffer). Runs
+// of eight codes below 0x80, which every table here keeps, are copied as they stand.
+inline void codepage_convert(const unsigned char* table, const char* src, char* dst, std::size_t length) {
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, src + i, 8);
+        if ((word & 0x8080808080808080ULL) == 0) {
+            std::memcpy(dst + i, &word, 8);
+            continue;
+        }
+        for (std::size_t k = i; k < i + 8; ++k) dst[k] = static_cast<char>(table[static_cast<unsigned char>(src[k])]);
+    }
+    for (; i < length; ++i) dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
+}
 
 // In place. As in Win32, a "pointer" whose high 16 bits are 0 is a single character in its low
 // byte, and the converted character is answered the same way.
