@@ -247,7 +247,8 @@ inline void store_value(DatasetRow* row, const Slot& slot, const char* line, int
         } else {
             codepage_convert(g_oem_to_ansi, line, reinterpret_cast<char*>(cell), static_cast<size_t>(n));
         }
-        if (n < slot.size) std::memset(cell + n, 0, static_cast<size_t>(slot.size - n));
+        // The rest of the cell is zeros: the row was cleared before its values were read, and
+        // each column takes one position only.
         break;
     }
     case CT_CHAR:
@@ -482,6 +483,10 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
     // Without declarations no row can be read: answering 1 would make every reader loop forever.
     if (plan.positions <= 0) return 0;
     char line[PDM_NAME_BUF];
+    // The stream's state is looked at again only after a call that may change it.
+    constexpr std::size_t kViewRoom = stream_line_view_room(PDM_NAME_BUF);
+    static_assert(PDM_NAME_BUF >= 2);
+    bool direct = stream_line_view_ready(file);
     for (int p = 1; p <= plan.positions; ++p) {
         // The end of the file is noticed when a value read there comes back empty.
         const Slot& slot = plan.slots[static_cast<size_t>(p)];
@@ -489,6 +494,7 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
         const bool fits = slot.index >= 0 && slot.offset + slot.size <= row->length;
         if (ct_is_blob(slot.type)) {
             HGLOBAL handle = read_blob(file, slot.type);
+            direct = stream_line_view_ready(file);
             if (handle == 0 && stream_eof(file)) return 0;
             if (fits) {
                 put_i32(row, slot, static_cast<std::int32_t>(handle));
@@ -501,13 +507,14 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
         // Most lines lie whole in the stream's buffer and are taken from there; the others are
         // copied (and converted) by stream_read_line.
         std::string_view view;
-        if (stream_line_view(file, PDM_NAME_BUF, view)) {
+        if (direct && stream_take_buffered_line(file, kViewRoom, view)) {
             const int length = static_cast<int>(view.size());
             if (is_end_mark(view.data(), length, text)) return 0;
             if (fits) store_value(row, slot, view.data(), length, !text);
             continue;
         }
         const int length = stream_read_line(file, line, PDM_NAME_BUF, text);
+        direct = stream_line_view_ready(file);
         if (length == 0 && stream_eof(file)) return 0;
         if (line[0] == '/' && starts_with(line, kEndTable, kEndTableLen)) return 0;
         if (fits) store_value(row, slot, line, length, true);

@@ -77,10 +77,18 @@ inline const char* stream_find_lf(const char* p, std::size_t bytes) {
 // the stream and answered as a view of its bytes there, trailing characters 1 to 32 removed. False,
 // with nothing taken, otherwise (stream_get_trimmed_line then reads it piece by piece).
 // Inline: the table reader calls it for every value.
+inline bool stream_take_buffered_line(Stream* s, std::size_t room, std::string_view& line);
 inline bool stream_peek_trimmed_line(Stream* s, int room, std::string_view& line) {
-    if (s == nullptr || room <= 0 || s->eof || s->wlen > 0 || s->rpos >= s->rstop) return false;
+    if (s == nullptr || room <= 0 || s->eof || s->wlen > 0) return false;
+    return stream_take_buffered_line(s, static_cast<std::size_t>(room), line);
+}
+
+// stream_peek_trimmed_line for a caller that has made sure the stream is in read mode, has not met
+// its end and room is at least 1 (stream_line_view_ready); the table reader calls it for every value.
+inline bool stream_take_buffered_line(Stream* s, std::size_t room, std::string_view& line) {
+    if (s->rpos >= s->rstop) return false;
     const char* const p = s->buf.get() + s->rpos;
-    const std::size_t take = std::min(s->rstop - s->rpos, static_cast<std::size_t>(room));
+    const std::size_t take = std::min(s->rstop - s->rpos, room);
     const char* const nl = stream_find_lf(p, take);
     if (nl == nullptr) return false;
     auto len = static_cast<std::size_t>(nl - p);
@@ -101,6 +109,16 @@ inline bool stream_line_view(Stream* s, int maximum, std::string_view& line) {
     if (s == nullptr || s->read_error || s->write_failed || maximum < 2) return false;
     if (maximum > STREAM_READ_MAX) maximum = STREAM_READ_MAX;
     return stream_peek_trimmed_line(s, maximum - 1, line);
+}
+
+// Whether stream_line_view can answer lines of the stream at all: then, until the next call other
+// than stream_take_buffered_line, stream_line_view(s, maximum, line) is
+// stream_take_buffered_line(s, stream_line_view_room(maximum), line).
+inline bool stream_line_view_ready(const Stream* s) {
+    return s != nullptr && !s->read_error && !s->write_failed && !s->eof && s->wlen == 0;
+}
+constexpr std::size_t stream_line_view_room(int maximum) {
+    return static_cast<std::size_t>((maximum > STREAM_READ_MAX ? STREAM_READ_MAX : maximum) - 1);
 }
 
 // Shows the write-failure box 22155 (no owner). Every failing write shows it: after the first
