@@ -156,6 +156,9 @@ struct Slot {
     ColumnType type;   // the encoding of the value
     int offset;        // of the value in the row
     int size;
+    bool blob = false;      // ct_is_blob(type)
+    bool text = false;      // a text, character or flag: converted from OEM
+    bool fits = false;      // a column that a row of the plan's record length has room for
 };
 struct ReadPlan {
     const Dataset* ds = nullptr;
@@ -202,6 +205,11 @@ const ReadPlan& plan_for(const Dataset* ds) {
         if (link >= 1 && link <= ds->file_columns && g_plan.slots[static_cast<size_t>(link)].index < 0) {
             g_plan.slots[static_cast<size_t>(link)] = Slot{i, ct_kind(cols[i].type), cols[i].offset, cols[i].size};
         }
+    }
+    for (Slot& slot : g_plan.slots) {
+        slot.blob = ct_is_blob(slot.type);
+        slot.text = slot.type == CT_TEXT || slot.type == CT_CHAR || slot.type == CT_FLAG;
+        slot.fits = slot.index >= 0 && slot.offset + slot.size <= ds->record_length;
     }
     return g_plan;
 }
@@ -487,12 +495,13 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
     constexpr std::size_t kViewRoom = stream_line_view_room(PDM_NAME_BUF);
     static_assert(PDM_NAME_BUF >= 2);
     bool direct = stream_line_view_ready(file);
+    const bool full_length = row->length == plan.record_length;
     for (int p = 1; p <= plan.positions; ++p) {
         // The end of the file is noticed when a value read there comes back empty.
         const Slot& slot = plan.slots[static_cast<size_t>(p)];
         // A column the row has no room for takes nothing.
-        const bool fits = slot.index >= 0 && slot.offset + slot.size <= row->length;
-        if (ct_is_blob(slot.type)) {
+        const bool fits = full_length ? slot.fits : slot.index >= 0 && slot.offset + slot.size <= row->length;
+        if (slot.blob) {
             HGLOBAL handle = read_blob(file, slot.type);
             direct = stream_line_view_ready(file);
             if (handle == 0 && stream_eof(file)) return 0;
@@ -503,7 +512,7 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
             }
             continue;
         }
-        const bool text = slot.type == CT_TEXT || slot.type == CT_CHAR || slot.type == CT_FLAG;
+        const bool text = slot.text;
         // Most lines lie whole in the stream's buffer and are taken from there; the others are
         // copied (and converted) by stream_read_line.
         std::string_view view;
