@@ -58,6 +58,29 @@ TEST(CodePages, KnownPairsAndReplacements) {
     EXPECT_STREQ(text, "Mod\x8Ale \"x\"");
 }
 
+// Buffers are converted eight codes at a time where all are below 0x80: a code of 0x80 or above at
+// any place of a run, and the bytes after the last whole run, are still converted, in place too.
+TEST(CodePages, BufferConversionAtEveryPlaceOfARun) {
+    const unsigned char* table = platform_oem_to_ansi_table();
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(static_cast<char>(table[c]), oem_to_ansi_char(static_cast<char>(c))) << c;
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 23u}) {
+        for (std::size_t high = 0; high <= length; ++high) {  // high == length: all below 0x80
+            std::string oem(length, 'a');
+            for (std::size_t i = 0; i < length; ++i) oem[i] = static_cast<char>('a' + i % 26);
+            if (high < length) oem[high] = static_cast<char>(0x82);  // e acute
+            std::string expected = oem;
+            for (char& ch : expected) ch = oem_to_ansi_char(ch);
+            std::string out(length + 1, 'Z');
+            ASSERT_TRUE(OemToAnsiBuff(oem.data(), out.data(), static_cast<DWORD>(length)));
+            EXPECT_EQ(out.substr(0, length), expected) << length << " " << high;
+            EXPECT_EQ(out[length], 'Z') << "nothing written past the length";
+            std::string ansi = expected;
+            ASSERT_TRUE(AnsiToOemBuff(ansi.data(), ansi.data(), static_cast<DWORD>(length)));  // in place
+            EXPECT_EQ(ansi, oem) << length << " " << high;
+        }
+    }
+}
+
 TEST(CharacterRules, UpperAndLowerCase) {
     struct Case {
         unsigned char lower, upper;
