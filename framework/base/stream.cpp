@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/base/file.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/path.h"
@@ -27,24 +28,10 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 std::int64_t g_mark = 0;
 
-bool write_all(int fd, const char* p, std::size_t bytes) {
-    while (bytes > 0) {
-        ssize_t n = ::write(fd, p, bytes);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;
-        p += n;
-        bytes -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes the waiting bytes. False (and the stream marked failed) when they could not be written.
 bool flush_writes(Stream* s) {
     if (s->wlen == 0) return !s->write_failed;
-    const bool ok = write_all(s->fd, s->buf.get(), s->wlen);
+    const bool ok = file_write_descriptor(s->fd, s->buf.get(), s->wlen);
     s->base += static_cast<off_t>(s->wlen);
     s->wlen = 0;
     if (!ok) s->write_failed = true;
@@ -94,7 +81,7 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     if (s->wlen + bytes > kBufferSize) {
         if (!flush_writes(s)) return false;
         if (bytes >= kBufferSize) {
-            const bool ok = write_all(s->fd, data, bytes);
+            const bool ok = file_write_descriptor(s->fd, data, bytes);
             s->base += static_cast<off_t>(bytes);
             if (!ok) s->write_failed = true;
             return ok;
