@@ -214,17 +214,17 @@ const ReadPlan& plan_for(const Dataset* ds) {
     return g_plan;
 }
 
-void put_bytes(DatasetRow* row, const Slot& slot, const void* data, int bytes) {
+void put_bytes(std::uint8_t* values, const Slot& slot, const void* data, int bytes) {
     if (bytes > slot.size) bytes = slot.size;
-    std::memcpy(ds_row_values(row) + slot.offset, data, static_cast<size_t>(bytes));
+    std::memcpy(values + slot.offset, data, static_cast<size_t>(bytes));
 }
 
 // A 32-bit number into a column of at least 4 bytes (the common case), or cut to a smaller one.
-void put_i32(DatasetRow* row, const Slot& slot, std::int32_t value) {
+void put_i32(std::uint8_t* values, const Slot& slot, std::int32_t value) {
     if (slot.size >= 4) {
-        std::memcpy(ds_row_values(row) + slot.offset, &value, 4);
+        std::memcpy(values + slot.offset, &value, 4);
     } else {
-        put_bytes(row, slot, &value, 4);
+        put_bytes(values, slot, &value, 4);
     }
 }
 
@@ -241,12 +241,19 @@ std::int32_t parse_long_line(const char* line, int length) {
     return ds_parse_long(line, -1);
 }
 
-// A single-line value stored into its column. The line is as stream_read_line gives it: converted
-// from OEM for texts, characters and flags when converted is set, raw otherwise. Its bytes are
-// followed by one that ends a number (a terminator, or a line-end character in the stream's
-// buffer), so that numbers are parsed in place.
-inline void store_value(DatasetRow* row, const Slot& slot, const char* line, int length, bool converted) {
-    std::uint8_t* cell = ds_row_values(row) + slot.offset;
+// The two characters of a Dataset's flags.
+struct FlagChars {
+    char true_char;
+    char false_char;
+};
+
+// A single-line value stored into its column of a row's values. The line is as stream_read_line
+// gives it: converted from OEM for texts, characters and flags when converted is set, raw
+// otherwise. Its bytes are followed by one that ends a number (a terminator, or a line-end
+// character in the stream's buffer), so that numbers are parsed in place.
+inline void store_value(std::uint8_t* values, const Slot& slot, FlagChars flags, const char* line, int length,
+                        bool converted) {
+    std::uint8_t* cell = values + slot.offset;
     switch (slot.type) {
     case CT_TEXT: {
         const int n = length < slot.size ? length : slot.size;
@@ -263,28 +270,25 @@ inline void store_value(DatasetRow* row, const Slot& slot, const char* line, int
     case CT_FLAG: {
         char c = length > 0 ? line[0] : '\0';
         if (!converted) c = static_cast<char>(g_oem_to_ansi[static_cast<unsigned char>(c)]);
-        if (slot.type == CT_FLAG) {
-            // The writer puts the cell's character; it reads back as the same flag.
-            const Dataset* ds = row->dataset;
-            c = c == ds->true_char ? ds->true_char : ds->false_char;
-        }
+        // The writer puts the cell's character; it reads back as the same flag.
+        if (slot.type == CT_FLAG) c = c == flags.true_char ? flags.true_char : flags.false_char;
         if (slot.size > 0) *cell = static_cast<std::uint8_t>(c);
         break;
     }
     case CT_SHORT: {
         const auto v = static_cast<std::int16_t>(parse_long_line(line, length));
-        put_bytes(row, slot, &v, 2);
+        put_bytes(values, slot, &v, 2);
         break;
     }
     case CT_REAL: {
         const float v = ds_parse_real(line, length);
-        put_bytes(row, slot, &v, 4);
+        put_bytes(values, slot, &v, 4);
         break;
     }
     default:
         // An empty line is 0 (a blank line is empty once trimmed, and its line end must not be
         // skipped as leading white space).
-        put_i32(row, slot, parse_long_line(line, length));
+        put_i32(values, slot, parse_long_line(line, length));
         break;
     }
 }
@@ -297,6 +301,51 @@ bool is_end_mark(const char* line, int length, bool convert) {
     char head[kEndTableLen];
     codepage_convert(g_oem_to_ansi, line, head, kEndTableLen);
     return std::memcmp(head, kEndTable, kEndTableLen) == 0;
+}
+
+// The values of a row of the plan's record length from position first on, taken straight from the
+// stream's buffer for as long as their lines lie whole in it. Answers the first position left to
+// read (positions + 1 when none is), or 0 when a value was the table's end mark. Stops at a blob
+// other than an empty text and at a line that is not whole in the buffer: those go through the
+// stream's own readers.
+// The stream's state is held in locals: every store into the row could otherwise be taken to
+// change it.
+int read_buffered_values(Stream* s, const ReadPlan& plan, std::uint8_t* values, FlagChars flags, int first) {
+    constexpr std::size_t kRoom = stream_line_view_room(PDM_NAME_BUF);
+    const char* const buffer = s->buf.get();
+    const std::size_t stop = s->rstop;
+    const Slot* const slots = plan.slots.data();
+    const int positions = plan.positions;
+    std::size_t pos = s->rpos;
+    int p = first;
+    for (; p <= positions; ++p) {
+        const Slot& slot = slots[p];
+        if (pos >= stop) break;
+        const char* const line = buffer + pos;
+        if (slot.blob) {
+            // An empty line is no multi-line text (as its reader would answer); every other blob
+            // value goes through its reader.
+            const std::size_t end = line[0] == '\n' ? 1 : line[0] == '\r' && pos + 1 < stop && line[1] == '\n' ? 2 : 0;
+            if (slot.type != CT_TXT || end == 0) break;
+            pos += end;
+            if (slot.fits) put_i32(values, slot, 0);
+            continue;
+        }
+        const char* const nl = stream_find_lf(line, std::min(stop - pos, kRoom));
+        if (nl == nullptr) break;
+        auto length = static_cast<std::size_t>(nl - line);
+        pos += length + 1;
+        if (length > 0 && line[length - 1] == '\r') --length;
+        while (length > 0 && stream_is_trailing_control(line[length - 1])) --length;
+        const int n = static_cast<int>(length);
+        if (is_end_mark(line, n, slot.text)) {
+            s->rpos = pos;
+            return 0;
+        }
+        if (slot.fits) store_value(values, slot, flags, line, n, !slot.text);
+    }
+    s->rpos = pos;
+    return p;
 }
 
 }  // namespace
@@ -496,7 +545,15 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
     static_assert(PDM_NAME_BUF >= 2);
     bool direct = stream_line_view_ready(file);
     const bool full_length = row->length == plan.record_length;
+    std::uint8_t* const values = ds_row_values(row);
+    const FlagChars flags{row->dataset->true_char, row->dataset->false_char};
     for (int p = 1; p <= plan.positions; ++p) {
+        if (direct && full_length) {
+            // Most values of a row are taken from the buffer in one go.
+            p = read_buffered_values(file, plan, values, flags, p);
+            if (p == 0) return 0;
+            if (p > plan.positions) break;
+        }
         // The end of the file is noticed when a value read there comes back empty.
         const Slot& slot = plan.slots[static_cast<size_t>(p)];
         // A column the row has no room for takes nothing.
@@ -506,27 +563,27 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
             direct = stream_line_view_ready(file);
             if (handle == 0 && stream_eof(file)) return 0;
             if (fits) {
-                put_i32(row, slot, static_cast<std::int32_t>(handle));
+                put_i32(values, slot, static_cast<std::int32_t>(handle));
             } else {
                 free_blob(slot.type, handle);
             }
             continue;
         }
         const bool text = slot.text;
-        // Most lines lie whole in the stream's buffer and are taken from there; the others are
-        // copied (and converted) by stream_read_line.
+        // A line that lies whole in the stream's buffer is taken from there; the others are copied
+        // (and converted) by stream_read_line.
         std::string_view view;
         if (direct && stream_take_buffered_line(file, kViewRoom, view)) {
             const int length = static_cast<int>(view.size());
             if (is_end_mark(view.data(), length, text)) return 0;
-            if (fits) store_value(row, slot, view.data(), length, !text);
+            if (fits) store_value(values, slot, flags, view.data(), length, !text);
             continue;
         }
         const int length = stream_read_line(file, line, PDM_NAME_BUF, text);
         direct = stream_line_view_ready(file);
         if (length == 0 && stream_eof(file)) return 0;
         if (line[0] == '/' && starts_with(line, kEndTable, kEndTableLen)) return 0;
-        if (fits) store_value(row, slot, line, length, true);
+        if (fits) store_value(values, slot, flags, line, length, true);
     }
     return 1;
 }

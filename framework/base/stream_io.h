@@ -4,6 +4,10 @@
 
 #include <sys/types.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -50,14 +54,25 @@ constexpr bool stream_is_trailing_control(char c) {
     return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
 }
 
-// The first LF of the bytes, or null. Most lines are short: their first bytes are looked at eight
-// at a time in a word (never past the bytes given), memchr searches the rest of a long line.
+// The first LF of the bytes, or null. Most lines are short: their first bytes are compared sixteen
+// at a time in a vector register (eight at a time in a word where there is none), never past the
+// bytes given; memchr searches the rest of a long line.
 inline const char* stream_find_lf(const char* p, std::size_t bytes) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    constexpr std::size_t kDirectBlocks = 2;
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (std::size_t b = 0; b < kDirectBlocks && i + 16 <= bytes; ++b, i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        if (found != 0) return p + i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+    if (i + 16 <= bytes) return static_cast<const char*>(std::memchr(p + i, '\n', bytes - i));
+#else
     static_assert(std::endian::native == std::endian::little, "the word search takes the lowest byte first");
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     constexpr std::size_t kDirectWords = 3;
-    std::size_t i = 0;
     for (std::size_t w = 0; w < kDirectWords && i + 8 <= bytes; ++w, i += 8) {
         std::uint64_t word;
         std::memcpy(&word, p + i, 8);
@@ -67,6 +82,7 @@ inline const char* stream_find_lf(const char* p, std::size_t bytes) {
         if (found != 0) return p + i + static_cast<std::size_t>(std::countr_zero(found) / 8);
     }
     if (i + 8 <= bytes) return static_cast<const char*>(std::memchr(p + i, '\n', bytes - i));
+#endif
     for (; i < bytes; ++i) {
         if (p[i] == '\n') return p + i;
     }

@@ -259,7 +259,23 @@ TEST_F(ModelPdm, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
 TEST_F(ModelPdm, ValuesReadTheSameWhereverTheReadBufferEnds) {
     // Rows of varying length, so that the ends of the 64 KiB read buffer fall at every place of a
     // row: inside a value, between CR and LF, right after a line end.
-    std::string text = "/BEGIN_TABLE T\r\n@ N8\r\nB N5\r\nR N20,2\r\nS A12\r\nC A1\r\nP N5\r\n/BEGIN_DATA T\r\n";
+    std::string text = "/BEGIN_TABLE T\r\n@ N8\r\nB N5\r\nR N20,2\r\nS A12\r\nC A1\r\nP N5\r\nD TXT\r\n/BEGIN_DATA T\r\n";
+    // Multi-line texts: none, one line, two lines joined by a continuation mark, a blank line.
+    const auto text_of = [](int i) -> std::string {
+        switch (i % 4) {
+        case 0: return "";
+        case 1: return "text " + std::to_string(i);
+        case 2: return "a\\\r\nb";
+        default: return " ";
+        }
+    };
+    const auto read_text_of = [](int i) -> std::string {
+        switch (i % 4) {
+        case 1: return "text " + std::to_string(i);
+        case 2: return "a\r\nb";
+        default: return "<none>";
+        }
+    };
     constexpr int kRows = 6000;
     for (int i = 0; i < kRows; ++i) {
         text += "  " + std::to_string(i) + " \r\n";  // blanks around a number
@@ -268,11 +284,12 @@ TEST_F(ModelPdm, ValuesReadTheSameWhereverTheReadBufferEnds) {
         text += "\x84" + std::string(static_cast<size_t>(i % 13), 'x') + "\r\n";  // OEM text, cut at 12
         text += "\x82\r\n";                         // OEM character
         text += "\r\n";                              // an empty number line is 0 as well
+        text += text_of(i) + "\r\n";
     }
     text += "/END_TABLE T\r\n";
     ASSERT_EQ(open_table(text, {col("@", CT_LONG, 8), col("B", CT_INT, 5), col("R", CT_REAL, 0), col("S", CT_TEXT, 12),
-                                col("C", CT_CHAR, 0), col("P", CT_SHORT, 5)}),
-              6);
+                                col("C", CT_CHAR, 0), col("P", CT_SHORT, 5), col("D", CT_TXT, 0)}),
+              7);
     for (int i = 0; i < kRows; ++i) {
         ASSERT_EQ(pdm_read_row(file, "T", row), 1) << i;
         ASSERT_EQ(ds_row_get_int(row, 0), i);
@@ -282,6 +299,8 @@ TEST_F(ModelPdm, ValuesReadTheSameWhereverTheReadBufferEnds) {
         ASSERT_EQ(cell(3), "\xE4" + std::string(static_cast<size_t>(xs), 'x')) << i;
         ASSERT_EQ(static_cast<char>(ds_row_values(row)[ds_column(ds, 4)->offset]), '\xE9') << i;
         ASSERT_EQ(ds_row_get_short(row, 5), 0) << i;
+        ASSERT_EQ(global_text(ds_row_get_handle(row, 6)), read_text_of(i)) << i;
+        ds_row_free_values(row);
     }
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
 }
