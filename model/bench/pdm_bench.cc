@@ -2,6 +2,7 @@
 // of the process. Usage: pdm_bench FILE [stream|keep]
 // With "keep" every Dataset stays in memory to the end; otherwise each is freed after its table,
 // its multi-line texts and pictures given back as a loader that takes them over would.
+// Prints the time spent reading (the tables given back are not counted) and the whole time.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     }
     const bool keep = argc > 2 && std::strcmp(argv[2], "keep") == 0;
     resources_install();
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    Clock::duration giving_back{};
     char name[PATH_BUF_SIZE];
     std::snprintf(name, sizeof name, "%s", argv[1]);
     Stream* file = stream_open(0, name, FM_READ);
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
         if (keep) {
             kept.push_back(ds);
         } else {
+            const auto given_from = Clock::now();
             std::vector<int> blobs;
             for (int c = 0; c < ds_column_count(ds); ++c) {
                 if (ct_is_blob(ds_column(ds, c)->type)) blobs.push_back(c);
@@ -68,13 +72,17 @@ int main(int argc, char** argv) {
                 }
             }
             ds_destroy(ds);
+            giving_back += Clock::now() - given_from;
         }
     }
     stream_close(file);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto whole = Clock::now() - start;
+    const double seconds = std::chrono::duration<double>(whole - giving_back).count();
+    const double total = std::chrono::duration<double>(whole).count();
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("tables %ld rows %ld seconds %.4f peak_kb %ld\n", tables, rows, seconds, usage.ru_maxrss);
+    std::printf("tables %ld rows %ld seconds %.4f peak_kb %ld total %.4f\n", tables, rows, seconds, usage.ru_maxrss,
+                total);
     for (Dataset* ds : kept) {
         for (int i = 0; i < ds_row_count(ds); ++i) ds_row_free_values(ds_row(ds, i));
         ds_destroy(ds);
