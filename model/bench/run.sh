@@ -5,7 +5,7 @@
 # Prints the times, their ratio and the peak memory of the reader against the file's size.
 #
 # Usage: [BENCH_BUILD=dir] [RUNS=n] model/bench/run.sh [TABLES] [COLUMNS]     (from anywhere)
-# RUNS: how many runs of each, the best of which count (7).
+# RUNS: how many runs of each, the best of which count (10).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 tables="${1:-5000}"
@@ -31,7 +31,7 @@ size=$(stat -c %s "$file")
 
 # The best of several runs of each, taken in turns so that a busy moment of the machine weighs on
 # both alike; the file is in the page cache for all of them.
-runs="${RUNS:-7}"
+runs="${RUNS:-10}"
 best_wc=""
 best_read=""
 best_total=""
