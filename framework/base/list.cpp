@@ -286,7 +286,16 @@ int list_pop_cursor(List* list) {
 
 // ---- Pointer lists ----
 
-int plist_append(List* list, void* p) { return is_pointer_list(list) ? list_append(list, &p) : 0; }
+int plist_append(List* list, void* p) {
+    if (!is_pointer_list(list)) return 0;
+    // With room for one more the pointer goes straight in (it is a copy: never inside the storage).
+    if (list->data && list->count < list->capacity) {
+        std::memcpy(element(list, list->count), &p, sizeof p);
+        ++list->count;
+        return 1;
+    }
+    return list_append(list, &p);
+}
 
 int plist_insert_at(List* list, int index, void* p) {
     return is_pointer_list(list) ? list_insert_at(list, index, &p) : 0;
