@@ -8,9 +8,13 @@
 #include "framework/base/path.h"
 #include "framework/base/settings.h"
 #include "framework/base/str.h"
+#include "framework/base/msgbox.h"
 #include "framework/base/tmpl.h"
+#include "framework/window/ctl.h"
+#include "framework/window/listhelp.h"
 #include "model/object.h"
 #include "model/xattr.h"
+#include "platform/user/user.h"
 
 namespace {
 
@@ -183,4 +187,101 @@ unsigned xattr_std_type_id(char* text) {
         if (equal) return id;
     }
     return 0;
+}
+
+// ---- Type fields and combos ----
+
+namespace {
+
+bool has_control(HWND dialog, int id) { return dialog != 0 && GetDlgItem(dialog, id) != 0; }
+
+void empty_combo(HWND dialog, int combo_id) { SendDlgItemMessageA(dialog, combo_id, CB_RESETCONTENT, 0, 0); }
+
+// Adds the name unless it is empty or the combo holds it already.
+void add_once(HWND dialog, int combo_id, const char* name) {
+    if (name[0] != '\0' && !combo_contains(dialog, combo_id, name, XATTR_TYPE_FIELD_MAX)) combo_add(dialog, combo_id, name);
+}
+
+}  // namespace
+
+int xattr_fill_std_types(HWND dialog, int combo_id) {
+    if (!has_control(dialog, combo_id)) return 0;
+    empty_combo(dialog, combo_id);
+    for (unsigned id = IDS_XATTR_STD_TYPE_FIRST; id <= IDS_XATTR_STD_TYPE_LAST; ++id) {
+        char* name = res_load_string(id);
+        if (name == nullptr) continue;
+        combo_add(dialog, combo_id, name);
+        mem_free(name);
+    }
+    return 1;
+}
+
+int xattr_fill_type_combo(HWND dialog, int combo_id, ExtAttrStore* store) {
+    if (!xattr_fill_std_types(dialog, combo_id)) return 0;
+    if (store == nullptr) return 1;
+    // The walks leave the store's cursors where the caller had them.
+    xattr_consts_push_cursor(store);
+    xattr_consts_rewind(store);
+    while (const ExtAttrConstant* constant = xattr_consts_next(store)) add_once(dialog, combo_id, constant->type_name);
+    xattr_consts_pop_cursor(store);
+    xattr_defs_push_cursor(store);
+    xattr_defs_rewind(store);
+    while (const ExtAttrDefinition* definition = xattr_defs_next(store)) {
+        add_once(dialog, combo_id, definition->type_name);
+    }
+    xattr_defs_pop_cursor(store);
+    return 1;
+}
+
+int xattr_fill_const_combo(HWND dialog, int combo_id, int type_id, ExtAttrStore* store) {
+    if (store == nullptr || !has_control(dialog, combo_id)) return 0;
+    empty_combo(dialog, combo_id);
+    char type[XATTR_TYPE_FIELD_MAX + 1];
+    ctl_get_text(dialog, type_id, type, XATTR_TYPE_FIELD_MAX);
+    int added = 0;
+    xattr_consts_push_cursor(store);
+    xattr_consts_rewind(store);
+    while (const ExtAttrConstant* constant = xattr_consts_next(store)) {
+        if (str_compare_nocase(constant->type_name, type) != 0) continue;
+        combo_add(dialog, combo_id, constant->name);
+        added = 1;
+    }
+    xattr_consts_pop_cursor(store);
+    return added;
+}
+
+int xattr_check_type_field(HWND dialog, int control_id, int show_messages) {
+    if (!has_control(dialog, control_id)) return 0;
+    const auto refuse = [&](unsigned message) {
+        if (show_messages) msg_field_error(dialog, control_id, message);
+        return 0;
+    };
+    char text[XATTR_TYPE_FIELD_MAX + 1];
+    if (!ctl_get_text(dialog, control_id, text, XATTR_TYPE_FIELD_MAX)) return refuse(IDS_XATTR_TYPE_EMPTY);
+    // A text of blanks alone is as empty as an empty field.
+    str_normalize_spaces(text);
+    if (text[0] == '\0') return refuse(IDS_XATTR_TYPE_EMPTY);
+    const size_t length = std::strlen(text);
+    const bool opens = text[0] == '(';
+    const bool closes = text[length - 1] == ')';
+    if (!opens && !closes) return 1;  // a type name of the user's own
+    if (opens != closes) return refuse(IDS_XATTR_TYPE_PARENTHESIS);
+    if (xattr_std_type_id(text) != 0) {
+        if (show_messages) ctl_set_text(dialog, control_id, text);
+        return 1;
+    }
+    if (!ctl_is_combo(dialog, control_id)) return 1;
+    if (combo_select_text(dialog, control_id, text, XATTR_TYPE_FIELD_MAX) >= 0) return 1;
+    if (GetKeyState(VK_CONTROL) < 0) return 1;
+    return refuse(IDS_XATTR_TYPE_UNKNOWN);
+}
+
+int xattr_offer_new_type(HWND dialog, int combo_id, const char* type_name) {
+    if (type_name == nullptr || !has_control(dialog, combo_id)) return 0;
+    if (combo_contains(dialog, combo_id, type_name, XATTR_TYPE_FIELD_MAX)) return 1;
+    tmpl_set_var("TYPE", TV_TEXT, type_name);
+    if (msg_ask(dialog, IDS_XATTR_ADD_TYPE, MB_YESNO) != IDYES) return 0;
+    combo_add(dialog, combo_id, type_name);
+    combo_select_text(dialog, combo_id, type_name, XATTR_TYPE_FIELD_MAX);
+    return 1;
 }
