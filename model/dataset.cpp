@@ -9,6 +9,7 @@
 
 #include "framework/base/mem.h"
 #include "framework/draw/picfield.h"
+#include "platform/kernel/bulk.h"
 #include "platform/kernel/codepage.h"
 
 namespace {
@@ -352,8 +353,9 @@ int ds_column_index(const Dataset* ds, const char* name) {
 
 DatasetRow* ds_row_new(Dataset* ds) {
     if (ds == nullptr) return nullptr;
-    // Rows are plain zero-filled heap blocks: ds_row_free is the only way they go.
-    void* block = std::calloc(1, sizeof(DatasetRow) + static_cast<size_t>(ds->record_length > 0 ? ds->record_length : 0));
+    // Rows are zero-filled bulk blocks (a large table holds many of one size): ds_row_free is the
+    // only way they go.
+    void* block = bulk_alloc(sizeof(DatasetRow) + static_cast<size_t>(ds->record_length > 0 ? ds->record_length : 0));
     if (block == nullptr) {
         msg_out_of_memory();
         return nullptr;
@@ -417,7 +419,7 @@ void ds_set_current(Dataset* ds, int index) {
 
 int ds_current(const Dataset* ds) { return ds == nullptr ? 0 : ds->current_row; }
 
-void ds_row_free(DatasetRow* row) { std::free(row); }
+void ds_row_free(DatasetRow* row) { bulk_free(row); }
 
 void ds_row_free_values(DatasetRow* row) {
     if (row == nullptr || row->dataset == nullptr) return;
