@@ -12,7 +12,9 @@
 #include <vector>
 
 // Under AddressSanitizer the slots that are not handed out, and the slack after a block's size,
-// are poisoned, so that reading or writing past a row or into a freed one is still reported.
+// are poisoned, so that reading or writing past a row or into a freed one is still reported; and
+// the regions are roots of the leak checker, which does not look into memory mapped by hand, so
+// that a block reached only through a row is not taken for a leak.
 #if defined(__SANITIZE_ADDRESS__)
 #define BULK_ASAN 1
 #elif defined(__has_feature)
@@ -22,6 +24,7 @@
 #endif
 #ifdef BULK_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
@@ -41,6 +44,20 @@ void unpoison(const void* p, std::size_t bytes) {
 #else
     (void)p;
     (void)bytes;
+#endif
+}
+
+void watch_region(const void* base, std::size_t bytes, bool watched) {
+#ifdef BULK_ASAN
+    if (watched) {
+        __lsan_register_root_region(base, bytes);
+    } else {
+        __lsan_unregister_root_region(base, bytes);
+    }
+#else
+    (void)base;
+    (void)bytes;
+    (void)watched;
 #endif
 }
 
@@ -112,6 +129,7 @@ Region* new_region(Heap& h, SizeClass& cls, std::size_t slot) {
     ++cls.regions;
     h.region_bytes += bytes;
     poison(base, bytes);
+    watch_region(base, bytes, true);
     auto placed = h.regions.emplace(reinterpret_cast<std::uintptr_t>(base), Region{base, bytes, slot, bytes / slot});
     return &placed.first->second;
 }
@@ -135,6 +153,7 @@ void release(Heap& h, SizeClass& cls, std::map<std::uintptr_t, Region>::iterator
     if (r->listed) cls.partial.erase(std::find(cls.partial.begin(), cls.partial.end(), r));
     if (cls.current == r) cls.current = nullptr;
     unpoison(r->base, r->bytes);  // the addresses may be mapped again for anything else
+    watch_region(r->base, r->bytes, false);
     munmap(r->base, r->bytes);
     h.region_bytes -= r->bytes;
     if (--cls.regions == 0) cls.next_bytes = kFirstRegion;

@@ -80,6 +80,21 @@ TEST(KernelBulk, ALargeTableTakesRegionsAndGivesThemBack) {
     EXPECT_EQ(bulk_region_bytes(), before + 64 * 1024);
 }
 
+// A heap block whose only pointer lies in a live bulk block is not a leak (the leak checker, which
+// runs at the end of the program under the sanitizer, must look into the regions).
+void keep_only_in_a_bulk_block() {
+    static void* const row = bulk_alloc(32);
+    int* value = new int(5);
+    std::memcpy(row, &value, sizeof value);
+}
+
+TEST(KernelBulk, HeapBlocksReachedOnlyThroughABlockAreNotLeaks) {
+    keep_only_in_a_bulk_block();
+    // Clobber the stack below, so that no stale copy of the pointer is left there.
+    volatile char scratch[4096];
+    for (char& c : const_cast<char(&)[4096]>(scratch)) c = 0;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer still sees a row's bounds and its freeing.
 TEST(KernelBulkDeathTest, ReachingPastABlockOrFreeingItTwiceIsReported) {
