@@ -20,14 +20,6 @@ LRESULT parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
 std::string text_of(HWND h) {
     char buffer[256];
     GetWindowTextA(h, buffer, sizeof buffer);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/script/script.h"
 #include "platform/user/user.h"
 
@@ -54,4 +55,21 @@ inline void register_test_class(const char* name, WNDPROC proc, int cls_extra = 
     wc.lpszClassName = name;
     wc.hCursor = LoadCursorA(0, IDC_ARROW);
     RegisterClassA(&wc);
+}
+
+// Sends every message waiting in the queue.
+inline void pump() {
+    MSG m;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+// A pixel of a window's client area, read back through a window DC.
+inline COLORREF client_pixel(HWND w, int x, int y) {
+    const HDC dc = GetDC(w);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w, dc);
+    return c;
 }

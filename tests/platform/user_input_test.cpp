@@ -43,14 +43,6 @@ LRESULT mouse_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
 InputEvent mouse(InputEvent::Kind kind, int x, int y, int button = 1) {
     InputEvent e;
     e.kind = kind;

@@ -53,21 +53,6 @@ LRESULT owner_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-COLORREF pixel(HWND w, int x, int y) {
-    const HDC dc = GetDC(w);
-    const COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(w, dc);
-    return c;
-}
-
 class OwnerDrawTest : public UserTest {
 protected:
     void SetUp() override {
@@ -101,8 +86,8 @@ TEST_F(OwnerDrawTest, FixedRowsAreMeasuredOnceAndDrawnWithTheirState) {
         EXPECT_EQ(g_owner.drawn[i].state, i == 1 ? UINT{ODS_SELECTED | ODS_FOCUS} : 0u);
     }
     // The parent's drawing lands in the list box.
-    EXPECT_EQ(pixel(list, 5, 25), RGB(0, 0, 200));
-    EXPECT_EQ(pixel(list, 5, 45), RGB(0, 200, 0));
+    EXPECT_EQ(client_pixel(list, 5, 25), RGB(0, 0, 200));
+    EXPECT_EQ(client_pixel(list, 5, 45), RGB(0, 200, 0));
     // The texts are kept, and a click picks the row under the mouse.
     char text[32];
     SendMessageA(list, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(text));

@@ -48,21 +48,6 @@ LRESULT painting_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-// A pixel of a window's client area, read back through a window DC.
-COLORREF client_pixel(HWND w, int x, int y) {
-    const HDC dc = GetDC(w);
-    const COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(w, dc);
-    return c;
-}
 
 // A 24-bit bottom-up .BMP as written by platform_save_window_bitmap.
 struct Picture {
