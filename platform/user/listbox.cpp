@@ -273,6 +273,20 @@ void setup_list(ItemList& l, HWND h, const Window& w, bool combo) {
     }
 }
 
+// The list control's window (null once it is gone) and its state, made and set up at its first
+// message (another state is answered as null).
+template <class State>
+State* list_state(HWND h, Window*& w, bool combo) {
+    w = find_window(h);
+    if (!w) return nullptr;
+    if (!w->state) {
+        w->state = std::make_unique<State>();
+        setup_list(dynamic_cast<State*>(w->state.get())->list, h, *w, combo);
+        if (!(w = find_window(h))) return nullptr;
+    }
+    return dynamic_cast<State*>(w->state.get());
+}
+
 int index_at(const ItemList& l, int y) {
     if (y < 0) return -1;
     int at = 0;
@@ -320,15 +334,9 @@ void user_select(HWND h, ListBoxState& s, int index, bool shift, bool ctrl) {
 namespace user {
 
 LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find_window(h);
+    Window* w = nullptr;
+    auto* s = list_state<ListBoxState>(h, w, false);
     if (!w) return 0;
-    if (!w->state) {
-        auto st = std::make_unique<ListBoxState>();
-        w->state = std::move(st);
-        setup_list(dynamic_cast<ListBoxState*>(w->state.get())->list, h, *w, false);
-        if (!(w = find_window(h))) return 0;
-    }
-    auto* s = dynamic_cast<ListBoxState*>(w->state.get());
     if (!s) return DefWindowProcA(h, message, wparam, lparam);
     ItemList& l = s->list;
     const int i = static_cast<int>(wparam);
@@ -656,14 +664,9 @@ void combo_select(HWND h, ComboState& s, int index, bool user) {
 }  // namespace
 
 LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
-    Window* w = find_window(h);
+    Window* w = nullptr;
+    auto* s = list_state<ComboState>(h, w, true);
     if (!w) return 0;
-    if (!w->state) {
-        w->state = std::make_unique<ComboState>();
-        setup_list(dynamic_cast<ComboState*>(w->state.get())->list, h, *w, true);
-        if (!(w = find_window(h))) return 0;
-    }
-    auto* s = dynamic_cast<ComboState*>(w->state.get());
     if (!s) return DefWindowProcA(h, message, wparam, lparam);
     ItemList& l = s->list;
     const int i = static_cast<int>(wparam);
