@@ -336,6 +336,7 @@ int str_hex_to_bytes(void* out, const char* hex, int length) {
             value = value * 16 + d;
         }
         bytes[n++] = static_cast<unsigned char>(value);
+        if (hex[i + 1] == '\0') break;  // an odd digit at the end: the text ends inside the pair
     }
     return n;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "framework/base/mem.h"
@@ -294,6 +295,14 @@ TEST(StrHex, RoundTrip) {
     EXPECT_EQ(str_hex_to_bytes(guard, "10", 40), 1);
     EXPECT_EQ(guard[0], 0x10);
     EXPECT_EQ(guard[1], 2);
+    // An odd number of digits: the last one is a pair of its own, and nothing after the
+    // terminator is read (the text lies in a block of exactly its size).
+    auto odd = std::make_unique<char[]>(4);
+    std::memcpy(odd.get(), "abc", 4);
+    EXPECT_EQ(str_hex_to_bytes(guard, odd.get(), 40), 2);
+    EXPECT_EQ(guard[0], 0xAB);
+    EXPECT_EQ(guard[1], 0x0C);
+    EXPECT_EQ(guard[2], 3);
 }
 
 }  // namespace
