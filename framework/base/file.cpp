@@ -33,11 +33,6 @@ FileHandle add_descriptor(int fd) {
     return handle;
 }
 
-void show_open_failure(HWND owner, const char* name) {
-    tmpl_set_var("@FILENAME", TV_TEXT, name);
-    msg_error(owner, IDS_CANT_OPEN_FILE);
-}
-
 // Copies a name into a path buffer of our own. A name that does not fit is refused like any bad
 // name: @FILENAME and the box 22152 when an owner is given; false.
 bool copy_name(HWND owner, char (&buf)[PATH_BUF_SIZE], const char* name) {
@@ -70,7 +65,11 @@ bool file_write_descriptor(int fd, const void* data, std::size_t bytes) {
     return true;
 }
 
-int file_open_descriptor(const char* full_name, int mode) {
+namespace {
+
+// Opens the checked full name in the mode; the descriptor, or -1 (errno set; EINVAL for an unknown
+// mode).
+int open_descriptor(const char* full_name, int mode) {
     int flags = 0;
     switch (mode & ~FM_BINARY) {
         case FM_CREATE: flags = O_RDWR | O_CREAT | O_TRUNC; break;
@@ -94,16 +93,23 @@ int file_open_descriptor(const char* full_name, int mode) {
     return fd;
 }
 
-FileHandle file_open(HWND owner, char* name, int mode) {
-    if (!path_check_file_name(owner, name, nullptr)) return 0;
+}  // namespace
+
+int file_open_checked(HWND owner, char* name, int mode) {
+    if (!path_check_file_name(owner, name, nullptr)) return -1;
     const int base = mode & ~FM_BINARY;
-    if (base != FM_CREATE && base != FM_READ && base != FM_READWRITE && base != FM_WRITE) return 0;
-    const int fd = file_open_descriptor(name, mode);
+    if (base != FM_CREATE && base != FM_READ && base != FM_READWRITE && base != FM_WRITE) return -1;
+    const int fd = open_descriptor(name, mode);
     if (fd < 0) {
-        show_open_failure(owner, name);
-        return 0;
+        tmpl_set_var("@FILENAME", TV_TEXT, name);
+        msg_error(owner, IDS_CANT_OPEN_FILE);
     }
-    return add_descriptor(fd);
+    return fd;
+}
+
+FileHandle file_open(HWND owner, char* name, int mode) {
+    const int fd = file_open_checked(owner, name, mode);
+    return fd < 0 ? 0 : add_descriptor(fd);
 }
 
 void file_close(FileHandle file) {

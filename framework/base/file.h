@@ -59,9 +59,10 @@ int file_write_all(HWND owner, const char* name, const void* data, DWORD bytes);
 // The file's descriptor, for the rare caller that needs a system call of its own; -1 when unknown.
 int file_descriptor(FileHandle file);
 
-// Shared by files and streams: opens the checked full name with the access, creation and emptying
-// of the mode (FM_BINARY ignored). The descriptor, or -1 (errno set; EINVAL for an unknown mode).
-int file_open_descriptor(const char* full_name, int mode);
+// The open step shared by files and streams: checks the name and rewrites the buffer to its full
+// path, then opens it with the access, creation and emptying of the mode (FM_BINARY ignored). The
+// descriptor, or -1 with the messages of file_open (none for an unknown mode).
+int file_open_checked(HWND owner, char* name, int mode);
 // Shared by files and streams: writes every byte to the descriptor, again after an interruption.
 // False on a write error or when the descriptor takes no more bytes.
 bool file_write_descriptor(int fd, const void* data, std::size_t bytes);

@@ -6,10 +6,8 @@
 // search, for its LF.
 #include "framework/base/stream.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -18,9 +16,7 @@
 #include "framework/base/file.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
-#include "framework/base/path.h"
 #include "framework/base/stream_io.h"
-#include "framework/base/tmpl.h"
 
 namespace {
 
@@ -169,15 +165,8 @@ int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
 }
 
 Stream* stream_open(HWND owner, char* name, int mode) {
-    if (!path_check_file_name(owner, name, nullptr)) return nullptr;
-    const int base = mode & ~FM_BINARY;
-    if (base != FM_CREATE && base != FM_READ && base != FM_READWRITE && base != FM_WRITE) return nullptr;
-    const int fd = file_open_descriptor(name, mode);
-    if (fd < 0) {
-        tmpl_set_var("@FILENAME", TV_TEXT, name);
-        msg_error(owner, IDS_CANT_OPEN_FILE);
-        return nullptr;
-    }
+    const int fd = file_open_checked(owner, name, mode);
+    if (fd < 0) return nullptr;
     Stream* s = new (std::nothrow) Stream;
     char* buffer = s != nullptr ? new (std::nothrow) char[kBufferSize] : nullptr;
     if (buffer == nullptr) {
