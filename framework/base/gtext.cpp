@@ -65,16 +65,10 @@ HGLOBAL gmem_dup(HGLOBAL block) {
 }
 
 char* gtext_dup_locked(const char* text) {
-    if (text == nullptr) return nullptr;
-    const std::size_t len = std::strlen(text);
-    HGLOBAL h = gmem_alloc(static_cast<DWORD>(len + 1));
+    const HGLOBAL h = gtext_from_str(text);
     if (h == 0) return nullptr;
     char* p = static_cast<char*>(GlobalLock(h));
-    if (p == nullptr) {
-        gmem_free(h);
-        return nullptr;
-    }
-    std::memcpy(p, text, len + 1);
+    if (p == nullptr) gmem_free(h);
     return p;
 }
 

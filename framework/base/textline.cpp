@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/gtext.h"
 #include "framework/base/mem.h"
+#include "framework/base/str.h"
 #include "framework/base/stream.h"
 #include "framework/base/stream_io.h"
 #include "platform/kernel/kernel.h"
@@ -14,8 +16,6 @@ namespace {
 
 constexpr int kJoinReadMax = 256;  // lines of the continued-text and rest readers
 constexpr int kHexReadMax = 255;   // lines of the hexadecimal reader
-
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 // After these a long line may be cut.
 constexpr bool is_break_char(char c) {
@@ -52,20 +52,6 @@ int read_line(Stream* s, char* buffer, int maximum, bool from_oem, bool& consume
     // The conversion works in place, one character at a time.
     if (from_oem && n > 0) OemToAnsiBuff(buffer, buffer, static_cast<DWORD>(n));
     return n;
-}
-
-// A new global block holding the text; 0 when it cannot be had.
-HGLOBAL make_global_text(const std::string& text) {
-    HGLOBAL h = gmem_alloc(static_cast<DWORD>(text.size() + 1));
-    if (h == 0) return 0;
-    char* p = static_cast<char*>(GlobalLock(h));
-    if (p == nullptr) {
-        gmem_free(h);
-        return 0;
-    }
-    std::memcpy(p, text.c_str(), text.size() + 1);
-    GlobalUnlock(h);
-    return h;
 }
 
 }  // namespace
@@ -162,11 +148,7 @@ int stream_write_hex(Stream* stream, const void* data, DWORD length, bool contin
     char line[STREAM_HEX_DIGITS + 3];
     for (DWORD start = 0; start < length; start += kBytesPerLine) {
         const DWORD count = length - start < kBytesPerLine ? length - start : kBytesPerLine;
-        std::size_t n = 0;
-        for (DWORD i = 0; i < count; ++i) {
-            line[n++] = kHexDigits[bytes[start + i] >> 4];
-            line[n++] = kHexDigits[bytes[start + i] & 15];
-        }
+        auto n = static_cast<std::size_t>(str_bytes_to_hex(line, bytes + start, static_cast<int>(count)));
         if (continuation) {
             if (start + count < length) line[n++] = '\\';
             line[n++] = '\r';
@@ -204,7 +186,7 @@ HGLOBAL stream_read_continued(Stream* stream, bool from_oem) {
         break;
     }
     if (text.empty()) return 0;
-    return make_global_text(text);
+    return gtext_from_str(text.c_str());
 }
 
 char* stream_read_rest(Stream* stream, bool from_oem) {
@@ -221,11 +203,7 @@ char* stream_read_rest(Stream* stream, bool from_oem) {
         any = true;
     }
     if (!any) return nullptr;
-    HGLOBAL h = make_global_text(text);
-    if (h == 0) return nullptr;
-    char* p = static_cast<char*>(GlobalLock(h));
-    if (p == nullptr) gmem_free(h);
-    return p;
+    return gtext_dup_locked(text.c_str());
 }
 
 HGLOBAL stream_read_hex(Stream* stream) {
