@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/cp1252.h"
 
 namespace {
@@ -85,22 +86,11 @@ std::vector<ScriptCommand> parse(std::string_view text) {
 
 // UTF-8 to ANSI when the whole text is valid UTF-8; otherwise the bytes are kept as they are.
 std::string script_text_to_ansi(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
     for (std::size_t pos = 0; pos < bytes.size();) {
         char32_t u = 0;
         if (!cp1252::utf8_decode(bytes, pos, u)) return bytes;
-        int code = cp1252::from_unicode(u);
-        out += code < 0 ? '?' : static_cast<char>(code);
     }
-    return out;
-}
-
-std::string ansi_to_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) cp1252::utf8_append(out, cp1252::to_unicode(static_cast<unsigned char>(c)));
-    return out;
+    return utf8_to_cp1252(bytes);
 }
 
 void load_commands(std::string_view text, std::string source) {
@@ -114,7 +104,7 @@ void load_commands(std::string_view text, std::string source) {
 
 void write_to_log(const std::string& line) {
     std::FILE* out = state().log_file ? state().log_file : stderr;
-    std::string utf8 = ansi_to_utf8(line);
+    std::string utf8 = cp1252_to_utf8(line);
     utf8 += '\n';
     std::fwrite(utf8.data(), 1, utf8.size(), out);
     std::fflush(out);
@@ -213,7 +203,7 @@ namespace {
     ScriptState& s = state();
     script_log(message);
     if (s.log_file) {
-        std::string utf8 = ansi_to_utf8(message);
+        std::string utf8 = cp1252_to_utf8(message);
         std::fprintf(stderr, "mvqlk: %s\n", utf8.c_str());
     }
     std::fflush(nullptr);
