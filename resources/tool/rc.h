@@ -102,6 +102,7 @@ public:
     bool accept_punct(std::string_view p);
     void expect_punct(std::string_view p);
     bool accept_keyword(std::string_view word);  // identifier, without regard to case
+    void skip_memory_options();                  // PRELOAD, DISCARDABLE, ...: accepted and ignored
     bool accept_begin();                         // BEGIN or {
     void expect_begin();
     bool accept_end();                           // END or }
@@ -149,12 +150,18 @@ const StatementTable& statements();
 // Adds a resource; two of the same type and name are an error.
 void add_resource(Parser& p, ResourceId type, ResourceId name, std::vector<std::uint8_t> data, int line);
 
+// The text with a-z in upper case (names and keywords of scripts are ASCII).
+std::string upper(std::string_view s);
+
 // The standard names every script knows without defining them (window, dialog and control styles,
 // button answers, virtual keys: rc_names.cpp).
 const std::map<std::string, std::uint32_t>& standard_names();
 
 // Compiles a script; throws Error with "script:line: message".
 CompiledResources compile(std::string_view source, const std::string& base_dir, const std::string& script_name);
+
+// A C++ string literal of any bytes.
+std::string cpp_literal(std::string_view bytes);
 
 // The C++ source that registers the compiled resources (defines resources_install).
 std::string emit_cpp(const CompiledResources& resources, const std::string& script_name);

@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::uint16_t kDialogType = 5;  // RT_DIALOG
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 bool accept_any(Parser& p, std::initializer_list<const char*> words) {
     for (const char* w : words)
         if (p.accept_keyword(w)) return true;
@@ -169,8 +162,7 @@ DialogItemData control(Parser& p, bool extended) {
 }
 
 void dialog(Parser& p, const ResourceId& name, int line, bool extended) {
-    while (accept_any(p, {"PRELOAD", "LOADONCALL", "MOVEABLE", "FIXED", "PURE", "IMPURE", "DISCARDABLE"})) {
-    }
+    p.skip_memory_options();
     auto d = std::make_shared<DialogData>();
     d->x = short_number(p, "x");
     expect_comma(p);
@@ -218,12 +210,6 @@ void dialog(Parser& p, const ResourceId& name, int line, bool extended) {
     add_typed_resource(p, kDialogType, name, std::move(d), line);
 }
 
-std::string hex(std::uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%Xu", v);
-    return buf;
-}
-
 }  // namespace
 
 void dialog_statement(Parser& p, const ResourceId& name, int line) { dialog(p, name, line, false); }
@@ -237,12 +223,12 @@ std::string DialogData::definition(const std::string& symbol) const {
         for (const DialogItemData& it : items) {
             out += "    {" + cpp_text(TemplateText{true, it.class_name}) + ", " + cpp_text(it.text) + ", " +
                    std::to_string(it.id) + ", " + std::to_string(it.x) + ", " + std::to_string(it.y) + ", " +
-                   std::to_string(it.cx) + ", " + std::to_string(it.cy) + ", " + hex(it.style) + ", " +
-                   hex(it.ex_style) + "},\n";
+                   std::to_string(it.cx) + ", " + std::to_string(it.cy) + ", " + cpp_hex(it.style) + ", " +
+                   cpp_hex(it.ex_style) + "},\n";
         }
         out += "};\n";
     }
-    out += "const DialogTemplate " + symbol + " = {" + hex(style) + ", " + hex(ex_style) + ", " + std::to_string(x) +
+    out += "const DialogTemplate " + symbol + " = {" + cpp_hex(style) + ", " + cpp_hex(ex_style) + ", " + std::to_string(x) +
            ", " + std::to_string(y) + ", " + std::to_string(cx) + ", " + std::to_string(cy) + ", " + cpp_text(caption) +
            ", " + cpp_text(menu) + ", " + cpp_text(class_name) + ", " + std::to_string(point_size) + ", " +
            cpp_text(font_face) + ", " + (items.empty() ? "nullptr" : items_symbol) + ", " +
@@ -256,20 +242,12 @@ void add_typed_resource(Parser& p, std::uint16_t type, const ResourceId& name, s
     p.out().resources.back().typed = std::move(data);
 }
 
-std::string cpp_text(const TemplateText& text) {
-    if (!text.present) return "nullptr";
-    std::string out = "\"";
-    for (char c : text.text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F && c != '"' && c != '\\' && c != '?') {
-            out += c;
-        } else {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\%03o", u);
-            out += esc;
-        }
-    }
-    return out + "\"";
+std::string cpp_text(const TemplateText& text) { return text.present ? cpp_literal(text.text) : "nullptr"; }
+
+std::string cpp_hex(std::uint32_t value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%Xu", value);
+    return buf;
 }
 
 }  // namespace rc

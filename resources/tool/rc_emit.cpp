@@ -4,11 +4,9 @@
 
 namespace rc {
 
-namespace {
-
-// A C++ string literal of any bytes: printable ASCII as it is, everything else as a 3-digit
-// octal escape (which can never run into a following digit).
-std::string literal(std::string_view bytes) {
+// Printable ASCII as it is, everything else as a 3-digit octal escape (which can never run into a
+// following digit).
+std::string cpp_literal(std::string_view bytes) {
     std::string out = "\"";
     for (char c : bytes) {
         auto u = static_cast<unsigned char>(c);
@@ -23,8 +21,10 @@ std::string literal(std::string_view bytes) {
     return out + "\"";
 }
 
+namespace {
+
 std::string type_or_name(const ResourceId& id) {
-    return id.is_name ? literal(id.name) + ", 0" : "nullptr, " + std::to_string(id.number);
+    return id.is_name ? cpp_literal(id.name) + ", 0" : "nullptr, " + std::to_string(id.number);
 }
 
 std::string depfile_escape(const std::string& path) {
@@ -48,7 +48,7 @@ std::string emit_cpp(const CompiledResources& res, const std::string& script_nam
     if (!res.strings.empty()) {
         out += "const PlatformString kStrings[] = {\n";
         for (const auto& [id, text] : res.strings)
-            out += "    {" + std::to_string(id) + ", " + literal(text) + ", " + std::to_string(text.size()) + "},\n";
+            out += "    {" + std::to_string(id) + ", " + cpp_literal(text) + ", " + std::to_string(text.size()) + "},\n";
         out += "};\n\n";
     }
     for (std::size_t i = 0; i < res.resources.size(); ++i) {

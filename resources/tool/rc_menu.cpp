@@ -11,15 +11,6 @@ namespace {
 constexpr std::uint16_t kMenuType = 4;         // RT_MENU
 constexpr std::uint16_t kAcceleratorType = 9;  // RT_ACCELERATOR
 
-void skip_memory_options(Parser& p) {
-    static const char* const options[] = {"PRELOAD", "LOADONCALL", "MOVEABLE", "FIXED", "PURE", "IMPURE", "DISCARDABLE"};
-    for (bool again = true; again;) {
-        again = false;
-        for (const char* o : options)
-            if (p.accept_keyword(o)) again = true;
-    }
-}
-
 // Item options, separated by commas or blanks.
 std::uint32_t menu_options(Parser& p) {
     static constexpr std::pair<const char*, std::uint32_t> options[] = {
@@ -33,10 +24,7 @@ std::uint32_t menu_options(Parser& p) {
         bool found = false;
         for (const auto& [name, flag] : options) {
             if (word.kind != TokenKind::Identifier) break;
-            std::string u = word.text;
-            for (char& c : u)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if (u == name) {
+            if (upper(word.text) == name) {
                 if (comma) p.next();
                 p.next();
                 flags |= flag;
@@ -123,14 +111,13 @@ Event accelerator_event(Parser& p) {
 }  // namespace
 
 void menu_statement(Parser& p, const ResourceId& name, int line) {
-    skip_memory_options(p);
+    p.skip_memory_options();  // before the level, so that its errors name the line of its BEGIN
     auto m = std::make_shared<MenuData>();
     menu_level(p, m->items);
     add_typed_resource(p, kMenuType, name, std::move(m), line);
 }
 
 void accelerators_statement(Parser& p, const ResourceId& name, int line) {
-    skip_memory_options(p);
     p.expect_begin();
     auto table = std::make_shared<AcceleratorData>();
     while (!p.accept_end()) {
@@ -168,9 +155,7 @@ void accelerators_statement(Parser& p, const ResourceId& name, int line) {
 std::string MenuData::definition(const std::string& symbol) const {
     std::string out = "const MenuTemplateItem " + symbol + "[] = {\n";
     for (const MenuItemData& it : items) {
-        char flags[16];
-        std::snprintf(flags, sizeof flags, "0x%Xu", it.flags);
-        out += "    {" + std::string(flags) + ", " + std::to_string(it.id) + ", " + cpp_text(it.text) + "},\n";
+        out += "    {" + cpp_hex(it.flags) + ", " + std::to_string(it.id) + ", " + cpp_text(it.text) + "},\n";
     }
     return out + "};\n";
 }

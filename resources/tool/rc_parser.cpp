@@ -5,14 +5,14 @@
 
 namespace rc {
 
-namespace {
-
 std::string upper(std::string_view s) {
     std::string out(s);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
+
+namespace {
 
 bool is_memory_option(const Token& t) {
     static const char* const options[] = {"PRELOAD", "LOADONCALL", "MOVEABLE", "FIXED", "PURE", "IMPURE", "DISCARDABLE"};
@@ -61,8 +61,12 @@ bool Parser::accept_keyword(std::string_view word) {
 
 bool Parser::accept_begin() { return accept_keyword("BEGIN") || accept_punct("{"); }
 
-void Parser::expect_begin() {
+void Parser::skip_memory_options() {
     while (is_memory_option(peek())) next();
+}
+
+void Parser::expect_begin() {
+    skip_memory_options();
     if (!accept_begin()) fail("BEGIN or { expected");
 }
 
@@ -143,7 +147,7 @@ ResourceId Parser::id() {
 }
 
 std::vector<std::uint8_t> Parser::raw_data() {
-    while (is_memory_option(peek())) next();
+    skip_memory_options();
     if (peek().kind == TokenKind::String) return file_bytes(next().text);
     if (!accept_begin()) fail("a file name or BEGIN expected");
     std::vector<std::uint8_t> data;

@@ -106,5 +106,7 @@ void add_typed_resource(Parser& p, std::uint16_t type, const ResourceId& name, s
                         int line);
 // A C++ string literal of the bytes, or nullptr for an absent text.
 std::string cpp_text(const TemplateText& text);
+// A 32-bit number as a C++ hexadecimal literal ("0x50000003u").
+std::string cpp_hex(std::uint32_t value);
 
 }  // namespace rc
