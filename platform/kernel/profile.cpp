@@ -240,12 +240,14 @@ bool platform_profile_path(const char* file, std::string& path) {
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size, LPCSTR file) {
     if (!buffer || size == 0) return 0;
     std::string path;
-    bool have_path = platform_profile_path(file, path);
-    if (!have_path) SetLastError(file && *file ? ERROR_FILENAME_EXCED_RANGE : ERROR_INVALID_PARAMETER);
-    ProfileFile ini(have_path ? path : std::string());
+    if (!platform_profile_path(file, path)) {
+        SetLastError(file && *file ? ERROR_FILENAME_EXCED_RANGE : ERROR_INVALID_PARAMETER);
+        path.clear();  // read as a missing file: every answer is the default
+    }
+    ProfileFile ini(path);
 
-    if (!section) return copy_list(have_path ? ini.section_names() : std::vector<std::string>{}, buffer, size);
-    std::optional<ProfileFile::Range> range = have_path ? ini.find_section(section) : std::nullopt;
+    if (!section) return copy_list(ini.section_names(), buffer, size);
+    std::optional<ProfileFile::Range> range = ini.find_section(section);
     if (!key) return copy_list(range ? ini.entries(*range, false) : std::vector<std::string>{}, buffer, size);
     if (range)
         if (std::optional<std::size_t> at = ini.find_key(*range, key)) return copy_value(unquote(ini.value_at(*at)), buffer, size);
