@@ -2,37 +2,31 @@
 #include "framework/base/datetime.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 
+#include "framework/base/support/base_env.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
 
-class DateTimeTest : public ::testing::Test {
+class DateTimeTest : public BaseEnv {
 protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        char tmpl[] = "/tmp/datetime_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        platform_set_windows_directory(dir_.c_str());
+        BaseEnv::SetUp();
         intl("");
     }
     void TearDown() override {
-        platform_set_windows_directory(nullptr);
         intl_reset();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        BaseEnv::TearDown();
     }
     // Writes WIN.INI with these [intl] lines and has them read afresh.
     void intl(const std::string& lines) {
-        std::ofstream(dir_ + "/WIN.INI", std::ios::binary) << "[intl]\r\n" << lines;
+        write_file("WIN.INI", "[intl]\r\n" + lines);
         intl_reset();
         intl_load(true);
     }
@@ -51,7 +45,6 @@ protected:
         EXPECT_EQ(time_format(out, value, flags), 1);
         return out;
     }
-    std::string dir_;
 };
 
 TEST_F(DateTimeTest, DefaultsWithoutIntlKeys) {
@@ -107,7 +100,7 @@ TEST_F(DateTimeTest, TwelveHourClock) {
 
 TEST_F(DateTimeTest, SettingsAreReadOnceUntilReloaded) {
     intl("sDate=-\r\n");
-    std::ofstream(dir_ + "/WIN.INI", std::ios::binary) << "[intl]\r\nsDate=.\r\n";
+    write_file("WIN.INI", "[intl]\r\nsDate=.\r\n");
     intl_load(false);
     EXPECT_EQ(intl_formats().date_sep, '-');
     intl_load(true);

@@ -3,58 +3,23 @@
 #include "framework/base/stream.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/base/stream_io.h"
+#include "framework/base/support/base_env.h"
 #include "platform/script/script.h"
-#include "resources/resources.h"
 
 namespace {
 
-// The message boxes logged so far (beeps and other lines left out).
-std::vector<std::string> boxes() {
-    std::vector<std::string> out;
-    for (const std::string& line : script_log_lines())
-        if (line.rfind("box ", 0) == 0) out.push_back(line);
-    return out;
-}
-
-class StreamTest : public ::testing::Test {
+class StreamTest : public BaseEnv {
 protected:
-    void SetUp() override {
-        resources_install();
-        char tmpl[] = "/tmp/stream_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        script_clear_log_lines();
-    }
-    void TearDown() override {
-        script_clear();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::string path(const char* name) const { return dir_ + "/" + name; }
-    void put_file(const char* name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string file_bytes(const char* name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // Opens a file of the temporary directory; the name buffer is kept in buf_.
     Stream* open(const char* name, int mode, HWND owner = 0) {
         std::snprintf(buf_, sizeof buf_, "%s", path(name).c_str());
         return stream_open(owner, buf_, mode);
     }
-    std::string dir_;
     char buf_[1024];
 };
 
@@ -65,21 +30,21 @@ bool logged(const char* text) {
 }
 
 TEST_F(StreamTest, OpenModes) {
-    put_file("f", std::string(1000, 'x'));
+    write_file("f", std::string(1000, 'x'));
     // FM_CREATE empties an existing file.
     Stream* s = open("f", FM_CREATE);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(std::string(buf_), path("f"));
     ASSERT_EQ(stream_write_line("0123456789", s, false, false), 1);
     EXPECT_EQ(stream_close(s), 1);
-    EXPECT_EQ(file_bytes("f"), "0123456789");
+    EXPECT_EQ(read_file("f"), "0123456789");
 
     // FM_WRITE keeps the file and starts at 0.
     s = open("f", FM_WRITE);
     ASSERT_NE(s, nullptr);
     stream_write_line("AB", s, false, false);
     EXPECT_EQ(stream_close(s), 1);
-    EXPECT_EQ(file_bytes("f"), "AB23456789");
+    EXPECT_EQ(read_file("f"), "AB23456789");
 
     // FM_READWRITE: read, then write at the position reached.
     s = open("f", FM_READWRITE | FM_BINARY);
@@ -93,7 +58,7 @@ TEST_F(StreamTest, OpenModes) {
     EXPECT_EQ(stream_read_line(s, line, 8, false), 5);
     EXPECT_STREQ(line, "56789");
     EXPECT_EQ(stream_close(s), 1);
-    EXPECT_EQ(file_bytes("f"), "AB2--56789");
+    EXPECT_EQ(read_file("f"), "AB2--56789");
 
     // FM_CREATE makes a new file that can be read back through the same stream.
     s = open("new.txt", FM_CREATE);
@@ -129,7 +94,7 @@ TEST_F(StreamTest, OpenFailuresShowTheirMessagesOverTheOwner) {
 }
 
 TEST_F(StreamTest, TextStreamsEndAtCtrlZAndTakeCrLfOrLf) {
-    put_file("t", "one\r\ntwo\nthree\r\n\x1a" "after\r\n");
+    write_file("t", "one\r\ntwo\nthree\r\n\x1a" "after\r\n");
     for (int mode : {FM_READ, FM_READ | FM_BINARY}) {
         Stream* s = open("t", mode);
         ASSERT_NE(s, nullptr);
@@ -157,7 +122,7 @@ TEST_F(StreamTest, TextStreamsEndAtCtrlZAndTakeCrLfOrLf) {
 TEST_F(StreamTest, LongLinesComeBackInPieces) {
     // A text line of 254 characters read with 256 fits whole: its CR LF is one line end.
     std::string l254(254, 'a');
-    put_file("l", l254 + "\r\n" + std::string(1100, 'b') + "\r\nend");
+    write_file("l", l254 + "\r\n" + std::string(1100, 'b') + "\r\nend");
     Stream* s = open("l", FM_READ);
     ASSERT_NE(s, nullptr);
     char line[2048];
@@ -185,7 +150,7 @@ TEST_F(StreamTest, LinesAcrossTheEndsOfTheReadBuffer) {
     padded_to(file, kFill - 1, "split\r\n", 5);         // CR last byte of a fill, LF first of the next
     padded_to(file, 2 * kFill, std::string(300, 'L') + "\n", 100);  // a long line across a fill
     padded_to(file, 3 * kFill, "end\r\n\x1a" "hidden\r\n", 5);  // the byte 26 just after a fill
-    put_file("b", file);
+    write_file("b", file);
 
     // The lines expected, from the bytes: cut at LF, trimmed, the text before the byte 26 only.
     std::vector<std::string> expected;
@@ -216,7 +181,7 @@ TEST_F(StreamTest, LinesAcrossTheEndsOfTheReadBuffer) {
 }
 
 TEST_F(StreamTest, MarkAndReturn) {
-    put_file("m", "/BEGIN_TABLE A\r\nx\r\n/BEGIN_TABLE B\r\n");
+    write_file("m", "/BEGIN_TABLE A\r\nx\r\n/BEGIN_TABLE B\r\n");
     Stream* s = open("m", FM_READ);
     ASSERT_NE(s, nullptr);
     char line[64];

@@ -1,55 +1,39 @@
 // The text-line layer: cut lines, wrapped texts with their continuation marks and the continued
 // reader, hexadecimal lines, OEM conversion, and the rest reader.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
+#include "framework/base/support/base_env.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
 
-class TextLineTest : public ::testing::Test {
+class TextLineTest : public BaseEnv {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/textline_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        name_ = dir_ + "/f.txt";
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
     // The bytes that the writer puts into a new file.
     std::string written(const std::function<void(Stream*)>& writer) {
         char buf[1024];
-        std::snprintf(buf, sizeof buf, "%s", name_.c_str());
+        std::snprintf(buf, sizeof buf, "%s", path(kName).c_str());
         Stream* s = stream_open(0, buf, FM_CREATE);
         EXPECT_NE(s, nullptr);
         writer(s);
         EXPECT_EQ(stream_close(s), 1);
-        std::ifstream in(name_, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
+        return read_file(kName);
     }
     // A text stream reading the bytes.
     Stream* reading(const std::string& bytes) {
-        std::ofstream(name_, std::ios::binary) << bytes;
+        write_file(kName, bytes);
         char buf[1024];
-        std::snprintf(buf, sizeof buf, "%s", name_.c_str());
+        std::snprintf(buf, sizeof buf, "%s", path(kName).c_str());
         return stream_open(0, buf, FM_READ);
     }
-    std::string dir_, name_;
+    static constexpr const char* kName = "f.txt";
 };
 
 std::vector<std::string> lines_of(const std::string& bytes) {
