@@ -158,7 +158,7 @@ HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height) {
     bool mono = false;
     if (dc->kind == DcKind::Memory) target_surface(*dc, &mono);
     if (mono) return new_bitmap(width, height, 1, 1, nullptr);
-    const DeviceCaps caps = dc->display_device ? display_caps() : dc->caps;
+    const DeviceCaps caps = device_caps(*dc);
     return new_bitmap(width, height, caps.planes, caps.bits_pixel, nullptr);
 }
 

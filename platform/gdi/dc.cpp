@@ -1,12 +1,11 @@
 // Device contexts: creation, device capabilities, attributes, mapping modes, saved states,
 // selection of objects and clipping.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/display.h"
 
 namespace gdi {
@@ -30,6 +29,8 @@ DeviceCaps display_caps() {
 }
 
 DcObj* find_dc(HDC dc) { return find<DcObj>(dc); }
+
+DeviceCaps device_caps(const DcObj& dc) { return dc.display_device ? display_caps() : dc.caps; }
 
 Surface* target_surface(DcObj& dc, bool* mono) {
     if (mono) *mono = false;
@@ -115,13 +116,8 @@ HDC new_dc(DcKind kind, const DeviceCaps& caps) {
 }
 
 bool is_display(LPCSTR driver, LPCSTR device) {
-    auto equal = [](LPCSTR a, const char* b) {
-        if (!a) return false;
-        for (; *a && *b; ++a, ++b)
-            if (std::toupper(static_cast<unsigned char>(*a)) != *b) return false;
-        return *a == '\0' && *b == '\0';
-    };
-    return equal(driver, "DISPLAY") || (!driver && equal(device, "DISPLAY"));
+    auto display = [](LPCSTR name) { return name && lstrcmpiA(name, "DISPLAY") == 0; };
+    return display(driver) || (!driver && display(device));
 }
 
 // Clears a bitmap's owner when no state of the DC holds it any more.
@@ -163,13 +159,11 @@ int fixed_extent(int mm, int mode) {
     }
 }
 
-DeviceCaps caps_of(const DcObj& dc) { return dc.display_device ? display_caps() : dc.caps; }
-
 // In MM_ISOTROPIC, shrinks the viewport extent on the axis whose logical unit is physically larger.
 void adjust_isotropic(DcObj& dc) {
     DcState& s = dc.state;
     if (s.map_mode != MM_ISOTROPIC) return;
-    const DeviceCaps caps = caps_of(dc);
+    const DeviceCaps caps = device_caps(dc);
     if (caps.width_px <= 0 || caps.height_px <= 0 || caps.width_mm <= 0 || caps.height_mm <= 0) return;
     const double mm_x = static_cast<double>(caps.width_mm) / caps.width_px;
     const double mm_y = static_cast<double>(caps.height_mm) / caps.height_px;
@@ -185,7 +179,7 @@ void adjust_isotropic(DcObj& dc) {
 }
 
 void set_fixed_extents(DcObj& dc, int mode) {
-    const DeviceCaps caps = caps_of(dc);
+    const DeviceCaps caps = device_caps(dc);
     DcState& s = dc.state;
     if (mode == MM_TEXT) {
         s.window_ext = {1, 1};
@@ -211,7 +205,7 @@ HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
 HDC CreateCompatibleDC(HDC dc) {
     DcObj* ref = nullptr;
     if (dc && !(ref = find_dc(dc))) return 0;
-    const HDC handle = new_dc(DcKind::Memory, ref ? caps_of(*ref) : display_caps());
+    const HDC handle = new_dc(DcKind::Memory, ref ? device_caps(*ref) : display_caps());
     if (DcObj* m = find_dc(handle); m && ref) m->display_device = ref->display_device;
     return handle;
 }
@@ -276,11 +270,7 @@ namespace {
 
 bool save_image(const Surface& s, const std::string& path) {
     if (s.empty()) return false;
-    const bool png = path.size() >= 4 && [&] {
-        std::string ext = path.substr(path.size() - 4);
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return ext == ".png";
-    }();
+    const bool png = path.size() >= 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".png") == 0;
     return png ? s.write_png(path) : s.write_bmp(path);
 }
 
@@ -296,7 +286,7 @@ BOOL gdi_save_bitmap_image(HBITMAP bitmap, const std::string& path) {
 int GetDeviceCaps(HDC handle, int index) {
     DcObj* dc = find_dc(handle);
     if (!dc) return 0;
-    const DeviceCaps c = caps_of(*dc);
+    const DeviceCaps c = device_caps(*dc);
     const int depth = c.bits_pixel * c.planes;
     // Relative pixel sizes; square 96-dpi pixels give the usual 36, 36, 51.
     const double ax = 3456.0 / std::max(c.dpi_x, 1), ay = 3456.0 / std::max(c.dpi_y, 1);
@@ -665,11 +655,7 @@ COLORREF GetNearestColor(HDC handle, COLORREF colour) {
     if (!dc) return CLR_INVALID;
     bool mono = false;
     target_surface(*dc, &mono);
-    if (mono) {
-        const int lum = GetRValue(colour) * 30 + GetGValue(colour) * 59 + GetBValue(colour) * 11;
-        return lum >= 12800 ? 0xFFFFFF : 0;
-    }
-    return colour & 0xFFFFFF;
+    return mono ? to_mono(colour) : colour & 0xFFFFFF;
 }
 
 HGDIOBJ GetCurrentObject(HDC handle, UINT type) {

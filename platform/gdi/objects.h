@@ -129,6 +129,8 @@ int live_object_count();
 // DC helpers.
 DcObj* find_dc(HDC dc);
 DeviceCaps display_caps();
+// What a DC answers: the configured display's capabilities, or its own device's.
+DeviceCaps device_caps(const DcObj& dc);
 // The surface and bitmap a DC draws into (null when it draws nothing).
 Surface* target_surface(DcObj& dc, bool* mono = nullptr);
 // Everything a DC may draw on, in device units: the visible area (window or bitmap bounds) and the

@@ -88,6 +88,9 @@ TEST(GdiBlit, MonochromeAndColourConvertThroughTheDcColours) {
     FillRect(mask.dc, &r, light);
     EXPECT_EQ(GetPixel(mask.dc, 2, 0), RGB(255, 255, 255));
     DeleteObject(light);
+    EXPECT_EQ(GetNearestColor(mask.dc, RGB(200, 200, 200)), RGB(255, 255, 255));
+    EXPECT_EQ(GetNearestColor(mask.dc, RGB(0, 0, 128)), RGB(0, 0, 0));
+    EXPECT_EQ(GetNearestColor(out.dc, RGB(0, 0, 128)), RGB(0, 0, 128));
     // A brush applied through a mask: 0xB8074A paints the brush where the mask is black.
     MemDc target(3, 1, 32, RGB(0, 255, 0));
     SetTextColor(target.dc, RGB(0, 0, 0));

@@ -53,6 +53,11 @@ TEST(GdiDeviceCaps, DisplayContextReadsTheConfiguredDisplay) {
     DeleteDC(mem);
     DeleteDC(dc);
     EXPECT_EQ(CreateDCA("WINSPOOL", "Some printer", nullptr, nullptr), 0u);
+    // With no driver the device name counts.
+    HDC by_device = CreateICA(nullptr, "Display", nullptr, nullptr);
+    EXPECT_NE(by_device, 0u);
+    DeleteDC(by_device);
+    EXPECT_EQ(CreateICA(nullptr, "DISPLAYS", nullptr, nullptr), 0u);
 }
 
 TEST(GdiMapping, LogicalToDeviceInEveryMappingMode) {
