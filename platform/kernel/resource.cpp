@@ -99,7 +99,7 @@ void platform_clear_resources() {
 
 HMODULE GetModuleHandleA(LPCSTR name) {
     if (!name) return PLATFORM_INSTANCE;
-    SetLastError(126);  // ERROR_MOD_NOT_FOUND
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
 }
 
