@@ -1,5 +1,5 @@
 // The byte level of streams, shared by the stream module, the text-line layer and the table reader
-// (model/pdm.cpp, through stream_line_view); other callers use stream.h.
+// (model/pdm.cpp, through stream_take_buffered_line); other callers use stream.h.
 #pragma once
 
 #include <sys/types.h>
@@ -114,22 +114,15 @@ inline bool stream_take_buffered_line(Stream* s, std::size_t room, std::string_v
     return true;
 }
 
-// The line stream_read_line(stream, buffer, maximum, false) would store, without the copy: true
-// when it lies whole in the buffer, taken from the stream and answered as a view of its unconverted
-// bytes, valid until the next call on the stream. The byte after the view is one of the removed
-// characters 1 to 32 (at least the LF), so a number parser stops there. False, with nothing taken,
-// whenever stream_read_line is needed instead (a line across the buffer's end, the end of the
-// stream, a failed stream).
-inline bool stream_line_view(Stream* s, int maximum, std::string_view& line) {
-    // As stream_read_line: a failed stream delivers only empty lines, which the copying path gives.
-    if (s == nullptr || s->read_error || s->write_failed || maximum < 2) return false;
-    if (maximum > STREAM_READ_MAX) maximum = STREAM_READ_MAX;
-    return stream_peek_trimmed_line(s, maximum - 1, line);
-}
-
-// Whether stream_line_view can answer lines of the stream at all: then, until the next call other
-// than stream_take_buffered_line, stream_line_view(s, maximum, line) is
-// stream_take_buffered_line(s, stream_line_view_room(maximum), line).
+// Whether the lines of the stream can be taken as views of its buffer: a stream in read mode that
+// has neither met its end nor failed (a failed stream delivers only empty lines, which the copying
+// path gives). Then, until the next call on the stream other than stream_take_buffered_line,
+// stream_take_buffered_line(s, stream_line_view_room(maximum), line) answers the line that
+// stream_read_line(s, buffer, maximum, false) would store, without the copy: true when it lies whole
+// in the buffer, taken from the stream and answered as a view of its unconverted bytes, valid until
+// the next call on the stream. The byte after the view is one of the removed characters 1 to 32 (at
+// least the LF), so a number parser stops there. False, with nothing taken, whenever
+// stream_read_line is needed instead (a line across the buffer's end, the end of the stream).
 inline bool stream_line_view_ready(const Stream* s) {
     return s != nullptr && !s->read_error && !s->write_failed && !s->eof && s->wlen == 0;
 }
