@@ -36,7 +36,7 @@ Storage allocate_zeroed(std::size_t bytes) {
     return Storage(static_cast<std::byte*>(std::calloc(std::max<std::size_t>(bytes, 1), 1)));
 }
 
-// Resizes storage, zero-filling the grown part; null (and the old storage untouched) on failure.
+// Resizes storage, zero-filling the grown part; false (and the old storage untouched) on failure.
 bool resize_zeroed(Storage& storage, std::size_t old_size, std::size_t new_size) {
     void* moved = std::realloc(storage.get(), std::max<std::size_t>(new_size, 1));
     if (!moved) return false;
@@ -73,7 +73,6 @@ public:
             if (slot.key == 0) return nullptr;
         }
     }
-    bool contains(std::uint64_t key) { return find(key) != nullptr; }
 
     // Stores the value under the key (replacing an entry with the same key).
     void put(std::uint64_t key, Value value) {
@@ -105,8 +104,6 @@ public:
         --count_;
         return true;
     }
-
-    std::size_t size() const { return count_; }
 
 private:
     struct Slot {
