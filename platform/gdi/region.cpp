@@ -47,6 +47,11 @@ const std::vector<Span> kNoSpans;
 
 }  // namespace
 
+int clamp_coord(double v) {
+    constexpr double kLimit = kRegionLimit;
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
 Region Region::rect(int left, int top, int right, int bottom) {
     Region r;
     if (left > right) std::swap(left, right);
@@ -218,13 +223,43 @@ Region polygon_region(const std::vector<std::vector<PointF>>& polygons, bool win
             const bool inside = winding ? count != 0 : (count & 1) != 0;
             if (!inside) continue;
             // Pixels whose centre x + 0.5 lies in [xa, xb).
-            constexpr double kLimit = 1 << 30;
-            const int l = static_cast<int>(std::clamp(std::ceil(xs[i].first - 0.5), -kLimit, kLimit));
-            const int r = static_cast<int>(std::clamp(std::ceil(xs[i + 1].first - 0.5), -kLimit, kLimit));
-            builder.add(y, l, r);
+            builder.add(y, clamp_coord(std::ceil(xs[i].first - 0.5)), clamp_coord(std::ceil(xs[i + 1].first - 0.5)));
         }
     }
     return builder.take();
+}
+
+Region row_region(double top, double bottom, const RowExtent& extent, const RECT& limit) {
+    Region::Builder b;
+    const int row0 = std::max<int>(limit.top, clamp_coord(std::ceil(top - 0.5)));
+    const int row1 = std::min<int>(limit.bottom, clamp_coord(std::floor(bottom - 0.5)) + 1);
+    for (int y = row0; y < row1; ++y) {
+        double xl, xr;
+        if (!extent(y + 0.5, xl, xr) || xl > xr) continue;
+        const int l = std::max<int>(limit.left, clamp_coord(std::ceil(xl - 0.5)));
+        const int r = std::min<int>(limit.right, clamp_coord(std::floor(xr - 0.5)) + 1);
+        b.add(y, l, r);
+    }
+    return b.take();
+}
+
+Region ellipse_region(const BoxF& box, const RECT& limit) {
+    if (box.empty()) return {};
+    const double cx = (box.l + box.r) / 2, cy = (box.t + box.b) / 2;
+    const double a = (box.r - box.l) / 2, b = (box.b - box.t) / 2;
+    return row_region(box.t, box.b, [&](double yc, double& xl, double& xr) {
+        if (b <= 0) {
+            xl = box.l;
+            xr = box.r;
+            return true;
+        }
+        const double t = 1 - ((yc - cy) / b) * ((yc - cy) / b);
+        if (t < 0) return false;
+        const double dx = a * std::sqrt(t);
+        xl = cx - dx;
+        xr = cx + dx;
+        return true;
+    }, limit);
 }
 
 }  // namespace gdi

@@ -2,6 +2,7 @@
 // rasterisers produce. Spans and bands are half-open ([left, right), [top, bottom)).
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -59,13 +60,33 @@ private:
     std::vector<Band> bands_;
 };
 
-// Scan conversion of polygons: the pixels whose centres lie inside (even-odd or non-zero winding).
+// Scan conversion: the pixels whose centres lie inside a shape given in device units with
+// fractional edges. Coordinates are kept within +-2^30 (clamp_coord), so that sums of them and of
+// pen widths stay inside int.
+constexpr int kRegionLimit = 1 << 30;
+constexpr RECT kNoLimit{-kRegionLimit, -kRegionLimit, kRegionLimit, kRegionLimit};
+int clamp_coord(double v);
+
 struct PointF {
     double x;
     double y;
 };
-// Only rows in [row_min, row_max) are converted (the clipping box of a DC, say).
-Region polygon_region(const std::vector<std::vector<PointF>>& polygons, bool winding, int row_min = -(1 << 30),
-                      int row_max = 1 << 30);
+
+struct BoxF {
+    double l, t, r, b;
+    BoxF shrunk(double d) const { return {l + d, t + d, r - d, b - d}; }
+    bool empty() const { return l > r || t > b; }
+};
+
+// Polygons under even-odd or non-zero winding; only rows in [row_min, row_max) are converted (the
+// clipping box of a DC, say).
+Region polygon_region(const std::vector<std::vector<PointF>>& polygons, bool winding, int row_min = -kRegionLimit,
+                      int row_max = kRegionLimit);
+// A shape of one run per row: extent(yc, xl, xr) gives the run [xl, xr] on the row of pixel centres
+// yc (false: none); borders count as inside. Rows with centres in [top, bottom], cut to limit.
+using RowExtent = std::function<bool(double yc, double& xl, double& xr)>;
+Region row_region(double top, double bottom, const RowExtent& extent, const RECT& limit);
+// The ellipse inscribed in the box.
+Region ellipse_region(const BoxF& box, const RECT& limit = kNoLimit);
 
 }  // namespace gdi

@@ -1,6 +1,5 @@
 // Region objects (HRGN).
 #include <algorithm>
-#include <cmath>
 
 #include "platform/gdi/objects.h"
 
@@ -9,22 +8,6 @@ using namespace gdi;
 namespace {
 
 HRGN new_region(Region r) { return add_object(RegionObj{std::move(r)}); }
-
-Region ellipse(int left, int top, int right, int bottom) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    Region::Builder b;
-    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
-    const double a = (right - left) / 2.0, bb = (bottom - top) / 2.0;
-    if (a <= 0 || bb <= 0) return {};
-    for (int y = top; y < bottom; ++y) {
-        const double t = 1 - ((y + 0.5 - cy) / bb) * ((y + 0.5 - cy) / bb);
-        if (t < 0) continue;
-        const double dx = a * std::sqrt(t);
-        b.add(y, static_cast<int>(std::ceil(cx - dx - 0.5)), static_cast<int>(std::floor(cx + dx - 0.5)) + 1);
-    }
-    return b.take();
-}
 
 }  // namespace
 
@@ -52,7 +35,12 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode) {
     return CreatePolyPolygonRgn(points, &count, 1, fill_mode);
 }
 
-HRGN CreateEllipticRgn(int left, int top, int right, int bottom) { return new_region(ellipse(left, top, right, bottom)); }
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    return new_region(ellipse_region({static_cast<double>(left), static_cast<double>(top), static_cast<double>(right),
+                                      static_cast<double>(bottom)}));
+}
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect) {
     return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : 0;

@@ -2,9 +2,7 @@
 // units, then painted once with the pen and the brush, so that inverting raster operations touch
 // every pixel exactly once.
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 #include "platform/gdi/raster.h"
@@ -14,10 +12,6 @@ using namespace gdi;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kLimit = 1 << 30;
-
-int clamp_int(double v) { return static_cast<int>(std::clamp(v, -kLimit, kLimit)); }
-
 // The pen as it reaches the device.
 struct DevicePen {
     bool null = true;
@@ -141,8 +135,8 @@ private:
     void capsule(PointF a, PointF b) {
         constexpr double kBias = 1e-6;
         const double r = pen_.width / 2.0;
-        const int row0 = std::max<int>(limit_.top, clamp_int(std::floor(std::min(a.y, b.y) - r)));
-        const int row1 = std::min<int>(limit_.bottom, clamp_int(std::ceil(std::max(a.y, b.y) + r)) + 1);
+        const int row0 = std::max<int>(limit_.top, clamp_coord(std::floor(std::min(a.y, b.y) - r)));
+        const int row1 = std::min<int>(limit_.bottom, clamp_coord(std::ceil(std::max(a.y, b.y) + r)) + 1);
         const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
         for (int y = row0; y < row1; ++y) {
             const double yc = y + 0.5 - kBias;
@@ -179,8 +173,8 @@ private:
                 }
             }
             if (lo > hi) continue;
-            const int l = std::max<int>(limit_.left, clamp_int(std::ceil(lo - 0.5 + kBias)));
-            const int rr = std::min<int>(limit_.right, clamp_int(std::floor(hi - 0.5 + kBias)) + 1);
+            const int l = std::max<int>(limit_.left, clamp_coord(std::ceil(lo - 0.5 + kBias)));
+            const int rr = std::min<int>(limit_.right, clamp_coord(std::floor(hi - 0.5 + kBias)) + 1);
             on_.add(y, l, rr);
         }
     }
@@ -213,54 +207,11 @@ std::vector<POINT> to_device_points(const DcState& s, const POINT* pts, int coun
     return out;
 }
 
-// Per-row extents [xl, xr] of a convex shape at pixel-centre row yc; the shape covers the pixels
-// whose centres lie inside, borders included.
-using Extent = std::function<bool(double yc, double& xl, double& xr)>;
-
-Region shape_region(double top, double bottom, const Extent& extent, const RECT& limit) {
-    Region::Builder b;
-    const int row0 = std::max<int>(limit.top, clamp_int(std::ceil(top - 0.5)));
-    const int row1 = std::min<int>(limit.bottom, clamp_int(std::floor(bottom - 0.5)) + 1);
-    for (int y = row0; y < row1; ++y) {
-        double xl, xr;
-        if (!extent(y + 0.5, xl, xr) || xl > xr) continue;
-        const int l = std::max<int>(limit.left, clamp_int(std::ceil(xl - 0.5)));
-        const int r = std::min<int>(limit.right, clamp_int(std::floor(xr - 0.5)) + 1);
-        b.add(y, l, r);
-    }
-    return b.take();
-}
-
-struct BoxF {
-    double l, t, r, b;
-    BoxF shrunk(double d) const { return {l + d, t + d, r - d, b - d}; }
-    bool empty() const { return l > r || t > b; }
-};
-
 Region rect_region(const BoxF& box, const RECT& limit) {
     if (box.empty()) return {};
-    return shape_region(box.t, box.b, [&](double, double& xl, double& xr) {
+    return row_region(box.t, box.b, [&](double, double& xl, double& xr) {
         xl = box.l;
         xr = box.r;
-        return true;
-    }, limit);
-}
-
-Region ellipse_region(const BoxF& box, const RECT& limit) {
-    if (box.empty()) return {};
-    const double cx = (box.l + box.r) / 2, cy = (box.t + box.b) / 2;
-    const double a = (box.r - box.l) / 2, b = (box.b - box.t) / 2;
-    return shape_region(box.t, box.b, [&](double yc, double& xl, double& xr) {
-        if (b <= 0) {
-            xl = box.l;
-            xr = box.r;
-            return true;
-        }
-        const double t = 1 - ((yc - cy) / b) * ((yc - cy) / b);
-        if (t < 0) return false;
-        const double dx = a * std::sqrt(t);
-        xl = cx - dx;
-        xr = cx + dx;
         return true;
     }, limit);
 }
@@ -270,7 +221,7 @@ Region round_rect_region(const BoxF& box, double rx, double ry, const RECT& limi
     rx = std::clamp(rx, 0.0, (box.r - box.l) / 2);
     ry = std::clamp(ry, 0.0, (box.b - box.t) / 2);
     if (rx <= 0 || ry <= 0) return rect_region(box, limit);
-    return shape_region(box.t, box.b, [&](double yc, double& xl, double& xr) {
+    return row_region(box.t, box.b, [&](double yc, double& xl, double& xr) {
         double dy = 0;
         if (yc < box.t + ry) dy = box.t + ry - yc;
         if (yc > box.b - ry) dy = yc - (box.b - ry);

@@ -104,6 +104,19 @@ TEST(GdiRegions, EllipticRegionsAndPaintingThem) {
             painted += black;
         }
     EXPECT_GT(painted, 30);
+    // The region of an ellipse covers the pixels that Ellipse draws in the same box.
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    for (const RECT& box : {RECT{0, 0, 10, 6}, RECT{1, 0, 12, 7}, RECT{11, 8, 2, 1}}) {
+        PatBlt(dc, 0, 0, 12, 8, WHITENESS);
+        Ellipse(dc, box.left, box.top, box.right, box.bottom);
+        Rgn same(CreateEllipticRgnIndirect(&box));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 12; ++x)
+                EXPECT_EQ(GetPixel(dc, x, y) != RGB(255, 255, 255), PtInRegion(same.h, x, y) != 0)
+                    << box.left << "," << box.top << " at " << x << "," << y;
+    }
+    PatBlt(dc, 0, 0, 12, 8, WHITENESS);
+    FillRgn(dc, e.h, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EXPECT_TRUE(InvertRgn(dc, e.h));
     EXPECT_EQ(GetPixel(dc, 5, 3), RGB(255, 255, 255));
     // A frame of one pixel: the region less its inside.
