@@ -20,8 +20,9 @@
 // stored in CP1252); escapes \n \r \t \a \b \f \v \\ \" \' \? \0, \ooo (octal) and \xhh give the
 // byte itself, "" inside a string is one quote.
 //
-// Statement kinds are looked up in a table of handlers (rc_statements.cpp), so that further kinds
-// (DIALOG, MENU, ACCELERATORS, ICON, CURSOR, ...) are added as one handler each.
+// Statement kinds are looked up in a table of handlers (rc_statements.cpp; DIALOG, MENU and
+// ACCELERATORS in rc_typed.h), so that further kinds (ICON, CURSOR, ...) are added as one handler
+// each.
 #pragma once
 
 #include <cstdint>

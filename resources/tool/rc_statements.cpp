@@ -1,5 +1,5 @@
-// The statement kinds of the resource compiler, one handler each. A new kind (DIALOG, MENU,
-// ACCELERATORS, ICON, CURSOR, ...) is one more handler entered in the table at the end.
+// The statement kinds of the resource compiler, one handler each. A new kind (ICON, CURSOR, ...)
+// is one more handler entered in the table at the end.
 #include "resources/tool/rc.h"
 #include "resources/tool/rc_typed.h"
 
