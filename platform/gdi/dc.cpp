@@ -389,118 +389,90 @@ BOOL with_state(HDC handle, F&& f) {
 
 bool scalable(const DcObj& dc) { return dc.state.map_mode == MM_ISOTROPIC || dc.state.map_mode == MM_ANISOTROPIC; }
 
+// Point attributes: the origins, the brush origin and the current position.
+BOOL set_point(HDC handle, POINT DcState::*field, POINT value, POINT* previous) {
+    return with_state(handle, [&](DcObj& d) {
+        if (previous) *previous = d.state.*field;
+        d.state.*field = value;
+        return true;
+    });
+}
+
+BOOL offset_point(HDC handle, POINT DcState::*field, int dx, int dy, POINT* previous) {
+    return with_state(handle, [&](DcObj& d) {
+        const POINT p = d.state.*field;
+        if (previous) *previous = p;
+        d.state.*field = {p.x + dx, p.y + dy};
+        return true;
+    });
+}
+
+// FALSE for a null destination.
+template <typename T>
+BOOL get_value(HDC handle, T DcState::*field, T* out) {
+    return with_state(handle, [&](DcObj& d) {
+        if (out) *out = d.state.*field;
+        return out != nullptr;
+    });
+}
+
+// Extents change only in the scalable modes (elsewhere the call is ignored and answers TRUE);
+// next(extent) gives the new extent, none or a zero one is refused.
+template <typename F>
+BOOL change_extent(HDC handle, SIZE DcState::*field, SIZE* previous, F&& next) {
+    return with_state(handle, [&](DcObj& d) {
+        if (previous) *previous = d.state.*field;
+        if (!scalable(d)) return true;
+        const std::optional<SIZE> e = next(d.state.*field);
+        if (!e || e->cx == 0 || e->cy == 0) return false;
+        d.state.*field = *e;
+        adjust_isotropic(d);
+        return true;
+    });
+}
+
+BOOL set_extent(HDC handle, SIZE DcState::*field, int cx, int cy, SIZE* previous) {
+    return change_extent(handle, field, previous, [&](SIZE) { return std::optional<SIZE>(SIZE{cx, cy}); });
+}
+
+BOOL scale_extent(HDC handle, SIZE DcState::*field, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
+    return change_extent(handle, field, previous, [&](SIZE e) -> std::optional<SIZE> {
+        if (xdenom == 0 || ydenom == 0) return std::nullopt;
+        return SIZE{static_cast<LONG>(static_cast<long long>(e.cx) * xnum / xdenom),
+                    static_cast<LONG>(static_cast<long long>(e.cy) * ynum / ydenom)};
+    });
+}
+
 }  // namespace
 
-BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.window_org;
-        d.state.window_org = {x, y};
-        return true;
-    });
-}
-
-BOOL GetWindowOrgEx(HDC dc, POINT* origin) {
-    return with_state(dc, [&](DcObj& d) {
-        if (origin) *origin = d.state.window_org;
-        return origin != nullptr;
-    });
-}
-
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous) { return set_point(dc, &DcState::window_org, {x, y}, previous); }
+BOOL GetWindowOrgEx(HDC dc, POINT* origin) { return get_value(dc, &DcState::window_org, origin); }
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.window_org;
-        d.state.window_org.x += dx;
-        d.state.window_org.y += dy;
-        return true;
-    });
+    return offset_point(dc, &DcState::window_org, dx, dy, previous);
 }
 
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.viewport_org;
-        d.state.viewport_org = {x, y};
-        return true;
-    });
+    return set_point(dc, &DcState::viewport_org, {x, y}, previous);
 }
-
-BOOL GetViewportOrgEx(HDC dc, POINT* origin) {
-    return with_state(dc, [&](DcObj& d) {
-        if (origin) *origin = d.state.viewport_org;
-        return origin != nullptr;
-    });
-}
-
+BOOL GetViewportOrgEx(HDC dc, POINT* origin) { return get_value(dc, &DcState::viewport_org, origin); }
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.viewport_org;
-        d.state.viewport_org.x += dx;
-        d.state.viewport_org.y += dy;
-        return true;
-    });
+    return offset_point(dc, &DcState::viewport_org, dx, dy, previous);
 }
 
 BOOL SetWindowExtEx(HDC dc, int cx, int cy, SIZE* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.window_ext;
-        if (!scalable(d)) return true;
-        if (cx == 0 || cy == 0) return false;
-        d.state.window_ext = {cx, cy};
-        adjust_isotropic(d);
-        return true;
-    });
+    return set_extent(dc, &DcState::window_ext, cx, cy, previous);
 }
-
-BOOL GetWindowExtEx(HDC dc, SIZE* extent) {
-    return with_state(dc, [&](DcObj& d) {
-        if (extent) *extent = d.state.window_ext;
-        return extent != nullptr;
-    });
-}
-
+BOOL GetWindowExtEx(HDC dc, SIZE* extent) { return get_value(dc, &DcState::window_ext, extent); }
 BOOL ScaleWindowExtEx(HDC dc, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.window_ext;
-        if (!scalable(d)) return true;
-        if (xdenom == 0 || ydenom == 0) return false;
-        const LONG cx = static_cast<LONG>(static_cast<long long>(d.state.window_ext.cx) * xnum / xdenom);
-        const LONG cy = static_cast<LONG>(static_cast<long long>(d.state.window_ext.cy) * ynum / ydenom);
-        if (cx == 0 || cy == 0) return false;
-        d.state.window_ext = {cx, cy};
-        adjust_isotropic(d);
-        return true;
-    });
+    return scale_extent(dc, &DcState::window_ext, xnum, xdenom, ynum, ydenom, previous);
 }
 
 BOOL SetViewportExtEx(HDC dc, int cx, int cy, SIZE* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.viewport_ext;
-        if (!scalable(d)) return true;
-        if (cx == 0 || cy == 0) return false;
-        d.state.viewport_ext = {cx, cy};
-        adjust_isotropic(d);
-        return true;
-    });
+    return set_extent(dc, &DcState::viewport_ext, cx, cy, previous);
 }
-
-BOOL GetViewportExtEx(HDC dc, SIZE* extent) {
-    return with_state(dc, [&](DcObj& d) {
-        if (extent) *extent = d.state.viewport_ext;
-        return extent != nullptr;
-    });
-}
-
+BOOL GetViewportExtEx(HDC dc, SIZE* extent) { return get_value(dc, &DcState::viewport_ext, extent); }
 BOOL ScaleViewportExtEx(HDC dc, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.viewport_ext;
-        if (!scalable(d)) return true;
-        if (xdenom == 0 || ydenom == 0) return false;
-        const LONG cx = static_cast<LONG>(static_cast<long long>(d.state.viewport_ext.cx) * xnum / xdenom);
-        const LONG cy = static_cast<LONG>(static_cast<long long>(d.state.viewport_ext.cy) * ynum / ydenom);
-        if (cx == 0 || cy == 0) return false;
-        d.state.viewport_ext = {cx, cy};
-        adjust_isotropic(d);
-        return true;
-    });
+    return scale_extent(dc, &DcState::viewport_ext, xnum, xdenom, ynum, ydenom, previous);
 }
 
 BOOL LPtoDP(HDC dc, POINT* points, int count) {
@@ -575,35 +547,11 @@ UINT SetTextAlign(HDC dc, UINT align) {
 }
 UINT GetTextAlign(HDC dc) { return get_attr(dc, &DcState::text_align, 0xFFFFFFFFu); }
 
-BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.brush_org;
-        d.state.brush_org = {x, y};
-        return true;
-    });
-}
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) { return set_point(dc, &DcState::brush_org, {x, y}, previous); }
+BOOL GetBrushOrgEx(HDC dc, POINT* origin) { return get_value(dc, &DcState::brush_org, origin); }
 
-BOOL GetBrushOrgEx(HDC dc, POINT* origin) {
-    return with_state(dc, [&](DcObj& d) {
-        if (origin) *origin = d.state.brush_org;
-        return origin != nullptr;
-    });
-}
-
-BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
-    return with_state(dc, [&](DcObj& d) {
-        if (previous) *previous = d.state.position;
-        d.state.position = {x, y};
-        return true;
-    });
-}
-
-BOOL GetCurrentPositionEx(HDC dc, POINT* position) {
-    return with_state(dc, [&](DcObj& d) {
-        if (position) *position = d.state.position;
-        return position != nullptr;
-    });
-}
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) { return set_point(dc, &DcState::position, {x, y}, previous); }
+BOOL GetCurrentPositionEx(HDC dc, POINT* position) { return get_value(dc, &DcState::position, position); }
 
 // ---- Selection ------------------------------------------------------------------------------
 

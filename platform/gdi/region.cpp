@@ -114,15 +114,6 @@ void Region::offset(int dx, int dy) {
     }
 }
 
-bool Region::operator==(const Region& o) const {
-    if (bands_.size() != o.bands_.size()) return false;
-    for (std::size_t i = 0; i < bands_.size(); ++i)
-        if (bands_[i].top != o.bands_[i].top || bands_[i].bottom != o.bands_[i].bottom ||
-            bands_[i].spans != o.bands_[i].spans)
-            return false;
-    return true;
-}
-
 void Region::append_band(int top, int bottom, std::vector<Span> spans) {
     if (spans.empty() || top >= bottom) return;
     if (!bands_.empty() && bands_.back().bottom == top && bands_.back().spans == spans) {

@@ -20,6 +20,7 @@ struct Band {
     int top;
     int bottom;
     std::vector<Span> spans;  // sorted, disjoint, not touching, none empty
+    bool operator==(const Band&) const = default;
 };
 
 enum class RegionOp { And, Or, Xor, Diff };
@@ -43,7 +44,7 @@ public:
     Region operator&(const Region& o) const { return combine(*this, o, RegionOp::And); }
     Region operator|(const Region& o) const { return combine(*this, o, RegionOp::Or); }
     Region operator-(const Region& o) const { return combine(*this, o, RegionOp::Diff); }
-    bool operator==(const Region& o) const;
+    bool operator==(const Region&) const = default;
 
     // Builds a region row by row: add spans in any order, then take the region.
     class Builder {

@@ -122,6 +122,55 @@ TEST(GdiMapping, LogicalToDeviceInEveryMappingMode) {
     DeleteDC(dc);
 }
 
+TEST(GdiMapping, OriginAndExtentCallsKeepTheirOwnValueAndAnswerThePreviousOne) {
+    HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    POINT p{}, prev{};
+    SIZE e{}, prev_ext{};
+    EXPECT_TRUE(SetWindowOrgEx(dc, 3, 4, nullptr));
+    EXPECT_TRUE(SetViewportOrgEx(dc, 30, 40, nullptr));
+    EXPECT_TRUE(OffsetWindowOrgEx(dc, 2, -1, &prev));
+    EXPECT_EQ(prev.x, 3);
+    EXPECT_EQ(prev.y, 4);
+    GetWindowOrgEx(dc, &p);
+    EXPECT_EQ(p.x, 5);
+    EXPECT_EQ(p.y, 3);
+    EXPECT_TRUE(OffsetViewportOrgEx(dc, -10, 5, &prev));
+    EXPECT_EQ(prev.x, 30);
+    GetViewportOrgEx(dc, &p);
+    EXPECT_EQ(p.x, 20);
+    EXPECT_EQ(p.y, 45);
+    EXPECT_TRUE(SetBrushOrgEx(dc, 6, 7, nullptr));
+    EXPECT_TRUE(MoveToEx(dc, 8, 9, nullptr));
+    GetBrushOrgEx(dc, &p);
+    EXPECT_EQ(p.x, 6);
+    GetCurrentPositionEx(dc, &p);
+    EXPECT_EQ(p.y, 9);
+
+    EXPECT_TRUE(SetWindowExtEx(dc, 10, 20, nullptr));
+    EXPECT_TRUE(SetViewportExtEx(dc, 100, 200, nullptr));
+    EXPECT_TRUE(ScaleWindowExtEx(dc, 3, 2, 1, 4, &prev_ext));
+    EXPECT_EQ(prev_ext.cx, 10);
+    EXPECT_EQ(prev_ext.cy, 20);
+    GetWindowExtEx(dc, &e);
+    EXPECT_EQ(e.cx, 15);
+    EXPECT_EQ(e.cy, 5);
+    // A zero denominator or a result of zero is refused and changes nothing.
+    EXPECT_FALSE(ScaleViewportExtEx(dc, 1, 0, 1, 1, nullptr));
+    EXPECT_FALSE(ScaleViewportExtEx(dc, 1, 101, 1, 1, nullptr));
+    EXPECT_TRUE(ScaleViewportExtEx(dc, 1, 2, -1, 1, nullptr));
+    GetViewportExtEx(dc, &e);
+    EXPECT_EQ(e.cx, 50);
+    EXPECT_EQ(e.cy, -200);
+    // The readers need somewhere to write; a deleted DC answers nothing.
+    EXPECT_FALSE(GetWindowOrgEx(dc, nullptr));
+    EXPECT_FALSE(GetViewportExtEx(dc, nullptr));
+    DeleteDC(dc);
+    EXPECT_FALSE(SetWindowOrgEx(dc, 1, 1, nullptr));
+    EXPECT_FALSE(GetBrushOrgEx(dc, &p));
+    EXPECT_FALSE(ScaleWindowExtEx(dc, 1, 1, 1, 1, nullptr));
+}
+
 TEST(GdiMapping, PenWidthsAndShapesScaleWithTheMapping) {
     DisplayGuard guard;
     DisplayConfig cfg;
