@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "kordax/desc.h"
 #include "kordax/master.h"
@@ -180,37 +181,25 @@ int link_compound_tags(RecList* tag_names, RecList* tags, RecList* tag_columns,
     if (named.size() == 1) chosen = named.front();
   }
 
-  auto tag_line = [base_name](const ScanItem* tag) {
-    desc_append_text(format_text("Index '%s', tag '%s': expression '%s'", base_name, tag->name,
-                                 desc_expression(tag->expression).c_str())
-                         .c_str());
-  };
-
-  if (chosen) {
-    for (std::size_t t = 0; t < tags->count; ++t) {
-      auto* tag = reclist_at_as<ScanItem>(tags, t);
-      tag->link = chosen;
-      tag_line(tag);
-      desc_linked(chosen);
-    }
-    for (std::size_t c = 0; c < tag_columns->count; ++c) {
-      auto* tag_column = reclist_at_as<ScanItem>(tag_columns, c);
-      ScanItem* column = master_table_column(chosen, tag_column->name);
-      if (!column) continue;
-      tag_column->link2 = column;
-      if (tag_column->flag == 1) column->flag = 1;
-    }
-    return 1;
-  }
-
-  const std::vector<ScanItem*> candidates = all_candidates(names);
+  // One chosen table is linked the way every candidate is, with itself the only candidate.
+  const std::vector<ScanItem*> candidates =
+      chosen ? std::vector<ScanItem*>{chosen} : all_candidates(names);
   if (candidates.empty()) {
     msg_printf("*** No adequate table for the index '%s'.\n", base_name);
     return 0;
   }
+  // The tag columns of each tag, in order.
+  std::unordered_map<const ScanItem*, std::vector<ScanItem*>> columns_of;
+  for (std::size_t c = 0; c < tag_columns->count; ++c) {
+    auto* tag_column = reclist_at_as<ScanItem>(tag_columns, c);
+    columns_of[tag_column->link].push_back(tag_column);
+  }
   for (std::size_t t = 0; t < tags->count; ++t) {
     auto* tag = reclist_at_as<ScanItem>(tags, t);
-    tag_line(tag);
+    desc_append_text(format_text("Index '%s', tag '%s': expression '%s'", base_name, tag->name,
+                                 desc_expression(tag->expression).c_str())
+                         .c_str());
+    const std::vector<ScanItem*>& own_columns = columns_of[tag];
     for (std::size_t k = 0; k < candidates.size(); ++k) {
       ScanItem* table = candidates[k];
       ScanItem* target = tag;
@@ -224,9 +213,7 @@ int link_compound_tags(RecList* tag_names, RecList* tags, RecList* tag_columns,
         target = master_append(copy);
       }
       desc_linked(table);
-      for (std::size_t c = 0; c < tag_columns->count; ++c) {
-        auto* tag_column = reclist_at_as<ScanItem>(tag_columns, c);
-        if (tag_column->link != tag) continue;
+      for (ScanItem* tag_column : own_columns) {
         ScanItem* column = master_table_column(table, tag_column->name);
         if (!column) continue;
         if (k == 0) {
