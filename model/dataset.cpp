@@ -55,16 +55,6 @@ std::int32_t read_i32(const std::uint8_t* p) {
     return v;
 }
 
-void write_cleared(const Dataset* ds, const DatasetColumn& col, std::uint8_t* p) {
-    if (ct_kind(col.type) == CT_CHAR) {
-        *p = ' ';
-    } else if (ct_kind(col.type) == CT_FLAG) {
-        *p = static_cast<std::uint8_t>(ds->false_char);
-    } else {
-        std::memset(p, 0, static_cast<size_t>(col.size));
-    }
-}
-
 // The character and flag cells of a zero-filled row get their cleared values (a blank, the false
 // character); every other type clears to zeros.
 void write_cleared_chars(DatasetRow* row) {
@@ -76,7 +66,7 @@ void write_cleared_chars(DatasetRow* row) {
         // Only the codes themselves behave as characters and flags.
         if (col.type != CT_CHAR && col.type != CT_FLAG) continue;
         if (col.offset >= 0 && col.size > 0 && col.offset + col.size <= row->length) {
-            write_cleared(row->dataset, col, values + col.offset);
+            values[col.offset] = col.type == CT_CHAR ? ' ' : static_cast<std::uint8_t>(row->dataset->false_char);
         }
     }
 }
@@ -272,21 +262,12 @@ Dataset* ds_create(DatasetColumn* columns, int count) {
         mem_free(ds);
         return nullptr;
     }
-    int offset = 0;
-    int display = 0;
     for (int i = 0; i < count; ++i) {
-        DatasetColumn& col = columns[i];
-        ds_column_normalize(&col);
-        col.offset = offset;
-        col.display_offset = display;
-        if (!list_append(&ds->columns, &col)) {
+        if (!ds_add_column(ds, &columns[i])) {
             ds_destroy(ds);
             return nullptr;
         }
-        offset += col.size;
-        display += col.display_width;
     }
-    ds->record_length = offset;
     return ds;
 }
 
