@@ -146,10 +146,7 @@ void objclass_set_article_vars(std::int32_t class_id) {
 }
 
 void obj_set_class_vars(const ModelObject* object) {
-    if (object == nullptr) return;
-    char text[OBJTEXT_MAX + 1];
-    if (obj_class_name(object, text)) set_text_var("@CLSSNAME", text);
-    objclass_set_article_vars(object->class_id);
+    if (object != nullptr) objclass_set_class_vars(object->class_id);
 }
 
 void objclass_set_class_vars(std::int32_t class_id) {
@@ -171,15 +168,11 @@ void obj_set_vars(const ModelObject* object) {
 }
 
 void obj_set_name_vars(const ModelObject* object, const char* name) {
-    if (object == nullptr) return;
-    obj_set_class_vars(object);
-    set_text_var("@OBJTNAME", name != nullptr ? name : object->name);
+    if (object != nullptr) objclass_set_name_vars(object->class_id, name != nullptr ? name : object->name);
 }
 
 void obj_set_code_vars(const ModelObject* object, const char* code) {
-    if (object == nullptr) return;
-    obj_set_class_vars(object);
-    set_text_var("@OBJTCODE", code != nullptr ? code : object->code);
+    if (object != nullptr) objclass_set_code_vars(object->class_id, code != nullptr ? code : object->code);
 }
 
 void objclass_set_name_vars(std::int32_t class_id, const char* name) {

@@ -228,6 +228,16 @@ TEST_F(ModelObjects, ClassTextsAndArticles) {
     obj_set_vars(t);
     EXPECT_EQ(var("@OBJTNAME"), "Orders");
     EXPECT_EQ(var("@OBJTCODE"), "ORD");
+    // Without a typed text the object's own name or code is set, with the class variables.
+    obj_set_code_vars(t, "TYP");
+    EXPECT_EQ(var("@OBJTCODE"), "TYP");
+    objclass_set_class_vars(kProperty);
+    obj_set_code_vars(t, nullptr);
+    EXPECT_EQ(var("@OBJTCODE"), "ORD");
+    EXPECT_EQ(var("@CLSSNAME"), "Table");
+    obj_set_name_vars(t, "Typed");
+    obj_set_name_vars(t, nullptr);
+    EXPECT_EQ(var("@OBJTNAME"), "Orders");
     objclass_set_plural_var(kProperty);
     EXPECT_EQ(var("@PLURAL"), "Properties");
 }
