@@ -21,15 +21,6 @@ void sort_key(const ModelObject* object, int by_name, char* out) {
     str_upper_folded(out);
 }
 
-int compare_keys(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        auto x = static_cast<unsigned char>(*a);
-        auto y = static_cast<unsigned char>(*b);
-        if (x != y) return x < y ? -1 : 1;
-        if (x == 0) return 0;
-    }
-}
-
 }  // namespace
 
 void objlist_show_deleted(int flag) { g_show_deleted = flag != 0; }
@@ -106,7 +97,8 @@ int objlist_sort(List* list, int by_name) {
                 if (first == nullptr || second == nullptr) return 0;
                 sort_key(first, by_name, a);
                 sort_key(second, by_name, b);
-                if (compare_keys(a, b) <= 0) break;
+                // Byte order (strcmp compares the characters as unsigned).
+                if (std::strcmp(a, b) <= 0) break;
                 plist_swap(list, j, j + gap);
             }
         }
