@@ -74,6 +74,14 @@ void fold_upper(char* out, const char* text) {
     str_upper_folded(out);
 }
 
+// Frees the object's description and annotation texts and clears their handles.
+void free_texts(ModelObject* object) {
+    gmem_free(object->description);
+    gmem_free(object->annotation);
+    object->description = 0;
+    object->annotation = 0;
+}
+
 List* make_small_list(int capacity, int grow) {
     list_use_small_heap_next(1);
     List* list = plist_create(capacity, grow);
@@ -159,10 +167,7 @@ int model_has_changes(Model* model) {
 
 void model_release_contents(Model* model) {
     if (model == nullptr) return;
-    gmem_free(model->description);
-    gmem_free(model->annotation);
-    model->description = 0;
-    model->annotation = 0;
+    free_texts(model);
     list_clear(&model->members);
 }
 
@@ -628,16 +633,11 @@ int obj_delete_default(ModelObject* object) {
     obj_delete_links(record);
     obj_delete_symbols(record);
     obj_call_destroy_callback(object);
-    gmem_free(object->description);
-    gmem_free(object->annotation);
-    object->description = 0;
-    object->annotation = 0;
     if (free_now) {
-        if (record->links != nullptr) list_destroy(record->links);
-        if (record->symbols != nullptr) list_destroy(record->symbols);
-        record->links = nullptr;
-        record->symbols = nullptr;
+        obj_release(record);
         if (pool_block_of(record->pool_handle) == record) pool_free(record->pool_handle);
+    } else {
+        free_texts(object);
     }
     model_set_modified(model, 1);
     return 1;
@@ -655,10 +655,7 @@ void obj_release(ObjectRecord* object) {
     if (object->symbols != nullptr) list_destroy(object->symbols);
     object->links = nullptr;
     object->symbols = nullptr;
-    gmem_free(object->description);
-    gmem_free(object->annotation);
-    object->description = 0;
-    object->annotation = 0;
+    free_texts(object);
 }
 
 int obj_free(ModelObject* object) {
