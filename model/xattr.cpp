@@ -71,6 +71,20 @@ Record* next_visible(List* list) {
     }
 }
 
+// Two-stage deletion: a record flagged new leaves its list (when one is given) and is freed at once;
+// any other is only flagged deleted.
+template <typename Record>
+int delete_record(List* list, Record* record, int (*free_record)(Record*)) {
+    if (record == nullptr) return 0;
+    if ((record->state & XATTR_NEW) != 0) {
+        if (list != nullptr) plist_remove(list, record);
+        free_record(record);
+    } else {
+        record->state |= XATTR_DELETED;
+    }
+    return 1;
+}
+
 void copy_text(char* field, const char* text, int max) {
     std::snprintf(field, static_cast<size_t>(max) + 1, "%s", text != nullptr ? text : "");
 }
@@ -233,14 +247,7 @@ int xattr_const_free(ExtAttrConstant* constant) {
 }
 
 int xattr_const_delete(ExtAttrStore* store, ExtAttrConstant* constant) {
-    if (constant == nullptr) return 0;
-    if ((constant->state & XATTR_NEW) != 0) {
-        if (store != nullptr) plist_remove(&store->constants, constant);
-        xattr_const_free(constant);
-    } else {
-        constant->state |= XATTR_DELETED;
-    }
-    return 1;
+    return delete_record(store != nullptr ? &store->constants : nullptr, constant, xattr_const_free);
 }
 
 void xattr_const_set_id(ExtAttrConstant* constant, std::int32_t id) {
@@ -330,14 +337,7 @@ int xattr_def_free(ExtAttrDefinition* definition) {
 }
 
 int xattr_def_delete(ExtAttrStore* store, ExtAttrDefinition* definition) {
-    if (definition == nullptr) return 0;
-    if ((definition->state & XATTR_NEW) != 0) {
-        if (store != nullptr) plist_remove(&store->definitions, definition);
-        xattr_def_free(definition);
-    } else {
-        definition->state |= XATTR_DELETED;
-    }
-    return 1;
+    return delete_record(store != nullptr ? &store->definitions : nullptr, definition, xattr_def_free);
 }
 
 void xattr_def_set_id(ExtAttrDefinition* definition, std::int32_t id) {
@@ -403,14 +403,8 @@ int xattr_value_free(ExtAttrValue* value) {
 }
 
 int xattr_value_delete(ExtAttrValue* value) {
-    if (value == nullptr) return 0;
-    if ((value->state & XATTR_NEW) != 0) {
-        if (value->definition != nullptr) plist_remove(&value->definition->values, value);
-        xattr_value_free(value);
-    } else {
-        value->state |= XATTR_DELETED;
-    }
-    return 1;
+    List* list = value != nullptr && value->definition != nullptr ? &value->definition->values : nullptr;
+    return delete_record(list, value, xattr_value_free);
 }
 
 void xattr_value_set_id(ExtAttrValue* value, std::int32_t id) {
