@@ -435,24 +435,36 @@ int pdm_write_header(Stream* file, const char* name, const char* version, const 
 
 // ---- Reading ----
 
+namespace {
+
+// Reads up to the next head line and answers its upper-cased, trimmed name (inside line, which
+// holds PDM_NAME_BUF characters), or null at the end of the file. With mark set, the stream mark
+// is taken before each line, so that afterwards it is the start of the head line found.
+const char* read_head_line(Stream* file, char* line, bool mark) {
+    for (;;) {
+        if (mark) stream_mark(file);
+        int length = stream_read_line(file, line, PDM_NAME_BUF, false);
+        if (length == 0) {
+            if (stream_eof(file)) return nullptr;
+            continue;
+        }
+        if (length < kBeginTableLen || line[0] != '/') continue;
+        str_upper_folded(line);
+        if (!starts_with(line, kBeginTable, kBeginTableLen)) continue;
+        return str_trim(line + kBeginTableLen);
+    }
+}
+
+}  // namespace
+
 int pdm_next_table(Stream* file, char* out_name) {
     if (file == nullptr || out_name == nullptr) return 0;
     out_name[0] = '\0';
     char line[PDM_NAME_BUF];
-    for (;;) {
-        stream_mark(file);
-        int length = stream_read_line(file, line, PDM_NAME_BUF, false);
-        if (length == 0) {
-            if (stream_eof(file)) return 0;
-            continue;
-        }
-        if (length < kBeginTableLen || (line[0] != '/')) continue;
-        str_upper_folded(line);
-        if (!starts_with(line, kBeginTable, kBeginTableLen)) continue;
-        str_trim(line + kBeginTableLen);
-        std::snprintf(out_name, PDM_NAME_BUF, "%s", line + kBeginTableLen);
-        return 1;
-    }
+    const char* name = read_head_line(file, line, true);
+    if (name == nullptr) return 0;
+    std::snprintf(out_name, PDM_NAME_BUF, "%s", name);
+    return 1;
 }
 
 void pdm_unread_table(Stream* file) {
@@ -462,17 +474,10 @@ void pdm_unread_table(Stream* file) {
 int pdm_find_table(Stream* file, const char* name) {
     if (file == nullptr || name == nullptr) return 0;
     char line[PDM_NAME_BUF];
-    for (;;) {
-        int length = stream_read_line(file, line, PDM_NAME_BUF, false);
-        if (length == 0) {
-            if (stream_eof(file)) return 0;
-            continue;
-        }
-        if (length < kBeginTableLen || line[0] != '/') continue;
-        str_upper_folded(line);
-        if (!starts_with(line, kBeginTable, kBeginTableLen)) continue;
-        if (std::strcmp(str_trim(line + kBeginTableLen), name) == 0) return 1;
+    for (const char* found; (found = read_head_line(file, line, false)) != nullptr;) {
+        if (std::strcmp(found, name) == 0) return 1;
     }
+    return 0;
 }
 
 int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
