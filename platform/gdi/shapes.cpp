@@ -196,10 +196,7 @@ void paint(Painter& painter, const DevicePen& pen, Region on, Region off, const 
     if (dc.state.bk_mode == OPAQUE && !off.empty()) painter.paint_solid(off - on, dc.state.bk_colour);
 }
 
-RECT limit_of(const Painter& p) {
-    RECT b = p.clip().bounds();
-    return b;
-}
+RECT limit_of(const Painter& p) { return p.clip().bounds(); }
 
 std::vector<POINT> to_device_points(const DcState& s, const POINT* pts, int count) {
     std::vector<POINT> out(static_cast<std::size_t>(std::max(count, 0)));
@@ -255,10 +252,6 @@ ShapeBoxes shape_boxes(const RECT& r, const DevicePen& pen) {
     return s;
 }
 
-RECT device_box(const DcState& s, int left, int top, int right, int bottom) {
-    return rect_to_device(s, left, top, right, bottom);
-}
-
 template <typename F>
 BOOL with_painter(HDC handle, F&& f) {
     DcObj* dc = find_dc(handle);
@@ -279,7 +272,7 @@ struct BoxShape {
 
 BoxShape box_shape(const Painter& painter, const DcObj& dc, int left, int top, int right, int bottom) {
     BoxShape shape;
-    shape.box = device_box(dc.state, left, top, right, bottom);
+    shape.box = rect_to_device(dc.state, left, top, right, bottom);
     shape.pen = device_pen(dc);
     shape.limit = limit_of(painter);
     shape.sb = shape_boxes(shape.box, shape.pen);
@@ -311,14 +304,11 @@ enum class ArcKind { Arc, Chord, Pie };
 
 BOOL draw_arc(HDC handle, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, ArcKind kind) {
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const RECT box = device_box(dc.state, left, top, right, bottom);
+        const auto [box, pen, limit, sb] = box_shape(painter, dc, left, top, right, bottom);
         // The radial points are taken at their pixel centres, like the box's centre.
         PointF ps = to_device_f(dc.state, xs, ys), pe = to_device_f(dc.state, xe, ye);
         ps = {ps.x + 0.5, ps.y + 0.5};
         pe = {pe.x + 0.5, pe.y + 0.5};
-        const DevicePen pen = device_pen(dc);
-        const RECT limit = limit_of(painter);
-        const ShapeBoxes sb = shape_boxes(box, pen);
         const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
         const double a0 = angle_of(ps.x, ps.y, cx, cy), a1 = angle_of(pe.x, pe.y, cx, cy);
         double sweep = ccw_delta(a0, a1);
@@ -448,11 +438,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const BoxShape shape = box_shape(painter, dc, left, top, right, bottom);
-        const RECT& box = shape.box;
-        const DevicePen& pen = shape.pen;
-        const RECT& limit = shape.limit;
-        const ShapeBoxes& sb = shape.sb;
+        const auto [box, pen, limit, sb] = box_shape(painter, dc, left, top, right, bottom);
         if (pen.null) return paint_inside(painter, pen, rect_region(sb.fill_only, limit));
         const Region inside = rect_region(sb.inner, limit);
         if (pen.cosmetic() && box.right - box.left >= 1 && box.bottom - box.top >= 1) {
@@ -472,10 +458,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const BoxShape shape = box_shape(painter, dc, left, top, right, bottom);
-        const DevicePen& pen = shape.pen;
-        const RECT& limit = shape.limit;
-        const ShapeBoxes& sb = shape.sb;
+        const auto [box, pen, limit, sb] = box_shape(painter, dc, left, top, right, bottom);
         if (pen.null) return paint_inside(painter, pen, ellipse_region(sb.fill_only, limit));
         const Region inside = ellipse_region(sb.inner, limit);
         paint(painter, pen, ellipse_region(sb.outer, limit) - inside, {}, &inside);
@@ -484,11 +467,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
 
 BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int corner_width, int corner_height) {
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const BoxShape shape = box_shape(painter, dc, left, top, right, bottom);
-        const RECT& box = shape.box;
-        const DevicePen& pen = shape.pen;
-        const RECT& limit = shape.limit;
-        const ShapeBoxes& sb = shape.sb;
+        const auto [box, pen, limit, sb] = box_shape(painter, dc, left, top, right, bottom);
         const POINT c0 = to_device(dc.state, {0, 0}), c1 = to_device(dc.state, {corner_width, corner_height});
         const double rx = std::abs(c1.x - c0.x) / 2.0, ry = std::abs(c1.y - c0.y) / 2.0;
         if (pen.null) return paint_inside(painter, pen, round_rect_region(sb.fill_only, rx, ry, limit));
@@ -541,10 +520,11 @@ COLORREF GetPixel(HDC handle, int x, int y) {
 
 namespace {
 
-HBRUSH resolve_brush(HBRUSH brush) {
-    // COLOR_xxx + 1 stands for the system colour's brush.
-    if (brush >= 1 && brush <= static_cast<HBRUSH>(COLOR_COUNT)) return GetSysColorBrush(static_cast<int>(brush) - 1);
-    return brush;
+// A brush value of the rectangle and region calls: COLOR_xxx + 1 stands for the system colour's
+// brush. 0 for anything that is not a brush.
+HBRUSH usable_brush(HBRUSH brush) {
+    if (brush >= 1 && brush <= static_cast<HBRUSH>(COLOR_COUNT)) brush = GetSysColorBrush(static_cast<int>(brush) - 1);
+    return find<BrushObj>(brush) ? brush : 0;
 }
 
 // Fills a device area with a brush, without the binary raster operation (a pattern copy).
@@ -581,35 +561,34 @@ Region logical_region(const DcState& s, const Region& r) {
     return out;
 }
 
+// The one-pixel frame of a device rectangle; all of it when it is two pixels wide or high or less.
+Region frame_of(const RECT& r) {
+    const Region outer = Region::rect(r.left, r.top, r.right, r.bottom);
+    if (r.right - r.left <= 2 || r.bottom - r.top <= 2) return outer;
+    return outer - Region::rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+}
+
+// FillRect and FrameRect: nothing for a rectangle that is empty or turned over on the device.
+int fill_rect(HDC handle, const RECT* rect, HBRUSH brush, bool frame_only) {
+    brush = usable_brush(brush);
+    if (!rect || !brush) return 0;
+    return with_painter(handle, [&](Painter& painter, DcObj& dc) {
+        RECT r;
+        if (!ordered_device_box(dc.state, *rect, r)) return;
+        fill_with(painter, frame_only ? frame_of(r) : Region::rect(r.left, r.top, r.right, r.bottom), brush);
+    });
+}
+
 }  // namespace
 
-int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
-    if (!rect) return 0;
-    brush = resolve_brush(brush);
-    if (!find<BrushObj>(brush)) return 0;
-    return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        RECT r;
-        if (!ordered_device_box(dc.state, *rect, r)) return;
-        fill_with(painter, Region::rect(r.left, r.top, r.right, r.bottom), brush);
-    });
-}
+int FillRect(HDC handle, const RECT* rect, HBRUSH brush) { return fill_rect(handle, rect, brush, false); }
 
-int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
-    if (!rect) return 0;
-    brush = resolve_brush(brush);
-    if (!find<BrushObj>(brush)) return 0;
-    return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        RECT r;
-        if (!ordered_device_box(dc.state, *rect, r)) return;
-        const Region outer = Region::rect(r.left, r.top, r.right, r.bottom);
-        fill_with(painter, outer - Region::rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), brush);
-    });
-}
+int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) { return fill_rect(handle, rect, brush, true); }
 
 BOOL InvertRect(HDC handle, const RECT* rect) {
     if (!rect) return FALSE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const RECT r = device_box(dc.state, rect->left, rect->top, rect->right, rect->bottom);
+        const RECT r = rect_to_device(dc.state, rect->left, rect->top, rect->right, rect->bottom);
         invert(painter, Region::rect(r.left, r.top, r.right, r.bottom));
     });
 }
@@ -617,17 +596,15 @@ BOOL InvertRect(HDC handle, const RECT* rect) {
 BOOL DrawFocusRect(HDC handle, const RECT* rect) {
     if (!rect) return FALSE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
-        const RECT r = device_box(dc.state, rect->left, rect->top, rect->right, rect->bottom);
-        const Region frame = Region::rect(r.left, r.top, r.right, r.bottom) -
-                             Region::rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-        painter.for_each(frame, [](int x, int y, COLORREF d) { return ((x + y) & 1) ? d : (~d & 0xFFFFFF); });
+        const RECT r = rect_to_device(dc.state, rect->left, rect->top, rect->right, rect->bottom);
+        painter.for_each(frame_of(r), [](int x, int y, COLORREF d) { return ((x + y) & 1) ? d : (~d & 0xFFFFFF); });
     });
 }
 
 BOOL FillRgn(HDC handle, HRGN region, HBRUSH brush) {
     RegionObj* rgn = find<RegionObj>(region);
-    brush = resolve_brush(brush);
-    if (!rgn || !find<BrushObj>(brush)) return FALSE;
+    brush = usable_brush(brush);
+    if (!rgn || !brush) return FALSE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
         fill_with(painter, logical_region(dc.state, rgn->region), brush);
     });
@@ -649,20 +626,15 @@ BOOL InvertRgn(HDC handle, HRGN region) {
 
 BOOL FrameRgn(HDC handle, HRGN region, HBRUSH brush, int width, int height) {
     RegionObj* rgn = find<RegionObj>(region);
-    brush = resolve_brush(brush);
-    if (!rgn || !find<BrushObj>(brush) || width < 0 || height < 0) return FALSE;
+    brush = usable_brush(brush);
+    if (!rgn || !brush || width < 0 || height < 0) return FALSE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
         const Region area = logical_region(dc.state, rgn->region);
         // The inside shrunk by width and height: the pixels whose neighbourhood lies in the region.
         Region shrunk = area;
-        for (int dx : {-width, width}) {
+        for (const POINT d : {POINT{-width, 0}, POINT{width, 0}, POINT{0, -height}, POINT{0, height}}) {
             Region moved = area;
-            moved.offset(dx, 0);
-            shrunk = shrunk & moved;
-        }
-        for (int dy : {-height, height}) {
-            Region moved = area;
-            moved.offset(0, dy);
+            moved.offset(d.x, d.y);
             shrunk = shrunk & moved;
         }
         fill_with(painter, area - shrunk, brush);

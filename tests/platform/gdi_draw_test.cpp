@@ -126,6 +126,16 @@ TEST(GdiShapes, FrameRectFocusRectAndSystemColourBrushValues) {
                            }));
     DrawFocusRect(f.dc, &r);
     EXPECT_EQ(f.picture(), Canvas(6, 5).picture());
+    // A frame one pixel wide or high is all frame.
+    Canvas thin(4, 5);
+    const RECT column{1, 0, 2, 5}, line{0, 4, 4, 5};
+    FrameRect(thin.dc, &column, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FrameRect(thin.dc, &line, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(thin.picture(), (Picture{".#..", ".#..", ".#..", ".#..", "####"}));
+    Canvas dots(3, 5);
+    const RECT narrow{1, 0, 2, 5};
+    DrawFocusRect(dots.dc, &narrow);
+    EXPECT_EQ(dots.picture(), (Picture{"...", ".#.", "...", ".#.", "..."}));
     // COLOR_xxx + 1 in place of a brush is that system colour.
     Canvas s(2, 2);
     const RECT all{0, 0, 2, 2};
