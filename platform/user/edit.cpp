@@ -64,8 +64,8 @@ std::string adjust_case(const Window& w, std::string text) {
     return text;
 }
 
-// Replaces the selection with a text. user: typed or pasted (limit, case and notifications).
-void replace_selection(HWND handle, EditState& s, std::string text, bool undoable, bool user) {
+// Replaces the selection with a text, within the limit and in the control's case, and notifies.
+void replace_selection(HWND handle, EditState& s, std::string text, bool undoable) {
     Window* w = find_window(handle);
     if (!w) return;
     std::string& t = w->text;
@@ -96,7 +96,6 @@ void replace_selection(HWND handle, EditState& s, std::string text, bool undoabl
     s.sel_end = s.caret = s.sel_start;
     s.modified = true;
     invalidate(*w, nullptr, true, false);
-    (void)user;
     notify_parent(handle, EN_UPDATE);
     notify_parent(handle, EN_CHANGE);
     if (maxed) notify_parent(handle, EN_MAXTEXT);
@@ -134,7 +133,7 @@ void paste(HWND handle, EditState& s) {
         }
     }
     CloseClipboard();
-    if (!text.empty()) replace_selection(handle, s, text, true, true);
+    if (!text.empty()) replace_selection(handle, s, text, true);
 }
 
 void undo(HWND handle, EditState& s) {
@@ -232,7 +231,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     }
     case EM_REPLACESEL:
-        replace_selection(handle, *s, lparam ? reinterpret_cast<LPCSTR>(lparam) : "", wparam != 0, false);
+        replace_selection(handle, *s, lparam ? reinterpret_cast<LPCSTR>(lparam) : "", wparam != 0);
         return 0;
     case EM_LIMITTEXT: s->limit = wparam ? static_cast<std::size_t>(wparam) : 0x7FFFFFFE; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(s->limit);
@@ -296,12 +295,12 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     case EM_SETRECT:
     case EM_GETHANDLE: return 0;
     case WM_CUT:
-        if (!(w->style & ES_READONLY) && copy_selection(handle, *s)) replace_selection(handle, *s, "", true, true);
+        if (!(w->style & ES_READONLY) && copy_selection(handle, *s)) replace_selection(handle, *s, "", true);
         return 0;
     case WM_COPY: copy_selection(handle, *s); return 0;
     case WM_PASTE: paste(handle, *s); return 0;
     case WM_CLEAR:
-        if (!(w->style & ES_READONLY) && s->sel_start != s->sel_end) replace_selection(handle, *s, "", true, true);
+        if (!(w->style & ES_READONLY) && s->sel_start != s->sel_end) replace_selection(handle, *s, "", true);
         return 0;
     case WM_CHAR: {
         const auto ch = static_cast<unsigned char>(wparam);
@@ -309,7 +308,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         case 3: copy_selection(handle, *s); return 0;
         case 22: paste(handle, *s); return 0;
         case 24:
-            if (!(w->style & ES_READONLY) && copy_selection(handle, *s)) replace_selection(handle, *s, "", true, true);
+            if (!(w->style & ES_READONLY) && copy_selection(handle, *s)) replace_selection(handle, *s, "", true);
             return 0;
         case 26: undo(handle, *s); return 0;
         default: break;
@@ -322,15 +321,15 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
             if (s->sel_start == s->sel_end && s->sel_start > 0) {
                 s->sel_start -= (s->sel_start >= 2 && t[s->sel_start - 1] == '\n' && t[s->sel_start - 2] == '\r') ? 2 : 1;
             }
-            if (s->sel_start != s->sel_end) replace_selection(handle, *s, "", true, true);
+            if (s->sel_start != s->sel_end) replace_selection(handle, *s, "", true);
             return 0;
         }
         if (ch == '\r') {
-            if (multi(*w)) replace_selection(handle, *s, "\r\n", true, true);
+            if (multi(*w)) replace_selection(handle, *s, "\r\n", true);
             return 0;
         }
         if (ch == '\t') {
-            if (multi(*w)) replace_selection(handle, *s, "\t", true, true);
+            if (multi(*w)) replace_selection(handle, *s, "\t", true);
             return 0;
         }
         if (ch < ' ') return 0;
@@ -338,7 +337,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
             MessageBeep(0);
             return 0;
         }
-        replace_selection(handle, *s, std::string(1, static_cast<char>(ch)), true, true);
+        replace_selection(handle, *s, std::string(1, static_cast<char>(ch)), true);
         return 0;
     }
     case WM_KEYDOWN: {
@@ -366,12 +365,12 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         case VK_DELETE:
             if (w->style & ES_READONLY) return 0;
             if (shift) {
-                if (copy_selection(handle, *s)) replace_selection(handle, *s, "", true, true);
+                if (copy_selection(handle, *s)) replace_selection(handle, *s, "", true);
                 return 0;
             }
             if (s->sel_start == s->sel_end && s->sel_end < t.size())
                 s->sel_end += (t[s->sel_end] == '\r' && s->sel_end + 1 < t.size() && t[s->sel_end + 1] == '\n') ? 2 : 1;
-            if (s->sel_start != s->sel_end) replace_selection(handle, *s, "", true, true);
+            if (s->sel_start != s->sel_end) replace_selection(handle, *s, "", true);
             return 0;
         case VK_INSERT:
             if (shift) paste(handle, *s);

@@ -146,7 +146,6 @@ void set_focus_internal(HWND handle);
 // Painting.
 void invalidate(Window& w, const RECT* rect, bool erase, bool children);
 void validate(Window& w, const RECT* rect);
-bool has_pending_paint(HWND filter);
 HWND next_window_to_paint(HWND filter);
 void invalidate_parent_area(const Window& w);  // the area a window covers in its parent
 void paint_reset();
@@ -158,8 +157,6 @@ void fill_control_background(const Window& w, HDC dc, UINT ctl_color_message, co
 void menu_reset();
 bool menu_find_path(HMENU root, UINT id, std::vector<std::pair<HMENU, int>>& path);
 bool menu_item_enabled(HMENU menu, UINT id);
-HMENU load_menu_resource(HINSTANCE instance, LPCSTR name);
-void menu_release_for_window(HWND window);
 
 // Dialog internals.
 bool is_dialog(HWND handle);
@@ -197,10 +194,6 @@ bool script_input_step(const char*& waiting_for);
 // answers true when it took the command.
 using ScriptChooser = bool (*)(const ScriptCommand& cmd);
 ScriptChooser set_script_chooser(ScriptChooser chooser);  // answers the one before
-
-// Virtual clock.
-DWORD clock_now();
-void clock_advance(DWORD ms);
 
 // File names: a name against templates separated by ';' ("*.pdm;*.txt"), in any case, as on DOS.
 bool file_name_matches(const std::string& name, const std::string& patterns);

@@ -86,12 +86,8 @@ bool locate(HMENU menu, UINT item, UINT flags, HMENU& holder, int& pos) {
 MenuItem make_item(UINT flags, UINT_PTR id, LPCSTR item) {
     MenuItem it;
     it.flags = flags & ~(MF_BYPOSITION | MF_APPEND | MF_DELETE | MF_CHANGE | MF_REMOVE | MF_INSERT);
-    if (flags & MF_POPUP) {
-        it.popup = static_cast<HMENU>(id);
-        it.id = id;
-    } else {
-        it.id = id;
-    }
+    it.id = id;
+    if (flags & MF_POPUP) it.popup = static_cast<HMENU>(id);
     if (flags & MF_BITMAP) {
         it.bitmap = static_cast<HBITMAP>(reinterpret_cast<std::uintptr_t>(item));
     } else if (!(flags & MF_SEPARATOR) && !(flags & MF_OWNERDRAW) && item) {
@@ -129,7 +125,7 @@ HMENU default_system_menu(const Window& w) {
     add(MF_STRING | ((w.style & (WS_MINIMIZE | WS_MAXIMIZE)) ? 0 : MF_GRAYED), SC_RESTORE, "&Restore");
     add(MF_STRING | (w.style & WS_MAXIMIZE ? MF_GRAYED : 0), SC_MOVE, "&Move");
     add(MF_STRING | ((w.style & WS_THICKFRAME) && !(w.style & (WS_MINIMIZE | WS_MAXIMIZE)) ? 0 : MF_GRAYED), SC_SIZE, "&Size");
-    if (w.style & WS_MINIMIZEBOX && !(w.style & WS_CHILD && false)) add(MF_STRING | (w.style & WS_MINIMIZE ? MF_GRAYED : 0), SC_MINIMIZE, "Mi&nimize");
+    if (w.style & WS_MINIMIZEBOX) add(MF_STRING | (w.style & WS_MINIMIZE ? MF_GRAYED : 0), SC_MINIMIZE, "Mi&nimize");
     if (w.style & WS_MAXIMIZEBOX) add(MF_STRING | (w.style & WS_MAXIMIZE ? MF_GRAYED : 0), SC_MAXIMIZE, "Ma&ximize");
     add(MF_SEPARATOR, 0, nullptr);
     add(MF_STRING, SC_CLOSE, child ? "&Close\tCtrl+F4" : "&Close\tAlt+F4");
@@ -148,8 +144,6 @@ void menu_reset() {
     mt().menus.clear();
     mt().accels.clear();
 }
-
-void menu_release_for_window(HWND) {}
 
 bool menu_find_path(HMENU root, UINT id, std::vector<std::pair<HMENU, int>>& path) {
     Menu* m = find_menu(root);
@@ -181,8 +175,6 @@ bool menu_item_enabled(HMENU menu, UINT id) {
     if (!locate(menu, id, MF_BYCOMMAND, holder, pos)) return false;
     return !(find_menu(holder)->items[static_cast<std::size_t>(pos)].flags & (MF_GRAYED | MF_DISABLED));
 }
-
-HMENU load_menu_resource(HINSTANCE instance, LPCSTR name) { return LoadMenuA(instance, name); }
 
 }  // namespace user
 

@@ -97,8 +97,6 @@ HWND find_paint(HWND start, HWND filter) {
     return 0;
 }
 
-HBRUSH brush_for(HBRUSH b) { return b; }  // FillRect takes brushes and COLOR_xxx + 1 alike
-
 void draw_scroll_bar(HDC dc, const RECT& r, bool vertical, const ScrollState& s) {
     FillRect(dc, &r, static_cast<HBRUSH>((COLOR_SCROLLBAR + 1)));
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -161,8 +159,6 @@ void validate(Window& w, const RECT* rect) {
     }
 }
 
-bool has_pending_paint(HWND filter) { return next_window_to_paint(filter) != 0; }
-
 HWND next_window_to_paint(HWND filter) { return find_paint(desktop().handle, filter); }
 
 void invalidate_parent_area(const Window& w) {
@@ -187,7 +183,7 @@ LRESULT default_erase(HWND window, HDC dc) {
     Window* w = find_window(window);
     if (!w || !dc || !w->cls->background) return 0;
     const RECT c = client_rect(*w);
-    FillRect(dc, &c, brush_for(w->cls->background));
+    FillRect(dc, &c, w->cls->background);  // a brush or a COLOR_xxx + 1
     return 1;
 }
 
@@ -200,7 +196,6 @@ void default_nc_paint(HWND window) {
     if (!dc) return;
     const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    RECT whole{0, 0, width, height};
     int border = 0;
     if (w->style & WS_THICKFRAME)
         border = 4;
@@ -254,7 +249,6 @@ void default_nc_paint(HWND window) {
         RECT corner{co.x + cr.right, co.y + cr.bottom, co.x + cr.right + 16, co.y + cr.bottom + 16};
         FillRect(dc, &corner, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
     }
-    (void)whole;
     ReleaseDC(window, dc);
 }
 

@@ -271,9 +271,6 @@ LRESULT call_hook_chain(int kind, int code, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
-DWORD clock_now() { return platform_clock_ms(); }
-void clock_advance(DWORD ms) { platform_clock_advance(ms); }
-
 }  // namespace user
 
 using namespace user;

@@ -354,7 +354,7 @@ HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style,
     } else if (menu_or_id) {
         w.menu = menu_or_id;
     } else if (cls->menu_name) {
-        w.menu = load_menu_resource(cls->instance ? cls->instance : instance, cls->menu_name);
+        w.menu = LoadMenuA(cls->instance ? cls->instance : instance, cls->menu_name);
     }
     const HWND handle = w.handle;
     ++cls->windows;
@@ -458,7 +458,6 @@ void release_window(HWND handle) {
     }
     if (w->sys_menu) DestroyMenu(w->sys_menu);
     w->sys_menu = 0;
-    menu_release_for_window(handle);
     if (is_top_level(*w)) backend().destroy_surface(handle);
     const HWND parent = w->parent;
     unlink_child(parent, handle);
@@ -913,7 +912,7 @@ HWND SetParent(HWND handle, HWND parent) {
     if (!was_top && is_top_level(*w))
         backend().create_surface(handle, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
     if (was_visible) invalidate(*w, nullptr, true, true);
-    return old == desktop().handle ? desktop().handle : old;
+    return old;
 }
 
 HWND GetWindow(HWND handle, UINT relation) {
