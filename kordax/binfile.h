@@ -16,7 +16,6 @@ class BinFile {
   // True when `path` is a regular file and could be opened for reading. Never blocks on a FIFO.
   bool open(const char* path);
   void close();
-  bool is_open() const { return fd_ >= 0; }
   std::uint64_t size() const { return size_; }
   // An offset is within reach when at least one byte of the file lies there.
   bool reachable(std::uint64_t offset) const { return offset < size_; }

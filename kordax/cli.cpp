@@ -1,7 +1,6 @@
 #include "kordax/cli.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "kordax/settings.h"

@@ -160,7 +160,6 @@ int mdx_read_tags(const char* full_path, const char* base_name) {
   BinFile file;
   unsigned char header[kBlockSize];
   if (!open_compound(file, full_path, header)) return 0;
-  header[16] = 0;
   const std::string database_name = bounded_text(header + 4, 12);
   const std::size_t entry_length = le_bytes_to_uint(header + 26, 2);
   const std::size_t tag_count = le_bytes_to_uint(header + 28, 2);

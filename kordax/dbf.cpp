@@ -3,7 +3,6 @@
 // Header (little-endian): byte 0 version, 4..7 record count, 8..9 header length, 10..11 record
 // length; field descriptors of 32 bytes from offset 32: 0..10 name (zero-padded), 11 type,
 // 16 length, 17 decimal count; the descriptors end with the byte 0x0D.
-#include <cstring>
 #include <vector>
 
 #include "kordax/binfile.h"

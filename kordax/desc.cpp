@@ -42,8 +42,6 @@ void desc_append_text(const char* text) {
 
 const char* desc_text() { return g_desc.text; }
 
-std::size_t desc_length() { return g_desc.length; }
-
 std::size_t desc_capacity() { return g_desc.capacity; }
 
 void desc_release() {

@@ -10,7 +10,6 @@ namespace kordax {
 void desc_append_text(const char* text);
 // The description, or null while no line was added.
 const char* desc_text();
-std::size_t desc_length();
 // Bytes allocated for the description (a multiple of 1024; 0 before the first line).
 std::size_t desc_capacity();
 // Releases the description; the next line starts a new one.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <unordered_map>
 
 #include "kordax/desc.h"
@@ -19,6 +18,20 @@ namespace kordax {
 namespace {
 
 using Names = std::vector<std::string_view>;
+
+// Formats like printf into a new text.
+[[gnu::format(printf, 1, 2)]] std::string format_text(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
 
 bool has_further_names(const ScanItem* table, const Names& names) {
   for (std::size_t k = 1; k < names.size(); ++k)
@@ -117,19 +130,6 @@ void link_one_single_index(ScanItem* index) {
 }
 
 }  // namespace
-
-std::string format_text(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
 
 int link_find_candidate_tables(RecList* names, RecList* tables) {
   if (!names || !tables || names->count == 0) return 0;

@@ -40,7 +40,4 @@ void link_single_indexes();
 int link_compound_tags(RecList* tag_names, RecList* tags, RecList* tag_columns,
                        const char* base_name, const char* database_name);
 
-// Formats like printf into a new text.
-std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 }  // namespace kordax

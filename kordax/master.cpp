@@ -83,8 +83,6 @@ struct ColumnNode {
   std::uint32_t next_in_table = kNone;  // the next column of the same table
 };
 
-ColumnRef ref_of(std::uint32_t node);
-
 struct TableNode {
   ScanItem* table;
   std::uint32_t next = kNone;  // the next table of the same (or same folded) name

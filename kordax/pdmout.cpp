@@ -9,7 +9,6 @@
 #include "kordax/desc.h"
 #include "kordax/reclist.h"
 #include "kordax/settings.h"
-#include "kordax/textcode.h"
 
 namespace kordax {
 
@@ -165,8 +164,8 @@ void pdmout_head_and_model() {
   g_writer.text(kProgramName);
   g_writer.text(" ");
   g_writer.line(kVersion);
-  g_writer.line(blank_line_breaks(g_settings.dbms_name));
-  g_writer.line(blank_line_breaks(g_settings.def_file));
+  g_writer.line(g_settings.dbms_name);
+  g_writer.line(g_settings.def_file);
   g_writer.text(pdmout_desc_value(desc_text()));
   end_table("KUVMODL");
 }

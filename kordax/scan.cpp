@@ -58,7 +58,7 @@ bool is_regular(const std::string& dir, const dirent* entry) {
   if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
 #endif
   struct stat st;
-  const std::string path = (dir.empty() ? std::string() : dir) + entry->d_name;
+  const std::string path = dir + entry->d_name;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

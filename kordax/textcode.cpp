@@ -82,14 +82,15 @@ std::optional<std::u32string> decode_utf8(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
+// One Unicode code point in CP850, or '?' when CP850 lacks it.
 unsigned char unicode_to_cp850(char32_t code_point) {
   if (code_point < 0x80) return static_cast<unsigned char>(code_point);
   for (std::size_t i = 0; i < kCp850.size(); ++i)
     if (kCp850[i] == code_point) return static_cast<unsigned char>(0x80 + i);
   return '?';
 }
+
+}  // namespace
 
 std::string fs_name_to_oem(std::string_view name) {
   bool ascii = true;
@@ -106,14 +107,10 @@ std::string fs_name_to_oem(std::string_view name) {
   return out;
 }
 
-void blank_line_breaks(char* text, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i)
-    if (text[i] == '\r' || text[i] == '\n' || text[i] == '\0') text[i] = ' ';
-}
-
 std::string blank_line_breaks(std::string_view text) {
   std::string out(text);
-  blank_line_breaks(out.data(), out.size());
+  for (char& c : out)
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   return out;
 }
 
@@ -127,29 +124,11 @@ void copy_name(char* dest, std::size_t size, std::string_view text) {
   dest[n] = '\0';
 }
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::string ascii_upper(std::string_view text) {
   std::string out(text);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 }  // namespace kordax

@@ -13,11 +13,7 @@ namespace kordax {
 // otherwise each byte is taken as CP1252. Characters CP850 lacks become '?'.
 std::string fs_name_to_oem(std::string_view name);
 
-// One Unicode code point in CP850, or '?' when CP850 lacks it.
-unsigned char unicode_to_cp850(char32_t code_point);
-
-// CR, LF and NUL bytes of `text` (of `length` bytes) replaced by blanks.
-void blank_line_breaks(char* text, std::size_t length);
+// `text` with its CR, LF and NUL bytes replaced by blanks.
 std::string blank_line_breaks(std::string_view text);
 
 // Copies at most `size - 1` bytes of `text` (up to its first zero) into `dest`, zero-terminated,
@@ -25,8 +21,6 @@ std::string blank_line_breaks(std::string_view text);
 void copy_name(char* dest, std::size_t size, std::string_view text);
 
 // ASCII letters only.
-std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
-bool ascii_iequal(std::string_view a, std::string_view b);
 
 }  // namespace kordax
