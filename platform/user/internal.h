@@ -99,6 +99,7 @@ struct Insets {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 Insets client_insets(const Window& w);
+int frame_width(const Window& w);  // the sizing, dialog or thin frame, without the edges
 int caption_height(const Window& w);  // 0 without a caption
 int menu_bar_height(const Window& w);
 POINT window_origin_screen(const Window& w);

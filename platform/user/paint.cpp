@@ -196,20 +196,11 @@ void default_nc_paint(HWND window) {
     if (!dc) return;
     const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    int border = 0;
-    if (w->style & WS_THICKFRAME)
-        border = 4;
-    else if ((w->style & WS_DLGFRAME) || (w->ex_style & WS_EX_DLGMODALFRAME))
-        border = 3;
-    else if (w->style & WS_BORDER)
-        border = 1;
-    if (border) {
-        for (int i = 0; i < border; ++i) {
-            RECT r{i, i, width - i, height - i};
-            FrameRect(dc, &r, i == 0 ? black
-                                     : static_cast<HBRUSH>((
-                                           (w->style & WS_THICKFRAME ? COLOR_ACTIVEBORDER : COLOR_BTNFACE) + 1)));
-        }
+    const int border = frame_width(*w);
+    const auto frame_brush = static_cast<HBRUSH>((w->style & WS_THICKFRAME ? COLOR_ACTIVEBORDER : COLOR_BTNFACE) + 1);
+    for (int i = 0; i < border; ++i) {
+        RECT r{i, i, width - i, height - i};
+        FrameRect(dc, &r, i == 0 ? black : frame_brush);
     }
     int y = border;
     if (const int cap = caption_height(*w)) {

@@ -125,16 +125,16 @@ int caption_height(const Window& w) { return (w.style & WS_CAPTION) == WS_CAPTIO
 
 int menu_bar_height(const Window& w) { return (!(w.style & WS_CHILD) && w.menu) ? 19 : 0; }
 
+int frame_width(const Window& w) {
+    if (w.style & WS_THICKFRAME) return 4;
+    if ((w.style & WS_DLGFRAME) || (w.ex_style & WS_EX_DLGMODALFRAME)) return 3;
+    return (w.style & WS_BORDER) ? 1 : 0;
+}
+
 Insets client_insets(const Window& w) {
     Insets in;
     if (w.style & WS_MINIMIZE) return in;
-    int border = 0;
-    if (w.style & WS_THICKFRAME)
-        border = 4;
-    else if ((w.style & WS_DLGFRAME) || (w.ex_style & WS_EX_DLGMODALFRAME))
-        border = 3;
-    else if (w.style & WS_BORDER)
-        border = 1;
+    int border = frame_width(w);
     if (w.ex_style & WS_EX_CLIENTEDGE) border += 2;
     if (w.ex_style & WS_EX_STATICEDGE) border += 1;
     in.left = in.right = in.top = in.bottom = border;
