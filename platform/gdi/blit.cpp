@@ -12,8 +12,6 @@ namespace {
 constexpr int kMaxSide = 32767;
 constexpr long long kMaxPixels = 64ll * 1024 * 1024;
 
-int row_bytes(int width, int depth) { return ((width * depth + 15) / 16) * 2; }
-
 COLORREF palette_colour(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 
 // The 16 colours of 4-bit device bitmaps and the static colours of 8-bit ones.
@@ -46,20 +44,10 @@ unsigned nearest_index(int depth, COLORREF c) {
     return best;
 }
 
-int storage_depth(int planes, int bpp) {
-    const int depth = planes * bpp;
-    if (depth <= 1) return 1;
-    if (depth <= 4) return 4;
-    if (depth <= 8) return 8;
-    if (depth <= 16) return 16;
-    if (depth <= 24) return 24;
-    return 32;
-}
-
 void decode_bits(BitmapObj& bmp, const BYTE* bits, std::size_t size) {
-    const int depth = storage_depth(bmp.planes, bmp.bits_pixel);
+    const int depth = bmp.depth();
     const int w = bmp.surface.width(), h = bmp.surface.height();
-    const std::size_t stride = static_cast<std::size_t>(row_bytes(w, depth));
+    const std::size_t stride = static_cast<std::size_t>(bmp.row_bytes());
     for (int y = 0; y < h; ++y) {
         if ((static_cast<std::size_t>(y) + 1) * stride > size) break;
         const BYTE* row = bits + static_cast<std::size_t>(y) * stride;
@@ -84,9 +72,9 @@ void decode_bits(BitmapObj& bmp, const BYTE* bits, std::size_t size) {
 }
 
 void encode_bits(const BitmapObj& bmp, BYTE* bits, std::size_t size) {
-    const int depth = storage_depth(bmp.planes, bmp.bits_pixel);
+    const int depth = bmp.depth();
     const int w = bmp.surface.width(), h = bmp.surface.height();
-    const std::size_t stride = static_cast<std::size_t>(row_bytes(w, depth));
+    const std::size_t stride = static_cast<std::size_t>(bmp.row_bytes());
     std::memset(bits, 0, size);
     for (int y = 0; y < h; ++y) {
         if ((static_cast<std::size_t>(y) + 1) * stride > size) break;
@@ -133,10 +121,7 @@ HBITMAP new_bitmap(int width, int height, int planes, int bpp, const void* bits)
     bmp.bits_pixel = std::max(bpp, 1);
     // New bitmaps are black, as their memory is cleared.
     bmp.surface = Surface(width, height, 0);
-    if (bits) {
-        const int depth = storage_depth(bmp.planes, bmp.bits_pixel);
-        decode_bits(bmp, static_cast<const BYTE*>(bits), static_cast<std::size_t>(row_bytes(width, depth)) * height);
-    }
+    if (bits) decode_bits(bmp, static_cast<const BYTE*>(bits), bmp.bits_size());
     return add_object(std::move(bmp));
 }
 
@@ -165,8 +150,7 @@ HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height) {
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits) {
     BitmapObj* bmp = find<BitmapObj>(bitmap);
     if (!bmp || size < 0) return 0;
-    const int depth = storage_depth(bmp->planes, bmp->bits_pixel);
-    const LONG total = row_bytes(bmp->surface.width(), depth) * bmp->surface.height();
+    const LONG total = static_cast<LONG>(bmp->bits_size());
     if (!bits) return total;
     std::vector<BYTE> all(static_cast<std::size_t>(total));
     encode_bits(*bmp, all.data(), all.size());
@@ -178,8 +162,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits) {
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
     BitmapObj* bmp = find<BitmapObj>(bitmap);
     if (!bmp || !bits || bitmap == default_bitmap()) return 0;
-    const int depth = storage_depth(bmp->planes, bmp->bits_pixel);
-    const std::size_t total = static_cast<std::size_t>(row_bytes(bmp->surface.width(), depth)) * bmp->surface.height();
+    const std::size_t total = bmp->bits_size();
     const std::size_t n = std::min<std::size_t>(size, total);
     std::vector<BYTE> all(total);
     encode_bits(*bmp, all.data(), all.size());
@@ -207,13 +190,11 @@ COLORREF convert_source(const Source& src, COLORREF c, bool dest_mono, COLORREF 
     return c;
 }
 
-BOOL blit(HDC dest, POINT d0, POINT d1, const Source* src, DWORD rop) {
-    DcObj* dc = find_dc(dest);
-    if (!dc) return FALSE;
-    Painter painter(*dc);
+BOOL blit(DcObj& dc, POINT d0, POINT d1, const Source* src, DWORD rop) {
+    Painter painter(dc);
     if (!painter.ok()) return TRUE;
     const bool use_pattern = rop3_uses_pattern(rop);
-    BrushSampler pattern(*dc, dc->state.brush, painter.mono());
+    BrushSampler pattern(dc, dc.state.brush, painter.mono());
     if (use_pattern && pattern.null()) return TRUE;
     const int dw = d1.x - d0.x, dh = d1.y - d0.y;
     if (dw == 0 || dh == 0) return TRUE;
@@ -223,15 +204,15 @@ BOOL blit(HDC dest, POINT d0, POINT d1, const Source* src, DWORD rop) {
     // picture as it was before the transfer.
     Surface copy;
     const Surface* ssurf = src ? src->surface : nullptr;
-    if (src && ssurf == gdi_dc_surface(dest)) {
+    if (src && ssurf == target_surface(dc)) {
         copy = *ssurf;
         ssurf = &copy;
     }
     const int sw = src ? src->p1.x - src->p0.x : 0, sh = src ? src->p1.y - src->p0.y : 0;
     const bool shrink = src && (std::abs(sw) > std::abs(dw) || std::abs(sh) > std::abs(dh));
-    const int mode = dc->state.stretch_mode;
-    const COLORREF text = painter.mono() ? to_mono(dc->state.text_colour) : dc->state.text_colour;
-    const COLORREF bk = painter.mono() ? to_mono(dc->state.bk_colour) : dc->state.bk_colour;
+    const int mode = dc.state.stretch_mode;
+    const COLORREF text = painter.mono() ? to_mono(dc.state.text_colour) : dc.state.text_colour;
+    const COLORREF bk = painter.mono() ? to_mono(dc.state.bk_colour) : dc.state.bk_colour;
 
     auto read = [&](long long sx, long long sy) -> COLORREF {
         return from_pixel(ssurf->get(static_cast<int>(sx) + src->origin.x, static_cast<int>(sy) + src->origin.y));
@@ -292,9 +273,8 @@ void mirror_shift(POINT& p0, POINT& p1) {
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     DcObj* d = find_dc(dc);
-    if (!d) return FALSE;
-    if (rop3_uses_source(rop)) return FALSE;
-    return blit(dc, to_device(d->state, {x, y}), to_device(d->state, {x + width, y + height}), nullptr, rop);
+    if (!d || rop3_uses_source(rop)) return FALSE;
+    return blit(*d, to_device(d->state, {x, y}), to_device(d->state, {x + width, y + height}), nullptr, rop);
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src, int y_src, int width_src,
@@ -303,20 +283,20 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_sr
     if (!d) return FALSE;
     POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
     mirror_shift(d0, d1);
-    if (!rop3_uses_source(rop)) return blit(dest, d0, d1, nullptr, rop);
+    if (!rop3_uses_source(rop)) return blit(*d, d0, d1, nullptr, rop);
     Source source;
     if (!make_source(src, x_src, y_src, width_src, height_src, source)) return FALSE;
     if (source.p1.x == source.p0.x || source.p1.y == source.p0.y) return TRUE;
     mirror_shift(source.p0, source.p1);
-    return blit(dest, d0, d1, &source, rop);
+    return blit(*d, d0, d1, &source, rop);
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src, int y_src, DWORD rop) {
     DcObj* d = find_dc(dest);
     if (!d) return FALSE;
     const POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
-    if (!rop3_uses_source(rop)) return blit(dest, d0, d1, nullptr, rop);
+    if (!rop3_uses_source(rop)) return blit(*d, d0, d1, nullptr, rop);
     Source source;
     if (!make_source(src, x_src, y_src, width, height, source)) return FALSE;
-    return blit(dest, d0, d1, &source, rop);
+    return blit(*d, d0, d1, &source, rop);
 }

@@ -340,7 +340,7 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer) {
         bm.bmHeight = bmp->surface.height();
         bm.bmPlanes = static_cast<WORD>(bmp->planes);
         bm.bmBitsPixel = static_cast<WORD>(bmp->bits_pixel);
-        bm.bmWidthBytes = ((bm.bmWidth * bmp->bits_pixel * bmp->planes + 15) / 16) * 2;
+        bm.bmWidthBytes = bmp->row_bytes();
         return copy_out(bm);
     }
     if (auto* pal = std::get_if<PaletteObj>(&slot->payload)) {

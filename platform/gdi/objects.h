@@ -39,6 +39,14 @@ struct BitmapObj {
     int bits_pixel = 1;
     HDC selected_in = 0;
     bool mono() const { return planes * bits_pixel == 1; }
+    // The device-dependent form of the pixels: 1, 4, 8, 16, 24 or 32 bits each, rows padded to 16
+    // bits (what CreateBitmap reads, GetBitmapBits writes and GetObjectA describes).
+    int depth() const {
+        const int d = planes * bits_pixel;
+        return d <= 1 ? 1 : d <= 4 ? 4 : d <= 8 ? 8 : d <= 16 ? 16 : d <= 24 ? 24 : 32;
+    }
+    int row_bytes() const { return ((surface.width() * depth() + 15) / 16) * 2; }
+    std::size_t bits_size() const { return static_cast<std::size_t>(row_bytes()) * static_cast<std::size_t>(surface.height()); }
 };
 
 struct RegionObj {

@@ -163,6 +163,18 @@ TEST(GdiBitmaps, BitsRoundTripAndDescribeTheirFormat) {
     GetObjectA(colour, sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidthBytes, 4);
     EXPECT_EQ(gdi_bitmap_surface(colour)->get(0, 0), 0xFF0000u);
+    // The row size described is the one the bits are read and written with, whatever the depth.
+    struct Depth {
+        UINT planes, bits_pixel;
+        LONG width_bytes;
+    } depths[] = {{1, 1, 2}, {1, 2, 4}, {3, 1, 4}, {1, 4, 4}, {1, 8, 6}, {1, 16, 12}, {1, 24, 18}, {1, 32, 24}};
+    for (const Depth& d : depths) {
+        HBITMAP b = CreateBitmap(6, 3, d.planes, d.bits_pixel, nullptr);
+        GetObjectA(b, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidthBytes, d.width_bytes) << d.planes << " x " << d.bits_pixel;
+        EXPECT_EQ(GetBitmapBits(b, 0, nullptr), 3 * bm.bmWidthBytes) << d.planes << " x " << d.bits_pixel;
+        DeleteObject(b);
+    }
 
     // Compatible bitmaps follow the DC: monochrome while a monochrome bitmap is selected.
     HDC dc = CreateCompatibleDC(0);
