@@ -97,6 +97,21 @@ HWND find_paint(HWND start, HWND filter) {
     return 0;
 }
 
+// Invalidates, frame and all, the visible children that a rectangle of the parent's client area
+// (client coordinates) covers, and their children.
+void invalidate_children(const Window& parent, const RECT& r, bool erase) {
+    const std::vector<HWND> kids = parent.children;
+    for (HWND h : kids) {
+        Window* k = find_window(h);
+        if (!k || !(k->style & WS_VISIBLE) || empty(intersect(k->rect, r))) continue;
+        const Insets in = client_insets(*k);
+        RECT local = r;
+        OffsetRect(&local, -(k->rect.left + in.left), -(k->rect.top + in.top));
+        k->frame = true;
+        invalidate(*k, &local, erase, true);
+    }
+}
+
 void draw_scroll_bar(HDC dc, const RECT& r, bool vertical, const ScrollState& s) {
     FillRect(dc, &r, static_cast<HBRUSH>((COLOR_SCROLLBAR + 1)));
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -129,20 +144,7 @@ void invalidate(Window& w, const RECT* rect, bool erase, bool children) {
         }
         if (erase) w.erase = true;
     }
-    if (!children) return;
-    const std::vector<HWND> kids = w.children;
-    for (HWND h : kids) {
-        Window* k = find_window(h);
-        if (!k || !(k->style & WS_VISIBLE)) continue;
-        const Insets in = client_insets(*k);
-        const RECT kr = k->rect;
-        if (!empty(intersect(kr, r))) {
-            RECT local{r.left - kr.left - in.left, r.top - kr.top - in.top, r.right - kr.left - in.left,
-                       r.bottom - kr.top - in.top};
-            k->frame = true;
-            invalidate(*k, &local, erase, true);
-        }
-    }
+    if (children) invalidate_children(w, r, erase);
 }
 
 void validate(Window& w, const RECT* rect) {
@@ -314,18 +316,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* ps) {
     if (ps->hdc) release_dc(ps->hdc);
     ShowCaret(window);
     // Children drawn over by the parent's painting draw themselves again.
-    if (Window* w = find_window(window); w && !empty(ps->rcPaint)) {
-        for (HWND h : w->children) {
-            Window* k = find_window(h);
-            if (!k || !(k->style & WS_VISIBLE)) continue;
-            if (empty(intersect(k->rect, ps->rcPaint))) continue;
-            const Insets in = client_insets(*k);
-            RECT local{ps->rcPaint.left - k->rect.left - in.left, ps->rcPaint.top - k->rect.top - in.top,
-                       ps->rcPaint.right - k->rect.left - in.left, ps->rcPaint.bottom - k->rect.top - in.top};
-            k->frame = true;
-            invalidate(*k, &local, true, true);
-        }
-    }
+    if (Window* w = find_window(window); w && !empty(ps->rcPaint)) invalidate_children(*w, ps->rcPaint, true);
     return TRUE;
 }
 
