@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "kordax/settings.h"
+#include "kordax/textcode.h"
 
 namespace kordax {
 
@@ -31,9 +33,8 @@ void write_usage() {
 }
 
 // Applies one option word (the option without its leading '-').
-OptionResult apply_option(std::string word) {
-  for (char& c : word)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+OptionResult apply_option(std::string_view option) {
+  const std::string word = ascii_upper(option);
   auto starts = [&word](const char* keyword) { return word.compare(0, 4, keyword) == 0; };
   if (starts("HELP") || word == "?") {
     write_usage();
@@ -61,10 +62,6 @@ OptionResult apply_option(std::string word) {
   return OptionResult::kGoOn;
 }
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 }  // namespace
 
 int cli_parse_options(int argc, char** argv) {
@@ -73,9 +70,9 @@ int cli_parse_options(int argc, char** argv) {
     const std::string text = env;
     std::size_t i = 0;
     while (i < text.size()) {
-      while (i < text.size() && is_space(text[i])) ++i;
+      while (i < text.size() && is_white_space(text[i])) ++i;
       std::size_t end = i;
-      while (end < text.size() && !is_space(text[end])) ++end;
+      while (end < text.size() && !is_white_space(text[end])) ++end;
       if (end > i) {
         const std::string token = text.substr(i, end - i);
         // Only tokens of the form -word are options; anything else is skipped silently.

@@ -11,9 +11,6 @@ namespace {
 
 constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 bool starts_with_at(std::string_view text, std::size_t at, std::string_view word) {
   return text.substr(at, word.size()) == word;
@@ -32,7 +29,7 @@ std::vector<std::string> idxexpr_names(std::string_view expression) {
       while (i < n && (is_letter(text[i]) || is_digit(text[i]) || text[i] == '_')) ++i;
       std::string name = text.substr(start, std::min<std::size_t>(i - start, kNameSize - 1));
       std::size_t follower = i;
-      while (follower < n && is_space(text[follower])) ++follower;
+      while (follower < n && is_white_space(text[follower])) ++follower;
       if (follower < n && text[follower] == '(') {  // a function's name
         i = follower + 1;
         continue;

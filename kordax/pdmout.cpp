@@ -9,6 +9,7 @@
 #include "kordax/desc.h"
 #include "kordax/reclist.h"
 #include "kordax/settings.h"
+#include "kordax/textcode.h"
 
 namespace kordax {
 
@@ -38,10 +39,7 @@ class LineWriter {
   void lower_line(const char* name) {
     char lower[kNameSize];
     std::size_t length = 0;
-    for (; length + 1 < sizeof lower && name[length]; ++length) {
-      const char c = name[length];
-      lower[length] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    for (; length + 1 < sizeof lower && name[length]; ++length) lower[length] = ascii_lower(name[length]);
     put(std::string_view(lower, length));
     end_line();
   }

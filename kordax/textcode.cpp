@@ -126,8 +126,7 @@ void copy_name(char* dest, std::size_t size, std::string_view text) {
 
 std::string ascii_upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = ascii_upper(c);
   return out;
 }
 

@@ -20,7 +20,14 @@ std::string blank_line_breaks(std::string_view text);
 // with CR and LF replaced by blanks.
 void copy_name(char* dest, std::size_t size, std::string_view text);
 
-// ASCII letters only.
+// Case changes of ASCII letters only.
+constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string ascii_upper(std::string_view text);
+
+// Blank, tab, line feed, carriage return, vertical tab or form feed.
+constexpr bool is_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace kordax
