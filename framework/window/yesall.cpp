@@ -1,8 +1,6 @@
 // The yes-to-all question dialog.
 #include "framework/window/yesall.h"
 
-#include "framework/base/mem.h"
-#include "framework/base/tmpl.h"
 #include "framework/window/dlg.h"
 #include "framework/window/look3d.h"
 #include "framework/window/wclass.h"
@@ -20,14 +18,6 @@ struct Answers {
 };
 Answers g_answers;
 
-void set_expanded(HWND dialog, int id, UINT string_id) {
-    char* text = res_load_expanded(string_id);
-    if (!text) return;
-    if (id == 0) SetWindowTextA(dialog, text);
-    else SetDlgItemTextA(dialog, id, text);
-    mem_free(text);
-}
-
 }  // namespace
 
 LRESULT msg_ask_all_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -35,8 +25,8 @@ LRESULT msg_ask_all_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
     if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
     switch (message) {
     case WM_INITDIALOG:
-        set_expanded(dialog, 0, static_cast<UINT>(dlg_number(dlg_param())));
-        set_expanded(dialog, YESALL_TEXT, static_cast<UINT>(dlg_number(dlg_param2())));
+        win_set_text_res(dialog, static_cast<UINT>(dlg_number(dlg_param())));
+        win_set_text_res(GetDlgItem(dialog, YESALL_TEXT), static_cast<UINT>(dlg_number(dlg_param2())));
         win_center(dialog);
         return 1;
     case WM_COMMAND:
