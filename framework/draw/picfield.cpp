@@ -1,18 +1,18 @@
 // Picture fields of the PDM text table format (see picfield.h).
 #include "framework/draw/picfield.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
+#include "framework/base/str.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
 
 constexpr int kBmpHeaderLineMax = 256;  // the header line of a BMP field: 255 characters at most
 constexpr int kWmfHeaderLineMax = 128;  // the header line of a PIC field: 127 characters at most
-
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 DWORD get32(const BYTE* p) {
     return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
@@ -30,36 +30,23 @@ void put16(BYTE* p, WORD v) {
     p[1] = static_cast<BYTE>(v >> 8);
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
-
 // Writes the header bytes as one line of hex digits followed by "\" and CR LF.
 int write_header_line(Stream* stream, const BYTE* header, int size) {
     char line[2 * WMF_PLACEABLE_HEADER_SIZE + 2];
-    int n = 0;
-    for (int i = 0; i < size; ++i) {
-        line[n++] = kHexDigits[header[i] >> 4];
-        line[n++] = kHexDigits[header[i] & 15];
-    }
-    line[n++] = '\\';
-    line[n] = '\0';
+    const int n = str_bytes_to_hex(line, header, size);
+    line[n] = '\\';
+    line[n + 1] = '\0';
     return stream_write_line(line, stream, false, true);
 }
 
 // Reads a header line (a trailing "\" removed) and decodes its digit pairs into out; the number of
-// bytes decoded (at most size).
+// bytes decoded (at most size). A lone digit at the end of the line is not a byte.
 int read_header_line(Stream* stream, int line_max, BYTE* out, int size) {
     char line[kBmpHeaderLineMax];
     int n = stream_read_line(stream, line, line_max, false);
     if (n > 0 && line[n - 1] == '\\') line[--n] = '\0';
-    int bytes = 0;
-    for (int i = 0; i + 1 < n && bytes < size; i += 2)
-        out[bytes++] = static_cast<BYTE>(hex_value(line[i]) << 4 | hex_value(line[i + 1]));
-    return bytes;
+    const int digits = std::min(n & ~1, 2 * size);
+    return str_hex_to_bytes(out, line, digits);
 }
 
 }  // namespace

@@ -186,6 +186,9 @@ TEST_F(PicFieldTest, WrongHeadersLeaveTheHexLinesUnread) {
     stream_write_line("ffff", s, false, true);
     stream_write_line("00112233445566778899aabbccddeeff00112233445566\\", s, false, true);  // bad key
     stream_write_line("eeee", s, false, true);
+    // The right key, but one digit short of the 22 header bytes: a lone last digit is no byte.
+    stream_write_line("d7cdc69a000000000000d0026801d00200000000795\\", s, false, true);
+    stream_write_line("dddd", s, false, true);
     stream_close(s);
     s = open(FM_READ);
     char line[16];
@@ -195,6 +198,9 @@ TEST_F(PicFieldTest, WrongHeadersLeaveTheHexLinesUnread) {
     EXPECT_EQ(wmf_field_read(s), 0u);
     EXPECT_EQ(stream_read_line(s, line, 16, false), 4);
     EXPECT_STREQ(line, "eeee");
+    EXPECT_EQ(wmf_field_read(s), 0u);
+    EXPECT_EQ(stream_read_line(s, line, 16, false), 4);
+    EXPECT_STREQ(line, "dddd");
     stream_close(s);
 }
 
