@@ -34,13 +34,6 @@ DialogSettings g_settings;
 
 DlgGridOps g_grid{};
 
-void read_settings() {
-    if (g_settings.read) return;
-    g_settings.sort_by_name = settings_get_bool(kSortKey, 1) != 0;
-    g_settings.show_names = settings_get_bool(kShowKey, 1) != 0;
-    g_settings.read = true;
-}
-
 // The binding list, made on first use.
 List* bindings() {
     if (!g_bindings) g_bindings = list_create(sizeof(DialogBinding), 1, 4);
@@ -216,7 +209,9 @@ INT_PTR dlg_run_about(HWND parent) { return dlg_run_modal(parent, dlg_plain_proc
 
 int dlg_settings_open() {
     if (g_settings.read) return 1;
-    read_settings();
+    g_settings.sort_by_name = settings_get_bool(kSortKey, 1) != 0;
+    g_settings.show_names = settings_get_bool(kShowKey, 1) != 0;
+    g_settings.read = true;
     look3d_start();
     return 1;
 }
