@@ -37,6 +37,15 @@ std::string whole_text(HWND control) {
     return buf;
 }
 
+// The field's text (up to 255 characters) rewritten through the case conversion.
+template <typename Convert>
+void rewrite_case(HWND dialog, int id, Convert convert) {
+    if (!GetDlgItem(dialog, id)) return;
+    std::string text = read_field(dialog, id, 255);
+    convert(text.data());
+    SetDlgItemTextA(dialog, id, text.c_str());
+}
+
 void set_text_var(const char* name, long value) {
     char text[24];
     std::snprintf(text, sizeof text, "%ld", value);
@@ -236,19 +245,8 @@ int ctl_has_text(HWND dialog, int id, int complain) {
     return 0;
 }
 
-void ctl_set_upper(HWND dialog, int id) {
-    if (!GetDlgItem(dialog, id)) return;
-    std::string text = read_field(dialog, id, 255);
-    CharUpperA(text.data());
-    SetDlgItemTextA(dialog, id, text.c_str());
-}
-
-void ctl_set_lower(HWND dialog, int id) {
-    if (!GetDlgItem(dialog, id)) return;
-    std::string text = read_field(dialog, id, 255);
-    CharLowerA(text.data());
-    SetDlgItemTextA(dialog, id, text.c_str());
-}
+void ctl_set_upper(HWND dialog, int id) { rewrite_case(dialog, id, CharUpperA); }
+void ctl_set_lower(HWND dialog, int id) { rewrite_case(dialog, id, CharLowerA); }
 
 int ctl_set_text_from_global(HWND dialog, int id, HGLOBAL block) {
     if (!block) return 0;
