@@ -30,7 +30,7 @@ constexpr int kAccessoryTextMax = 254;
 constexpr int kAccessoryClassMax = 39;
 constexpr int kAccessoryProgramMax = 19;
 constexpr char kBitmapMarker[] = "#bmp ";
-constexpr int kBitmapMarkerLength = 5;
+constexpr int kBitmapMarkerLength = static_cast<int>(sizeof kBitmapMarker) - 1;
 
 MenuCacheRow* find_row_by_name(const char* name) {
     for (int i = 0; i < list_count(g_cache); ++i) {
