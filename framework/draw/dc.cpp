@@ -51,6 +51,16 @@ std::vector<POINT> to_win(const Point* points, int count) {
 HPEN stock_pen(int which) { return static_cast<HPEN>(GetStockObject(which)); }
 HBRUSH stock_brush(int which) { return static_cast<HBRUSH>(GetStockObject(which)); }
 
+// The outline of a shape inverted on the destination (hollow brush), then the context's own pen
+// and brush back.
+void xor_outline(DrawContext* c, Rect* rect, void (*shape)(DrawContext*, Rect*)) {
+    if (!drawable(c) || !rect) return;
+    dc_begin_xor(c);
+    SelectObject(c->dc, stock_brush(HOLLOW_BRUSH));
+    shape(c, rect);
+    dc_end_xor(c);
+}
+
 }  // namespace
 
 void dc_install_device_services(const DrawDeviceServices* services) {
@@ -495,28 +505,10 @@ void dc_xor_rect(DrawContext* c, Rect* rect) {
     dc_end_xor(c);
 }
 
-void dc_xor_frame(DrawContext* c, Rect* rect) {
-    if (!drawable(c) || !rect) return;
-    dc_begin_xor(c);
-    SelectObject(c->dc, stock_brush(HOLLOW_BRUSH));
-    dc_rectangle(c, rect);
-    dc_end_xor(c);
-}
-
-void dc_xor_ellipse(DrawContext* c, Rect* rect) {
-    if (!drawable(c) || !rect) return;
-    dc_begin_xor(c);
-    SelectObject(c->dc, stock_brush(HOLLOW_BRUSH));
-    dc_ellipse(c, rect);
-    dc_end_xor(c);
-}
-
+void dc_xor_frame(DrawContext* c, Rect* rect) { xor_outline(c, rect, dc_rectangle); }
+void dc_xor_ellipse(DrawContext* c, Rect* rect) { xor_outline(c, rect, dc_ellipse); }
 void dc_xor_round_rect(DrawContext* c, Rect* rect) {
-    if (!drawable(c) || !rect) return;
-    dc_begin_xor(c);
-    SelectObject(c->dc, stock_brush(HOLLOW_BRUSH));
-    dc_round_rect(c, rect, 0, 0);
-    dc_end_xor(c);
+    xor_outline(c, rect, [](DrawContext* context, Rect* r) { dc_round_rect(context, r, 0, 0); });
 }
 
 void dc_xor_polyline(DrawContext* c, const Point* points, int count) {
