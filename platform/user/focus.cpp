@@ -1,4 +1,5 @@
 // Activation, keyboard focus, mouse capture, key state, cursors and the caret.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -111,16 +112,12 @@ void activate_window(HWND top) {
     if (Window* o = find_window(find_window(target)->owner)) o->last_active_popup = target;
     // The activated window comes to the top of the z-order.
     {
-        Window& d = desktop();
-        auto& list = d.children;
+        auto& list = desktop().children;
+        const Window& t = *find_window(target);
         auto it = std::find(list.begin(), list.end(), target);
-        if (it != list.end() && !(find_window(target)->ex_style & WS_EX_TOPMOST)) {
+        if (it != list.end() && !(t.ex_style & WS_EX_TOPMOST)) {
             list.erase(it);
-            auto pos = std::find_if(list.begin(), list.end(), [](HWND h) {
-                Window* o = find_window(h);
-                return !o || !(o->ex_style & WS_EX_TOPMOST);
-            });
-            list.insert(pos, target);
+            insert_on_top(list, t);
         }
     }
     if (!old) send(target, WM_ACTIVATEAPP, TRUE);

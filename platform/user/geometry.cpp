@@ -30,13 +30,7 @@ void reorder(Window& w, HWND after) {
         return;
     }
     if (after == HWND_TOP) {
-        auto it = list.begin();
-        if (is_top_level(w) && !(w.ex_style & WS_EX_TOPMOST))
-            it = std::find_if(list.begin(), list.end(), [](HWND h) {
-                Window* o = find_window(h);
-                return !o || !(o->ex_style & WS_EX_TOPMOST);
-            });
-        list.insert(it, w.handle);
+        insert_on_top(list, w);
         return;
     }
     auto it = std::find(list.begin(), list.end(), after);

@@ -93,6 +93,9 @@ Window* find_window_or_desktop(HWND handle);  // 0 is not the desktop
 Window& desktop();
 bool is_top_level(const Window& w);           // parent is the desktop
 Window* top_level_of(HWND handle);            // the top-level ancestor (itself when top-level)
+// Puts a window into its siblings' z-order (front: top) at the top; a top-level window that is
+// not top-most goes below the top-most ones.
+void insert_on_top(std::vector<HWND>& siblings, const Window& w);
 
 // Non-client layout.
 struct Insets {

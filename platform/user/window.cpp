@@ -119,6 +119,16 @@ Window* top_level_of(HWND handle) {
 
 void free_dead_windows() { tables().dead.clear(); }
 
+void insert_on_top(std::vector<HWND>& siblings, const Window& w) {
+    auto at = siblings.begin();
+    if (is_top_level(w) && !(w.ex_style & WS_EX_TOPMOST))
+        at = std::find_if(siblings.begin(), siblings.end(), [](HWND h) {
+            const Window* o = find_window(h);
+            return !o || !(o->ex_style & WS_EX_TOPMOST);
+        });
+    siblings.insert(at, w.handle);
+}
+
 // ---- Non-client layout ----------------------------------------------------------------------
 
 int caption_height(const Window& w) { return (w.style & WS_CAPTION) == WS_CAPTION ? 18 : 0; }
@@ -263,23 +273,12 @@ ATOM register_system_class(const char* name, WNDPROC proc, UINT style, int wnd_e
 namespace {
 
 void link_child(Window& parent, Window& w) {
-    auto& list = parent.children;
-    if (!is_top_level(w)) {
+    if (is_top_level(w))
+        insert_on_top(parent.children, w);
+    else
         // Child windows follow their older siblings: the z-order of a dialog's controls is the
         // order of its template, which is also its tab order.
-        list.push_back(w.handle);
-        return;
-    }
-    if (!(w.ex_style & WS_EX_TOPMOST)) {
-        // Below the top-most windows.
-        auto it = std::find_if(list.begin(), list.end(), [](HWND h) {
-            Window* o = find_window(h);
-            return !o || !(o->ex_style & WS_EX_TOPMOST);
-        });
-        list.insert(it, w.handle);
-    } else {
-        list.insert(list.begin(), w.handle);
-    }
+        parent.children.push_back(w.handle);
 }
 
 void unlink_child(HWND parent, HWND child) {
