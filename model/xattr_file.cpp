@@ -85,6 +85,18 @@ int write_table(Stream* file, const char* name, Dataset* (*make)(), Each each) {
     return pdm_write_end_table(file, name);
 }
 
+// The wait cursor for as long as it lives; the cursor before it comes back at the end.
+class WaitCursor {
+public:
+    WaitCursor() : previous_(win_wait_cursor()) {}
+    ~WaitCursor() { win_restore_cursor(previous_); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
 bool new_and_deleted(std::uint32_t state) { return (state & XATTR_NEW) != 0 && (state & XATTR_DELETED) != 0; }
 
 }  // namespace
@@ -398,12 +410,11 @@ int xattr_import_tables(HWND owner, Stream* file, ExtAttrStore* store, int with_
 int xattr_import_file(HWND owner, ExtAttrStore* store, const char* path, int with_values, int confirm,
                       int overwrite) {
     if (store == nullptr || path == nullptr) return 0;
-    const HCURSOR cursor = win_wait_cursor();
+    const WaitCursor wait;
     set_text_var("@FILENAME", path);
     char name[PATH_BUF_SIZE];
     if (std::strlen(path) >= sizeof name) {
         msg_error(owner, IDS_XATTR_CANT_IMPORT);
-        win_restore_cursor(cursor);
         return 0;
     }
     std::snprintf(name, sizeof name, "%s", path);
@@ -412,7 +423,6 @@ int xattr_import_file(HWND owner, ExtAttrStore* store, const char* path, int wit
         msg_error(owner, IDS_XATTR_CANT_IMPORT);
         stream_close(file);
         idmap_close_all();
-        win_restore_cursor(cursor);
         return 0;
     }
     idmap_open_all();
@@ -420,7 +430,6 @@ int xattr_import_file(HWND owner, ExtAttrStore* store, const char* path, int wit
     stream_close(file);
     idmap_close_all();
     save_dir(name);
-    win_restore_cursor(cursor);
     return imported;
 }
 
@@ -527,22 +536,15 @@ int xattr_export_dialog(HWND owner, ExtAttrStore* store) {
     char path[PATH_BUF_SIZE] = "";
     if (!filedlg_open(owner, IDS_XATTR_EXPORT_TITLE, build_exa_file_filter(), path)) return 0;
     if (!file_confirm_overwrite(owner, path)) return 0;
-    const HCURSOR cursor = win_wait_cursor();
+    const WaitCursor wait;
     Stream* file = stream_open(owner, path, FM_CREATE);
-    if (file == nullptr) {
-        win_restore_cursor(cursor);
-        return 0;
-    }
+    if (file == nullptr) return 0;
     int ok = xattr_write_constants(owner, file, store);
     ok = ok && xattr_write_definitions(owner, file, store);
     ok = ok && stream_write_eof(file);
     // A file whose last bytes never reached the disk is not an export.
     const int closed = stream_close(file);
-    if (!ok || !closed) {
-        win_restore_cursor(cursor);
-        return 0;
-    }
+    if (!ok || !closed) return 0;
     save_dir(path);
-    win_restore_cursor(cursor);
     return 1;
 }

@@ -19,6 +19,7 @@
 #include "model/xattr_file.h"
 #include "model/xattr_settings.h"
 #include "platform/kernel/resource.h"
+#include "platform/user/user.h"
 #include "resources/resources.h"
 
 namespace {
@@ -224,10 +225,14 @@ TEST_F(ModelXattrFile, ImportWithoutOverwriteKeepsRecordsAndResolvesValues) {
 
 TEST_F(ModelXattrFile, FilesWithoutConstantsAreRefused) {
     write_file("nocnst.exa", table("KUVEXAT", kExat, {}) + "\x1a");
-    script("answer ok\nanswer ok\nanswer ok\nanswer ok\n");
+    script("answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n");
+    const HCURSOR arrow = LoadCursorA(0, IDC_ARROW);
+    SetCursor(arrow);
     EXPECT_EQ(xattr_import_file(0, store, path("nocnst.exa").c_str(), 0, 0, 1), 0);
     EXPECT_TRUE(logged("Can't import '" + path("nocnst.exa") + "'"));
     EXPECT_EQ(xattr_import_file(0, store, path("missing.exa").c_str(), 0, 0, 1), 0);
+    EXPECT_EQ(xattr_import_file(0, store, (dir + "/" + std::string(PATH_BUF_SIZE, 'x')).c_str(), 0, 0, 1), 0);
+    EXPECT_EQ(GetCursor(), arrow);  // the wait cursor goes on every failure
 
     Stream* file = open_text("nocnst.exa", read_file("nocnst.exa"));
     EXPECT_EQ(xattr_file_has_constants(0, file, 1), 0);
@@ -290,7 +295,10 @@ TEST_F(ModelXattrFile, ExportThatCannotBeWrittenAnswersZero) {
     // A file of the chosen name whose writes all fail.
     std::filesystem::create_symlink("/dev/full", path("full.exa"));
     script(("choose-file " + path("full.exa") + "\nanswer yes\nanswer ok\nanswer ok\nanswer ok\n").c_str());
+    const HCURSOR arrow = LoadCursorA(0, IDC_ARROW);
+    SetCursor(arrow);
     EXPECT_EQ(xattr_export_dialog(0, store), 0);
+    EXPECT_EQ(GetCursor(), arrow);
     script("choose-file\n");
     EXPECT_EQ(xattr_export_dialog(0, store), 0);  // chooser cancelled
     script("choose-file\n");
