@@ -129,22 +129,29 @@ void refresh_bitmap_owner(HDC handle, DcObj& dc, HBITMAP bitmap) {
     bmp->selected_in = held ? handle : 0;
 }
 
-void release_states(HDC handle, DcObj& dc) {
+// Lets go of the current state and of the saved states from index first on; the saved state just
+// below them (when restore) becomes the current one. Bitmaps no state holds any more are free.
+void drop_states(HDC handle, DcObj& dc, std::size_t first, bool restore) {
     std::vector<HBITMAP> bitmaps{dc.state.bitmap};
     unhold_state(dc.state);
-    for (const DcState& s : dc.saved) {
-        unhold_state(s);
-        bitmaps.push_back(s.bitmap);
+    for (std::size_t k = first; k < dc.saved.size(); ++k) {
+        unhold_state(dc.saved[k]);
+        bitmaps.push_back(dc.saved[k].bitmap);
     }
-    dc.saved.clear();
-    dc.state.bitmap = 0;
+    dc.saved.resize(first);
+    if (restore) {
+        dc.state = std::move(dc.saved.back());
+        dc.saved.pop_back();
+    } else {
+        dc.state.bitmap = 0;
+    }
     for (HBITMAP b : bitmaps) refresh_bitmap_owner(handle, dc, b);
 }
 
 bool destroy_dc(HDC handle, bool window_dc) {
     DcObj* dc = find_dc(handle);
     if (!dc || (dc->kind == DcKind::Window) != window_dc) return false;
-    release_states(handle, *dc);
+    drop_states(handle, *dc, 0, false);
     return remove_object(handle);
 }
 
@@ -345,15 +352,7 @@ BOOL RestoreDC(HDC handle, int level) {
     const int count = static_cast<int>(dc->saved.size());
     if (level < 0) level = count + 1 + level;
     if (level < 1 || level > count) return FALSE;
-    std::vector<HBITMAP> bitmaps{dc->state.bitmap};
-    unhold_state(dc->state);
-    dc->state = std::move(dc->saved[static_cast<std::size_t>(level - 1)]);
-    for (int k = level; k < count; ++k) {
-        unhold_state(dc->saved[static_cast<std::size_t>(k)]);
-        bitmaps.push_back(dc->saved[static_cast<std::size_t>(k)].bitmap);
-    }
-    dc->saved.resize(static_cast<std::size_t>(level - 1));
-    for (HBITMAP b : bitmaps) refresh_bitmap_owner(handle, *dc, b);
+    drop_states(handle, *dc, static_cast<std::size_t>(level), true);
     return TRUE;
 }
 
@@ -555,21 +554,27 @@ BOOL GetCurrentPositionEx(HDC dc, POINT* position) { return get_value(dc, &DcSta
 
 // ---- Selection ------------------------------------------------------------------------------
 
+namespace {
+
+// Puts an object into one of the DC's selections and answers the one it replaces.
+HGDIOBJ select_into(DcObj& dc, HGDIOBJ DcState::*field, HGDIOBJ object) {
+    const HGDIOBJ old = dc.state.*field;
+    if (old == object) return old;
+    hold(object);
+    unhold(old);
+    dc.state.*field = object;
+    return old;
+}
+
+}  // namespace
+
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     DcObj* dc = find_dc(handle);
     Slot* slot = find_slot(object);
     if (!dc || !slot) return 0;
-    auto swap_in = [&](HGDIOBJ DcState::*field) -> HGDIOBJ {
-        const HGDIOBJ old = dc->state.*field;
-        if (old == object) return old;
-        hold(object);
-        unhold(old);
-        dc->state.*field = object;
-        return old;
-    };
-    if (std::holds_alternative<PenObj>(slot->payload)) return swap_in(&DcState::pen);
-    if (std::holds_alternative<BrushObj>(slot->payload)) return swap_in(&DcState::brush);
-    if (std::holds_alternative<FontObj>(slot->payload)) return swap_in(&DcState::font);
+    if (std::holds_alternative<PenObj>(slot->payload)) return select_into(*dc, &DcState::pen, object);
+    if (std::holds_alternative<BrushObj>(slot->payload)) return select_into(*dc, &DcState::brush, object);
+    if (std::holds_alternative<FontObj>(slot->payload)) return select_into(*dc, &DcState::font, object);
     if (std::holds_alternative<RegionObj>(slot->payload)) {
         const int type = SelectClipRgn(handle, object);
         return type == ERROR ? HGDI_ERROR : static_cast<HGDIOBJ>(type);
@@ -578,7 +583,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
         if (dc->kind != DcKind::Memory) return 0;
         const bool is_default = object == default_bitmap();
         if (!is_default && bmp->selected_in && bmp->selected_in != handle) return 0;
-        const HBITMAP old = swap_in(&DcState::bitmap);
+        const HBITMAP old = select_into(*dc, &DcState::bitmap, object);
         if (!is_default) bmp->selected_in = handle;
         refresh_bitmap_owner(handle, *dc, old);
         return old;
@@ -589,11 +594,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
 HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL) {
     DcObj* dc = find_dc(handle);
     if (!dc || !find<PaletteObj>(palette)) return 0;
-    const HPALETTE old = dc->state.palette;
-    hold(palette);
-    unhold(old);
-    dc->state.palette = palette;
-    return old;
+    return select_into(*dc, &DcState::palette, palette);
 }
 
 UINT RealizePalette(HDC handle) { return find_dc(handle) ? 0 : 0xFFFFFFFFu; }

@@ -210,4 +210,25 @@ TEST(GdiBitmaps, ABitmapLivesInOneDcAtATime) {
     DeleteDC(screen);
 }
 
+TEST(GdiBitmaps, ASavedStateKeepsItsBitmapUntilItIsDropped) {
+    HDC a = CreateCompatibleDC(0), b = CreateCompatibleDC(0);
+    HBITMAP first = CreateBitmap(2, 2, 1, 32, nullptr), second = CreateBitmap(2, 2, 1, 32, nullptr);
+    const HGDIOBJ stock = SelectObject(a, first);
+    EXPECT_EQ(SaveDC(a), 1);
+    EXPECT_EQ(SelectObject(a, second), first);
+    EXPECT_FALSE(DeleteObject(first));        // the saved state holds it
+    EXPECT_EQ(SelectObject(b, first), 0u);    // and it stays a's
+    EXPECT_EQ(SaveDC(a), 2);
+    EXPECT_TRUE(RestoreDC(a, 1));             // drops level 2 too: second is free again
+    EXPECT_EQ(GetCurrentObject(a, OBJ_BITMAP), first);
+    EXPECT_NE(SelectObject(b, second), 0u);
+    EXPECT_FALSE(DeleteObject(second));       // now b's
+    EXPECT_EQ(SaveDC(a), 1);
+    EXPECT_EQ(SelectObject(a, stock), first);
+    EXPECT_TRUE(DeleteDC(a));                 // lets go of every state
+    EXPECT_TRUE(DeleteObject(first));
+    DeleteDC(b);
+    EXPECT_TRUE(DeleteObject(second));
+}
+
 }  // namespace
