@@ -39,16 +39,21 @@ bool valid_word(const std::vector<BYTE>& extra, int offset, std::size_t size) {
     return offset >= 0 && static_cast<std::size_t>(offset) + size <= extra.size();
 }
 
+// A word of a window's or class's extra bytes; 0 for one that does not lie inside them.
 template <class T>
-T read_word(const std::vector<BYTE>& extra, int offset) {
+T get_extra(const std::vector<BYTE>& extra, int offset) {
     T v{};
-    std::memcpy(&v, extra.data() + offset, sizeof(T));
+    if (valid_word(extra, offset, sizeof(T))) std::memcpy(&v, extra.data() + offset, sizeof(T));
     return v;
 }
 
+// Sets a word of the extra bytes; answers the old value (0, and nothing set, outside them).
 template <class T>
-void write_word(std::vector<BYTE>& extra, int offset, T v) {
-    std::memcpy(extra.data() + offset, &v, sizeof(T));
+T set_extra(std::vector<BYTE>& extra, int offset, T value) {
+    if (!valid_word(extra, offset, sizeof(T))) return 0;
+    const T old = get_extra<T>(extra, offset);
+    std::memcpy(extra.data() + offset, &value, sizeof(T));
+    return old;
 }
 
 }  // namespace
@@ -590,10 +595,7 @@ LONG_PTR GetClassLongPtrA(HWND handle, int index) {
     Window* w = find_window(handle);
     if (!w) return 0;
     WindowClass& c = *w->cls;
-    if (index >= 0) {
-        if (!valid_word(c.extra, index, sizeof(LONG_PTR))) return 0;
-        return read_word<LONG_PTR>(c.extra, index);
-    }
+    if (index >= 0) return get_extra<LONG_PTR>(c.extra, index);
     switch (index) {
     case GCLP_MENUNAME: return reinterpret_cast<LONG_PTR>(c.menu_name);
     case GCLP_HBRBACKGROUND: return c.background;
@@ -614,12 +616,8 @@ LONG_PTR SetClassLongPtrA(HWND handle, int index, LONG_PTR value) {
     Window* w = find_window(handle);
     if (!w) return 0;
     WindowClass& c = *w->cls;
+    if (index >= 0) return set_extra<LONG_PTR>(c.extra, index, value);
     const LONG_PTR old = GetClassLongPtrA(handle, index);
-    if (index >= 0) {
-        if (!valid_word(c.extra, index, sizeof(LONG_PTR))) return 0;
-        write_word<LONG_PTR>(c.extra, index, value);
-        return old;
-    }
     switch (index) {
     case GCLP_HBRBACKGROUND: c.background = static_cast<HBRUSH>(value); break;
     case GCLP_HCURSOR: c.cursor = static_cast<HCURSOR>(value); break;
@@ -643,22 +641,14 @@ LONG_PTR SetClassLongPtrA(HWND handle, int index, LONG_PTR value) {
 DWORD GetClassLongA(HWND handle, int index) {
     Window* w = find_window(handle);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!valid_word(w->cls->extra, index, sizeof(DWORD))) return 0;
-        return read_word<DWORD>(w->cls->extra, index);
-    }
+    if (index >= 0) return get_extra<DWORD>(w->cls->extra, index);
     return static_cast<DWORD>(GetClassLongPtrA(handle, index));
 }
 
 DWORD SetClassLongA(HWND handle, int index, LONG value) {
     Window* w = find_window(handle);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!valid_word(w->cls->extra, index, sizeof(DWORD))) return 0;
-        const DWORD old = read_word<DWORD>(w->cls->extra, index);
-        write_word<DWORD>(w->cls->extra, index, static_cast<DWORD>(value));
-        return old;
-    }
+    if (index >= 0) return set_extra<DWORD>(w->cls->extra, index, static_cast<DWORD>(value));
     return static_cast<DWORD>(SetClassLongPtrA(handle, index, value));
 }
 
@@ -666,16 +656,12 @@ WORD GetClassWord(HWND handle, int index) {
     Window* w = find_window(handle);
     if (!w) return 0;
     if (index == GCW_ATOM) return w->cls->atom;
-    if (!valid_word(w->cls->extra, index, sizeof(WORD))) return 0;
-    return read_word<WORD>(w->cls->extra, index);
+    return get_extra<WORD>(w->cls->extra, index);
 }
 
 WORD SetClassWord(HWND handle, int index, WORD value) {
     Window* w = find_window(handle);
-    if (!w || !valid_word(w->cls->extra, index, sizeof(WORD))) return 0;
-    const WORD old = read_word<WORD>(w->cls->extra, index);
-    write_word<WORD>(w->cls->extra, index, value);
-    return old;
+    return w ? set_extra<WORD>(w->cls->extra, index, value) : 0;
 }
 
 // ---- Public functions: windows -----------------------------------------------------------------
@@ -760,10 +746,7 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
 LONG_PTR GetWindowLongPtrA(HWND handle, int index) {
     Window* w = find_window(handle);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!valid_word(w->extra, index, sizeof(LONG_PTR))) return 0;
-        return read_word<LONG_PTR>(w->extra, index);
-    }
+    if (index >= 0) return get_extra<LONG_PTR>(w->extra, index);
     switch (index) {
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
     case GWLP_HINSTANCE: return w->instance;
@@ -779,12 +762,8 @@ LONG_PTR GetWindowLongPtrA(HWND handle, int index) {
 LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
     Window* w = find_window(handle);
     if (!w) return 0;
+    if (index >= 0) return set_extra<LONG_PTR>(w->extra, index, value);
     const LONG_PTR old = GetWindowLongPtrA(handle, index);
-    if (index >= 0) {
-        if (!valid_word(w->extra, index, sizeof(LONG_PTR))) return 0;
-        write_word<LONG_PTR>(w->extra, index, value);
-        return old;
-    }
     switch (index) {
     case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
     case GWLP_HINSTANCE: w->instance = static_cast<HINSTANCE>(value); break;
@@ -811,37 +790,25 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
 LONG GetWindowLongA(HWND handle, int index) {
     Window* w = find_window(handle);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!valid_word(w->extra, index, sizeof(LONG))) return 0;
-        return read_word<LONG>(w->extra, index);
-    }
+    if (index >= 0) return get_extra<LONG>(w->extra, index);
     return static_cast<LONG>(GetWindowLongPtrA(handle, index));
 }
 
 LONG SetWindowLongA(HWND handle, int index, LONG value) {
     Window* w = find_window(handle);
     if (!w) return 0;
-    if (index >= 0) {
-        if (!valid_word(w->extra, index, sizeof(LONG))) return 0;
-        const LONG old = read_word<LONG>(w->extra, index);
-        write_word<LONG>(w->extra, index, value);
-        return old;
-    }
+    if (index >= 0) return set_extra<LONG>(w->extra, index, value);
     return static_cast<LONG>(SetWindowLongPtrA(handle, index, value));
 }
 
 WORD GetWindowWord(HWND handle, int index) {
     Window* w = find_window(handle);
-    if (!w || !valid_word(w->extra, index, sizeof(WORD))) return 0;
-    return read_word<WORD>(w->extra, index);
+    return w ? get_extra<WORD>(w->extra, index) : 0;
 }
 
 WORD SetWindowWord(HWND handle, int index, WORD value) {
     Window* w = find_window(handle);
-    if (!w || !valid_word(w->extra, index, sizeof(WORD))) return 0;
-    const WORD old = read_word<WORD>(w->extra, index);
-    write_word<WORD>(w->extra, index, value);
-    return old;
+    return w ? set_extra<WORD>(w->extra, index, value) : 0;
 }
 
 // ---- Texts and properties -------------------------------------------------------------------------
