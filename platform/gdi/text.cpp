@@ -4,6 +4,7 @@
 // metrics; the font set (scalable faces and raster sizes) plugs in there.
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,7 @@ void draw_run(Painter& painter, const FontMetrics& m, int x, int y, const char* 
         total += adv[static_cast<std::size_t>(i)];
     }
     auto clipped = [&](Region r) { return extra_clip ? r & *extra_clip : r; };
-    const COLORREF fg = painter.mono() ? to_mono(dc.state.text_colour) : dc.state.text_colour;
-    const COLORREF bg = painter.mono() ? to_mono(dc.state.bk_colour) : dc.state.bk_colour;
+    const COLORREF fg = dc.state.text_colour, bg = dc.state.bk_colour;  // the painter makes them mono
     if (opaque)
         painter.for_each(clipped(Region::rect(x, y, x + total, y + m.height)), [&](int, int, COLORREF) { return bg; });
     Region::Builder ink;
@@ -121,12 +121,7 @@ BOOL text_out(HDC handle, int x, int y, UINT options, const RECT* rect, const ch
     if (dx) {
         for (int i = 0; i < length; ++i) dev_dx.push_back(std::max(length_to_device(dc->state, dx[i]), 0));
     }
-    const int width = dx ? [&] {
-        int w = 0;
-        for (int v : dev_dx) w += v;
-        return w;
-    }()
-                         : text_width(m, text, length);
+    const int width = dx ? std::accumulate(dev_dx.begin(), dev_dx.end(), 0) : text_width(m, text, length);
     const bool update_cp = dc->state.text_align & TA_UPDATECP;
     POINT at{x, y};
     if (update_cp) at = dc->state.position;
@@ -137,10 +132,8 @@ BOOL text_out(HDC handle, int x, int y, UINT options, const RECT* rect, const ch
         box = Region::rect(r.left, r.top, r.right, r.bottom);
     }
     if (painter.ok()) {
-        if (box && (options & ETO_OPAQUE)) {
-            const COLORREF bg = painter.mono() ? to_mono(dc->state.bk_colour) : dc->state.bk_colour;
-            painter.for_each(*box, [&](int, int, COLORREF) { return bg; });
-        }
+        if (box && (options & ETO_OPAQUE))
+            painter.for_each(*box, [&](int, int, COLORREF) { return dc->state.bk_colour; });
         if (length > 0) {
             const POINT o = run_origin(*dc, m, at, width);
             draw_run(painter, m, o.x, o.y, text, length, dx ? dev_dx.data() : nullptr, dc->state.bk_mode == OPAQUE,

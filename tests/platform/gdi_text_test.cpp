@@ -85,6 +85,29 @@ TEST(GdiText, OpaqueTextPaintsItsCellsAndTransparentTextOnlyItsGlyphs) {
     TextOutA(t.dc, 5, 4, "ab", 2);
     EXPECT_GT(t.count(RGB(0, 0, 255)), 0);
     EXPECT_EQ(t.count(RGB(0, 0, 255)) + t.count(RGB(255, 255, 255)), 60 * 30);
+
+    // On a monochrome bitmap the colours become the nearest of black and white.
+    HDC mono = CreateCompatibleDC(0);
+    HBITMAP bits = CreateBitmap(40, 20, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(mono, bits);
+    PatBlt(mono, 0, 0, 40, 20, WHITENESS);
+    SetBkColor(mono, RGB(0, 0, 128));
+    SetTextColor(mono, RGB(255, 255, 0));
+    const RECT cell{0, 0, 40, 20};
+    ExtTextOutA(mono, 0, 0, ETO_OPAQUE, &cell, "ab", 2, nullptr);
+    int black = 0, white = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const COLORREF p = GetPixel(mono, x, y);
+            black += p == RGB(0, 0, 0);
+            white += p == RGB(255, 255, 255);
+        }
+    EXPECT_EQ(black + white, 40 * 20);
+    EXPECT_GT(white, 0);                  // the glyphs
+    EXPECT_GT(black, 40 * 20 - 2 * tm.tmAveCharWidth * tm.tmHeight);  // the background
+    SelectObject(mono, old);
+    DeleteObject(bits);
+    DeleteDC(mono);
 }
 
 TEST(GdiText, AlignmentAndCurrentPosition) {
