@@ -228,6 +228,16 @@ bool class_is(HWND handle, const char* name) {
     return w && w->cls && equal_nocase(w->cls->name, name);
 }
 
+// A class's menu name: a number as given, a text as the class's own copy.
+void set_menu_name(WindowClass& c, LPCSTR name) {
+    if (name && !IS_INTRESOURCE(name)) {
+        c.menu_name_text = name;
+        c.menu_name = c.menu_name_text.c_str();
+    } else {
+        c.menu_name = name;
+    }
+}
+
 ATOM register_class(const WNDCLASSEXA& wc, bool system) {
     if (!wc.lpszClassName || !wc.lpfnWndProc || wc.cbClsExtra < 0 || wc.cbWndExtra < 0) return 0;
     if (IS_INTRESOURCE(wc.lpszClassName)) return 0;
@@ -247,12 +257,7 @@ ATOM register_class(const WNDCLASSEXA& wc, bool system) {
     c->icon_small = wc.hIconSm;
     c->cursor = wc.hCursor;
     c->background = wc.hbrBackground;
-    if (wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName)) {
-        c->menu_name_text = wc.lpszMenuName;
-        c->menu_name = c->menu_name_text.c_str();
-    } else {
-        c->menu_name = wc.lpszMenuName;
-    }
+    set_menu_name(*c, wc.lpszMenuName);
     c->extra.assign(static_cast<std::size_t>(wc.cbClsExtra), 0);
     c->system = system;
     const ATOM atom = c->atom;
@@ -625,14 +630,7 @@ LONG_PTR SetClassLongPtrA(HWND handle, int index, LONG_PTR value) {
     case GCLP_HICONSM: c.icon_small = static_cast<HICON>(value); break;
     case GCLP_WNDPROC: c.proc = reinterpret_cast<WNDPROC>(value); break;
     case GCL_STYLE: c.style = static_cast<UINT>(value); break;
-    case GCLP_MENUNAME:
-        if (value && !IS_INTRESOURCE(reinterpret_cast<LPCSTR>(value))) {
-            c.menu_name_text = reinterpret_cast<LPCSTR>(value);
-            c.menu_name = c.menu_name_text.c_str();
-        } else {
-            c.menu_name = reinterpret_cast<LPCSTR>(value);
-        }
-        break;
+    case GCLP_MENUNAME: set_menu_name(c, reinterpret_cast<LPCSTR>(value)); break;
     default: return 0;
     }
     return old;
