@@ -60,13 +60,7 @@ class Staging {
       msg_printf("*** Empty expression in '%s' for tag '%s.\n", base_name, tag_name.c_str());
       return false;
     }
-    ScanItem tag{};
-    tag.kind = kKindIndex;
-    copy_name(tag.name, sizeof tag.name, tag_name);
-    tag.count = unique ? 1 : 0;
-    tag.expression_size = static_cast<std::uint16_t>(expression.size() + 1);
-    tag.expression = static_cast<char*>(farmem_alloc_zeroed(tag.expression_size));
-    std::memcpy(tag.expression, expression.c_str(), expression.size() + 1);
+    const ScanItem tag = make_index_record(tag_name, unique, expression);
     auto* staged = static_cast<ScanItem*>(reclist_append(&tags_, &tag));
 
     RecList names;

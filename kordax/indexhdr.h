@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kordax/binfile.h"
+#include "kordax/reclist.h"
 
 namespace kordax {
 
@@ -21,6 +23,9 @@ inline constexpr unsigned char kFoxUnique = 0x01;
 // form's second block is short.
 bool foxpro_key_expression(BinFile& file, std::uint64_t offset, const unsigned char* header,
                            std::string& expression);
+
+// An index record (no table yet) named `name`, with its own copy of the key expression.
+ScanItem make_index_record(std::string_view name, bool unique, const std::string& expression);
 
 // The zero-terminated text at `text`, of at most `limit` bytes.
 std::string bounded_text(const unsigned char* text, std::size_t limit);

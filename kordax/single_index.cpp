@@ -22,14 +22,7 @@ constexpr std::size_t kDbaseHeaderSize = 280;
 // Adds the index record of a single index file.
 int add_single_index(const char* base_name, bool unique, const std::string& expression) {
   if (expression.empty()) return 0;
-  ScanItem index{};
-  index.kind = kKindIndex;
-  copy_name(index.name, sizeof index.name, base_name ? base_name : "");
-  index.count = unique ? 1 : 0;
-  index.expression_size = static_cast<std::uint16_t>(expression.size() + 1);
-  index.expression = static_cast<char*>(farmem_alloc_zeroed(index.expression_size));
-  std::memcpy(index.expression, expression.c_str(), expression.size() + 1);
-  master_append(index);
+  master_append(make_index_record(base_name ? base_name : "", unique, expression));
   return 1;
 }
 
@@ -45,6 +38,17 @@ int read_dbase_style(const char* full_path, const char* base_name, std::size_t e
 }
 
 }  // namespace
+
+ScanItem make_index_record(std::string_view name, bool unique, const std::string& expression) {
+  ScanItem index{};
+  index.kind = kKindIndex;
+  copy_name(index.name, sizeof index.name, name);
+  index.count = unique ? 1 : 0;
+  index.expression_size = static_cast<std::uint16_t>(expression.size() + 1);
+  index.expression = static_cast<char*>(farmem_alloc_zeroed(index.expression_size));
+  std::memcpy(index.expression, expression.c_str(), expression.size() + 1);
+  return index;
+}
 
 std::string bounded_text(const unsigned char* text, std::size_t limit) {
   const void* zero = std::memchr(text, 0, limit);
