@@ -291,6 +291,20 @@ void link_child(Window& parent, Window& w) {
         parent.children.push_back(w.handle);
 }
 
+// WM_PARENTNOTIFY of a child's creation or destruction to its parent and on up through the
+// ancestors that are children themselves, unless a window on the way asks for none. Answers
+// whether any was sent.
+bool notify_parents(const Window& child, UINT event) {
+    if (!(child.style & WS_CHILD) || (child.ex_style & WS_EX_NOPARENTNOTIFY)) return false;
+    const HWND handle = child.handle;
+    const WPARAM wp = MAKEWPARAM(event, static_cast<WORD>(child.id));
+    for (Window* pw = find_window(child.parent); pw; pw = (pw->style & WS_CHILD) ? find_window(pw->parent) : nullptr) {
+        send(pw->handle, WM_PARENTNOTIFY, wp, static_cast<LPARAM>(handle));
+        if (pw->ex_style & WS_EX_NOPARENTNOTIFY) break;
+    }
+    return true;
+}
+
 void unlink_child(HWND parent, HWND child) {
     Window* p = find_window_or_desktop(parent);
     if (!p) return;
@@ -407,14 +421,7 @@ HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style,
              MAKELPARAM(static_cast<WORD>(created->rect.left + in.left), static_cast<WORD>(created->rect.top + in.top)));
     }
     if ((created = find_window(handle)) == nullptr) return 0;
-    if ((created->style & WS_CHILD) && !(created->ex_style & WS_EX_NOPARENTNOTIFY)) {
-        HWND p = created->parent;
-        const UINT_PTR id = created->id;
-        for (Window* pw = find_window(p); pw; pw = (pw->style & WS_CHILD) ? find_window(pw->parent) : nullptr) {
-            send(pw->handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(id)), static_cast<LPARAM>(handle));
-            if (pw->ex_style & WS_EX_NOPARENTNOTIFY) break;
-        }
-    }
+    notify_parents(*created, WM_CREATE);
     if (!find_window(handle)) return 0;
     if (style & WS_MAXIMIZE) {
         find_window(handle)->style &= ~WS_MAXIMIZE;
@@ -487,14 +494,7 @@ using namespace user;
 BOOL DestroyWindow(HWND handle) {
     Window* w = find_window(handle);
     if (!w || w->destroying) return FALSE;
-    if ((w->style & WS_CHILD) && !(w->ex_style & WS_EX_NOPARENTNOTIFY)) {
-        const UINT_PTR id = w->id;
-        for (Window* pw = find_window(w->parent); pw; pw = (pw->style & WS_CHILD) ? find_window(pw->parent) : nullptr) {
-            send(pw->handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, static_cast<WORD>(id)), static_cast<LPARAM>(handle));
-            if (pw->ex_style & WS_EX_NOPARENTNOTIFY) break;
-        }
-        if (!(w = find_window(handle)) || w->destroying) return FALSE;
-    }
+    if (notify_parents(*w, WM_DESTROY) && (!(w = find_window(handle)) || w->destroying)) return FALSE;
     w->destroying = true;
     // Owned windows go first.
     if (is_top_level(*w)) {
