@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 
 #include "framework/base/settings.h"
+#include "framework/draw/support/temp_dir.h"
 #include "platform/comdlg/comdlg.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -21,21 +20,13 @@ namespace {
 class ColourTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/mvqlk-colour-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        platform_set_windows_directory(dir_.c_str());
+        ASSERT_FALSE(dir_.path().empty());
         resources_install();
         script_set_exhausted_handler(throw_exhausted);
         script_clear_log_lines();
     }
-    void TearDown() override {
-        script_clear();
-        platform_set_windows_directory(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    void TearDown() override { script_clear(); }
+    TempDir dir_{"mvqlk-colour", TempDir::Use::WindowsDirectory};
 };
 
 TEST(ColourParse, TextForms) {

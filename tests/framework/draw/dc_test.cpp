@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -14,6 +12,7 @@
 
 #include "framework/base/display.h"
 #include "framework/draw/gdicache.h"
+#include "framework/draw/support/temp_dir.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/display.h"
 #include "platform/kernel/kernel.h"
@@ -28,10 +27,7 @@ constexpr int kH = 48;
 class DcTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/mvqlk-dc-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        platform_set_windows_directory(dir_.c_str());
+        ASSERT_FALSE(dir_.path().empty());
         resources_install();
         platform_set_display_config(DisplayConfig{});
         display_forget();
@@ -51,17 +47,14 @@ protected:
         platform_set_display_config(DisplayConfig{});
         display_forget();
         dc_forget_display_settings();
-        platform_set_windows_directory(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void write_settings(const std::string& lines) const {
-        std::ofstream out(dir_ + "/MVQLK.INI", std::ios::binary);
+        std::ofstream out(dir_.file("MVQLK.INI"), std::ios::binary);
         out << "[Morvanta/QLK]\r\n" << lines;
     }
     std::string settings_text() const {
-        std::ifstream in(dir_ + "/MVQLK.INI", std::ios::binary);
+        std::ifstream in(dir_.file("MVQLK.INI"), std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
@@ -82,7 +75,7 @@ protected:
     }
     std::uint32_t pixel(int x, int y) const { return gdi_dc_surface(mem_dc_)->get(x, y); }
 
-    std::string dir_;
+    TempDir dir_{"mvqlk-dc", TempDir::Use::WindowsDirectory};
     HDC mem_dc_ = 0;
     HBITMAP bitmap_ = 0;
     HGDIOBJ old_bitmap_ = 0;

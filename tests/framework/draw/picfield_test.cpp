@@ -3,9 +3,6 @@
 #include "framework/draw/picfield.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -14,6 +11,7 @@
 
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
+#include "framework/draw/support/temp_dir.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -56,17 +54,9 @@ int get16s(const BYTE* p) { return static_cast<SHORT>(p[0] | p[1] << 8); }
 
 class PicFieldTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/picfield_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
     Stream* open(int mode) {
-        std::snprintf(name_, sizeof name_, "%s/f.pdm", dir_.c_str());
+        std::snprintf(name_, sizeof name_, "%s", dir_.file("f.pdm").c_str());
         return stream_open(0, name_, mode);
     }
     std::vector<std::string> lines() const {
@@ -83,7 +73,7 @@ protected:
         EXPECT_EQ(start, bytes.size());
         return out;
     }
-    std::string dir_;
+    TempDir dir_{"mvqlk-picfield"};
     char name_[1024];
 };
 
