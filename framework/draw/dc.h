@@ -143,7 +143,7 @@ void dc_set_rop2(DrawContext* context, int mode);
 // a black pen of the pen's style and width (the stock black pen for a thin solid pen).
 void dc_select_pen(DrawContext* context, HPEN pen);
 // All black: the stock black brush. Colour: the brush, which becomes the current brush. Black and
-// white: the stock white brush (a hollow brush stays hollow).
+// white: the stock white brush for every brush, a hollow one too (the current brush stays).
 void dc_select_brush(DrawContext* context, HBRUSH brush);
 // The shared black brush, which becomes the current brush, in every mode.
 void dc_select_black_brush(DrawContext* context);
