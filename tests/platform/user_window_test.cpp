@@ -59,6 +59,16 @@ LRESULT timer_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
+LRESULT parent_notify_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_PARENTNOTIFY) {
+        char text[16];
+        GetWindowTextA(w, text, sizeof text);
+        const char* event = LOWORD(wp) == WM_CREATE ? "create" : LOWORD(wp) == WM_DESTROY ? "destroy" : "?";
+        g_log.push_back(std::string(text) + " " + event + " " + std::to_string(HIWORD(wp)) + (lp ? "" : " null"));
+    }
+    return DefWindowProcA(w, m, wp, lp);
+}
+
 class WindowTest : public UserTest {
 protected:
     void SetUp() override {
@@ -119,6 +129,26 @@ TEST_F(WindowTest, CreationAndDestructionOrder) {
     EXPECT_FALSE(IsWindow(parent));
     EXPECT_FALSE(IsWindow(one));
     EXPECT_EQ(platform_window_count(), 0);
+}
+
+TEST_F(WindowTest, ParentNotificationsClimbUntilAWindowAsksForNone) {
+    register_test_class("Notified", parent_notify_proc);
+    const auto make = [](const char* text, DWORD ex, HWND parent, int id) {
+        return CreateWindowExA(ex, "Notified", text, WS_CHILD, 0, 0, 10, 10, parent,
+                               static_cast<HMENU>(id), 0, nullptr);
+    };
+    const HWND top = CreateWindowExA(0, "Notified", "top", WS_OVERLAPPED, 0, 0, 200, 200, 0, 0, 0, nullptr);
+    const HWND mid = make("mid", 0, top, 1);
+    const HWND quiet = make("quiet", WS_EX_NOPARENTNOTIFY, top, 2);
+    g_log.clear();
+    const HWND leaf = make("leaf", 0, mid, 7);
+    make("silent", WS_EX_NOPARENTNOTIFY, mid, 8);  // asks for no notification of itself
+    make("under", 0, quiet, 9);                    // the quiet window is told, its parent is not
+    ASSERT_TRUE(top && mid && quiet && leaf);
+    DestroyWindow(leaf);
+    const std::vector<std::string> expected{"mid create 7",  "top create 7", "quiet create 9",
+                                            "mid destroy 7", "top destroy 7"};
+    EXPECT_EQ(g_log, expected);
 }
 
 TEST_F(WindowTest, SentMessagesRunAtOncePostedOnesInTurn) {
