@@ -83,6 +83,14 @@ bool locate(HMENU menu, UINT item, UINT flags, HMENU& holder, int& pos) {
     return false;
 }
 
+// The item that locate() finds, or null.
+MenuItem* find_item(HMENU menu, UINT item, UINT flags) {
+    HMENU holder = 0;
+    int pos = 0;
+    if (!locate(menu, item, flags, holder, pos)) return nullptr;
+    return &find_menu(holder)->items[static_cast<std::size_t>(pos)];
+}
+
 MenuItem make_item(UINT flags, UINT_PTR id, LPCSTR item) {
     MenuItem it;
     it.flags = flags & ~(MF_BYPOSITION | MF_APPEND | MF_DELETE | MF_CHANGE | MF_REMOVE | MF_INSERT);
@@ -170,10 +178,8 @@ bool menu_find_path(HMENU root, UINT id, std::vector<std::pair<HMENU, int>>& pat
 }
 
 bool menu_item_enabled(HMENU menu, UINT id) {
-    HMENU holder = 0;
-    int pos = 0;
-    if (!locate(menu, id, MF_BYCOMMAND, holder, pos)) return false;
-    return !(find_menu(holder)->items[static_cast<std::size_t>(pos)].flags & (MF_GRAYED | MF_DISABLED));
+    const MenuItem* it = find_item(menu, id, MF_BYCOMMAND);
+    return it && !(it->flags & (MF_GRAYED | MF_DISABLED));
 }
 
 }  // namespace user
@@ -274,11 +280,10 @@ UINT GetMenuItemID(HMENU menu, int position) {
 }
 
 int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
-    HMENU holder = 0;
-    int pos = 0;
     if (buffer && size > 0) buffer[0] = 0;
-    if (!locate(menu, item, flags & MF_BYPOSITION, holder, pos)) return 0;
-    const std::string& text = find_menu(holder)->items[static_cast<std::size_t>(pos)].text;
+    const MenuItem* found = find_item(menu, item, flags & MF_BYPOSITION);
+    if (!found) return 0;
+    const std::string& text = found->text;
     if (!buffer || size <= 0) return static_cast<int>(text.size());
     const int n = std::min(static_cast<int>(text.size()), size - 1);
     std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
@@ -287,51 +292,43 @@ int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-    HMENU holder = 0;
-    int pos = 0;
-    if (!locate(menu, item, flags & MF_BYPOSITION, holder, pos)) return 0xFFFFFFFFu;
-    const MenuItem& it = find_menu(holder)->items[static_cast<std::size_t>(pos)];
-    const UINT state = it.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF_POPUP | MF_SEPARATOR |
-                                   MF_MENUBARBREAK | MF_MENUBREAK | MF_HILITE | MF_OWNERDRAW | MF_DEFAULT);
-    if (it.flags & MF_POPUP) {
-        const int count = GetMenuItemCount(it.popup);
+    const MenuItem* it = find_item(menu, item, flags & MF_BYPOSITION);
+    if (!it) return 0xFFFFFFFFu;
+    const UINT state = it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF_POPUP | MF_SEPARATOR |
+                                    MF_MENUBARBREAK | MF_MENUBREAK | MF_HILITE | MF_OWNERDRAW | MF_DEFAULT);
+    if (it->flags & MF_POPUP) {
+        const int count = GetMenuItemCount(it->popup);
         return (state & 0xFF) | (static_cast<UINT>(std::max(count, 0)) << 8);
     }
     return state;
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-    HMENU holder = 0;
-    int pos = 0;
-    if (!locate(menu, item, flags & MF_BYPOSITION, holder, pos)) return 0xFFFFFFFFu;
-    MenuItem& it = find_menu(holder)->items[static_cast<std::size_t>(pos)];
-    const DWORD old = it.flags & MF_CHECKED;
-    it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+    MenuItem* it = find_item(menu, item, flags & MF_BYPOSITION);
+    if (!it) return 0xFFFFFFFFu;
+    const DWORD old = it->flags & MF_CHECKED;
+    it->flags = (it->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
     return old;
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-    HMENU holder = 0;
-    int pos = 0;
-    if (!locate(menu, item, flags & MF_BYPOSITION, holder, pos)) return -1;
-    MenuItem& it = find_menu(holder)->items[static_cast<std::size_t>(pos)];
-    const BOOL old = static_cast<BOOL>(it.flags & (MF_GRAYED | MF_DISABLED));
-    it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+    MenuItem* it = find_item(menu, item, flags & MF_BYPOSITION);
+    if (!it) return -1;
+    const BOOL old = static_cast<BOOL>(it->flags & (MF_GRAYED | MF_DISABLED));
+    it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
     return old;
 }
 
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
     bool found = false;
     for (UINT i = first; i <= last; ++i) {
-        HMENU holder = 0;
-        int pos = 0;
-        if (!locate(menu, i, flags & MF_BYPOSITION, holder, pos)) continue;
-        MenuItem& it = find_menu(holder)->items[static_cast<std::size_t>(pos)];
+        MenuItem* it = find_item(menu, i, flags & MF_BYPOSITION);
+        if (!it) continue;
         if (i == check) {
-            it.flags |= MF_CHECKED;
+            it->flags |= MF_CHECKED;
             found = true;
         } else {
-            it.flags &= ~MF_CHECKED;
+            it->flags &= ~MF_CHECKED;
         }
         if (i == last) break;
     }
@@ -339,11 +336,9 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
 }
 
 BOOL HiliteMenuItem(HWND, HMENU menu, UINT item, UINT flags) {
-    HMENU holder = 0;
-    int pos = 0;
-    if (!locate(menu, item, flags & MF_BYPOSITION, holder, pos)) return FALSE;
-    MenuItem& it = find_menu(holder)->items[static_cast<std::size_t>(pos)];
-    it.flags = (it.flags & ~MF_HILITE) | (flags & MF_HILITE);
+    MenuItem* it = find_item(menu, item, flags & MF_BYPOSITION);
+    if (!it) return FALSE;
+    it->flags = (it->flags & ~MF_HILITE) | (flags & MF_HILITE);
     return TRUE;
 }
 
