@@ -377,17 +377,11 @@ void ctl_draw_item_selection(const DRAWITEMSTRUCT* item, int inflation, int fill
     if (!item || !item->hDC) return;
     const RECT r = inflated(item->rcItem, inflation);
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
-    if (fill) {
-        const HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        FillRect(item->hDC, &r, brush);
-        DeleteObject(brush);
-    } else if (selected) {
-        FrameRect(item->hDC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    } else {
-        const HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-        FrameRect(item->hDC, &r, brush);
-        DeleteObject(brush);
-    }
+    if (fill)
+        FillRect(item->hDC, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    else
+        FrameRect(item->hDC, &r,
+                  selected ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)) : GetSysColorBrush(COLOR_WINDOW));
 }
 
 void ctl_draw_item_focus(const DRAWITEMSTRUCT* item, int inflation) {
