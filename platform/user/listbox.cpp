@@ -90,8 +90,7 @@ struct ItemList {
             return LB_ERR;
         }
         items.insert(items.begin() + index, std::move(it));
-        if (!multi && cur >= index) ++cur;
-        if (multi && cur >= index) ++cur;
+        if (cur >= index) ++cur;
         if (anchor >= index) ++anchor;
         measure(index);
         return index;
@@ -167,6 +166,20 @@ struct ItemList {
         return LB_ERR;
     }
 
+    int height_of(int i) const {
+        return static_cast<int>(variable ? items[static_cast<std::size_t>(i)].height : item_height);
+    }
+
+    // The DIR listing added to the list (LB_DIR, CB_DIR): the index of the last name added, or
+    // LB_ERR (which is also CB_ERR).
+    LRESULT add_directory(WPARAM kinds, LPARAM spec) {
+        std::vector<std::string> names;
+        if (!directory_listing(static_cast<UINT>(kinds), reinterpret_cast<LPCSTR>(spec), names)) return LB_ERR;
+        LRESULT last = LB_ERR;
+        for (const std::string& n : names) last = insert(-1, reinterpret_cast<LPARAM>(n.c_str()), true);
+        return last;
+    }
+
     bool is_selected(int i) const {
         if (!valid(i)) return false;
         return multi ? items[static_cast<std::size_t>(i)].selected : i == cur;
@@ -176,6 +189,16 @@ struct ItemList {
         for (auto& it : items) it.selected = false;
         if (valid(i)) items[static_cast<std::size_t>(i)].selected = true;
         cur = i;
+    }
+
+    // Items of a list that draws its own texts are as high as a line of its font.
+    void fit_to_font(HFONT font) {
+        const HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+        const HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICA tm{};
+        if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0) item_height = static_cast<UINT>(tm.tmHeight);
+        SelectObject(dc, old);
+        DeleteDC(dc);
     }
 
     void ensure_visible(HWND h) {
@@ -291,7 +314,7 @@ int index_at(const ItemList& l, int y) {
     if (y < 0) return -1;
     int at = 0;
     for (int i = l.top; i < l.count(); ++i) {
-        const int h = static_cast<int>(l.variable ? l.items[static_cast<std::size_t>(i)].height : l.item_height);
+        const int h = l.height_of(i);
         if (y < at + h) return i;
         at += h;
     }
@@ -427,12 +450,8 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case LB_SELECTSTRING: {
         const int found = l.find(i, lparam, false);
         if (found == LB_ERR) return LB_ERR;
-        if (l.multi) {
-            l.items[static_cast<std::size_t>(found)].selected = true;
-            l.cur = found;
-        } else {
-            l.cur = found;
-        }
+        if (l.multi) l.items[static_cast<std::size_t>(found)].selected = true;
+        l.cur = found;
         l.ensure_visible(h);
         redraw(h);
         return found;
@@ -477,12 +496,10 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case LB_GETITEMRECT: {
         if (!l.valid(i) || !lparam) return LB_ERR;
         int y = 0;
-        for (int k = l.top; k < i; ++k)
-            y += static_cast<int>(l.variable ? l.items[static_cast<std::size_t>(k)].height : l.item_height);
+        for (int k = l.top; k < i; ++k) y += l.height_of(k);
         if (i < l.top) y = -static_cast<int>(l.item_height) * (l.top - i);
         const RECT c = client_rect(*w);
-        const int height = static_cast<int>(l.variable ? l.items[static_cast<std::size_t>(i)].height : l.item_height);
-        *reinterpret_cast<RECT*>(lparam) = {0, y, c.right, y + height};
+        *reinterpret_cast<RECT*>(lparam) = {0, y, c.right, y + l.height_of(i)};
         return 0;
     }
     case LB_ITEMFROMPOINT: {
@@ -497,10 +514,7 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case LB_SETTABSTOPS: return TRUE;
     case LB_INITSTORAGE: l.items.reserve(l.items.size() + static_cast<std::size_t>(i)); return static_cast<LRESULT>(l.items.capacity());
     case LB_DIR: {
-        std::vector<std::string> names;
-        if (!directory_listing(static_cast<UINT>(wparam), reinterpret_cast<LPCSTR>(lparam), names)) return LB_ERR;
-        LRESULT last = LB_ERR;
-        for (const std::string& n : names) last = l.insert(-1, reinterpret_cast<LPARAM>(n.c_str()), true);
+        const LRESULT last = l.add_directory(wparam, lparam);
         redraw(h);
         return last;
     }
@@ -588,14 +602,7 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KILLFOCUS: redraw(h); notify(h, LBN_KILLFOCUS, true); return 0;
     case WM_SETFONT: {
         s->font = static_cast<HFONT>(wparam);
-        if (!l.owner_draw && s->font) {
-            const HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-            const HGDIOBJ old = SelectObject(dc, s->font);
-            TEXTMETRICA tm{};
-            if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0) l.item_height = static_cast<UINT>(tm.tmHeight);
-            SelectObject(dc, old);
-            DeleteDC(dc);
-        }
+        if (!l.owner_draw && s->font) l.fit_to_font(s->font);
         if (lparam) redraw(h);
         return 0;
     }
@@ -612,7 +619,7 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         const bool focused = GetFocus() == h;
         int y = 0;
         for (int k = l.top; k < l.count() && y < c.bottom; ++k) {
-            const int height = static_cast<int>(l.variable ? l.items[static_cast<std::size_t>(k)].height : l.item_height);
+            const int height = l.height_of(k);
             draw_item(l, dc, k, RECT{0, y, c.right, y + height}, focused && k == l.cur, false);
             y += height;
         }
@@ -687,10 +694,7 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return 0;
     }
-    case CB_ADDSTRING: {
-        const int r = l.insert(-1, lparam, true);
-        return r;
-    }
+    case CB_ADDSTRING: return l.insert(-1, lparam, true);
     case CB_INSERTSTRING: return l.insert(i, lparam, false);
     case CB_DELETESTRING: return l.erase(i);
     case CB_RESETCONTENT:
@@ -764,13 +768,7 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case CB_SETLOCALE:
     case CB_GETLOCALE: return 0;
     case CB_INITSTORAGE: l.items.reserve(l.items.size() + static_cast<std::size_t>(i)); return static_cast<LRESULT>(l.items.capacity());
-    case CB_DIR: {
-        std::vector<std::string> names;
-        if (!directory_listing(static_cast<UINT>(wparam), reinterpret_cast<LPCSTR>(lparam), names)) return CB_ERR;
-        LRESULT last = CB_ERR;
-        for (const std::string& n : names) last = l.insert(-1, reinterpret_cast<LPARAM>(n.c_str()), true);
-        return last;
-    }
+    case CB_DIR: return l.add_directory(wparam, lparam);
     case WM_SETTEXT: {
         const std::string text = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
         if (s->edit) {
@@ -852,12 +850,7 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         s->font = static_cast<HFONT>(wparam);
         if (s->edit) SendMessageA(s->edit, WM_SETFONT, wparam, lparam);
         if (!l.owner_draw && s->font && (s = state_of<ComboState>(h))) {
-            const HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-            const HGDIOBJ old = SelectObject(dc, s->font);
-            TEXTMETRICA tm{};
-            if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0) s->list.item_height = static_cast<UINT>(tm.tmHeight);
-            SelectObject(dc, old);
-            DeleteDC(dc);
+            s->list.fit_to_font(s->font);
             fit_combo_field(h, *s);
         }
         return 0;
@@ -905,10 +898,7 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         if (!s->edit) {
             const HGDIOBJ old = s->font ? SelectObject(dc, s->font) : 0;
             const RECT field{1, 1, button.left, c.bottom - 1};
-            if (l.owner_draw)
-                draw_item(l, dc, l.cur, field, GetFocus() == h, true);
-            else if (l.valid(l.cur))
-                draw_item(l, dc, l.cur, field, GetFocus() == h, true);
+            draw_item(l, dc, l.cur, field, GetFocus() == h, true);
             if (old) SelectObject(dc, old);
         }
         EndPaint(h, &ps);
