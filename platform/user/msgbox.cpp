@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/script/script.h"
-#include "platform/user/user.h"
+#include "platform/user/internal.h"
 
 namespace {
 
@@ -64,12 +64,6 @@ std::string one_line(const char* text) {
     return out;
 }
 
-std::string lower(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 }  // namespace
 
 int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) {
@@ -80,7 +74,7 @@ int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) {
         const std::string what = "message box \"" + line_caption + "\"";
         script_exhausted(what.c_str());
     }
-    const std::string word = lower(cmd.args.empty() ? std::string() : cmd.args.front());
+    const std::string word = user::lower_ascii(cmd.args.empty() ? std::string() : cmd.args.front());
     const int id = id_of(word);
     if (id == 0 || !has_button(type, id)) {
         script_fail("script line " + std::to_string(cmd.line) + " answers \"" + word + "\" to message box \"" +
