@@ -95,7 +95,7 @@ constexpr std::uint32_t kWideTable = 24;
 struct TableColumns {
   Chain columns;
   std::uint32_t count = 0;
-  std::shared_ptr<std::unordered_map<std::string_view, std::vector<ColumnRef>>> by_name;
+  std::unique_ptr<std::unordered_map<std::string_view, std::vector<ColumnRef>>> by_name;
 };
 
 struct MasterIndex {
@@ -141,7 +141,7 @@ TableColumns* table_entry(const ScanItem* table) {
 
 const std::unordered_map<std::string_view, std::vector<ColumnRef>>& wide_table_names(TableColumns& entry) {
   if (!entry.by_name) {
-    entry.by_name = std::make_shared<std::unordered_map<std::string_view, std::vector<ColumnRef>>>();
+    entry.by_name = std::make_unique<std::unordered_map<std::string_view, std::vector<ColumnRef>>>();
     for (std::uint32_t n = entry.columns.first; n != kNone; n = g_index.columns[n].next_in_table)
       (*entry.by_name)[g_index.columns[n].column->name].push_back(ref_of(n));
   }
