@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "kordax/run.h"
+#include "kordax/settings.h"
 
 namespace kxtest {
 
@@ -263,12 +264,6 @@ std::vector<std::string> index_links(const Pdm& pdm) {
   for (const auto& row : pdm.rows("KUVINDX")) found.push_back(row.at("CODE") + ">" + tables[row.at("TABL")]);
   return found;
 }
-
-}  // namespace kxtest
-
-#include "kordax/settings.h"
-
-namespace kxtest {
 
 DirectRun::DirectRun(const std::vector<std::string>& options) {
   err_ = open_memstream(&text_, &size_);
