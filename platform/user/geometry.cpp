@@ -267,7 +267,7 @@ HWND child_at(HWND parent, POINT screen, bool skip_disabled) {
     for (HWND h : p->children) {
         Window* c = find_window(h);
         if (!c || !(c->style & WS_VISIBLE)) continue;
-        RECT r;
+        RECT r{};
         GetWindowRect(h, &r);
         if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) continue;
         if (skip_disabled && (c->style & WS_DISABLED)) return h;
@@ -288,7 +288,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT client) {
     const RECT c = client_rect(*p);
     if (client.x < c.left || client.y < c.top || client.x >= c.right || client.y >= c.bottom) return 0;
     for (HWND h : p->children) {
-        RECT r;
+        RECT r{};
         Window* cw = find_window(h);
         if (!cw || !(cw->style & WS_VISIBLE)) continue;
         GetWindowRect(h, &r);
