@@ -9,6 +9,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/settings.h"
 #include "framework/base/str.h"
+#include "framework/draw/font.h"
 #include "framework/draw/gdicache.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -170,13 +171,8 @@ void dc_detach(DrawContext* context) {
 void dc_destroy(DrawContext* context) {
     if (!context) return;
     dc_detach(context);
-    if (context->scaled_fonts) {
-        if (g_services.font_scaled_cache_destroy)
-            g_services.font_scaled_cache_destroy(context->scaled_fonts);
-        else if (g_services.font_scaled_cache_clear)
-            g_services.font_scaled_cache_clear(context->scaled_fonts);
-        context->scaled_fonts = nullptr;
-    }
+    font_scaled_cache_destroy(context->scaled_fonts);
+    context->scaled_fonts = nullptr;
     mem_free(context);
 }
 
@@ -365,7 +361,7 @@ void dc_set_back_brush(DrawContext* c, HBRUSH brush) {
 void dc_set_zoom(DrawContext* c, float zoom) {
     if (!c || zoom == c->zoom) return;
     c->zoom = zoom;
-    if (c->scaled_fonts && g_services.font_scaled_cache_clear) g_services.font_scaled_cache_clear(c->scaled_fonts);
+    font_scaled_cache_clear(c->scaled_fonts);
 }
 
 // ---- Shapes ----

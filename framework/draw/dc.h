@@ -47,7 +47,7 @@ struct DrawContext {
     int line_direction;       // 1: the device's y axis points down the page
 };
 
-// ---- What contexts need from the printer, bitmap and font modules --------------------------------
+// ---- What contexts need from the printer and bitmap modules --------------------------------
 // Those modules install their entries when they start. A missing entry answers like a device that
 // is neither a screen nor a printer: 72 dpi, sizes of 1, and no bitmap drawn.
 
@@ -61,8 +61,6 @@ struct DrawDeviceServices {
     int (*prn_printable_dots)(Rect* out);
     void (*bmp_draw)(HWND window, HDC dc, HBITMAP bitmap, HPALETTE palette, const Rect* device,
                      const Rect* clip, int stretch, int printer);
-    int (*font_scaled_cache_clear)(ScaledFontCache* cache);
-    int (*font_scaled_cache_destroy)(ScaledFontCache* cache);
 };
 
 // Copies the table; null removes it.

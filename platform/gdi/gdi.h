@@ -540,6 +540,29 @@ constexpr UINT ETO_CLIPPED = 0x0004;
 BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
                  const int* dx);
 
+// Tabbed text: tabs move to the given stops (logical units from the tab origin; tabs beyond the last
+// of several stops advance as a blank), to multiples of the one stop given, or without stops to
+// multiples of eight average character widths. Both answer the width in the low word and the
+// height in the high word (logical units); 0 for a bad DC or text.
+LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int length, int tab_count, const int* tab_positions,
+                    int tab_origin);
+DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int length, int tab_count, const int* tab_positions);
+
+// Font enumeration: the layer's fixed face set ("Arial", "Courier New", "Helv", "MS Sans Serif",
+// "Times New Roman"; raster faces only on displays and memory DCs). Without a face name, one font
+// of each face; with one, each size of a raster face or each style of a scalable one. The metrics
+// are in the DC's logical units. Answers the callback's last answer (enumeration stops at 0), 1
+// when nothing was enumerated, 0 for a bad DC or callback.
+constexpr DWORD RASTER_FONTTYPE = 0x0001;
+constexpr DWORD DEVICE_FONTTYPE = 0x0002;
+constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
+using FONTENUMPROCA = int (*)(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD font_type, LPARAM data);
+int EnumFontsA(HDC dc, LPCSTR face, FONTENUMPROCA proc, LPARAM data);
+// The font mapper's flags of the DC (ASPECT_FILTERING: only fonts of the device's aspect ratio);
+// answers the previous flags, GDI_ERROR (0xFFFFFFFF) for a bad DC.
+constexpr DWORD ASPECT_FILTERING = 0x0001;
+DWORD SetMapperFlags(HDC dc, DWORD flags);
+
 constexpr UINT DT_TOP = 0x0000;
 constexpr UINT DT_LEFT = 0x0000;
 constexpr UINT DT_CENTER = 0x0001;

@@ -104,6 +104,7 @@ struct DcObj {
     std::optional<RECT> visible;  // window DCs: device units
     DcState state;
     std::vector<DcState> saved;
+    DWORD mapper_flags = 0;  // SetMapperFlags: every face of the set matches the device's aspect
 };
 
 using Payload = std::variant<std::monostate, PenObj, BrushObj, FontObj, BitmapObj, RegionObj, PaletteObj, DcObj>;

@@ -1,104 +1,122 @@
-// Fonts and text. Every font currently renders with one built-in cell font of fixed metrics: each
-// character is an advance of the average width, and a visible character is drawn as a glyph box
-// between the cap height and the baseline. font_metrics() is the one place that maps a font to its
-// metrics; the font set (scalable faces and raster sizes) plugs in there.
+// Text measuring and text output with the fonts of the font engine (fonts.h): metrics, extents,
+// TextOutA / ExtTextOutA, tabbed text and DrawTextA.
+//
+// Fonts are realised in device units (the logical height taken through the mapping mode); what a
+// call answers is converted back to logical units. Glyphs are monochrome: the ink takes the text
+// colour, the cells the background colour when the background mode is OPAQUE, and the raster
+// operation of lines does not apply to text.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/fonts.h"
 #include "platform/gdi/raster.h"
 
 using namespace gdi;
 
 namespace {
 
-struct FontMetrics {
-    int height = 16;
-    int ascent = 13;
-    int descent = 3;
-    int internal_leading = 3;
-    int external_leading = 0;
-    int ave_width = 7;
-    int max_width = 7;
-    int weight = FW_NORMAL;
-    bool italic = false, underline = false, strike_out = false;
-    BYTE pitch_family = FIXED_PITCH | FF_MODERN;
-    BYTE charset = ANSI_CHARSET;
-    int advance(unsigned char) const { return ave_width; }
+// A device length on either axis in logical units.
+int log_x(const DcState& s, int length) {
+    if (s.window_ext.cx == s.viewport_ext.cx) return length;
+    return static_cast<int>(std::lround(std::fabs(static_cast<double>(length) * s.window_ext.cx / s.viewport_ext.cx)));
+}
+int log_y(const DcState& s, int length) {
+    if (s.window_ext.cy == s.viewport_ext.cy) return length;
+    return static_cast<int>(std::lround(std::fabs(static_cast<double>(length) * s.window_ext.cy / s.viewport_ext.cy)));
+}
+
+// Where tabs of a line move to, in device units from the start of the text: the given stops (from
+// an origin that may lie before the text), or one interval repeated. A tab beyond the last of
+// several stops advances as a blank.
+struct TabStops {
+    std::vector<int> stops;  // ascending, relative to the text's start
+    int interval = 0;        // used when there are no stops
+    int origin = 0;          // the interval's origin relative to the text's start
+    int next(int pos, int blank) const {
+        if (!stops.empty()) {
+            for (int s : stops)
+                if (s > pos) return s;
+            return pos + blank;
+        }
+        if (interval <= 0) return pos + blank;
+        const int rel = pos - origin;
+        const int k = rel < 0 ? 0 : rel / interval + 1;
+        return origin + k * interval;
+    }
 };
 
-const LOGFONTA* selected_logfont(const DcObj& dc) {
-    const FontObj* f = find<FontObj>(dc.state.font);
-    if (!f) f = find<FontObj>(stock_object(SYSTEM_FONT));
-    return f ? &f->logfont : nullptr;
-}
-
-FontMetrics font_metrics(const DcObj& dc) {
-    FontMetrics m;
-    if (const LOGFONTA* lf = selected_logfont(dc)) {
-        m.weight = lf->lfWeight ? lf->lfWeight : FW_NORMAL;
-        m.italic = lf->lfItalic != 0;
-        m.underline = lf->lfUnderline != 0;
-        m.strike_out = lf->lfStrikeOut != 0;
-        m.charset = lf->lfCharSet;
-    }
-    return m;
-}
-
-int text_width(const FontMetrics& m, const char* text, int length) {
-    int w = 0;
-    for (int i = 0; i < length; ++i) w += m.advance(static_cast<unsigned char>(text[i]));
-    return w;
-}
-
-bool visible_char(unsigned char c) { return c > ' ' && c != 0x7F && c != 0xA0; }
-
-// Draws a run of characters with its top-left corner at a device point. Advances come from dx
-// (device units) when given. The run's background is painted when opaque; underline marks the
-// indexes of characters underlined on their own (mnemonics).
-void draw_run(Painter& painter, const FontMetrics& m, int x, int y, const char* text, int length, const int* dx,
-              bool opaque, const Region* extra_clip, const std::vector<int>& underline = {}) {
-    DcObj& dc = painter.dc();
+// The device advances of the characters of a run; tabs move to the next stop when stops are given.
+std::vector<int> run_advances(const RealFont& font, const char* text, int length, const TabStops* tabs) {
     std::vector<int> adv(static_cast<std::size_t>(length));
-    int total = 0;
+    int pos = 0;
     for (int i = 0; i < length; ++i) {
-        adv[static_cast<std::size_t>(i)] = dx ? dx[i] : m.advance(static_cast<unsigned char>(text[i]));
-        total += adv[static_cast<std::size_t>(i)];
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int next = (c == '\t' && tabs) ? tabs->next(pos, font.advance(' ')) : pos + font.advance(c);
+        adv[static_cast<std::size_t>(i)] = next - pos;
+        pos = next;
     }
+    return adv;
+}
+
+int run_width(const RealFont& font, const char* text, int length, const TabStops* tabs) {
+    if (!tabs) return font.text_width(text, length);
+    const std::vector<int> adv = run_advances(font, text, length, tabs);
+    return std::accumulate(adv.begin(), adv.end(), 0);
+}
+
+// Draws a run of characters with the top-left corner of its cells at a device point, each
+// character taking its advance. The cells are painted first when opaque; underline marks the
+// indexes of characters underlined on their own (mnemonics). Tabs draw no glyph.
+void draw_run(Painter& painter, const RealFont& font, int x, int y, const char* text, int length,
+              const std::vector<int>& adv, bool opaque, const Region* extra_clip,
+              const std::vector<int>& underline = {}) {
+    DcObj& dc = painter.dc();
+    const int total = std::accumulate(adv.begin(), adv.end(), 0);
     auto clipped = [&](Region r) { return extra_clip ? r & *extra_clip : r; };
     const COLORREF fg = dc.state.text_colour, bg = dc.state.bk_colour;  // the painter makes them mono
     if (opaque)
-        painter.for_each(clipped(Region::rect(x, y, x + total, y + m.height)), [&](int, int, COLORREF) { return bg; });
+        painter.for_each(clipped(Region::rect(x, y, x + total, y + font.height())),
+                         [&](int, int, COLORREF) { return bg; });
+    Strike& strike = *font.strike;
+    const int baseline = y + strike.ascent;
     Region::Builder ink;
-    const int cap_top = y + m.internal_leading;
-    const int baseline = y + m.ascent;
+    auto line = [&](int top, int left, int right) {
+        for (int t = 0; t < strike.line_thickness; ++t) ink.add(top + t, left, right);
+    };
     int cx = x;
     for (int i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         const int a = adv[static_cast<std::size_t>(i)];
-        if (visible_char(static_cast<unsigned char>(text[i])) && a >= 3) {
-            const int l = cx + 1, r = cx + a - 1;
-            const int stroke = m.weight >= FW_BOLD ? 2 : 1;
-            for (int yy = cap_top; yy < baseline; ++yy) {
-                if (yy < cap_top + stroke || yy >= baseline - stroke)
-                    ink.add(yy, l, r);
-                else {
-                    ink.add(yy, l, l + stroke);
-                    ink.add(yy, r - stroke, r);
+        if (c != '\t') {
+            const GlyphImage& g = strike.glyph(c);
+            for (int row = 0; row < g.height; ++row) {
+                const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width);
+                const int gy = baseline - g.top + row;
+                for (int col = 0; col < g.width;) {
+                    if (!bits[col]) {
+                        ++col;
+                        continue;
+                    }
+                    const int start = col;
+                    while (col < g.width && bits[col]) ++col;
+                    ink.add(gy, cx + g.left + start, cx + g.left + col);
                 }
             }
         }
-        if (m.underline || std::find(underline.begin(), underline.end(), i) != underline.end())
-            ink.add(baseline + 1, cx, cx + a);
-        if (m.strike_out) ink.add(y + (m.internal_leading + m.ascent) / 2, cx, cx + a);
+        if (font.underline || std::find(underline.begin(), underline.end(), i) != underline.end())
+            line(baseline + strike.underline_offset, cx, cx + a);
+        if (font.strike_out) line(baseline - strike.strike_offset, cx, cx + a);
         cx += a;
     }
     painter.for_each(clipped(ink.take()), [&](int, int, COLORREF) { return fg; });
 }
 
 // Top-left corner in device units of a run drawn at a logical point with the DC's alignment.
-POINT run_origin(const DcObj& dc, const FontMetrics& m, POINT at, int width) {
+POINT run_origin(const DcObj& dc, const RealFont& font, POINT at, int width) {
     const POINT p = to_device(dc.state, at);
     const UINT align = dc.state.text_align;
     POINT o = p;
@@ -107,48 +125,65 @@ POINT run_origin(const DcObj& dc, const FontMetrics& m, POINT at, int width) {
     else if (align & TA_RIGHT)
         o.x = p.x - width;
     if ((align & TA_BASELINE) == TA_BASELINE)
-        o.y = p.y - m.ascent;
+        o.y = p.y - font.strike->ascent;
     else if (align & TA_BOTTOM)
-        o.y = p.y - m.height;
+        o.y = p.y - font.height();
     return o;
 }
 
-BOOL text_out(HDC handle, int x, int y, UINT options, const RECT* rect, const char* text, int length, const int* dx) {
-    DcObj* dc = find_dc(handle);
-    if (!dc || length < 0 || (length > 0 && !text)) return FALSE;
-    const FontMetrics m = font_metrics(*dc);
-    std::vector<int> dev_dx;
-    if (dx) {
-        for (int i = 0; i < length; ++i) dev_dx.push_back(std::max(length_to_device(dc->state, dx[i]), 0));
-    }
-    const int width = dx ? std::accumulate(dev_dx.begin(), dev_dx.end(), 0) : text_width(m, text, length);
-    const bool update_cp = dc->state.text_align & TA_UPDATECP;
+// Draws a run at a logical point with the DC's alignment and moves the current position on when
+// the alignment asks for it. Answers the run's width in device units.
+int text_out(DcObj& dc, int x, int y, UINT options, const RECT* rect, const char* text, int length,
+             const std::vector<int>* dev_dx, const TabStops* tabs) {
+    const RealFont& font = realize_dc_font(dc);
+    const std::vector<int> adv = dev_dx ? *dev_dx : run_advances(font, text, length, tabs);
+    const int width = std::accumulate(adv.begin(), adv.end(), 0);
+    const bool update_cp = dc.state.text_align & TA_UPDATECP;
     POINT at{x, y};
-    if (update_cp) at = dc->state.position;
-    Painter painter(*dc);
+    if (update_cp) at = dc.state.position;
+    Painter painter(dc);
     std::optional<Region> box;
     if (rect) {
-        const RECT r = rect_to_device(dc->state, rect->left, rect->top, rect->right, rect->bottom);
+        const RECT r = rect_to_device(dc.state, rect->left, rect->top, rect->right, rect->bottom);
         box = Region::rect(r.left, r.top, r.right, r.bottom);
     }
     if (painter.ok()) {
-        if (box && (options & ETO_OPAQUE))
-            painter.for_each(*box, [&](int, int, COLORREF) { return dc->state.bk_colour; });
+        if (box && (options & ETO_OPAQUE)) painter.for_each(*box, [&](int, int, COLORREF) { return dc.state.bk_colour; });
         if (length > 0) {
-            const POINT o = run_origin(*dc, m, at, width);
-            draw_run(painter, m, o.x, o.y, text, length, dx ? dev_dx.data() : nullptr, dc->state.bk_mode == OPAQUE,
+            const POINT o = run_origin(dc, font, at, width);
+            draw_run(painter, font, o.x, o.y, text, length, adv, dc.state.bk_mode == OPAQUE,
                      box && (options & ETO_CLIPPED) ? &*box : nullptr);
         }
     }
     if (update_cp) {
         // The position moves along the text (to the right for left alignment, left for right).
-        const UINT align = dc->state.text_align;
-        const POINT p0 = to_device(dc->state, at);
+        const UINT align = dc.state.text_align;
+        const POINT p0 = to_device(dc.state, at);
         POINT p1 = p0;
         if ((align & TA_CENTER) != TA_CENTER) p1.x = (align & TA_RIGHT) ? p0.x - width : p0.x + width;
-        dc->state.position = to_logical(dc->state, p1);
+        dc.state.position = to_logical(dc.state, p1);
     }
-    return TRUE;
+    return width;
+}
+
+bool bad_text(const char* text, int length) { return length < 0 || (length > 0 && !text); }
+
+// The tab stops of the tabbed-text calls: logical positions from the origin (device position
+// origin_dev of the origin, text_dev of the text's start). No stops: every eight average widths;
+// one: every that many units.
+TabStops tabbed_stops(const DcObj& dc, const RealFont& font, int count, const int* positions, int origin_dev,
+                      int text_dev) {
+    TabStops t;
+    t.origin = origin_dev - text_dev;
+    if (count <= 0 || !positions) {
+        t.interval = 8 * font.strike->ave_width;
+    } else if (count == 1) {
+        t.interval = length_to_device(dc.state, positions[0]);
+    } else {
+        for (int i = 0; i < count; ++i) t.stops.push_back(t.origin + length_to_device(dc.state, positions[i]));
+        std::sort(t.stops.begin(), t.stops.end());
+    }
+    return t;
 }
 
 }  // namespace
@@ -156,37 +191,25 @@ BOOL text_out(HDC handle, int x, int y, UINT options, const RECT* rect, const ch
 BOOL GetTextMetricsA(HDC handle, TEXTMETRICA* tm) {
     DcObj* dc = find_dc(handle);
     if (!dc || !tm) return FALSE;
-    const FontMetrics m = font_metrics(*dc);
-    *tm = TEXTMETRICA{};
-    tm->tmHeight = m.height;
-    tm->tmAscent = m.ascent;
-    tm->tmDescent = m.descent;
-    tm->tmInternalLeading = m.internal_leading;
-    tm->tmExternalLeading = m.external_leading;
-    tm->tmAveCharWidth = m.ave_width;
-    tm->tmMaxCharWidth = m.max_width;
-    tm->tmWeight = m.weight;
-    tm->tmDigitizedAspectX = GetDeviceCaps(handle, LOGPIXELSX);
-    tm->tmDigitizedAspectY = GetDeviceCaps(handle, LOGPIXELSY);
-    tm->tmFirstChar = 0x20;
-    tm->tmLastChar = 0xFF;
-    tm->tmDefaultChar = 0x80;
-    tm->tmBreakChar = 0x20;
-    tm->tmItalic = m.italic;
-    tm->tmUnderlined = m.underline;
-    tm->tmStruckOut = m.strike_out;
-    // The low bit set means variable pitch in this record (the reverse of LOGFONTA).
-    tm->tmPitchAndFamily = static_cast<BYTE>(m.pitch_family & 0xF0);
-    tm->tmCharSet = m.charset;
+    const RealFont& font = realize_dc_font(*dc);
+    *tm = device_text_metrics(font);
+    const DcState& s = dc->state;
+    for (LONG* v : {&tm->tmHeight, &tm->tmAscent, &tm->tmDescent, &tm->tmInternalLeading, &tm->tmExternalLeading})
+        *v = log_y(s, *v);
+    for (LONG* v : {&tm->tmAveCharWidth, &tm->tmMaxCharWidth}) *v = log_x(s, *v);
+    if (!font.face->raster()) {
+        tm->tmDigitizedAspectX = GetDeviceCaps(handle, LOGPIXELSX);
+        tm->tmDigitizedAspectY = GetDeviceCaps(handle, LOGPIXELSY);
+    }
     return TRUE;
 }
 
 BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int length, SIZE* size) {
     DcObj* dc = find_dc(handle);
-    if (!dc || !size || length < 0 || (length > 0 && !text)) return FALSE;
-    const FontMetrics m = font_metrics(*dc);
-    size->cx = text_width(m, text, length);
-    size->cy = m.height;
+    if (!dc || !size || bad_text(text, length)) return FALSE;
+    const RealFont& font = realize_dc_font(*dc);
+    size->cx = log_x(dc->state, font.text_width(text, length));
+    size->cy = log_y(dc->state, font.height());
     return TRUE;
 }
 
@@ -197,8 +220,7 @@ BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int length, SIZE* size) {
 int GetTextFaceA(HDC handle, int size, LPSTR face) {
     DcObj* dc = find_dc(handle);
     if (!dc) return 0;
-    const LOGFONTA* lf = selected_logfont(*dc);
-    const char* name = lf && lf->lfFaceName[0] ? lf->lfFaceName : "System";
+    const char* name = realize_dc_font(*dc).face->name;
     const int len = static_cast<int>(std::strlen(name));
     if (!face) return len + 1;
     if (size <= 0) return 0;
@@ -211,15 +233,48 @@ int GetTextFaceA(HDC handle, int size, LPSTR face) {
 BOOL GetCharWidthA(HDC handle, UINT first, UINT last, int* widths) {
     DcObj* dc = find_dc(handle);
     if (!dc || !widths || last < first || last > 0xFF) return FALSE;
-    const FontMetrics m = font_metrics(*dc);
-    for (UINT c = first; c <= last; ++c) widths[c - first] = m.advance(static_cast<unsigned char>(c));
+    const RealFont& font = realize_dc_font(*dc);
+    for (UINT c = first; c <= last; ++c) widths[c - first] = log_x(dc->state, font.advance(static_cast<unsigned char>(c)));
     return TRUE;
 }
 
-BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) { return text_out(dc, x, y, 0, nullptr, text, length, nullptr); }
+BOOL TextOutA(HDC handle, int x, int y, LPCSTR text, int length) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || bad_text(text, length)) return FALSE;
+    text_out(*dc, x, y, 0, nullptr, text, length, nullptr, nullptr);
+    return TRUE;
+}
 
-BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int* dx) {
-    return text_out(dc, x, y, options, rect, text, static_cast<int>(length), dx);
+BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int* dx) {
+    DcObj* dc = find_dc(handle);
+    const int n = static_cast<int>(length);
+    if (!dc || bad_text(text, n)) return FALSE;
+    std::vector<int> dev_dx;
+    if (dx)
+        for (int i = 0; i < n; ++i) dev_dx.push_back(std::max(length_to_device(dc->state, dx[i]), 0));
+    text_out(*dc, x, y, options, rect, text, n, dx ? &dev_dx : nullptr, nullptr);
+    return TRUE;
+}
+
+LONG TabbedTextOutA(HDC handle, int x, int y, LPCSTR text, int length, int tab_count, const int* tab_positions,
+                    int tab_origin) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || bad_text(text, length)) return 0;
+    const RealFont& font = realize_dc_font(*dc);
+    const POINT start = to_device(dc->state, (dc->state.text_align & TA_UPDATECP) ? dc->state.position : POINT{x, y});
+    const POINT origin = to_device(dc->state, {tab_origin, 0});
+    const TabStops tabs = tabbed_stops(*dc, font, tab_count, tab_positions, origin.x, start.x);
+    const int width = text_out(*dc, x, y, 0, nullptr, text, length, nullptr, &tabs);
+    return static_cast<LONG>(MAKELONG(static_cast<WORD>(log_x(dc->state, width)), static_cast<WORD>(log_y(dc->state, font.height()))));
+}
+
+DWORD GetTabbedTextExtentA(HDC handle, LPCSTR text, int length, int tab_count, const int* tab_positions) {
+    DcObj* dc = find_dc(handle);
+    if (!dc || bad_text(text, length)) return 0;
+    const RealFont& font = realize_dc_font(*dc);
+    const TabStops tabs = tabbed_stops(*dc, font, tab_count, tab_positions, 0, 0);
+    const int width = run_width(font, text, length, &tabs);
+    return MAKELONG(static_cast<WORD>(log_x(dc->state, width)), static_cast<WORD>(log_y(dc->state, font.height())));
 }
 
 // ---- Formatted text -------------------------------------------------------------------------
@@ -230,18 +285,6 @@ struct Line {
     std::string text;            // prefixes removed, tabs kept
     std::vector<int> underline;  // indexes of mnemonic characters
 };
-
-// Width of a line with tabs expanded to multiples of tab_width.
-int line_width(const FontMetrics& m, const std::string& s, int tab_width) {
-    int w = 0;
-    for (unsigned char c : s) {
-        if (c == '\t' && tab_width > 0)
-            w = (w / tab_width + 1) * tab_width;
-        else
-            w += m.advance(c);
-    }
-    return w;
-}
 
 Line strip_prefixes(const std::string& s, bool prefixes) {
     Line line;
@@ -260,8 +303,12 @@ Line strip_prefixes(const std::string& s, bool prefixes) {
     return line;
 }
 
+int line_width(const RealFont& font, const std::string& s, const TabStops* tabs) {
+    return run_width(font, s.data(), static_cast<int>(s.size()), tabs);
+}
+
 // Splits at line ends (not for single-line text) and wraps at the width when asked.
-std::vector<Line> layout(const FontMetrics& m, const std::string& text, UINT format, int width, int tab_width) {
+std::vector<Line> layout(const RealFont& font, const std::string& text, UINT format, int width, const TabStops* tabs) {
     std::vector<std::string> raw;
     if (format & DT_SINGLELINE) {
         std::string one;
@@ -285,7 +332,7 @@ std::vector<Line> layout(const FontMetrics& m, const std::string& text, UINT for
     std::vector<Line> lines;
     for (const std::string& r : raw) {
         Line whole = strip_prefixes(r, prefixes);
-        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || line_width(m, whole.text, tab_width) <= width) {
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || line_width(font, whole.text, tabs) <= width) {
             lines.push_back(std::move(whole));
             continue;
         }
@@ -297,7 +344,7 @@ std::vector<Line> layout(const FontMetrics& m, const std::string& text, UINT for
             while (pos < s.size()) {
                 std::size_t word_end = pos;
                 while (word_end < s.size() && s[word_end] != ' ') ++word_end;
-                const bool fits = line_width(m, s.substr(start, word_end - start), tab_width) <= width;
+                const bool fits = line_width(font, s.substr(start, word_end - start), tabs) <= width;
                 if (!fits && fit_end != std::string::npos) break;
                 fit_end = word_end;
                 pos = word_end;
@@ -324,14 +371,16 @@ int DrawTextA(HDC handle, LPCSTR text, int length, RECT* rect, UINT format) {
     if (!dc || !rect) return 0;
     if (!text) text = "";
     const std::string s = length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length));
-    const FontMetrics m = font_metrics(*dc);
-    const int line_height = m.height + ((format & DT_EXTERNALLEADING) ? m.external_leading : 0);
-    const int tab_width = (format & DT_EXPANDTABS) ? 8 * m.ave_width : 0;
+    const RealFont& font = realize_dc_font(*dc);
+    const int line_height = font.height() + ((format & DT_EXTERNALLEADING) ? font.strike->external_leading : 0);
+    TabStops tab_stops;
+    tab_stops.interval = 8 * font.strike->ave_width;
+    const TabStops* tabs = (format & DT_EXPANDTABS) ? &tab_stops : nullptr;
     // Layout happens in device units (the font is measured there).
     const RECT dr = rect_to_device(dc->state, rect->left, rect->top, rect->right, rect->bottom);
-    const std::vector<Line> lines = layout(m, s, format, dr.right - dr.left, tab_width);
+    const std::vector<Line> lines = layout(font, s, format, dr.right - dr.left, tabs);
     int widest = 0;
-    for (const Line& l : lines) widest = std::max(widest, line_width(m, l.text, tab_width));
+    for (const Line& l : lines) widest = std::max(widest, line_width(font, l.text, tabs));
     const int total = line_height * static_cast<int>(lines.size());
 
     if (format & DT_CALCRECT) {
@@ -356,24 +405,14 @@ int DrawTextA(HDC handle, LPCSTR text, int length, RECT* rect, UINT format) {
         const bool opaque = dc->state.bk_mode == OPAQUE;
         int ly = y;
         for (const Line& l : lines) {
-            const int w = line_width(m, l.text, tab_width);
+            const std::vector<int> adv = run_advances(font, l.text.data(), static_cast<int>(l.text.size()), tabs);
+            const int w = std::accumulate(adv.begin(), adv.end(), 0);
             int x = dr.left;
             if (format & DT_CENTER)
                 x = dr.left + (dr.right - dr.left - w) / 2;
             else if (format & DT_RIGHT)
                 x = dr.right - w;
-            // Tabs become advances to the next stop.
-            std::vector<int> adv;
-            int pos = 0;
-            for (unsigned char c : l.text) {
-                const int next = (c == '\t' && tab_width > 0) ? (pos / tab_width + 1) * tab_width : pos + m.advance(c);
-                adv.push_back(next - pos);
-                pos = next;
-            }
-            std::string shown = l.text;
-            for (char& c : shown)
-                if (c == '\t') c = ' ';
-            draw_run(painter, m, x, ly, shown.data(), static_cast<int>(shown.size()), adv.data(), opaque, clip, l.underline);
+            draw_run(painter, font, x, ly, l.text.data(), static_cast<int>(l.text.size()), adv, opaque, clip, l.underline);
             ly += line_height;
         }
     }

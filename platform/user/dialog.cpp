@@ -146,14 +146,18 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGP
     auto state = std::make_unique<DialogState>();
     state->template_name = name;
     state->proc = proc;
+    // Dialog units come from the dialog's own font, else from the system font.
     HFONT font = 0;
     int bx = 8, by = 16;
     if ((t->style & DS_SETFONT) && t->point_size) {
-        const int height = -static_cast<int>((t->point_size * 96 + 36) / 72);
+        const HDC screen = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+        const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen) DeleteDC(screen);
+        const int height = -static_cast<int>((t->point_size * dpi + 36) / 72);
         font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
                            t->font_face ? t->font_face : "MS Sans Serif");
-        if (font) measure_font(font, bx, by);
     }
+    measure_font(font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), bx, by);
     state->font = font;
     state->base_x = bx;
     state->base_y = by;
@@ -600,4 +604,8 @@ BOOL MapDialogRect(HWND dialog, RECT* rect) {
     return TRUE;
 }
 
-LONG GetDialogBaseUnits() { return static_cast<LONG>(MAKELONG(8, 16)); }
+LONG GetDialogBaseUnits() {
+    int bx = 8, by = 16;
+    measure_font(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), bx, by);
+    return static_cast<LONG>(MAKELONG(static_cast<WORD>(bx), static_cast<WORD>(by)));
+}
