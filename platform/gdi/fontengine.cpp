@@ -8,7 +8,7 @@
 //   advance of a character = round(its advance * e / u), each on its own
 //   average width = round(the advances of a-z and the space weighted by English letter
 //                   frequency / 1000 * e / u)
-// A positive logical height asks for a cell height h: e = round(h * u / (winAscent + winDescent)).
+// A positive logical height asks for a cell height h: the largest e whose cell is not higher.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -301,9 +301,12 @@ int em_for(const FaceInfo& face, int file, int height) {
     }
     if (height == 0) height = 16;  // the default: a cell as high as the system font's
     if (height < 0) return std::clamp(-height, 1, kMaxEm);
+    // A cell height: the em size it stands for, made smaller while the rounded-up cell is higher.
     const FontFile& f = FontEngine::get().file(file);
-    const long em = std::lround(static_cast<double>(height) * f.units / (f.win_ascent + f.win_descent));
-    return static_cast<int>(std::clamp<long>(em, 1, kMaxEm));
+    const long guess = std::lround(static_cast<double>(height) * f.units / (f.win_ascent + f.win_descent));
+    int em = static_cast<int>(std::clamp<long>(guess, 1, kMaxEm));
+    while (em > 1 && cell_of(file, em) > height) --em;
+    return em;
 }
 
 }  // namespace

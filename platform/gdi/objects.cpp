@@ -137,10 +137,12 @@ Stock& stock() {
             add_object(FontObj{stock_font(12, FW_NORMAL, FIXED_PITCH | FF_MODERN, ANSI_CHARSET, "Courier")}, true);
         st.objects[ANSI_VAR_FONT] = add_object(
             FontObj{stock_font(12, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, "MS Sans Serif")}, true);
+        // The system font is drawn regular: its average width of 8 and height of 16 are the dialog
+        // base units of dialogs without a font of their own.
         st.objects[SYSTEM_FONT] =
-            add_object(FontObj{stock_font(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, "System")}, true);
+            add_object(FontObj{stock_font(16, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, "System")}, true);
         st.objects[DEVICE_DEFAULT_FONT] =
-            add_object(FontObj{stock_font(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, "System")}, true);
+            add_object(FontObj{stock_font(16, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, "System")}, true);
         st.objects[SYSTEM_FIXED_FONT] =
             add_object(FontObj{stock_font(16, FW_NORMAL, FIXED_PITCH | FF_MODERN, ANSI_CHARSET, "Fixedsys")}, true);
         st.objects[DEFAULT_GUI_FONT] = add_object(

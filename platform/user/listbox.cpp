@@ -850,7 +850,10 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         s->font = static_cast<HFONT>(wparam);
         if (s->edit) SendMessageA(s->edit, WM_SETFONT, wparam, lparam);
         if (!l.owner_draw && s->font && (s = state_of<ComboState>(h))) {
+            // The field follows the font's height; field and list together keep their height.
+            const int total = field_height(*s) + s->list_height;
             s->list.fit_to_font(s->font);
+            if (s->list_height > 0) s->list_height = std::max(0, total - field_height(*s));
             fit_combo_field(h, *s);
         }
         return 0;

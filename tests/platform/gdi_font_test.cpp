@@ -1,0 +1,231 @@
+// Fonts of the drawing core: the metrics of each face and size, the mapping of face names and
+// heights, enumeration of the fixed face set, and the start without font files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+// An information context with one font selected for the duration of a test.
+struct FontDc {
+    HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    HFONT font = 0;
+    HGDIOBJ old = 0;
+    FontDc(const char* face, int height, int weight = FW_NORMAL, BYTE pitch_family = 0) {
+        font = CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, pitch_family, face);
+        old = SelectObject(dc, font);
+    }
+    ~FontDc() {
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+    }
+    TEXTMETRICA metrics() const {
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        return tm;
+    }
+    int width(const char* text) const {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(std::char_traits<char>::length(text)), &size);
+        return size.cx;
+    }
+    std::string face() const {
+        char name[LF_FACESIZE] = {};
+        GetTextFaceA(dc, sizeof name, name);
+        return name;
+    }
+};
+
+// Metrics of the Liberation files at the sizes the program uses (96 pixels per inch: 8, 10, 12
+// and 16 points), with the advance of "W" and the widths of two sample texts.
+struct MetricCase {
+    const char* face;
+    int height;
+    int weight;
+    int tm_height, ascent, descent, internal, external, average, maximum;
+    int w_advance;
+    int fox;    // "The quick brown fox"
+    int total;  // "Grand total: 1,234.50"
+};
+constexpr MetricCase kMetrics[] = {
+    {"Arial", -11, FW_NORMAL, 13, 10, 3, 2, 0, 5, 11, 10, 99, 102},
+    {"Arial", -11, FW_BOLD, 13, 10, 3, 2, 0, 5, 11, 10, 109, 109},
+    {"Arial", -16, FW_NORMAL, 19, 15, 4, 3, 1, 7, 16, 15, 143, 148},
+    {"Arial", -16, FW_BOLD, 19, 15, 4, 3, 1, 8, 16, 15, 155, 155},
+    {"Arial", -32, FW_NORMAL, 36, 29, 7, 4, 1, 14, 32, 30, 289, 304},
+    {"Times New Roman", -13, FW_NORMAL, 15, 12, 3, 2, 1, 5, 13, 12, 113, 116},
+    {"Times New Roman", -21, FW_BOLD, 24, 19, 5, 3, 1, 9, 21, 21, 189, 195},
+    {"Courier New", -13, FW_NORMAL, 15, 11, 4, 2, 0, 8, 8, 8, 152, 168},
+    {"Courier New", -16, FW_BOLD, 19, 14, 5, 3, 0, 10, 10, 10, 190, 210},
+    // The raster faces: 8, 10 and 12 points.
+    {"MS Sans Serif", -11, FW_NORMAL, 13, 10, 3, 2, 0, 5, 11, 10, 99, 102},
+    {"MS Sans Serif", -13, FW_NORMAL, 15, 12, 3, 2, 0, 6, 13, 12, 117, 122},
+    {"MS Sans Serif", -16, FW_BOLD, 19, 15, 4, 3, 1, 8, 16, 15, 155, 155},
+    {"Helv", -13, FW_NORMAL, 15, 12, 3, 2, 0, 6, 13, 12, 117, 122},
+    // A cell height: the largest size whose cell is not higher.
+    {"Arial", 20, FW_NORMAL, 20, 16, 4, 3, 1, 8, 17, 16, 0, 0},
+};
+
+TEST(GdiFont, MetricsOfEachFaceAndSize) {
+    for (const MetricCase& c : kMetrics) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + std::to_string(c.weight));
+        const FontDc f(c.face, c.height, c.weight);
+        const TEXTMETRICA tm = f.metrics();
+        EXPECT_EQ(tm.tmHeight, c.tm_height);
+        EXPECT_EQ(tm.tmAscent, c.ascent);
+        EXPECT_EQ(tm.tmDescent, c.descent);
+        EXPECT_EQ(tm.tmInternalLeading, c.internal);
+        EXPECT_EQ(tm.tmExternalLeading, c.external);
+        EXPECT_EQ(tm.tmAveCharWidth, c.average);
+        EXPECT_EQ(tm.tmMaxCharWidth, c.maximum);
+        EXPECT_EQ(tm.tmWeight, c.weight);
+        int w = 0;
+        EXPECT_TRUE(GetCharWidthA(f.dc, 'W', 'W', &w));
+        EXPECT_EQ(w, c.w_advance);
+        if (c.fox) {
+            EXPECT_EQ(f.width("The quick brown fox"), c.fox);
+            EXPECT_EQ(f.width("Grand total: 1,234.50"), c.total);
+        }
+    }
+}
+
+TEST(GdiFont, ExtentsAreTheSumOfTheAdvances) {
+    std::string all;
+    for (int c = 0x20; c <= 0xFF; ++c) all += static_cast<char>(c);
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "MS Sans Serif"}) {
+        SCOPED_TRACE(face);
+        const FontDc f(face, -13, FW_NORMAL);
+        int widths[0xE0] = {};
+        ASSERT_TRUE(GetCharWidthA(f.dc, 0x20, 0xFF, widths));
+        int sum = 0;
+        for (int w : widths) sum += w;
+        EXPECT_EQ(f.width(all.c_str()), sum);
+        // Every character of the code page has a glyph of its own width (CP1252 0x80 is the euro).
+        EXPECT_GT(widths[0x80 - 0x20], 0);
+        EXPECT_GT(widths[0xE9 - 0x20], 0);
+    }
+    // Courier New is fixed pitch.
+    const FontDc mono("Courier New", -13);
+    EXPECT_EQ(mono.width("iiii"), mono.width("WWWW"));
+}
+
+TEST(GdiFont, FaceNamesAndHeightsMapOntoTheSet) {
+    struct Case {
+        const char* requested;
+        BYTE pitch_family;
+        const char* face;
+    };
+    constexpr Case kFaces[] = {
+        {"arial", 0, "Arial"},                             // names compare without regard to case
+        {"Tms Rmn", VARIABLE_PITCH | FF_ROMAN, "Times New Roman"},
+        {"Courier", FIXED_PITCH | FF_MODERN, "Courier New"},
+        {"No Such Face", 0, "Arial"},
+        {"System", 0, "System"},
+    };
+    for (const Case& c : kFaces) {
+        SCOPED_TRACE(c.requested);
+        EXPECT_EQ(FontDc(c.requested, -13, FW_NORMAL, c.pitch_family).face(), c.face);
+    }
+    // A raster face takes the largest of its sizes not above the request, else its smallest.
+    struct Size {
+        int height;
+        int tm_height;
+    };
+    constexpr Size kSizes[] = {{-9, 13}, {-12, 13}, {-13, 15}, {-15, 15}, {-40, 19}, {14, 13}, {16, 15}, {0, 13}};
+    for (const Size& s : kSizes) {
+        SCOPED_TRACE(s.height);
+        EXPECT_EQ(FontDc("MS Sans Serif", s.height).metrics().tmHeight, s.tm_height);
+    }
+    // The stock system font: a cell of 16 and an average width of 6.
+    const HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    EXPECT_EQ(tm.tmHeight, 16);
+    DeleteDC(dc);
+}
+
+TEST(GdiFont, HeightsGoThroughTheMappingMode) {
+    // Two device pixels per logical unit: a character height of 8 units is drawn 16 pixels high
+    // and measured back in logical units.
+    FontDc f("Arial", -8);
+    SetMapMode(f.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(f.dc, 1, 1, nullptr);
+    SetViewportExtEx(f.dc, 2, 2, nullptr);
+    const TEXTMETRICA tm = f.metrics();
+    EXPECT_EQ(tm.tmHeight, 10);  // 19 pixels
+    EXPECT_EQ(tm.tmAscent, 8);   // 15 pixels
+    const int logical = f.width("The quick brown fox");
+    SetViewportExtEx(f.dc, 1, 1, nullptr);
+    const FontDc device("Arial", -16);
+    EXPECT_EQ(logical, (device.width("The quick brown fox") + 1) / 2);
+}
+
+struct Seen {
+    std::vector<std::string> faces;
+    std::vector<int> heights;
+    std::vector<DWORD> types;
+    int stop_after = 1000;
+};
+
+int collect(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD type, LPARAM data) {
+    auto* seen = reinterpret_cast<Seen*>(data);
+    seen->faces.push_back(lf->lfFaceName);
+    seen->heights.push_back(tm->tmHeight - tm->tmInternalLeading);
+    seen->types.push_back(type);
+    return --seen->stop_after > 0;
+}
+
+TEST(GdiFont, EnumerationAnswersTheFixedSet) {
+    const HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(SetMapperFlags(dc, ASPECT_FILTERING), 0u);
+    EXPECT_EQ(SetMapperFlags(dc, ASPECT_FILTERING), ASPECT_FILTERING);
+    Seen all;
+    EXPECT_EQ(EnumFontsA(dc, nullptr, collect, reinterpret_cast<LPARAM>(&all)), 1);
+    EXPECT_EQ(all.faces, (std::vector<std::string>{"Arial", "Courier New", "Helv", "MS Sans Serif", "Times New Roman"}));
+    EXPECT_EQ(all.types, (std::vector<DWORD>{TRUETYPE_FONTTYPE, TRUETYPE_FONTTYPE, RASTER_FONTTYPE, RASTER_FONTTYPE,
+                                            TRUETYPE_FONTTYPE}));
+    // A raster face: its three sizes, whose character heights give 8, 10 and 12 points at the
+    // 96 pixels per inch it reports.
+    Seen raster;
+    EnumFontsA(dc, "MS Sans Serif", collect, reinterpret_cast<LPARAM>(&raster));
+    EXPECT_EQ(raster.heights, (std::vector<int>{11, 13, 16}));
+    // A scalable face: its four styles.
+    Seen styles;
+    EnumFontsA(dc, "Times New Roman", collect, reinterpret_cast<LPARAM>(&styles));
+    EXPECT_EQ(styles.faces.size(), 4u);
+    // The callback's 0 stops the enumeration and is answered; an unknown face enumerates nothing.
+    Seen first;
+    first.stop_after = 1;
+    EXPECT_EQ(EnumFontsA(dc, nullptr, collect, reinterpret_cast<LPARAM>(&first)), 0);
+    EXPECT_EQ(first.faces.size(), 1u);
+    Seen none;
+    EXPECT_EQ(EnumFontsA(dc, "System", collect, reinterpret_cast<LPARAM>(&none)), 1);
+    EXPECT_EQ(EnumFontsA(dc, "Wingdings", collect, reinterpret_cast<LPARAM>(&none)), 1);
+    EXPECT_TRUE(none.faces.empty());
+    EXPECT_EQ(EnumFontsA(0, nullptr, collect, 0), 0);
+    DeleteDC(dc);
+}
+
+// Without the Liberation files the layer stops at the first font it needs, naming the package.
+TEST(GdiFontDeathTest, MissingFontFilesStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string conf = testing::TempDir() + "no_fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-font-dir</dir>"
+                           "<cachedir>/nonexistent-font-cache</cachedir></fontconfig>\n";
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+            const HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+            TEXTMETRICA tm{};
+            GetTextMetricsA(dc, &tm);
+        },
+        testing::ExitedWithCode(1), "fonts-liberation2");
+}
+
+}  // namespace
