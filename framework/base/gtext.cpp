@@ -1,6 +1,7 @@
 // Global-memory texts, blank-aware comparison and the text iterator (see gtext.h).
 #include "framework/base/gtext.h"
 
+#include <array>
 #include <cstring>
 
 #include "framework/base/mem.h"
@@ -18,7 +19,15 @@ constexpr bool word_break_table_entry(unsigned char c) {
            c == '{' || c == '}';
 }
 
-bool is_word_break(char c) { return word_break_table_entry(static_cast<unsigned char>(c)); }
+// The characters at which a word ends (a break, a line end or the terminator), looked up at once:
+// word wrapping walks every character of long texts.
+constexpr auto kWordEnd = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = c == 0 || c == '\r' || c == '\n' || word_break_table_entry(static_cast<unsigned char>(c));
+    return t;
+}();
+bool ends_word(char c) { return kWordEnd[static_cast<unsigned char>(c)]; }
 
 // Moves past one line end: one CR, then one LF.
 const char* skip_line_end(const char* p) {
@@ -110,7 +119,7 @@ const char* textiter_next_word(int* length, int* line_ended) {
         return nullptr;
     }
     const char* p = start;
-    while (*p != '\0' && !is_line_end(*p) && !is_word_break(*p)) ++p;
+    while (!ends_word(*p)) ++p;
     if (is_line_end(*p)) {
         if (length != nullptr) *length = static_cast<int>(p - start);
         if (line_ended != nullptr) *line_ended = 1;

@@ -63,7 +63,18 @@ public:
 
     HDC dc() const { return dc_; }
     bool metrics(TEXTMETRICA& tm) const { return dc_ && GetTextMetricsA(dc_, &tm); }
-    int width(const char* text, int length) const {
+    // The width of a piece of one line. In MM_TEXT the sum of the character widths is the
+    // extent, so that pieces are measured without a call each.
+    int width(const char* text, int length) {
+        if (!widths_read_) {
+            widths_read_ = true;
+            has_widths_ = dc_ && GetMapMode(dc_) == MM_TEXT && GetCharWidthA(dc_, 0, 255, widths_);
+        }
+        if (has_widths_) {
+            int w = 0;
+            for (int i = 0; i < length; ++i) w += widths_[static_cast<unsigned char>(text[i])];
+            return w;
+        }
         SIZE size{};
         return dc_ && GetTextExtentPoint32A(dc_, text, length, &size) ? size.cx : 0;
     }
@@ -73,6 +84,9 @@ private:
     HDC dc_ = 0;
     HDC window_dc_ = 0;
     HGDIOBJ old_ = 0;
+    bool widths_read_ = false;
+    bool has_widths_ = false;
+    int widths_[256] = {};
 };
 
 int line_height(const TEXTMETRICA& tm) { return tm.tmHeight + tm.tmExternalLeading; }
@@ -107,7 +121,7 @@ public:
 };
 
 // Width and height of the wrapped text on a measuring DC.
-void wrap_size(const Measure& m, const TEXTMETRICA& tm, const char* text, int wrap_width, int* width, int* height) {
+void wrap_size(Measure& m, const TEXTMETRICA& tm, const char* text, int wrap_width, int* width, int* height) {
     const int lh = line_height(tm);
     int total = lh, widest = 0, current = 0;
     bool has_chars = false;
@@ -265,7 +279,7 @@ int dc_text_height_unzoomed(DrawContext* c, HFONT font, const char* text) {
 
 int dc_wrap_extent(DrawContext* c, HFONT font, const char* text, int wrap_width, int* width, int* height) {
     if (!drawable(c) || !text) return 0;
-    const Measure m(c, font);
+    Measure m(c, font);
     TEXTMETRICA tm{};
     m.metrics(tm);
     wrap_size(m, tm, text, wrap_width, width, height);
@@ -385,7 +399,7 @@ void dc_draw_text_lines(DrawContext* c, Rect* rect, const char* text, int length
             if (room && inside()) draw(p, n);
             y += step;
         };
-        const Measure m(c, 0);
+        Measure m(c, 0);
         const char* end = s.c_str() + s.size();
         const char* line_start = s.c_str();
         int pending = 0, pending_width = 0;

@@ -361,6 +361,7 @@ const RealFont& realize_dc_font(const DcObj& dc) {
     if (!lf) lf = &fallback;
     // The height is a logical length on the y axis.
     const DcState& s = dc.state;
+    if (s.window_ext.cy == s.viewport_ext.cy) return realize_font(*lf, lf->lfHeight);
     const double scale = std::fabs(static_cast<double>(s.viewport_ext.cy) / s.window_ext.cy);
     const long h = std::lround(std::fabs(static_cast<double>(lf->lfHeight)) * scale);
     const int device = static_cast<int>(std::min<long>(h, 1L << 20)) * (lf->lfHeight < 0 ? -1 : 1);
