@@ -34,20 +34,16 @@ FontSpec g_default_spec{};
 HFONT g_default_font = 0;
 bool g_opened = false;
 
-FontCacheEntry* row_of(HFONT font) {
-    if (!font || !g_table) return nullptr;
-    for (int i = 0; i < list_count(g_table); ++i) {
-        auto* row = static_cast<FontCacheEntry*>(list_at(g_table, i));
-        if (row->font == font) return row;
-    }
-    return nullptr;
-}
-
 int row_index_of(HFONT font) {
     if (!font || !g_table) return -1;
     for (int i = 0; i < list_count(g_table); ++i)
         if (static_cast<FontCacheEntry*>(list_at(g_table, i))->font == font) return i;
     return -1;
+}
+
+FontCacheEntry* row_of(HFONT font) {
+    const int i = row_index_of(font);
+    return i < 0 ? nullptr : static_cast<FontCacheEntry*>(list_at(g_table, i));
 }
 
 // A character height in pixels as the 16-bit height field holds it: truncated toward zero, clamped.

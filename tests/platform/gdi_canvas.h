@@ -1,6 +1,8 @@
 // A white 32-bit bitmap selected into a memory DC, for the drawing tests to paint on and read back.
 #pragma once
 
+#include <algorithm>
+
 #include "platform/gdi/gdi.h"
 
 struct BitmapCanvas {
@@ -18,6 +20,28 @@ struct BitmapCanvas {
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
+    }
+    // The pixels of the colour in [x0, x1) x [y0, y1) (x1, y1 of -1: the canvas's edge).
+    int count(COLORREF colour, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+        if (x1 < 0) x1 = w;
+        if (y1 < 0) y1 = h;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += GetPixel(dc, x, y) == colour;
+        return n;
+    }
+    // The box of the pixels of the colour; right and bottom are -1 when there are none.
+    RECT extent(COLORREF colour) const {
+        RECT r{w, h, -1, -1};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (GetPixel(dc, x, y) == colour) {
+                    r.left = std::min<LONG>(r.left, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1);
+                    r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        return r;
     }
     BitmapCanvas(const BitmapCanvas&) = delete;
     BitmapCanvas& operator=(const BitmapCanvas&) = delete;

@@ -11,27 +11,6 @@ namespace {
 
 struct Canvas : BitmapCanvas {
     using BitmapCanvas::BitmapCanvas;
-    int count(COLORREF colour, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
-        if (x1 < 0) x1 = w;
-        if (y1 < 0) y1 = h;
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += GetPixel(dc, x, y) == colour;
-        return n;
-    }
-    // The leftmost and rightmost columns and the top and bottom rows holding the colour.
-    RECT extent(COLORREF colour) const {
-        RECT r{w, h, -1, -1};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (GetPixel(dc, x, y) == colour) {
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                }
-        return r;
-    }
     SIZE size_of(const char* text) const {
         SIZE s{};
         GetTextExtentPoint32A(dc, text, static_cast<int>(std::char_traits<char>::length(text)), &s);

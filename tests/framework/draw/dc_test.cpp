@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,16 +47,8 @@ protected:
         dc_forget_display_settings();
     }
 
-    void write_settings(const std::string& lines) const {
-        std::ofstream out(dir_.file("MVQLK.INI"), std::ios::binary);
-        out << "[Morvanta/QLK]\r\n" << lines;
-    }
-    std::string settings_text() const {
-        std::ifstream in(dir_.file("MVQLK.INI"), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write_settings(const std::string& lines) const { dir_.write("MVQLK.INI", "[Morvanta/QLK]\r\n" + lines); }
+    std::string settings_text() const { return dir_.read("MVQLK.INI"); }
     // Paints the surface with a pattern of colours, so that an inversion shows everywhere.
     void paint_pattern() const {
         gdi::Surface* s = gdi_dc_surface(mem_dc_);

@@ -13,6 +13,7 @@
 #include "platform/kernel/display.h"
 #include "platform/user/user.h"
 #include "resources/resources.h"
+#include "tests/platform/gdi_canvas.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(dir_.path().empty());
         resources_install();
-        mem_ = CreateCompatibleDC(0);
-        bitmap_ = CreateBitmap(kW, kH, 1, 32, nullptr);
-        old_ = SelectObject(mem_, bitmap_);
-        PatBlt(mem_, 0, 0, kW, kH, WHITENESS);
         c_ = dc_create(0, mem_);
         const FontSpec s{"Arial", 10, 1};
         font_ = font_get(&s);
@@ -38,9 +35,6 @@ protected:
         dc_set_widen_text(1);
         SelectObject(mem_, GetStockObject(SYSTEM_FONT));
         dc_destroy(c_);
-        SelectObject(mem_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(mem_);
         font_close();
         gdi_pen_cache_free();
         gdi_brush_cache_free();
@@ -57,19 +51,7 @@ protected:
         dc_text_metrics(c_, 0, nullptr, &h, nullptr, nullptr, nullptr);
         return h;
     }
-    // The box of the ink of the text colour.
-    RECT ink() const {
-        RECT r{kW, kH, -1, -1};
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                if (GetPixel(mem_, x, y) == kInk) {
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                }
-        return r;
-    }
+    RECT ink() const { return canvas_.extent(kInk); }
     bool blank() const { return ink().right < 0; }
     void clear() const { PatBlt(mem_, 0, 0, kW, kH, WHITENESS); }
     void draw(Rect r, const char* text, int flags, bool lines = false) {
@@ -82,9 +64,8 @@ protected:
     }
 
     TempDir dir_{"mvqlk-dctext", TempDir::Use::WindowsDirectory};
-    HDC mem_ = 0;
-    HBITMAP bitmap_ = 0;
-    HGDIOBJ old_ = 0;
+    BitmapCanvas canvas_{kW, kH};
+    HDC mem_ = canvas_.dc;
     DrawContext* c_ = nullptr;
     HFONT font_ = 0;
 };

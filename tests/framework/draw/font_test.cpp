@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,16 +66,8 @@ protected:
         g_printer_dc = true;
         platform_user_reset();
     }
-    void write_settings(const std::string& lines) const {
-        std::ofstream out(dir_.file("MVQLK.INI"), std::ios::binary);
-        out << "[Morvanta/QLK]\r\n" << lines;
-    }
-    std::string settings_text() const {
-        std::ifstream in(dir_.file("MVQLK.INI"), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write_settings(const std::string& lines) const { dir_.write("MVQLK.INI", "[Morvanta/QLK]\r\n" + lines); }
+    std::string settings_text() const { return dir_.read("MVQLK.INI"); }
     TempDir dir_{"mvqlk-font", TempDir::Use::WindowsDirectory};
 };
 

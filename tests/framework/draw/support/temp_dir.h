@@ -17,6 +17,9 @@ public:
     const std::string& path() const { return path_; }
     // A file in the directory.
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Writes the file's bytes; answers its bytes (empty when it cannot be read).
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
 
 private:
     std::string path_;
