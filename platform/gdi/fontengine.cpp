@@ -311,18 +311,22 @@ int em_for(const FaceInfo& face, int file, int height) {
 
 }  // namespace
 
-const RealFont& realize_font(const LOGFONTA& lf, int device_height) {
+const RealFont& realize_font(const LOGFONTA& lf, int device_height, bool raster_faces) {
     static std::map<std::tuple<const FaceInfo*, int, int, int, int>, RealFont> cache;
     // The last request is remembered: text is measured piece by piece with one font.
     static LOGFONTA last_lf{};
     static int last_height = 0;
+    static bool last_raster = true;
     static const RealFont* last = nullptr;
-    if (last && last_height == device_height && std::memcmp(&last_lf, &lf, sizeof lf) == 0) return *last;
+    if (last && last_height == device_height && last_raster == raster_faces &&
+        std::memcmp(&last_lf, &lf, sizeof lf) == 0)
+        return *last;
 
     char name[LF_FACESIZE + 1] = {};
     std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
     const FaceInfo* face = find_face(name);
     if (!face) face = &mapped_face(lf.lfPitchAndFamily);
+    if (face->raster() && !raster_faces) face = &mapped_face(face->pitch_family);
     const int weight = lf.lfWeight > 0 ? std::min<LONG>(lf.lfWeight, 1000) : FW_NORMAL;
     const bool bold = weight >= FW_SEMIBOLD;
     const bool italic = lf.lfItalic != 0;
@@ -340,8 +344,14 @@ const RealFont& realize_font(const LOGFONTA& lf, int device_height) {
     }
     last_lf = lf;
     last_height = device_height;
+    last_raster = raster_faces;
     last = &f;
     return f;
+}
+
+bool has_raster_faces(const DcObj& dc) {
+    const int technology = dc.display_device ? DT_RASDISPLAY : dc.caps.technology;
+    return technology != DT_RASPRINTER && technology != DT_PLOTTER;
 }
 
 const LOGFONTA* selected_logfont(const DcObj& dc) {
@@ -361,11 +371,12 @@ const RealFont& realize_dc_font(const DcObj& dc) {
     if (!lf) lf = &fallback;
     // The height is a logical length on the y axis.
     const DcState& s = dc.state;
-    if (s.window_ext.cy == s.viewport_ext.cy) return realize_font(*lf, lf->lfHeight);
+    const bool raster = has_raster_faces(dc);
+    if (s.window_ext.cy == s.viewport_ext.cy) return realize_font(*lf, lf->lfHeight, raster);
     const double scale = std::fabs(static_cast<double>(s.viewport_ext.cy) / s.window_ext.cy);
     const long h = std::lround(std::fabs(static_cast<double>(lf->lfHeight)) * scale);
     const int device = static_cast<int>(std::min<long>(h, 1L << 20)) * (lf->lfHeight < 0 ? -1 : 1);
-    return realize_font(*lf, lf->lfHeight != 0 && device == 0 ? (lf->lfHeight < 0 ? -1 : 1) : device);
+    return realize_font(*lf, lf->lfHeight != 0 && device == 0 ? (lf->lfHeight < 0 ? -1 : 1) : device, raster);
 }
 
 TEXTMETRICA device_text_metrics(const RealFont& font) {

@@ -1,8 +1,8 @@
 // Font enumeration over the layer's fixed face set (fonts.h) and the font mapper's flags.
 //
 // A raster face reports each of its sizes; a scalable face reports its four styles (regular, bold,
-// italic, bold italic) at a cell of 16 pixels. Printers get the scalable faces only: the raster
-// faces were made for the screen.
+// italic, bold italic) at a cell of 16 pixels. Printers and plotters get the scalable faces only:
+// the raster faces were made for the screen.
 #include <cstdlib>
 #include <cstring>
 
@@ -59,7 +59,7 @@ int EnumFontsA(HDC handle, LPCSTR face_name, FONTENUMPROCA proc, LPARAM data) {
     DcObj* dc = find_dc(handle);
     if (!dc || !proc) return 0;
     ensure_font_files();
-    const bool display = device_caps(*dc).technology == DT_RASDISPLAY;
+    const bool raster_faces = has_raster_faces(*dc);
     const FaceInfo* wanted = face_name ? find_face(face_name) : nullptr;
     if (face_name && (!wanted || !wanted->enumerated)) return 1;
     int answer = 1;
@@ -68,7 +68,7 @@ int EnumFontsA(HDC handle, LPCSTR face_name, FONTENUMPROCA proc, LPARAM data) {
         return answer != 0;
     };
     for (const FaceInfo& face : enumerated_faces()) {
-        if (face.raster() && !display) continue;
+        if (face.raster() && !raster_faces) continue;
         if (wanted && wanted != &face) continue;
         if (face.raster()) {
             for (int em : face.heights) {

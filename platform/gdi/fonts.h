@@ -88,8 +88,11 @@ struct RealFont {
 
 // The font described by a LOGFONTA at a device height (the logical lfHeight already taken through
 // the mapping mode: negative for a character height, positive for a cell height, 0 for the
-// default size). The result lives as long as the process.
-const RealFont& realize_font(const LOGFONTA& font, int device_height);
+// default size). Without raster faces (printers) a raster face is drawn with the scalable face of
+// its family. The result lives as long as the process.
+const RealFont& realize_font(const LOGFONTA& font, int device_height, bool raster_faces = true);
+// Whether a DC's device has the raster faces: printers and plotters do not.
+bool has_raster_faces(const DcObj& dc);
 // The font selected into a DC, realised through its mapping mode (the stock system font when the
 // DC has none).
 const RealFont& realize_dc_font(const DcObj& dc);

@@ -549,10 +549,10 @@ LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int length, int tab_count
 DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int length, int tab_count, const int* tab_positions);
 
 // Font enumeration: the layer's fixed face set ("Arial", "Courier New", "Helv", "MS Sans Serif",
-// "Times New Roman"; raster faces only on displays and memory DCs). Without a face name, one font
-// of each face; with one, each size of a raster face or each style of a scalable one. The metrics
-// are in the DC's logical units. Answers the callback's last answer (enumeration stops at 0), 1
-// when nothing was enumerated, 0 for a bad DC or callback.
+// "Times New Roman"; printers have no raster faces and draw them with a scalable face). Without a
+// face name, one font of each face; with one, each size of a raster face or each style of a
+// scalable one. The metrics are in the DC's logical units. Answers the callback's last answer
+// (enumeration stops at 0), 1 when nothing was enumerated, 0 for a bad DC or callback.
 constexpr DWORD RASTER_FONTTYPE = 0x0001;
 constexpr DWORD DEVICE_FONTTYPE = 0x0002;
 constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;

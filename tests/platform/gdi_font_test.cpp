@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/objects.h"
 
 namespace {
 
@@ -209,6 +210,32 @@ TEST(GdiFont, EnumerationAnswersTheFixedSet) {
     EXPECT_EQ(EnumFontsA(dc, "Wingdings", collect, reinterpret_cast<LPARAM>(&none)), 1);
     EXPECT_TRUE(none.faces.empty());
     EXPECT_EQ(EnumFontsA(0, nullptr, collect, 0), 0);
+    DeleteDC(dc);
+}
+
+TEST(GdiFont, PrintersHaveNoRasterFaces) {
+    // A printer's information context, as the printer service makes one.
+    gdi::DcObj info;
+    info.kind = gdi::DcKind::Info;
+    info.display_device = false;
+    info.caps.technology = DT_RASPRINTER;
+    info.caps.dpi_x = info.caps.dpi_y = 300;
+    const HDC dc = gdi::add_object(info);
+    Seen all;
+    EnumFontsA(dc, nullptr, collect, reinterpret_cast<LPARAM>(&all));
+    EXPECT_EQ(all.faces, (std::vector<std::string>{"Arial", "Courier New", "Times New Roman"}));
+    // A raster face is drawn with the scalable face of its family, at the size asked for.
+    const HFONT font = CreateFontA(-50, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    const HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    EXPECT_STREQ(face, "Arial");
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 50);
+    EXPECT_EQ(tm.tmDigitizedAspectY, 300);
+    SelectObject(dc, old);
+    DeleteObject(font);
     DeleteDC(dc);
 }
 
