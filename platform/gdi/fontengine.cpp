@@ -63,6 +63,7 @@ constexpr int kSpaceWeight = 166;
 
 // Fonts beyond this em size are drawn at it: a glyph image grows with the square of the size.
 constexpr int kMaxEm = 1024;
+constexpr int kMaxHeight = 1 << 20;
 
 struct FontFile {
     std::string path;
@@ -331,7 +332,8 @@ const RealFont& realize_font(const LOGFONTA& lf, int device_height, bool raster_
     const bool bold = weight >= FW_SEMIBOLD;
     const bool italic = lf.lfItalic != 0;
     const int file = static_cast<int>(face->family) * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
-    const int em = em_for(*face, file, device_height);
+    // Heights far beyond any em size are cut first, so that negating them cannot overflow.
+    const int em = em_for(*face, file, std::clamp(device_height, -kMaxHeight, kMaxHeight));
     const int attributes = (lf.lfUnderline ? 1 : 0) | (lf.lfStrikeOut ? 2 : 0) | (italic ? 4 : 0);
     RealFont& f = cache[{face, file, em, attributes, weight}];
     if (!f.strike) {
@@ -375,7 +377,7 @@ const RealFont& realize_dc_font(const DcObj& dc) {
     if (s.window_ext.cy == s.viewport_ext.cy) return realize_font(*lf, lf->lfHeight, raster);
     const double scale = std::fabs(static_cast<double>(s.viewport_ext.cy) / s.window_ext.cy);
     const long h = std::lround(std::fabs(static_cast<double>(lf->lfHeight)) * scale);
-    const int device = static_cast<int>(std::min<long>(h, 1L << 20)) * (lf->lfHeight < 0 ? -1 : 1);
+    const int device = static_cast<int>(std::min<long>(h, kMaxHeight)) * (lf->lfHeight < 0 ? -1 : 1);
     return realize_font(*lf, lf->lfHeight != 0 && device == 0 ? (lf->lfHeight < 0 ? -1 : 1) : device, raster);
 }
 

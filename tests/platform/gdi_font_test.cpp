@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,11 @@ TEST(GdiFont, FaceNamesAndHeightsMapOntoTheSet) {
         SCOPED_TRACE(s.height);
         EXPECT_EQ(FontDc("MS Sans Serif", s.height).metrics().tmHeight, s.tm_height);
     }
-    // The stock system font: a cell of 16 and an average width of 6.
+    // Heights beyond the largest size are drawn at it, the most negative one too.
+    EXPECT_EQ(FontDc("Arial", std::numeric_limits<int>::min()).metrics().tmHeight,
+              FontDc("Arial", -5000).metrics().tmHeight);
+    EXPECT_GT(FontDc("Times New Roman", 1 << 30).metrics().tmHeight, 1000);
+    // The stock system font: a cell of 16.
     const HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
