@@ -167,13 +167,26 @@ TEST_F(DialogTest, QuitInsideTheDialogEndsItAndReachesTheOuterLoop) {
 TEST_F(DialogTest, DialogUnitsFollowTheFont) {
     const HWND dlg = CreateDialogIndirectParamA(0, &kDialog, owner_, options_proc, 0);
     ASSERT_TRUE(dlg);
+    // MS Sans Serif 8 points: the average width of A-Z a-z is 6, the height 13.
     RECT r{0, 0, 4, 8};
     ASSERT_TRUE(MapDialogRect(dlg, &r));
-    EXPECT_GT(r.right, 0);
-    EXPECT_GT(r.bottom, 0);
+    EXPECT_EQ(r.right, 6);
+    EXPECT_EQ(r.bottom, 13);
     RECT client;
     GetClientRect(dlg, &client);
     EXPECT_EQ(client.right, 120 * r.right / 4);
+    // Without a font of its own a dialog measures in the system font's units.
+    DialogTemplate plain = kDialog;
+    plain.style &= ~DS_SETFONT;
+    const HWND system = CreateDialogIndirectParamA(0, &plain, owner_, options_proc, 0);
+    ASSERT_TRUE(system);
+    RECT s{0, 0, 4, 8};
+    MapDialogRect(system, &s);
+    const LONG units = GetDialogBaseUnits();
+    EXPECT_EQ(s.right, LOWORD(static_cast<DWORD>(units)));
+    EXPECT_EQ(s.bottom, HIWORD(static_cast<DWORD>(units)));
+    EXPECT_EQ(units, static_cast<LONG>(MAKELONG(8, 16)));
+    DestroyWindow(system);
     EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
     SetDlgItemInt(dlg, 101, static_cast<UINT>(-12), TRUE);
     BOOL ok = FALSE;
