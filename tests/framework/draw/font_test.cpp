@@ -83,7 +83,8 @@ TEST_F(FontTest, TableSharesFontsAndCountsReferences) {
     EXPECT_EQ(font_add_ref(f), 1);
     EXPECT_EQ(font_release(f), 1);
     EXPECT_EQ(row(rows - 1)->count, 1);
-    // The last reference deletes the font and its row; the spec then makes a new row.
+    // The last reference deletes the font and its row; the same face, size and style then make a
+    // new row.
     EXPECT_EQ(font_release(f), 1);
     EXPECT_EQ(list_count(font_cache_list()), rows - 1);
     EXPECT_EQ(GetObjectA(f, 0, nullptr), 0);
