@@ -24,7 +24,8 @@ constexpr bool word_break_table_entry(unsigned char c) {
 constexpr auto kWordEnd = [] {
     std::array<bool, 256> t{};
     for (int c = 0; c < 256; ++c)
-        t[static_cast<std::size_t>(c)] = c == 0 || c == '\r' || c == '\n' || word_break_table_entry(static_cast<unsigned char>(c));
+        t[static_cast<std::size_t>(c)] =
+            c == 0 || c == '\r' || c == '\n' || word_break_table_entry(static_cast<unsigned char>(c));
     return t;
 }();
 bool ends_word(char c) { return kWordEnd[static_cast<unsigned char>(c)]; }

@@ -366,7 +366,8 @@ void dc_draw_text_lines(DrawContext* c, Rect* rect, const char* text, int length
         else
             h = dc_text_height(c, 0, s.c_str());
         if (vertical(flags) == TEXT_VCENTER)
-            y = down ? std::max(r.y0, r.y0 + ((r.y1 - r.y0 - h + 1) >> 1)) : std::min(r.y1, r.y1 - ((r.y1 - r.y0 - h + 1) >> 1));
+            y = down ? std::max(r.y0, r.y0 + ((r.y1 - r.y0 - h + 1) >> 1))
+                     : std::min(r.y1, r.y1 - ((r.y1 - r.y0 - h + 1) >> 1));
         else
             y = down ? std::max(r.y0, r.y1 - h) : std::min(r.y1, r.y0 + h);
     }

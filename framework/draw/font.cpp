@@ -130,7 +130,8 @@ HFONT font_create_scaled(HFONT font, float scale) {
     if (GetObjectA(font, sizeof lf, &lf) != static_cast<int>(sizeof lf)) return 0;
     const double bump = scale != 1.0f ? 0.4 : 0.0;
     if (const FontCacheEntry* row = row_of(font)) {
-        lf.lfHeight = char_height(static_cast<double>(pixels_per_point() * static_cast<float>(row->size) * scale) + bump);
+        lf.lfHeight =
+            char_height(static_cast<double>(pixels_per_point() * static_cast<float>(row->size) * scale) + bump);
     } else {
         // A font from elsewhere keeps the kind of its height (character or cell height).
         const LONG h = -char_height(std::fabs(static_cast<double>(lf.lfHeight) * scale) + bump);

@@ -21,8 +21,9 @@ constexpr int kNoDistance = 9999;
 
 // The sizes offered for a scalable face: steps of 1 from 4 to 11, of 2 to 18, of 4 to 36, of 8 to
 // 72 and of 16 to 256.
-constexpr std::int32_t kScalableSizes[] = {4,  5,  6,  7,  8,  9,  10, 11,  12,  14,  16,  18,  20,  24,  28,  32,  36,
-                                           40, 48, 56, 64, 72, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240, 256};
+constexpr std::int32_t kScalableSizes[] = {4,   5,   6,   7,   8,   9,   10,  11,  12,  14, 16, 18,
+                                           20,  24,  28,  32,  36,  40,  48,  56,  64,  72, 80, 96,
+                                           112, 128, 144, 160, 176, 192, 208, 224, 240, 256};
 
 constexpr char kDefaultFace[] = "Arial";
 

@@ -31,7 +31,8 @@ constexpr struct {
 constexpr struct {
     int bit;
     char letter;
-} kStyleLetters[] = {{FONT_PLAIN, 'N'}, {FONT_BOLD, 'B'}, {FONT_ITALIC, 'I'}, {FONT_UNDERLINE, 'U'}, {FONT_STRIKEOUT, 'S'}};
+} kStyleLetters[] = {
+    {FONT_PLAIN, 'N'}, {FONT_BOLD, 'B'}, {FONT_ITALIC, 'I'}, {FONT_UNDERLINE, 'U'}, {FONT_STRIKEOUT, 'S'}};
 
 bool field_separator(char c) { return c == ',' || c == ' '; }
 

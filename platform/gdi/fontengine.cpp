@@ -201,13 +201,15 @@ private:
         }
         if (f.win_ascent + f.win_descent <= 0) missing_fonts(f.path + " has no line metrics");
         if (hhea)
-            f.extra_leading = std::max(0, hhea->Ascender - hhea->Descender + hhea->Line_Gap - f.win_ascent - f.win_descent);
+            f.extra_leading =
+                std::max(0, hhea->Ascender - hhea->Descender + hhea->Line_Gap - f.win_ascent - f.win_descent);
         f.underline_position = f.face->underline_position;
         f.underline_thickness = f.face->underline_thickness;
         FT_Select_Charmap(f.face, FT_ENCODING_UNICODE);
         for (int c = 0; c < 256; ++c) {
             const std::size_t i = static_cast<std::size_t>(c);
-            f.glyph_index[i] = c < 0x20 ? 0 : FT_Get_Char_Index(f.face, cp1252::to_unicode(static_cast<unsigned char>(c)));
+            f.glyph_index[i] =
+                c < 0x20 ? 0 : FT_Get_Char_Index(f.face, cp1252::to_unicode(static_cast<unsigned char>(c)));
             FT_Fixed adv = 0;
             FT_Get_Advance(f.face, f.glyph_index[i], FT_LOAD_NO_SCALE, &adv);
             f.advance_units[i] = adv;
@@ -223,9 +225,11 @@ private:
         s->descent = scale_ceil(f.win_descent, em, f.units);
         s->external_leading = scale_round(f.extra_leading, em, f.units);
         for (int c = 0; c < 256; ++c)
-            s->advances_[c] = scale_round(static_cast<double>(f.advance_units[static_cast<std::size_t>(c)]), em, f.units);
+            s->advances_[c] =
+                scale_round(static_cast<double>(f.advance_units[static_cast<std::size_t>(c)]), em, f.units);
         double weighted = kSpaceWeight * static_cast<double>(f.advance_units[' ']);
-        for (int i = 0; i < 26; ++i) weighted += kLetterWeights[i] * static_cast<double>(f.advance_units[static_cast<std::size_t>('a' + i)]);
+        for (int i = 0; i < 26; ++i)
+            weighted += kLetterWeights[i] * static_cast<double>(f.advance_units[static_cast<std::size_t>('a' + i)]);
         s->ave_width = std::max(1, scale_round(weighted / 1000.0, em, f.units));
         s->max_width = *std::max_element(s->advances_ + 0x20, s->advances_ + 256);
         s->line_thickness = std::max(1, scale_round(f.underline_thickness, em, f.units));

@@ -46,7 +46,9 @@ Enumerated describe(HDC handle, const DcObj& dc, const FaceInfo& face, int heigh
     // The metrics in logical units, as the DC measures them.
     const DcState& s = dc.state;
     auto ly = [&](LONG v) {
-        return s.window_ext.cy == s.viewport_ext.cy ? v : static_cast<LONG>(v * std::abs(s.window_ext.cy) / std::abs(s.viewport_ext.cy));
+        return s.window_ext.cy == s.viewport_ext.cy
+                   ? v
+                   : static_cast<LONG>(v * std::abs(s.window_ext.cy) / std::abs(s.viewport_ext.cy));
     };
     for (LONG* v : {&e.tm.tmHeight, &e.tm.tmAscent, &e.tm.tmDescent, &e.tm.tmInternalLeading, &e.tm.tmExternalLeading})
         *v = ly(*v);

@@ -94,7 +94,8 @@ void draw_run(Painter& painter, const RealFont& font, int x, int y, const char* 
         if (c != '\t') {
             const GlyphImage& g = strike.glyph(c);
             for (int row = 0; row < g.height; ++row) {
-                const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width);
+                const std::uint8_t* bits =
+                    g.bits.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width);
                 const int gy = baseline - g.top + row;
                 for (int col = 0; col < g.width;) {
                     if (!bits[col]) {
@@ -148,7 +149,8 @@ int text_out(DcObj& dc, int x, int y, UINT options, const RECT* rect, const char
         box = Region::rect(r.left, r.top, r.right, r.bottom);
     }
     if (painter.ok()) {
-        if (box && (options & ETO_OPAQUE)) painter.for_each(*box, [&](int, int, COLORREF) { return dc.state.bk_colour; });
+        if (box && (options & ETO_OPAQUE))
+            painter.for_each(*box, [&](int, int, COLORREF) { return dc.state.bk_colour; });
         if (length > 0) {
             const POINT o = run_origin(dc, font, at, width);
             draw_run(painter, font, o.x, o.y, text, length, adv, dc.state.bk_mode == OPAQUE,
@@ -234,7 +236,8 @@ BOOL GetCharWidthA(HDC handle, UINT first, UINT last, int* widths) {
     DcObj* dc = find_dc(handle);
     if (!dc || !widths || last < first || last > 0xFF) return FALSE;
     const RealFont& font = realize_dc_font(*dc);
-    for (UINT c = first; c <= last; ++c) widths[c - first] = log_x(dc->state, font.advance(static_cast<unsigned char>(c)));
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = log_x(dc->state, font.advance(static_cast<unsigned char>(c)));
     return TRUE;
 }
 
@@ -265,7 +268,8 @@ LONG TabbedTextOutA(HDC handle, int x, int y, LPCSTR text, int length, int tab_c
     const POINT origin = to_device(dc->state, {tab_origin, 0});
     const TabStops tabs = tabbed_stops(*dc, font, tab_count, tab_positions, origin.x, start.x);
     const int width = text_out(*dc, x, y, 0, nullptr, text, length, nullptr, &tabs);
-    return static_cast<LONG>(MAKELONG(static_cast<WORD>(log_x(dc->state, width)), static_cast<WORD>(log_y(dc->state, font.height()))));
+    return static_cast<LONG>(
+        MAKELONG(static_cast<WORD>(log_x(dc->state, width)), static_cast<WORD>(log_y(dc->state, font.height()))));
 }
 
 DWORD GetTabbedTextExtentA(HDC handle, LPCSTR text, int length, int tab_count, const int* tab_positions) {
@@ -412,12 +416,14 @@ int DrawTextA(HDC handle, LPCSTR text, int length, RECT* rect, UINT format) {
                 x = dr.left + (dr.right - dr.left - w) / 2;
             else if (format & DT_RIGHT)
                 x = dr.right - w;
-            draw_run(painter, font, x, ly, l.text.data(), static_cast<int>(l.text.size()), adv, opaque, clip, l.underline);
+            draw_run(painter, font, x, ly, l.text.data(), static_cast<int>(l.text.size()), adv, opaque, clip,
+                     l.underline);
             ly += line_height;
         }
     }
     const int drawn_bottom = y - dr.top + total;
     const POINT o = to_logical(dc->state, {0, 0});
-    const POINT e = to_logical(dc->state, {0, (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? drawn_bottom : total});
+    const POINT e = to_logical(
+        dc->state, {0, (format & (DT_VCENTER | DT_BOTTOM)) && (format & DT_SINGLELINE) ? drawn_bottom : total});
     return e.y - o.y;
 }

@@ -193,7 +193,8 @@ TEST(GdiFont, EnumerationAnswersTheFixedSet) {
     EXPECT_EQ(SetMapperFlags(dc, ASPECT_FILTERING), ASPECT_FILTERING);
     Seen all;
     EXPECT_EQ(EnumFontsA(dc, nullptr, collect, reinterpret_cast<LPARAM>(&all)), 1);
-    EXPECT_EQ(all.faces, (std::vector<std::string>{"Arial", "Courier New", "Helv", "MS Sans Serif", "Times New Roman"}));
+    EXPECT_EQ(all.faces,
+              (std::vector<std::string>{"Arial", "Courier New", "Helv", "MS Sans Serif", "Times New Roman"}));
     EXPECT_EQ(all.types, (std::vector<DWORD>{TRUETYPE_FONTTYPE, TRUETYPE_FONTTYPE, RASTER_FONTTYPE, RASTER_FONTTYPE,
                                             TRUETYPE_FONTTYPE}));
     // A raster face: its three sizes, whose character heights give 8, 10 and 12 points at the

@@ -181,8 +181,9 @@ TEST(GdiText, TabbedTextMovesToItsStops) {
     };
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.width);
-        const DWORD e = GetTabbedTextExtentA(c.dc, k.text, static_cast<int>(std::char_traits<char>::length(k.text)),
-                                             static_cast<int>(k.stops.size()), k.stops.empty() ? nullptr : k.stops.data());
+        const DWORD e =
+            GetTabbedTextExtentA(c.dc, k.text, static_cast<int>(std::char_traits<char>::length(k.text)),
+                                 static_cast<int>(k.stops.size()), k.stops.empty() ? nullptr : k.stops.data());
         EXPECT_EQ(LOWORD(e), k.width);
         EXPECT_EQ(HIWORD(e), tm.tmHeight);
     }

@@ -28,10 +28,10 @@ struct Page {
         DeleteDC(dc);
     }
     // One line in a font, the next line below it.
-    void line(const char* face, int points, int weight, bool italic, bool underline, bool strike, const std::string& text,
-              COLORREF colour = RGB(0, 0, 0)) {
-        const HFONT font = CreateFontA(-(points * 96 / 72), 0, 0, 0, weight, italic, underline, strike, ANSI_CHARSET, 0, 0,
-                                       0, 0, face);
+    void line(const char* face, int points, int weight, bool italic, bool underline, bool strike,
+              const std::string& text, COLORREF colour = RGB(0, 0, 0)) {
+        const HFONT font = CreateFontA(-(points * 96 / 72), 0, 0, 0, weight, italic, underline, strike, ANSI_CHARSET, 0,
+                                       0, 0, 0, face);
         const HGDIOBJ previous = SelectObject(dc, font);
         SetTextColor(dc, colour);
         TextOutA(dc, 10, y, text.c_str(), static_cast<int>(text.size()));
@@ -63,13 +63,15 @@ int main(int argc, char** argv) {
         Page page(330);
         for (int points : {8, 10, 12, 16, 24})
             page.line(face, points, FW_NORMAL, false, false, false,
-                      std::string(face) + " " + std::to_string(points) + " pt: The quick brown fox jumps over the lazy dog 0123456789");
+                      std::string(face) + " " + std::to_string(points) +
+                          " pt: The quick brown fox jumps over the lazy dog 0123456789");
         page.line(face, 12, FW_BOLD, false, false, false, "Bold: Generate the definition files (PDM model)");
         page.line(face, 12, FW_NORMAL, true, false, false, "Italic: Extended attributes of the table KUVTABL");
         page.line(face, 12, FW_BOLD, true, false, false, "Bold italic: Progress, PowerBuilder, Uniface");
         page.line(face, 12, FW_NORMAL, false, true, false, "Underline: File  Edit  View  Window  Help", RGB(0, 0, 160));
         page.line(face, 12, FW_NORMAL, false, false, true, "Strike out: deleted symbol", RGB(160, 0, 0));
-        page.line(face, 12, FW_NORMAL, false, false, false, "Accents: Symbole group\xE9 \xE0 \xE7 \xE8 \xF9 \xC9 \x80 \x93quotes\x94 \x96 dash");
+        page.line(face, 12, FW_NORMAL, false, false, false,
+                  "Accents: Symbole group\xE9 \xE0 \xE7 \xE8 \xF9 \xC9 \x80 \x93quotes\x94 \x96 dash");
         std::string name = face;
         for (char& c : name)
             if (c == ' ') c = '_';

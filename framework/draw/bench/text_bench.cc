@@ -24,7 +24,8 @@ std::string make_text(std::size_t bytes) {
     const std::size_t long_line_at = bytes / 2;
     bool long_done = false;
     while (text.size() < bytes) {
-        const std::size_t line_end = text.size() + (!long_done && text.size() >= long_line_at ? 100 * 1024 : line(random));
+        const std::size_t line_end =
+            text.size() + (!long_done && text.size() >= long_line_at ? 100 * 1024 : line(random));
         long_done = long_done || text.size() >= long_line_at;
         while (text.size() < line_end) {
             for (int n = word(random); n > 0; --n) text += static_cast<char>(letter(random));
@@ -41,7 +42,8 @@ long long best_ns(int runs, F&& f) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         f();
-        const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        const long long ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
         if (best < 0 || ns < best) best = ns;
     }
     return best;

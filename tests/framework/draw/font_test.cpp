@@ -42,7 +42,8 @@ std::vector<int> sizes_of(const char* face) {
     FontFaceInfo info{};
     std::vector<int> sizes;
     if (!font_find_face(face, &info) || !info.sizes) return sizes;
-    for (int i = 0; i < list_count(info.sizes); ++i) sizes.push_back(*static_cast<std::int32_t*>(list_at(info.sizes, i)));
+    for (int i = 0; i < list_count(info.sizes); ++i)
+        sizes.push_back(*static_cast<std::int32_t*>(list_at(info.sizes, i)));
     return sizes;
 }
 
