@@ -5,23 +5,16 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
+#include "platform/support/button_pictures.h"
 #include "resources/resources.h"
 
 namespace {
-
-const char* const kButtons[] = {
-    "BTN_NEW",    "BTN_OPEN",    "BTN_SAVE",     "BTN_PRINT",    "BTN_CUT",     "BTN_COPY",
-    "BTN_PASTE",  "BTN_UNDO",    "BTN_PENCLR",   "BTN_BRSCLR",   "BTN_TXTCLR",  "BTN_FONT",
-    "BTN_ADJTXT", "BTN_SHADOW",  "BTN_ALIGNL",   "BTN_ALIGNHC",  "BTN_ALIGNR",  "BTN_ALIGNT",
-    "BTN_ALIGNVC", "BTN_ALIGNB", "BTN_GLOBALV",  "BTN_CURRPAGE", "BTN_USEDPAGE", "BTN_HELP",
-    "BTN_FIRST",  "BTN_PREV",    "BTN_NEXT",     "BTN_LAST",     "BTN_UP",      "BTN_DOWN",
-};
 
 TEST(ResourcePictures, ButtonBitmapsAreSixteenByFifteenOnTheFace) {
     resources_install();
     const HINSTANCE program = GetModuleHandleA(nullptr);
     const COLORREF face = RGB(192, 192, 192), highlight = RGB(255, 255, 255);
-    for (const char* name : kButtons) {
+    for (const char* name : kButtonPictures) {
         const HBITMAP bmp = LoadBitmapA(program, name);
         ASSERT_NE(bmp, 0u) << name;
         BITMAP bm{};

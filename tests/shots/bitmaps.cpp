@@ -16,38 +16,19 @@
 #include "platform/user/backend.h"
 #include "platform/user/user.h"
 #include "resources/resources.h"
+#include "tests/platform/gdi_canvas.h"
+#include "tests/platform/support/button_pictures.h"
 
 namespace {
 
 constexpr int kZoom = 4;
 constexpr COLORREF kBackdrop = RGB(0x44, 0x44, 0x66);
 
-const char* const kButtons[] = {
-    "BTN_NEW",    "BTN_OPEN",    "BTN_SAVE",     "BTN_PRINT",    "BTN_CUT",      "BTN_COPY",
-    "BTN_PASTE",  "BTN_UNDO",    "BTN_PENCLR",   "BTN_BRSCLR",   "BTN_TXTCLR",   "BTN_FONT",
-    "BTN_ADJTXT", "BTN_SHADOW",  "BTN_ALIGNL",   "BTN_ALIGNHC",  "BTN_ALIGNR",   "BTN_ALIGNT",
-    "BTN_ALIGNVC", "BTN_ALIGNB", "BTN_GLOBALV",  "BTN_CURRPAGE", "BTN_USEDPAGE", "BTN_HELP",
-    "BTN_FIRST",  "BTN_PREV",    "BTN_NEXT",     "BTN_LAST",     "BTN_UP",       "BTN_DOWN",
-};
-
-// A memory canvas of 32-bit pixels.
-struct Canvas {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    Canvas(int w, int h) : dc(CreateCompatibleDC(0)), bitmap(CreateBitmap(w, h, 1, 32, nullptr)) {
-        old = SelectObject(dc, bitmap);
-        const HBRUSH b = CreateSolidBrush(kBackdrop);
-        const RECT r{0, 0, w, h};
-        FillRect(dc, &r, b);
-        DeleteObject(b);
+// A canvas on a dark backdrop, with white labels.
+struct Canvas : BitmapCanvas {
+    Canvas(int w, int h) : BitmapCanvas(w, h, kBackdrop) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 255));
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
     }
 };
 
@@ -155,8 +136,8 @@ void draw_icon(HDC dc, int x, int y) {
 
 void pictures(const std::string& dir) {
     Canvas c(8 + 20 * 10, 8 + 19 * 3 + 72);
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        const HBITMAP bmp = LoadBitmapA(app_instance(), kButtons[i]);
+    for (std::size_t i = 0; i < std::size(kButtonPictures); ++i) {
+        const HBITMAP bmp = LoadBitmapA(app_instance(), kButtonPictures[i]);
         HDC from = CreateCompatibleDC(0);
         HGDIOBJ old = SelectObject(from, bmp);
         BitBlt(c.dc, 8 + 20 * static_cast<int>(i % 10), 8 + 19 * static_cast<int>(i / 10), 16, 15, from, 0, 0, SRCCOPY);
