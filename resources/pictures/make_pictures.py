@@ -4,9 +4,10 @@ of toolbar.txt, the About box's dictionary picture BMP_DICT and the program icon
 drawings below. Writes 16-colour .BMP files and one .ico file next to this script; the generated
 files are committed, so that building needs no Python. Run it again after changing a picture:
 
-    python3 resources/pictures/make_pictures.py
+    python3 resources/pictures/make_pictures.py [--out DIR]
 
-Only the standard library is used.
+(--out writes the files into DIR instead; the tests use it to see that the committed files are
+what the sources make.) Only the standard library is used.
 
 File layouts (little-endian):
   .BMP  14-byte file header ("BM", file size, 0, 0, offset of the rows), 40-byte info header
@@ -17,6 +18,7 @@ File layouts (little-endian):
         colour table, the colour rows and the transparency mask (1 bit per pixel, 1 = transparent,
         rows padded to 4 bytes), both bottom-up.
 """
+import argparse
 import os
 import struct
 
@@ -200,10 +202,13 @@ def icon():
 
 
 def main():
+    parser = argparse.ArgumentParser(description='Makes the resource pictures.')
+    parser.add_argument('--out', default=HERE, help='folder of the files made (default: this one)')
+    out = parser.parse_args().out
     for name, rows in read_maps(os.path.join(HERE, 'toolbar.txt')).items():
-        write_bmp(os.path.join(HERE, name.lower() + '.bmp'), rows)
-    write_bmp(os.path.join(HERE, 'bmp_dict.bmp'), dictionary())
-    write_ico(os.path.join(HERE, 'mvqlk.ico'), icon())
+        write_bmp(os.path.join(out, name.lower() + '.bmp'), rows)
+    write_bmp(os.path.join(out, 'bmp_dict.bmp'), dictionary())
+    write_ico(os.path.join(out, 'mvqlk.ico'), icon())
 
 
 if __name__ == '__main__':

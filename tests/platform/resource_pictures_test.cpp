@@ -2,10 +2,16 @@
 // icon group are resources that load, and the bitmaps keep to what the button faces expect.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
 #include "platform/support/button_pictures.h"
+#include "platform/support/image_reader.h"
 #include "resources/resources.h"
 
 namespace {
@@ -44,6 +50,28 @@ TEST(ResourcePictures, ButtonBitmapsAreSixteenByFifteenOnTheFace) {
     EXPECT_EQ(bm.bmHeight, 64);
     DeleteObject(dict);
     EXPECT_NE(FindResourceA(program, MAKEINTRESOURCE(131), RT_GROUP_ICON), 0u);
+}
+
+TEST(ResourcePictures, CommittedFilesAreWhatTheirSourcesMake) {
+    const std::filesystem::path pictures = std::filesystem::path(MVQLK_TEST_DATA).parent_path().parent_path() /
+                                           "resources" / "pictures";
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "mvqlk_pictures_test";
+    std::filesystem::create_directories(out);
+    const int rc = image_reader_detail::run(
+        {"python3", (pictures / "make_pictures.py").string(), "--out", out.string()});
+    if (rc < 0) GTEST_SKIP() << "python3 cannot be run";
+    ASSERT_EQ(rc, 0);
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    int files = 0;
+    for (const auto& made : std::filesystem::directory_iterator(out)) {
+        ++files;
+        EXPECT_EQ(read(made.path()), read(pictures / made.path().filename())) << made.path().filename();
+    }
+    EXPECT_EQ(files, static_cast<int>(std::size(kButtonPictures)) + 2);  // and the dictionary and the icon
+    std::filesystem::remove_all(out);
 }
 
 }  // namespace
