@@ -7,11 +7,14 @@
 
 #include "framework/base/mem.h"
 #include "framework/draw/bitmap.h"
+#include "framework/draw/dc.h"
+#include "framework/draw/gdicache.h"
 #include "framework/draw/viewport.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
 #include "platform/script/script.h"
+#include "resources/resources.h"
 #include "platform/support/dib_builder.h"
 #include "platform/support/image_reader.h"
 #include "support/blocks.h"
@@ -128,6 +131,35 @@ TEST_F(BitmapTest, DrawingCentresAndClipsOrStretches) {
     EXPECT_EQ(GetStretchBltMode(canvas.dc), BLACKONWHITE);
     EXPECT_EQ(canvas.at(0, 0), kBlack);
     DeleteObject(mono);
+}
+
+float seventy_two() { return 72.0f; }
+
+TEST_F(BitmapTest, DrawingContextsDrawThroughTheInstalledService) {
+    DrawDeviceServices printer{};
+    printer.prn_dpi_x = seventy_two;
+    dc_install_device_services(&printer);
+    bmp_install_draw_service();
+    EXPECT_EQ(dc_device_services()->prn_dpi_x, seventy_two);  // the other services are kept
+    EXPECT_EQ(dc_device_services()->bmp_draw, bmp_draw);
+
+    resources_install();  // the settings section's name
+    const HBITMAP bmp = gradient(4, 4);
+    Canvas canvas(8, 8);
+    DrawContext* context = dc_create(0, canvas.dc);
+    ASSERT_NE(context, nullptr);
+    const Rect where{2, 2, 6, 6};
+    dc_draw_bitmap(context, bmp, 0, &where, nullptr, 0);
+    EXPECT_EQ(canvas.at(2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.at(5, 5), RGB(60, 60, 0));
+    dc_destroy(context);
+    dc_install_device_services(nullptr);
+    dc_forget_display_settings();
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));  // the caches' objects can go
+    SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+    gdi_pen_cache_free();
+    gdi_brush_cache_free();
+    DeleteObject(bmp);
 }
 
 TEST_F(BitmapTest, SizeInModelUnitsFollowsScaleAndMatrix) {
