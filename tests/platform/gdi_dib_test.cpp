@@ -93,7 +93,7 @@ TEST(GdiDib, EveryDepthAndRowOrderBecomesTheSamePicture) {
     const std::vector<COLORREF> four = {kRed, kGreen, kBlue, kWhite};
     std::vector<COLORREF> sixteen = four;  // a core header always has the whole table
     sixteen.resize(16, RGB(1, 2, 3));
-    const DibSpec specs[] = {
+    const DibRecipe recipes[] = {
         {.width = 4, .height = 2, .bits = 4, .table = four, .colour = quadrants},
         {.width = 4, .height = -2, .bits = 4, .table = four, .colour = quadrants},
         {.width = 4, .height = 2, .bits = 8, .table = four, .colour = quadrants},
@@ -102,7 +102,7 @@ TEST(GdiDib, EveryDepthAndRowOrderBecomesTheSamePicture) {
         {.width = 4, .height = -2, .bits = 32, .colour = quadrants},
         {.width = 4, .height = 2, .bits = 4, .table = sixteen, .core = true, .colour = quadrants},
     };
-    for (const DibSpec& s : specs) {
+    for (const DibRecipe& s : recipes) {
         const HBITMAP bmp = bitmap_of(make_dib(s));
         ASSERT_NE(bmp, 0u) << s.bits;
         for (int y = 0; y < 2; ++y)
