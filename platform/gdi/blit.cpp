@@ -9,13 +9,11 @@ using namespace gdi;
 
 namespace {
 
-constexpr int kMaxSide = 32767;
-constexpr long long kMaxPixels = 64ll * 1024 * 1024;
-
 COLORREF palette_colour(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 
-// The 16 colours of 4-bit device bitmaps and the static colours of 8-bit ones.
-COLORREF indexed_colour(int depth, unsigned index) {
+}  // namespace
+
+COLORREF gdi::indexed_colour(int depth, unsigned index) {
     const PALETTEENTRY* pal = default_palette_entries();
     if (depth == 4) {
         if (index < 8) return palette_colour(pal[index]);
@@ -26,6 +24,8 @@ COLORREF indexed_colour(int depth, unsigned index) {
     if (index >= 246) return palette_colour(pal[index - 236]);
     return 0;
 }
+
+namespace {
 
 unsigned nearest_index(int depth, COLORREF c) {
     const unsigned n = depth == 4 ? 16 : 256;
@@ -52,20 +52,9 @@ void decode_bits(BitmapObj& bmp, const BYTE* bits, std::size_t size) {
         if ((static_cast<std::size_t>(y) + 1) * stride > size) break;
         const BYTE* row = bits + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < w; ++x) {
-            COLORREF c = 0;
-            switch (depth) {
-                case 1: c = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFF : 0; break;
-                case 4: c = indexed_colour(4, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
-                case 8: c = indexed_colour(8, row[x]); break;
-                case 16: {
-                    const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
-                    auto expand = [](unsigned five) { return static_cast<BYTE>((five << 3) | (five >> 2)); };
-                    c = RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
-                    break;
-                }
-                case 24: c = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-                default: c = RGB(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
-            }
+            const COLORREF c = read_pixel(row, x, depth, [depth](unsigned i) {
+                return depth == 1 ? (i ? COLORREF{0xFFFFFF} : COLORREF{0}) : indexed_colour(depth, i);
+            });
             bmp.surface.set(x, y, to_pixel(c));
         }
     }
@@ -81,36 +70,16 @@ void encode_bits(const BitmapObj& bmp, BYTE* bits, std::size_t size) {
         BYTE* row = bits + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < w; ++x) {
             const COLORREF c = from_pixel(bmp.surface.get(x, y));
-            switch (depth) {
-                case 1:
-                    if (to_mono(c)) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-                    break;
-                case 4: row[x / 2] |= static_cast<BYTE>(nearest_index(4, c) << (x % 2 ? 0 : 4)); break;
-                case 8: row[x] = static_cast<BYTE>(nearest_index(8, c)); break;
-                case 16: {
-                    const unsigned v = ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3);
-                    row[2 * x] = static_cast<BYTE>(v);
-                    row[2 * x + 1] = static_cast<BYTE>(v >> 8);
-                    break;
-                }
-                case 24:
-                    row[3 * x] = GetBValue(c);
-                    row[3 * x + 1] = GetGValue(c);
-                    row[3 * x + 2] = GetRValue(c);
-                    break;
-                default:
-                    row[4 * x] = GetBValue(c);
-                    row[4 * x + 1] = GetGValue(c);
-                    row[4 * x + 2] = GetRValue(c);
-                    break;
-            }
+            write_pixel(row, x, depth, c, [depth](COLORREF colour) {
+                return depth == 1 ? (to_mono(colour) ? 1u : 0u) : nearest_index(depth, colour);
+            });
         }
     }
 }
 
 HBITMAP new_bitmap(int width, int height, int planes, int bpp, const void* bits) {
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
-        static_cast<long long>(width) * height > kMaxPixels)
+    if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        static_cast<long long>(width) * height > kMaxBitmapPixels)
         return 0;
     if (width == 0 || height == 0) {
         width = height = 1;
@@ -175,22 +144,17 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
 
 namespace {
 
-struct Source {
-    const Surface* surface = nullptr;
-    POINT origin{0, 0};
-    bool mono = false;
-    COLORREF bk = 0xFFFFFF;
-    POINT p0{0, 0}, p1{0, 0};  // device corners (p1 exclusive, may lie before p0: mirrored)
-};
-
-// Source colour as the destination sees it.
-COLORREF convert_source(const Source& src, COLORREF c, bool dest_mono, COLORREF dest_text, COLORREF dest_bk) {
+// Source colour as the destination sees it. A DIB's colours are its own: into a monochrome
+// destination they go to the nearer of black and white.
+COLORREF convert_source(const BlitSource& src, COLORREF c, bool dest_mono, COLORREF dest_text, COLORREF dest_bk) {
     if (src.mono && !dest_mono) return c ? dest_bk : dest_text;
-    if (!src.mono && dest_mono) return c == src.bk ? 0xFFFFFF : 0;
+    if (!src.mono && dest_mono) return src.dib ? to_mono(c) : c == src.bk ? 0xFFFFFF : 0;
     return c;
 }
 
-BOOL blit(DcObj& dc, POINT d0, POINT d1, const Source* src, DWORD rop) {
+}  // namespace
+
+BOOL gdi::blit(DcObj& dc, POINT d0, POINT d1, const BlitSource* src, DWORD rop) {
     Painter painter(dc);
     if (!painter.ok()) return TRUE;
     const bool use_pattern = rop3_uses_pattern(rop);
@@ -249,7 +213,9 @@ BOOL blit(DcObj& dc, POINT d0, POINT d1, const Source* src, DWORD rop) {
     return TRUE;
 }
 
-bool make_source(HDC handle, int x, int y, int w, int h, Source& out) {
+namespace {
+
+bool make_source(HDC handle, int x, int y, int w, int h, BlitSource& out) {
     DcObj* dc = find_dc(handle);
     if (!dc) return false;
     const Surface* s = target_surface(*dc, &out.mono);
@@ -262,14 +228,12 @@ bool make_source(HDC handle, int x, int y, int w, int h, Source& out) {
     return true;
 }
 
-// A mirrored extent (x, width < 0) covers the pixels x + width + 1 to x, so that
-// (x = w - 1, width = -w) mirrors onto [0, w).
-void mirror_shift(POINT& p0, POINT& p1) {
+}  // namespace
+
+void gdi::mirror_shift(POINT& p0, POINT& p1) {
     if (p1.x < p0.x) ++p0.x, ++p1.x;
     if (p1.y < p0.y) ++p0.y, ++p1.y;
 }
-
-}  // namespace
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     DcObj* d = find_dc(dc);
@@ -284,7 +248,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_sr
     POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
     mirror_shift(d0, d1);
     if (!rop3_uses_source(rop)) return blit(*d, d0, d1, nullptr, rop);
-    Source source;
+    BlitSource source;
     if (!make_source(src, x_src, y_src, width_src, height_src, source)) return FALSE;
     if (source.p1.x == source.p0.x || source.p1.y == source.p0.y) return TRUE;
     mirror_shift(source.p0, source.p1);
@@ -296,7 +260,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src, i
     if (!d) return FALSE;
     const POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
     if (!rop3_uses_source(rop)) return blit(*d, d0, d1, nullptr, rop);
-    Source source;
+    BlitSource source;
     if (!make_source(src, x_src, y_src, width, height, source)) return FALSE;
     return blit(*d, d0, d1, &source, rop);
 }
