@@ -141,13 +141,15 @@ int on_paint(HWND window, EventRecord* event) {
     if (!rec || !ctx) return 1;
     Rect r{};
     dc_page_rect(ctx, &r);
+    const DWORD kind = kind_of(window);
+    // A picture button's background goes first: filled after the border, it would cover it.
+    if (kind == WMFBTN_PICTURE) erase_background(rec, window, event);
     if (has(window, WMFBTN_BORDER)) {
         dc_select_pen(ctx, rec->pen);
         dc_select_brush(ctx, static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)));
         Rect border = r;
         dc_rectangle(ctx, &border);
     }
-    const DWORD kind = kind_of(window);
     const bool pressed = has(window, WMFBTN_HELD | WMFBTN_INSIDE);
     if (kind == WMFBTN_PUSH || kind == WMFBTN_TOGGLE) {
         int state = pressed ? BTNFACE_PRESSED_EMPTY : BTNFACE_RAISED_EMPTY;
@@ -163,7 +165,6 @@ int on_paint(HWND window, EventRecord* event) {
         geom_rect_inflate(&r, -rec->x_inset, -rec->y_inset);
     } else if (kind == WMFBTN_PICTURE) {
         geom_rect_inflate(&r, -rec->x_inset, -rec->y_inset);
-        erase_background(rec, window, event);
     }
     Rect play{r.x0, r.y0, r.x1 - 1, r.y1 - 1};
     wmf_play(ctx, rec->picture, &play);
