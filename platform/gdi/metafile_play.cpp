@@ -354,7 +354,7 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
     const int base = SaveDC(dc);
     if (base == 0) return FALSE;
     {
-        Player player(dc, base, header.u(6));
+        Player player(dc, base, header.u(5));  // the number of object slots
         std::size_t at = kHeaderBytes;
         while (copy.size() - at >= 2 * static_cast<std::size_t>(kRecordMinWords)) {
             const Params r{copy.data() + at, kRecordMinWords};

@@ -164,6 +164,27 @@ TEST(GdiMetafile, PlayingARecordingDrawsWhatTheCallsDrawDirectly) {
     DeleteMetaFile(mf);
 }
 
+TEST(GdiMetafile, MoreObjectsThanWordsInTheLargestRecordKeepTheirSlots) {
+    // 40 pens in their own slots, each record small: the header's slot count is not its record size.
+    auto lines = [](HDC dc) {
+        std::vector<HPEN> pens;
+        for (int i = 0; i < 40; ++i) {
+            pens.push_back(CreatePen(PS_SOLID, 1, RGB(i * 6, 255 - i * 6, 0)));
+            SelectObject(dc, pens.back());
+            MoveToEx(dc, 0, i, nullptr);
+            LineTo(dc, 30, i);
+        }
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        for (HPEN p : pens) DeleteObject(p);
+    };
+    BitmapCanvas direct(30, 40), played(30, 40);
+    lines(direct.dc);
+    const HMETAFILE mf = record(lines);
+    EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+    EXPECT_EQ(pixels_of(played), pixels_of(direct));
+    DeleteMetaFile(mf);
+}
+
 TEST(GdiMetafile, ThePlayerGivesTheDcItsStateBack) {
     BitmapCanvas c(40, 40);
     const HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
