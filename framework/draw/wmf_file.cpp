@@ -3,13 +3,13 @@
 // A placeable .WMF file: the 22-byte placeable header (picfield.h: key, handle 0, box, units per
 // inch, reserved, checksum), then the metafile exactly as a disk metafile holds it (its header
 // says type 2).
-#include <cstring>
 #include <vector>
 
 #include "framework/base/appval.h"
 #include "framework/base/file.h"
 #include "framework/base/fsys.h"
 #include "framework/base/path.h"
+#include "framework/base/str.h"
 #include "framework/draw/wmf.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -47,9 +47,8 @@ struct WaitCursor {
 
 // A copy of the path in a buffer that the file layer may rewrite; false when it does not fit.
 bool path_buffer(char (&out)[PATH_BUF_SIZE], const char* path) {
-    const std::size_t n = std::strlen(path);
-    if (n >= PATH_BUF_SIZE) return false;
-    std::memcpy(out, path, n + 1);
+    if (static_cast<std::size_t>(str_length(path)) >= PATH_BUF_SIZE) return false;
+    str_copy(out, path);
     return true;
 }
 
