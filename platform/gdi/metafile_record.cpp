@@ -15,6 +15,8 @@ using namespace wmf;
 
 namespace {
 
+constexpr std::size_t kMaxSlots = 0xFFFF;
+
 std::uint16_t word(int v) {
     return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(v, -32768, 32767)));
 }
@@ -132,6 +134,8 @@ int MetafileRecorder::slot_for(HGDIOBJ object) {
     }
     auto free_slot = std::find(slots_.begin(), slots_.end(), HGDIOBJ{0});
     const int index = static_cast<int>(free_slot - slots_.begin());
+    // The header counts the slots in 16 bits.
+    if (free_slot == slots_.end() && slots_.size() >= kMaxSlots) return -1;
     if (free_slot == slots_.end())
         slots_.push_back(object);
     else

@@ -19,7 +19,6 @@ namespace {
 constexpr int kW = 40;
 constexpr int kH = 30;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // A placeable picture filled with blue from corner to corner (window 0,0 - 100,100).
