@@ -1,8 +1,10 @@
 # mvqlk_library(NAME DIR [DEPS ...])
-# A static library of every .cpp below DIR (an interface library while the folder has none yet).
+# A static library of every .cpp below DIR (but bench/, tools/ and fuzz/) (an interface library while the folder has none yet).
 # Headers are included from the repository root: #include "framework/base/mem.h".
 function(mvqlk_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+  # Benchmarks and tools are programs of their own, built by their scripts.
+  list(FILTER srcs EXCLUDE REGEX "/(bench|tools|fuzz)/")
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -21,6 +21,9 @@ inline constexpr int BTNFACE_DOWN = 3;
 inline constexpr int BTNFACE_GREYED = 4;
 inline constexpr int BTNFACE_CHECKED = 11;
 inline constexpr int BTNFACE_CHECKED_GREYED = 13;
+inline constexpr int BTNFACE_RAISED_EMPTY = 18;   // faces of the metafile buttons, which play
+inline constexpr int BTNFACE_PRESSED_EMPTY = 19;  // their picture over the face afterwards
+inline constexpr int BTNFACE_CHECKED_EMPTY = 27;
 
 // 1 when the renderer is ready: the first successful call reads the button colours and makes the
 // image and mask contexts and the dither brush. When one of them cannot be made, what was made is

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster.h"
 
 using namespace gdi;
@@ -242,6 +243,7 @@ BOOL GetCharWidthA(HDC handle, UINT first, UINT last, int* widths) {
 }
 
 BOOL TextOutA(HDC handle, int x, int y, LPCSTR text, int length) {
+    if (auto* mf = recording_metafile(handle)) return mf->text_out(x, y, text, length);
     DcObj* dc = find_dc(handle);
     if (!dc || bad_text(text, length)) return FALSE;
     text_out(*dc, x, y, 0, nullptr, text, length, nullptr, nullptr);
@@ -249,6 +251,7 @@ BOOL TextOutA(HDC handle, int x, int y, LPCSTR text, int length) {
 }
 
 BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int* dx) {
+    if (auto* mf = recording_metafile(handle)) return mf->ext_text_out(x, y, options, rect, text, length, dx);
     DcObj* dc = find_dc(handle);
     const int n = static_cast<int>(length);
     if (!dc || bad_text(text, n)) return FALSE;
