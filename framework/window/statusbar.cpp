@@ -6,6 +6,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/draw/rect.h"
+#include "framework/window/hooks.h"
 #include "framework/window/look3d.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/resource.h"
@@ -93,9 +94,25 @@ void destroy_record(HWND window) {
     mem_free(record);
 }
 
+// Menu help of the window procedure reaches the current bar through the frame services.
+void install_services() {
+    FrameServices services = frame_services();
+    services.statusbar_current = statusbar_current;
+    services.statusbar_set_text = [](HWND bar, const char* text, int save) {
+        statusbar_set_text(bar, text, save);
+        return 1;
+    };
+    services.statusbar_set_text_id = [](HWND bar, UINT id, int save) {
+        statusbar_set_text_id(bar, id, save);
+        return 1;
+    };
+    hooks_install_frame_services(&services);
+}
+
 }  // namespace
 
 int statusbar_register_class(HINSTANCE instance) {
+    install_services();
     WNDCLASSA existing{};
     if (GetClassInfoA(instance, STATUSBAR_CLASS, &existing)) return 1;
     WNDCLASSA wc{};

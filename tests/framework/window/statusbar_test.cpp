@@ -5,6 +5,7 @@
 #include "framework/window/look3d.h"
 #include "framework/window/statusbar.h"
 #include "framework/window/support/win_env.h"
+#include "framework/window/wclass.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -115,6 +116,20 @@ TEST_F(StatusBarTest, TextsFromStringResources) {
     EXPECT_EQ(saved(), "before");
     statusbar_set_text_id(bar, 31999, 0);
     EXPECT_EQ(shown(), "") << "a missing string empties the bar";
+}
+
+TEST_F(StatusBarTest, MenuHelpReachesTheCurrentBar) {
+    add_string(31002, "Help of the item");
+    EventRecord event{};
+    event.message = WM_MENUSELECT;
+    event.menu_select.menu = CreatePopupMenu();
+    event.menu_select.item = 31002;
+    win_show_menu_help(parent, &event);
+    EXPECT_EQ(shown(), "Help of the item");
+    event.menu_select.item = 0;
+    win_show_menu_help(parent, &event);
+    EXPECT_EQ(shown(), "");
+    DestroyMenu(event.menu_select.menu);
 }
 
 TEST_F(StatusBarTest, SaveAndRestore) {
