@@ -20,6 +20,7 @@
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
+#include "framework/base/waitcursor.h"
 #include "platform/comdlg/comdlg.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -69,18 +70,6 @@ long read_some(FileHandle file, char* buffer, DWORD n) {
         if (errno != EINTR) return -1;
     }
 }
-
-// The wait cursor while a file is read or written.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursorA(0, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 // The framework's dialog message hook around a chooser that shows a Help button.
 class DialogHookScope {

@@ -67,6 +67,8 @@ void dc_install_device_services(const DrawDeviceServices* services) {
     g_services = services ? *services : DrawDeviceServices{};
 }
 
+const DrawDeviceServices* dc_device_services() { return &g_services; }
+
 // ---- Display settings ----
 
 void dc_load_display_settings() {

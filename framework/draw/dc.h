@@ -67,6 +67,9 @@ struct DrawDeviceServices {
 
 // Copies the table; null removes it.
 void dc_install_device_services(const DrawDeviceServices* services);
+// The installed table (all entries null when none was installed), for a module that fills in its
+// own entries and keeps the others.
+const DrawDeviceServices* dc_device_services();
 
 // ---- Display settings ----
 

@@ -7,6 +7,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
 #include "framework/base/str.h"
+#include "platform/gdi/dib.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -58,32 +59,15 @@ int bmp_file_header_bytes(BYTE out[BMP_FILE_HEADER_SIZE], PackedDib dib) {
     const DWORD block_size = GlobalSize(dib);
     const BYTE* p = static_cast<const BYTE*>(GlobalLock(dib));
     if (p == nullptr) return 0;
-    if (block_size < 12) {
-        GlobalUnlock(dib);
-        return 0;
-    }
-    const DWORD header_size = get32(p);
-    DWORD table_size = 0;
-    if (header_size == 12) {  // core header: 3 bytes per entry
-        const WORD bits = get16(p + 10);
-        const DWORD entries = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
-        table_size = entries * 3;
-    } else {
-        if (block_size < 40 || header_size < 40) {
-            GlobalUnlock(dib);
-            return 0;
-        }
-        const WORD bits = get16(p + 14);
-        DWORD entries = header_size == 40 ? get32(p + 32) : 0;
-        if (entries == 0) entries = bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
-        table_size = entries * 4;
-    }
+    DibLayout layout{};
+    const bool sound = gdi_dib_check(p, block_size, true, &layout);
     GlobalUnlock(dib);
+    if (!sound) return 0;
     std::memset(out, 0, BMP_FILE_HEADER_SIZE);
     out[0] = 'B';
     out[1] = 'M';
     put32(out + 2, block_size + BMP_FILE_HEADER_SIZE);
-    put32(out + 10, BMP_FILE_HEADER_SIZE + header_size + table_size);
+    put32(out + 10, BMP_FILE_HEADER_SIZE + layout.bits_offset);
     return 1;
 }
 
@@ -256,5 +240,16 @@ PackedDib bmp_field_read(Stream* stream) {
     if (read_header_line(stream, kBmpHeaderLineMax, header, BMP_FILE_HEADER_SIZE) < 2 ||
         header[0] != 'B' || header[1] != 'M')
         return 0;
-    return stream_read_hex(stream);
+    // The whole field is read, so that the row reader stays in step, and a DIB that fails the
+    // check is dropped: no bitmap is ever made of it.
+    PackedDib dib = stream_read_hex(stream);
+    if (dib == 0) return 0;
+    const BYTE* p = static_cast<const BYTE*>(GlobalLock(dib));
+    const bool sound = p != nullptr && gdi_dib_check(p, GlobalSize(dib), true, nullptr);
+    if (p != nullptr) GlobalUnlock(dib);
+    if (!sound) {
+        gmem_free(dib);
+        return 0;
+    }
+    return dib;
 }

@@ -44,9 +44,9 @@ inline constexpr int WMF_UNITS_PER_INCH = 720;
 // The 14-byte bitmap file header of the packed DIB, little-endian: "BM", file size = block size +
 // 14, two reserved words 0, offset of the rows = 14 + header size + colour table size. The colour
 // table holds 4 bytes per entry after a 40-byte (or longer) info header, 3 after a 12-byte core
-// header; its entries are the colours-used field of a 40-byte header when not 0, otherwise 2, 16 or
+// header; its entries are the colours-used field of an info header when not 0, otherwise 2, 16 or
 // 256 for 1, 4 or 8 bits per pixel and none for other depths. 1, or 0 when the DIB cannot be locked
-// or is shorter than its header.
+// or fails the DIB check (gdi_dib_check, platform/gdi/dib.h).
 int bmp_file_header_bytes(BYTE out[BMP_FILE_HEADER_SIZE], PackedDib dib);
 
 // The 22-byte placeable metafile header for a picture of the size (0.01 mm): key, handle 0, box
@@ -92,5 +92,5 @@ MetafilePict wmf_field_read(Stream* stream);
 // The BMP field. 1 when written; 0 when the DIB cannot be locked or a write fails.
 int bmp_field_write(Stream* stream, PackedDib dib);
 // Reads a BMP field; a new packed DIB, or 0 when its header's type is not "BM" (the hex lines are
-// then left unread) or no byte follows.
+// then left unread), no byte follows, or the DIB fails the DIB check (its lines are read).
 PackedDib bmp_field_read(Stream* stream);

@@ -14,8 +14,9 @@ constexpr long long kMaxPixels = 64ll * 1024 * 1024;
 
 COLORREF palette_colour(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 
-// The 16 colours of 4-bit device bitmaps and the static colours of 8-bit ones.
-COLORREF indexed_colour(int depth, unsigned index) {
+}  // namespace
+
+COLORREF gdi::indexed_colour(int depth, unsigned index) {
     const PALETTEENTRY* pal = default_palette_entries();
     if (depth == 4) {
         if (index < 8) return palette_colour(pal[index]);
@@ -26,6 +27,8 @@ COLORREF indexed_colour(int depth, unsigned index) {
     if (index >= 246) return palette_colour(pal[index - 236]);
     return 0;
 }
+
+namespace {
 
 unsigned nearest_index(int depth, COLORREF c) {
     const unsigned n = depth == 4 ? 16 : 256;
@@ -175,22 +178,17 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
 
 namespace {
 
-struct Source {
-    const Surface* surface = nullptr;
-    POINT origin{0, 0};
-    bool mono = false;
-    COLORREF bk = 0xFFFFFF;
-    POINT p0{0, 0}, p1{0, 0};  // device corners (p1 exclusive, may lie before p0: mirrored)
-};
-
-// Source colour as the destination sees it.
-COLORREF convert_source(const Source& src, COLORREF c, bool dest_mono, COLORREF dest_text, COLORREF dest_bk) {
+// Source colour as the destination sees it. A DIB's colours are its own: into a monochrome
+// destination they go to the nearer of black and white.
+COLORREF convert_source(const BlitSource& src, COLORREF c, bool dest_mono, COLORREF dest_text, COLORREF dest_bk) {
     if (src.mono && !dest_mono) return c ? dest_bk : dest_text;
-    if (!src.mono && dest_mono) return c == src.bk ? 0xFFFFFF : 0;
+    if (!src.mono && dest_mono) return src.dib ? to_mono(c) : c == src.bk ? 0xFFFFFF : 0;
     return c;
 }
 
-BOOL blit(DcObj& dc, POINT d0, POINT d1, const Source* src, DWORD rop) {
+}  // namespace
+
+BOOL gdi::blit(DcObj& dc, POINT d0, POINT d1, const BlitSource* src, DWORD rop) {
     Painter painter(dc);
     if (!painter.ok()) return TRUE;
     const bool use_pattern = rop3_uses_pattern(rop);
@@ -249,7 +247,9 @@ BOOL blit(DcObj& dc, POINT d0, POINT d1, const Source* src, DWORD rop) {
     return TRUE;
 }
 
-bool make_source(HDC handle, int x, int y, int w, int h, Source& out) {
+namespace {
+
+bool make_source(HDC handle, int x, int y, int w, int h, BlitSource& out) {
     DcObj* dc = find_dc(handle);
     if (!dc) return false;
     const Surface* s = target_surface(*dc, &out.mono);
@@ -262,14 +262,12 @@ bool make_source(HDC handle, int x, int y, int w, int h, Source& out) {
     return true;
 }
 
-// A mirrored extent (x, width < 0) covers the pixels x + width + 1 to x, so that
-// (x = w - 1, width = -w) mirrors onto [0, w).
-void mirror_shift(POINT& p0, POINT& p1) {
+}  // namespace
+
+void gdi::mirror_shift(POINT& p0, POINT& p1) {
     if (p1.x < p0.x) ++p0.x, ++p1.x;
     if (p1.y < p0.y) ++p0.y, ++p1.y;
 }
-
-}  // namespace
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     DcObj* d = find_dc(dc);
@@ -284,7 +282,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_sr
     POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
     mirror_shift(d0, d1);
     if (!rop3_uses_source(rop)) return blit(*d, d0, d1, nullptr, rop);
-    Source source;
+    BlitSource source;
     if (!make_source(src, x_src, y_src, width_src, height_src, source)) return FALSE;
     if (source.p1.x == source.p0.x || source.p1.y == source.p0.y) return TRUE;
     mirror_shift(source.p0, source.p1);
@@ -296,7 +294,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src, i
     if (!d) return FALSE;
     const POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
     if (!rop3_uses_source(rop)) return blit(*d, d0, d1, nullptr, rop);
-    Source source;
+    BlitSource source;
     if (!make_source(src, x_src, y_src, width, height, source)) return FALSE;
     return blit(*d, d0, d1, &source, rop);
 }

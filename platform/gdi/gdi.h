@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/gdi/dib.h"
 #include "platform/gdi/surface.h"
 #include "platform/types.h"
 

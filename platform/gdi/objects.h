@@ -20,10 +20,10 @@ struct PenObj {
 };
 
 struct BrushObj {
-    UINT style = BS_SOLID;  // BS_SOLID, BS_NULL, BS_HATCHED, BS_PATTERN
+    UINT style = BS_SOLID;  // BS_SOLID, BS_NULL, BS_HATCHED, BS_PATTERN, BS_DIBPATTERN
     COLORREF colour = 0;
     int hatch = 0;
-    std::shared_ptr<const Surface> pattern;  // BS_PATTERN: a copy of the bitmap
+    std::shared_ptr<const Surface> pattern;  // BS_PATTERN, BS_DIBPATTERN: a copy of the picture
     bool pattern_mono = false;
     HBITMAP pattern_source = 0;  // answered by GetObjectA
     int sys_colour = -1;         // a system-colour brush: follows that colour

@@ -53,7 +53,8 @@ std::optional<COLORREF> BrushSampler::at(int x, int y, bool transparent_gaps) co
             if (hatch_bit(brush_->hatch, wrap(x - org_.x, 8), wrap(y - org_.y, 8))) return colour_;
             if (transparent_gaps) return std::nullopt;
             return bk_;
-        case BS_PATTERN: {
+        case BS_PATTERN:
+        case BS_DIBPATTERN: {
             const Surface& p = *brush_->pattern;
             const std::uint32_t px = p.get(wrap(x - org_.x, p.width()), wrap(y - org_.y, p.height()));
             if (brush_->pattern_mono) return (px & 0xFFFFFF) ? bk_ : text_;

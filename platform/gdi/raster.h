@@ -99,4 +99,25 @@ private:
     Region clip_;
 };
 
+// The source of a block transfer: a DC's surface, or the decoded rows of a DIB.
+struct BlitSource {
+    const Surface* surface = nullptr;
+    POINT origin{0, 0};
+    bool mono = false;
+    bool dib = false;  // the pixels carry their own colours (no background-colour matching)
+    COLORREF bk = 0xFFFFFF;
+    POINT p0{0, 0}, p1{0, 0};  // device corners (p1 exclusive, may lie before p0: mirrored)
+};
+
+// Transfers the source (null for pattern-only operations) onto the device rectangle [d0, d1) of
+// the DC with a ternary raster operation, stretching under the DC's stretch mode.
+BOOL blit(DcObj& dc, POINT d0, POINT d1, const BlitSource* src, DWORD rop);
+// A mirrored extent (x, width < 0) covers the pixels x + width + 1 to x, so that
+// (x = w - 1, width = -w) mirrors onto [0, w).
+void mirror_shift(POINT& p0, POINT& p1);
+
+// The colour of an index of 4-bit device bitmaps (the 16 standard colours) and 8-bit ones (the
+// static colours of the default palette at 0-9 and 246-255, black between).
+COLORREF indexed_colour(int depth, unsigned index);
+
 }  // namespace gdi

@@ -36,7 +36,8 @@ public:
     bool operator==(const Surface& other) const = default;
 
     // Image files: 24-bit bottom-up .BMP with the standard file and info headers; PNG (8-bit RGB,
-    // stored deflate blocks). Both answer true when the whole file was written.
+    // written by libpng; empty when it fails). The writers answer true when the whole file was
+    // written.
     std::vector<std::uint8_t> encode_bmp() const;
     std::vector<std::uint8_t> encode_png() const;
     bool write_bmp(const std::string& path) const;

@@ -1,5 +1,6 @@
 // Raster surfaces and their image files.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,9 +13,6 @@ namespace {
 
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return (static_cast<std::uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
 }
 
 TEST(GdiSurface, PixelsFillAndResize) {
@@ -59,52 +57,28 @@ TEST(GdiSurface, BmpIsTwentyFourBitBottomUpWithPaddedRows) {
     EXPECT_EQ(b[54 + 9], 0);  // padding
 }
 
-TEST(GdiSurface, PngChunksCarryTheRowsInStoredBlocks) {
-    gdi::Surface s(300, 80, 0x102030);  // more than one 64 KiB stored block
+TEST(GdiSurface, PngDecodesToTheSurfacePixels) {
+    gdi::Surface s(300, 80, 0x102030);
     s.set(299, 79, 0xA0B0C0);
+    s.set(0, 0, 0xFF0000);
     const std::vector<std::uint8_t> b = s.encode_png();
     ASSERT_GT(b.size(), 8u);
     EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.begin() + 8),
               (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
-    // Walk the chunks; the IEND chunk's CRC is the well-known AE 42 60 82.
-    std::size_t at = 8;
-    std::vector<std::uint8_t> zlib;
-    std::string types;
-    while (at + 12 <= b.size()) {
-        const std::uint32_t len = be32(b, at);
-        const std::string type(b.begin() + static_cast<long>(at) + 4, b.begin() + static_cast<long>(at) + 8);
-        types += type + " ";
-        if (type == "IHDR") {
-            EXPECT_EQ(be32(b, at + 8), 300u);
-            EXPECT_EQ(be32(b, at + 12), 80u);
-            EXPECT_EQ(b[at + 16], 8);  // bit depth
-            EXPECT_EQ(b[at + 17], 2);  // RGB
-        }
-        if (type == "IDAT") zlib.insert(zlib.end(), b.begin() + static_cast<long>(at) + 8, b.begin() + static_cast<long>(at + 8 + len));
-        if (type == "IEND") {
-            EXPECT_EQ(be32(b, at + 8), 0xAE426082u);
-        }
-        at += 12 + len;
-    }
-    EXPECT_EQ(types, "IHDR IDAT IEND ");
-    EXPECT_EQ(at, b.size());
-    // Unpack the stored blocks and find the pixels again.
-    std::vector<std::uint8_t> raw;
-    std::size_t z = 2;
-    bool last = false;
-    while (!last) {
-        last = zlib[z] & 1;
-        const std::size_t n = zlib[z + 1] | (zlib[z + 2] << 8);
-        EXPECT_EQ((zlib[z + 3] | (zlib[z + 4] << 8)) ^ 0xFFFF, n);
-        raw.insert(raw.end(), zlib.begin() + static_cast<long>(z) + 5, zlib.begin() + static_cast<long>(z + 5 + n));
-        z += 5 + n;
-    }
-    ASSERT_EQ(raw.size(), 80u * (1 + 300 * 3));
-    EXPECT_EQ(raw[0], 0);  // filter byte
-    EXPECT_EQ(raw[1], 0x10);
-    EXPECT_EQ(raw[3], 0x30);
-    EXPECT_EQ(raw[raw.size() - 3], 0xA0);
-    EXPECT_EQ(raw[raw.size() - 1], 0xC0);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, b.data(), b.size()));
+    EXPECT_EQ(image.width, 300u);
+    EXPECT_EQ(image.height, 80u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    EXPECT_EQ(rgb[0], 0xFF);
+    EXPECT_EQ(rgb[3], 0x10);
+    EXPECT_EQ(rgb[5], 0x30);
+    EXPECT_EQ(rgb[rgb.size() - 3], 0xA0);
+    EXPECT_EQ(rgb[rgb.size() - 1], 0xC0);
+    EXPECT_TRUE(gdi::Surface().encode_png().empty());  // a picture without pixels has no PNG form
 }
 
 TEST(GdiSurface, SavingADcOrABitmapWritesItsPicture) {

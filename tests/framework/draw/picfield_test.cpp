@@ -37,13 +37,23 @@ std::vector<BYTE> dib(DWORD header_size, WORD bits, DWORD colours_used, std::siz
     auto put32 = [&](std::size_t at, DWORD v) {
         for (int i = 0; i < 4; ++i) d[at + i] = static_cast<BYTE>(v >> (8 * i));
     };
+    auto put16 = [&](std::size_t at, WORD v) {
+        d[at] = static_cast<BYTE>(v);
+        d[at + 1] = static_cast<BYTE>(v >> 8);
+    };
+    // A picture of one pixel; the bytes after its header keep their pattern.
     put32(0, header_size);
     if (header_size == 12) {
-        d[10] = static_cast<BYTE>(bits);
-        d[11] = 0;
+        put16(4, 1);
+        put16(6, 1);
+        put16(8, 1);
+        put16(10, bits);
     } else {
-        d[14] = static_cast<BYTE>(bits);
-        d[15] = 0;
+        put32(4, 1);
+        put32(8, 1);
+        put16(12, 1);
+        put16(14, bits);
+        put32(16, 0);
         put32(32, colours_used);
     }
     return d;
@@ -122,7 +132,7 @@ TEST(PicHeaders, BitmapFileHeader) {
         {40, 1, 0, 100, 14 + 40 + 8},
         {40, 24, 0, 100, 14 + 40},
         {12, 4, 0, 100, 14 + 12 + 48},
-        {108, 4, 3, 300, 14 + 108 + 64},  // colours used counts only in a 40-byte header
+        {108, 4, 3, 300, 14 + 108 + 12},  // colours used counts in longer info headers too
     };
     for (const Case& c : cases) {
         HGLOBAL d = block_of(dib(c.header_size, c.bits, c.colours_used, c.total));
@@ -135,10 +145,13 @@ TEST(PicHeaders, BitmapFileHeader) {
         EXPECT_EQ(get32(h + 10), c.offset) << c.header_size << " " << c.bits;
         gmem_free(d);
     }
-    HGLOBAL tiny = block_of({40, 0, 0, 0, 1});  // shorter than its header
     BYTE h[BMP_FILE_HEADER_SIZE];
-    EXPECT_EQ(bmp_file_header_bytes(h, tiny), 0);
-    gmem_free(tiny);
+    // A DIB that fails the check has no file header: shorter than its header, rows past the block.
+    for (const std::vector<BYTE>& bad : {std::vector<BYTE>{40, 0, 0, 0, 1}, dib(40, 8, 0, 40 + 1024 + 3)}) {
+        HGLOBAL d = block_of(bad);
+        EXPECT_EQ(bmp_file_header_bytes(h, d), 0);
+        gmem_free(d);
+    }
     EXPECT_EQ(bmp_file_header_bytes(h, 0), 0);
 }
 
@@ -156,7 +169,7 @@ TEST_F(PicFieldTest, BitmapFieldLinesAndRoundTrip) {
     EXPECT_EQ(l[1].back(), '\\');
     EXPECT_EQ(l[2].size(), 241u);
     EXPECT_EQ(l[3].size(), 120u);
-    EXPECT_EQ(l[1].substr(0, 10), "280000001c");  // the header size 40, little-endian, then the rest
+    EXPECT_EQ(l[1].substr(0, 10), "2800000001");  // the header size 40, little-endian, then the rest
     EXPECT_EQ(l[4], "next");
 
     s = open(FM_READ);
@@ -168,6 +181,25 @@ TEST_F(PicFieldTest, BitmapFieldLinesAndRoundTrip) {
     stream_close(s);
     gmem_free(back);
     gmem_free(d);
+}
+
+TEST_F(PicFieldTest, MalformedBitmapFieldIsReadThroughAndDropped) {
+    std::vector<BYTE> bad = dib(40, 24, 0, 300);
+    bad[12] = 2;  // two planes
+    Stream* s = open(FM_CREATE);
+    HGLOBAL block = block_of(bad);
+    EXPECT_EQ(bmp_field_write(s, block), 0);  // no field is written for it either
+    gmem_free(block);
+    stream_write_line("424d3a0100000000000036000000\\", s, false, true);
+    ASSERT_EQ(stream_write_hex(s, bad.data(), static_cast<DWORD>(bad.size()), true), 1);
+    stream_write_line("next", s, false, true);
+    ASSERT_EQ(stream_close(s), 1);
+    s = open(FM_READ);
+    EXPECT_EQ(bmp_field_read(s), 0u);
+    char line[16];
+    EXPECT_EQ(stream_read_line(s, line, 16, false), 4);  // the field's lines are behind
+    EXPECT_STREQ(line, "next");
+    stream_close(s);
 }
 
 TEST_F(PicFieldTest, WrongHeadersLeaveTheHexLinesUnread) {
