@@ -7,6 +7,7 @@
 #include "framework/base/build.h"
 #include "framework/base/mem.h"
 #include "framework/draw/rect.h"
+#include "framework/window/bmpbtn.h"
 #include "framework/window/look3d.h"
 #include "framework/window/wclass.h"
 #include "platform/gdi/gdi.h"
@@ -19,10 +20,10 @@ constexpr int kWidth = 640, kHeight = 28;
 
 // Buttons: push kind 1 plus 0x100 (the press is reported), 24 x 22 at y 2. Inside a group they
 // stand 23 pixels apart (overlapping by one), 29 between groups.
-constexpr DWORD kButtonStyle = 0x101;
+constexpr DWORD kButtonStyle = BMPBTN_PUSH | BMPBTN_TRACK;
 constexpr int kButtonY = 2, kButtonWidth = 24, kButtonHeight = 22;
-constexpr WORD kPressed = 512;
-constexpr WORD kClicked = 514;
+constexpr WORD kPressed = BMPBTN_N_TRACK;
+constexpr WORD kClicked = BMPBTN_N_CLICKED;
 
 struct Button {
     const char* bitmap;
@@ -48,11 +49,6 @@ ToolbarRecord* record_of(HWND toolbar) {
     if (!toolbar || !IsWindow(toolbar)) return nullptr;
     auto* r = reinterpret_cast<ToolbarRecord*>(GetWindowLongPtrA(toolbar, 0));
     return r && mem_handle(r) ? r : nullptr;
-}
-
-HWND create_button(HINSTANCE instance, HWND toolbar, const Button& b) {
-    return CreateWindowA("KuvBmpBtn", b.bitmap, kButtonStyle | WS_CHILD | WS_VISIBLE, b.x, kButtonY, kButtonWidth,
-                         kButtonHeight, toolbar, static_cast<HMENU>(b.command), instance, nullptr);
 }
 
 void enable_documents(BOOL enable) {
@@ -123,7 +119,9 @@ HWND toolbar_create_window(HINSTANCE instance, HWND parent, DWORD style) {
 HWND toolbar_create_standard(HINSTANCE instance, HWND parent, DWORD style) {
     const HWND toolbar = toolbar_create_window(instance, parent, style);
     if (!toolbar) return 0;
-    for (const Button& b : kButtons) create_button(instance, toolbar, b);
+    for (const Button& b : kButtons)
+        bmpbtn_create(instance, toolbar, b.bitmap, static_cast<int>(b.command), nullptr, kButtonStyle, b.x, kButtonY,
+                      kButtonWidth, kButtonHeight);
     return toolbar;
 }
 
