@@ -8,13 +8,13 @@
 #include "framework/draw/rect.h"
 #include "framework/window/hooks.h"
 #include "framework/window/look3d.h"
+#include "framework/window/wclass.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
 
 namespace {
 
-constexpr int kWindowBytes = static_cast<int>(sizeof(LONG_PTR));  // the record
 constexpr int kX = 0, kY = 440, kWidth = 640, kHeight = 22;      // placed by statusbar_layout later
 constexpr int kFontPoints = 8;
 constexpr char kFontFace[] = "MS Sans Serif";
@@ -113,17 +113,8 @@ void install_services() {
 
 int statusbar_register_class(HINSTANCE instance) {
     install_services();
-    WNDCLASSA existing{};
-    if (GetClassInfoA(instance, STATUSBAR_CLASS, &existing)) return 1;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = statusbar_window_proc;
-    wc.cbWndExtra = kWindowBytes;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(0, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = STATUSBAR_CLASS;
-    return RegisterClassA(&wc) ? 1 : 0;
+    return win_register_control_class(instance, STATUSBAR_CLASS, statusbar_window_proc, IDC_ARROW,
+                                      static_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
 }
 
 HWND statusbar_create_window(HINSTANCE instance, HWND parent, DWORD style) {
@@ -139,11 +130,7 @@ HWND statusbar_set_current(HWND bar) {
     return bar;
 }
 
-StatusBarRecord* statusbar_record(HWND bar) {
-    if (!bar || !IsWindow(bar)) return nullptr;
-    auto* record = reinterpret_cast<StatusBarRecord*>(GetWindowLongPtrA(bar, 0));
-    return record && mem_handle(record) ? record : nullptr;
-}
+StatusBarRecord* statusbar_record(HWND bar) { return static_cast<StatusBarRecord*>(win_control_record(bar)); }
 
 void statusbar_set_text(HWND bar, const char* text, int save) {
     StatusBarRecord* record = statusbar_record(bar);

@@ -4,14 +4,13 @@
 
 #include "framework/base/mem.h"
 #include "framework/window/textview_internal.h"
+#include "framework/window/wclass.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 using namespace textview;
 
 namespace {
-
-constexpr int kWindowBytes = static_cast<int>(sizeof(LONG_PTR));
 
 TextViewRecord* create_record(HWND window) {
     auto* r = static_cast<TextViewRecord*>(mem_alloc(sizeof(TextViewRecord)));
@@ -145,24 +144,11 @@ void on_char(HWND window, TextViewRecord& r, char c) {
 
 }  // namespace
 
-TextViewRecord* textview_record(HWND window) {
-    if (!window || !IsWindow(window)) return nullptr;
-    auto* r = reinterpret_cast<TextViewRecord*>(GetWindowLongPtrA(window, 0));
-    return r && mem_handle(r) ? r : nullptr;
-}
+TextViewRecord* textview_record(HWND window) { return static_cast<TextViewRecord*>(win_control_record(window)); }
 
 int textview_register_class(HINSTANCE instance) {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(instance, TEXTVIEW_CLASS, &existing)) return 1;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = textview_window_proc;
-    wc.cbWndExtra = kWindowBytes;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(0, IDC_IBEAM);
-    wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = TEXTVIEW_CLASS;
-    return RegisterClassA(&wc) ? 1 : 0;
+    return win_register_control_class(instance, TEXTVIEW_CLASS, textview_window_proc, IDC_IBEAM,
+                                      static_cast<HBRUSH>(COLOR_WINDOW + 1));
 }
 
 LRESULT textview_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kWindowBytes = static_cast<int>(sizeof(LONG_PTR));
 constexpr int kWidth = 640, kHeight = 28;
 
 // Buttons: push kind 1 plus 0x100 (the press is reported), 24 x 22 at y 2. Inside a group they
@@ -45,11 +44,7 @@ constexpr std::array<Button, 24> kButtons{{
 
 HWND g_current = 0;
 
-ToolbarRecord* record_of(HWND toolbar) {
-    if (!toolbar || !IsWindow(toolbar)) return nullptr;
-    auto* r = reinterpret_cast<ToolbarRecord*>(GetWindowLongPtrA(toolbar, 0));
-    return r && mem_handle(r) ? r : nullptr;
-}
+ToolbarRecord* record_of(HWND toolbar) { return static_cast<ToolbarRecord*>(win_control_record(toolbar)); }
 
 void enable_documents(BOOL enable) {
     if (!record_of(g_current)) return;
@@ -96,17 +91,8 @@ void paint(HWND window) {
 }  // namespace
 
 int toolbar_register_class(HINSTANCE instance) {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(instance, TOOLBAR_CLASS, &existing)) return 1;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = toolbar_window_proc;
-    wc.cbWndExtra = kWindowBytes;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(0, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = TOOLBAR_CLASS;
-    return RegisterClassA(&wc) ? 1 : 0;
+    return win_register_control_class(instance, TOOLBAR_CLASS, toolbar_window_proc, IDC_ARROW,
+                                      static_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
 }
 
 HWND toolbar_create_window(HINSTANCE instance, HWND parent, DWORD style) {

@@ -31,6 +31,7 @@
 #include "platform/kernel/resource.h"
 #include "platform/script/script.h"
 #include "platform/user/user.h"
+#include "platform/support/dib_builder.h"
 #include "resources/resources.h"
 
 namespace {
@@ -114,44 +115,23 @@ constexpr std::array<COLORREF, 16> kPalette{
     RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
 constexpr std::array<int, 6> kGroupColours{12, 10, 9, 11, 13, 14};
 
-void put16(std::vector<BYTE>& v, std::size_t at, unsigned x) {
-    v[at] = static_cast<BYTE>(x);
-    v[at + 1] = static_cast<BYTE>(x >> 8);
-}
-void put32(std::vector<BYTE>& v, std::size_t at, DWORD x) {
-    put16(v, at, x & 0xFFFF);
-    put16(v, at + 2, x >> 16);
-}
-
-// A packed 4-bit DIB: the 40-byte header, 16 colours, rows bottom-up padded to 4 bytes.
+// The button's picture: the face grey around a frame in the group's colour, with a white mark
+// whose place tells the buttons of a group apart.
 std::vector<BYTE> button_bitmap(int index) {
-    constexpr int w = 16, h = 15, row = 8;
-    std::vector<BYTE> v(40 + 16 * 4 + row * h, 0);
-    put32(v, 0, 40);
-    put32(v, 4, w);
-    put32(v, 8, h);
-    put16(v, 12, 1);
-    put16(v, 14, 4);
-    put32(v, 32, 16);
-    for (std::size_t i = 0; i < kPalette.size(); ++i) {
-        BYTE* e = v.data() + 40 + i * 4;
-        e[0] = GetBValue(kPalette[i]);
-        e[1] = GetGValue(kPalette[i]);
-        e[2] = GetRValue(kPalette[i]);
-    }
-    const int fill = kGroupColours[static_cast<std::size_t>(kButtonGroups[static_cast<std::size_t>(index)])];
+    const COLORREF fill = kPalette[static_cast<std::size_t>(
+        kGroupColours[static_cast<std::size_t>(kButtonGroups[static_cast<std::size_t>(index)])])];
     const int mark = index % 4;
-    BYTE* rows = v.data() + 40 + 16 * 4;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int c = 7;  // the face grey around the picture
-            if (x >= 2 && x <= 13 && y >= 2 && y <= 12) c = (x == 2 || x == 13 || y == 2 || y == 12) ? 0 : fill;
-            if (y >= 5 && y <= 9 && x >= 4 + 2 * mark && x <= 5 + 2 * mark) c = 15;
-            BYTE& b = rows[row * (h - 1 - y) + x / 2];
-            b = static_cast<BYTE>(x % 2 ? (b & 0xF0) | c : (b & 0x0F) | (c << 4));
-        }
-    }
-    return v;
+    DibSpec spec;
+    spec.width = 16;
+    spec.height = 15;
+    spec.bits = 4;
+    spec.table.assign(kPalette.begin(), kPalette.end());
+    spec.colour = [fill, mark](int x, int y) {
+        if (y >= 5 && y <= 9 && x >= 4 + 2 * mark && x <= 5 + 2 * mark) return RGB(255, 255, 255);
+        if (x >= 2 && x <= 13 && y >= 2 && y <= 12) return (x == 2 || x == 13 || y == 2 || y == 12) ? RGB(0, 0, 0) : fill;
+        return RGB(192, 192, 192);
+    };
+    return make_dib(spec);
 }
 
 // ---- State ----

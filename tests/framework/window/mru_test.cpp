@@ -20,13 +20,6 @@ class MruTest : public WinEnv {
 protected:
     void SetUp() override {
         WinEnv::SetUp();
-        for (const char* name : {"Frame", "DocA", "DocB"}) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = DefWindowProcA;
-            wc.hInstance = PLATFORM_INSTANCE;
-            wc.lpszClassName = name;
-            ASSERT_TRUE(RegisterClassA(&wc));
-        }
         frame = window_with_menu("Frame");
         doc_a = window_with_menu("DocA");
         doc_b = window_with_menu("DocB");
@@ -44,7 +37,7 @@ protected:
         AppendMenuA(file, MF_STRING, kOpen, "&Open");
         AppendMenuA(file, MF_STRING, kExit, "E&xit");
         AppendMenuA(bar, MF_POPUP, static_cast<UINT_PTR>(file), "&File");
-        return CreateWindowA(cls, cls, WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, bar, PLATFORM_INSTANCE, nullptr);
+        return plain_window(cls, WS_OVERLAPPEDWINDOW, 300, 200, nullptr, bar);
     }
 
     static std::vector<std::string> paths(const RecentFileRecord* r) {

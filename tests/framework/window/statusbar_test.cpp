@@ -16,13 +16,7 @@ class StatusBarTest : public WinEnv {
 protected:
     void SetUp() override {
         WinEnv::SetUp();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = PLATFORM_INSTANCE;
-        wc.lpszClassName = "BarParent";
-        ASSERT_TRUE(RegisterClassA(&wc));
-        parent = CreateWindowA("BarParent", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 600, 0, 0,
-                               PLATFORM_INSTANCE, nullptr);
+        parent = plain_window("BarParent", WS_OVERLAPPEDWINDOW, 700, 600);
         ASSERT_TRUE(statusbar_register_class(PLATFORM_INSTANCE));
         bar = statusbar_create_window(PLATFORM_INSTANCE, parent, 0);
         ASSERT_NE(bar, 0u);

@@ -16,13 +16,7 @@ class TextViewTest : public WinEnv {
 protected:
     void SetUp() override {
         WinEnv::SetUp();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = PLATFORM_INSTANCE;
-        wc.lpszClassName = "ViewParent";
-        ASSERT_TRUE(RegisterClassA(&wc));
-        parent = CreateWindowA("ViewParent", "parent", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, 0, 0, PLATFORM_INSTANCE,
-                               nullptr);
+        parent = plain_window("ViewParent", WS_POPUP, 600, 400);
         ASSERT_TRUE(textview_register_class(PLATFORM_INSTANCE));
         fresh();
     }

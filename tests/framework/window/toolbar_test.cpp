@@ -27,13 +27,7 @@ protected:
     void SetUp() override {
         WinEnv::SetUp();
         g_parent.clear();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = parent_proc;
-        wc.hInstance = PLATFORM_INSTANCE;
-        wc.lpszClassName = "ToolbarParent";
-        ASSERT_TRUE(RegisterClassA(&wc));
-        parent = CreateWindowA("ToolbarParent", "parent", WS_POPUP | WS_VISIBLE, 0, 0, 700, 300, 0, 0, PLATFORM_INSTANCE,
-                               nullptr);
+        parent = plain_window("ToolbarParent", WS_POPUP, 700, 300, parent_proc);
         ASSERT_TRUE(toolbar_register_class(PLATFORM_INSTANCE));
         ASSERT_TRUE(bmpbtn_register_class(PLATFORM_INSTANCE));
         toolbar = toolbar_create_standard(PLATFORM_INSTANCE, parent, 0);
