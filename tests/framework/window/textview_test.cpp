@@ -315,6 +315,21 @@ TEST_F(TextViewTest, ScrollCodes) {
     EXPECT_EQ(r->offset, -3 + r->line_step);
 }
 
+TEST_F(TextViewTest, AViewWithoutRoomHasNoRanges) {
+    // Not laid out to any size yet: nothing to divide the ranges by.
+    DestroyWindow(view);
+    view = CreateWindowA(TEXTVIEW_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, 0, PLATFORM_INSTANCE, nullptr);
+    r = textview_record(view);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(textview_insert(view, lines(30).c_str(), 1), 1);
+    EXPECT_EQ(r->hrange, 0);
+    EXPECT_EQ(r->last_first_line, 0);
+    EXPECT_EQ(r->first, 0);
+    EXPECT_EQ(textview_scroll(view, WM_VSCROLL, SB_PAGEDOWN, 0), 1);
+    EXPECT_EQ(textview_scroll(view, WM_HSCROLL, SB_THUMBTRACK, 500), 1);
+    EXPECT_EQ(r->offset, -3);
+}
+
 TEST_F(TextViewTest, NoRecordAnswersZero) {
     for (HWND none : {HWND{0}, parent}) {
         EXPECT_EQ(textview_append(none, "x"), 0);
