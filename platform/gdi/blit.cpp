@@ -9,9 +9,6 @@ using namespace gdi;
 
 namespace {
 
-constexpr int kMaxSide = 32767;
-constexpr long long kMaxPixels = 64ll * 1024 * 1024;
-
 COLORREF palette_colour(const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); }
 
 }  // namespace
@@ -55,20 +52,9 @@ void decode_bits(BitmapObj& bmp, const BYTE* bits, std::size_t size) {
         if ((static_cast<std::size_t>(y) + 1) * stride > size) break;
         const BYTE* row = bits + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < w; ++x) {
-            COLORREF c = 0;
-            switch (depth) {
-                case 1: c = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFF : 0; break;
-                case 4: c = indexed_colour(4, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
-                case 8: c = indexed_colour(8, row[x]); break;
-                case 16: {
-                    const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
-                    auto expand = [](unsigned five) { return static_cast<BYTE>((five << 3) | (five >> 2)); };
-                    c = RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
-                    break;
-                }
-                case 24: c = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-                default: c = RGB(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
-            }
+            const COLORREF c = read_pixel(row, x, depth, [depth](unsigned i) {
+                return depth == 1 ? (i ? COLORREF{0xFFFFFF} : COLORREF{0}) : indexed_colour(depth, i);
+            });
             bmp.surface.set(x, y, to_pixel(c));
         }
     }
@@ -84,36 +70,16 @@ void encode_bits(const BitmapObj& bmp, BYTE* bits, std::size_t size) {
         BYTE* row = bits + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < w; ++x) {
             const COLORREF c = from_pixel(bmp.surface.get(x, y));
-            switch (depth) {
-                case 1:
-                    if (to_mono(c)) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-                    break;
-                case 4: row[x / 2] |= static_cast<BYTE>(nearest_index(4, c) << (x % 2 ? 0 : 4)); break;
-                case 8: row[x] = static_cast<BYTE>(nearest_index(8, c)); break;
-                case 16: {
-                    const unsigned v = ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3);
-                    row[2 * x] = static_cast<BYTE>(v);
-                    row[2 * x + 1] = static_cast<BYTE>(v >> 8);
-                    break;
-                }
-                case 24:
-                    row[3 * x] = GetBValue(c);
-                    row[3 * x + 1] = GetGValue(c);
-                    row[3 * x + 2] = GetRValue(c);
-                    break;
-                default:
-                    row[4 * x] = GetBValue(c);
-                    row[4 * x + 1] = GetGValue(c);
-                    row[4 * x + 2] = GetRValue(c);
-                    break;
-            }
+            write_pixel(row, x, depth, c, [depth](COLORREF colour) {
+                return depth == 1 ? (to_mono(colour) ? 1u : 0u) : nearest_index(depth, colour);
+            });
         }
     }
 }
 
 HBITMAP new_bitmap(int width, int height, int planes, int bpp, const void* bits) {
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
-        static_cast<long long>(width) * height > kMaxPixels)
+    if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        static_cast<long long>(width) * height > kMaxBitmapPixels)
         return 0;
     if (width == 0 || height == 0) {
         width = height = 1;

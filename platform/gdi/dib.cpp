@@ -25,8 +25,6 @@ namespace {
 constexpr DWORD kCoreHeaderSize = 12;
 constexpr DWORD kInfoHeaderSize = 40;
 constexpr DWORD kLargestHeaderSize = 124;  // BITMAPV5HEADER
-constexpr LONG kMaxSide = 32767;
-constexpr long long kMaxPixels = 64ll * 1024 * 1024;
 
 DWORD get32(const BYTE* p) {
     return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
@@ -122,46 +120,7 @@ private:
 
 // The colour of pixel x of a DIB row. An index past the colour table is black.
 COLORREF pixel_of(const BYTE* row, LONG x, unsigned bits, const std::vector<COLORREF>& table) {
-    auto entry = [&](unsigned i) { return i < table.size() ? table[i] : COLORREF{0}; };
-    switch (bits) {
-        case 1: return entry((row[x / 8] >> (7 - x % 8)) & 1);
-        case 4: return entry((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
-        case 8: return entry(row[x]);
-        case 16: {
-            const unsigned v = get16(row + 2 * x);
-            auto expand = [](unsigned five) { return static_cast<BYTE>((five << 3) | (five >> 2)); };
-            return RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
-        }
-        case 24: return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-        default: return RGB(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
-    }
-}
-
-void put_pixel(BYTE* row, LONG x, unsigned bits, COLORREF c, NearestIndex& nearest) {
-    switch (bits) {
-        case 1:
-            if (nearest(c)) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
-            break;
-        case 4: row[x / 2] |= static_cast<BYTE>(nearest(c) << (x % 2 ? 0 : 4)); break;
-        case 8: row[x] = static_cast<BYTE>(nearest(c)); break;
-        case 16: {
-            const unsigned v = ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3);
-            row[2 * x] = static_cast<BYTE>(v);
-            row[2 * x + 1] = static_cast<BYTE>(v >> 8);
-            break;
-        }
-        case 24:
-            row[3 * x] = GetBValue(c);
-            row[3 * x + 1] = GetGValue(c);
-            row[3 * x + 2] = GetRValue(c);
-            break;
-        default:
-            row[4 * x] = GetBValue(c);
-            row[4 * x + 1] = GetGValue(c);
-            row[4 * x + 2] = GetRValue(c);
-            row[4 * x + 3] = 0;
-            break;
-    }
+    return read_pixel(row, x, static_cast<int>(bits), [&](unsigned i) { return i < table.size() ? table[i] : COLORREF{0}; });
 }
 
 // The surface row that DIB row r (counted as stored) stands for, in a picture of `height` rows.
@@ -236,7 +195,7 @@ bool gdi_dib_check(const void* dib, std::size_t size, bool rows_follow, DibLayou
     if (planes != 1 || !valid_depth(l.bits) || compression != BI_RGB) return false;
     l.top_down = height < 0;
     height = height < 0 ? -height : height;
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide || width * height > kMaxPixels) return false;
+    if (width < 1 || width > kMaxBitmapSide || height < 1 || height > kMaxBitmapSide || width * height > kMaxBitmapPixels) return false;
     l.width = static_cast<LONG>(width);
     l.height = static_cast<LONG>(height);
     const DWORD most = l.bits <= 8 ? (1u << l.bits) : 256u;
@@ -320,7 +279,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
         std::memset(row, 0, l.row_bytes);
         const int y = surface_row(l, r, s.height());
         if (y >= 0 && y < s.height())
-            for (LONG x = 0; x < w; ++x) put_pixel(row, x, l.bits, from_pixel(s.get(x, y)), nearest);
+            for (LONG x = 0; x < w; ++x) write_pixel(row, x, l.bits, from_pixel(s.get(x, y)), nearest);
         ++done;
     }
     return done;

@@ -134,5 +134,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int x_src, int y_
 HBRUSH CreateDIBPatternBrushPt(const void* packed_dib, UINT usage);
 // A bitmap (compatible with the display) of a BITMAP resource of the program (a packed DIB, as the
 // resource compiler stores it), by name or MAKEINTRESOURCE number; 0 when missing or malformed.
+// The instance is the program's, or 0 for it as in the layer's other resource calls (there are no
+// system bitmaps).
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 #define LoadBitmap LoadBitmapA

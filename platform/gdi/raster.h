@@ -8,6 +8,10 @@
 
 namespace gdi {
 
+// The largest bitmaps: sides up to 32767 pixels, 64 M pixels in all.
+constexpr int kMaxBitmapSide = 32767;
+constexpr long long kMaxBitmapPixels = 64ll * 1024 * 1024;
+
 // Binary raster operation (R2_xxx) of pen colour P and destination D.
 constexpr COLORREF rop2_apply(int code, COLORREF p, COLORREF d) {
     const unsigned t = static_cast<unsigned>(code - 1) & 0xF;
@@ -115,6 +119,53 @@ BOOL blit(DcObj& dc, POINT d0, POINT d1, const BlitSource* src, DWORD rop);
 // A mirrored extent (x, width < 0) covers the pixels x + width + 1 to x, so that
 // (x = w - 1, width = -w) mirrors onto [0, w).
 void mirror_shift(POINT& p0, POINT& p1);
+
+// One pixel of a row of bitmap bits: 1, 4 or 8 bits an index (the high bits of a byte the left
+// pixel), 16 bits 5-5-5 with blue in the low bits, 24 bits blue-green-red, 32 bits
+// blue-green-red-unused. Indexes go through colour_of(index) and index_of(colour); the row is
+// cleared before pixels are written into it.
+template <typename ColourOf>
+COLORREF read_pixel(const BYTE* row, int x, int bits, ColourOf colour_of) {
+    switch (bits) {
+        case 1: return colour_of(static_cast<unsigned>((row[x / 8] >> (7 - x % 8)) & 1));
+        case 4: return colour_of(static_cast<unsigned>((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF));
+        case 8: return colour_of(static_cast<unsigned>(row[x]));
+        case 16: {
+            const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+            auto expand = [](unsigned five) { return static_cast<BYTE>((five << 3) | (five >> 2)); };
+            return RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
+        }
+        case 24: return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        default: return RGB(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+    }
+}
+
+template <typename IndexOf>
+void write_pixel(BYTE* row, int x, int bits, COLORREF c, IndexOf index_of) {
+    switch (bits) {
+        case 1:
+            if (index_of(c)) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            break;
+        case 4: row[x / 2] |= static_cast<BYTE>(index_of(c) << (x % 2 ? 0 : 4)); break;
+        case 8: row[x] = static_cast<BYTE>(index_of(c)); break;
+        case 16: {
+            const unsigned v = ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3);
+            row[2 * x] = static_cast<BYTE>(v);
+            row[2 * x + 1] = static_cast<BYTE>(v >> 8);
+            break;
+        }
+        case 24:
+            row[3 * x] = GetBValue(c);
+            row[3 * x + 1] = GetGValue(c);
+            row[3 * x + 2] = GetRValue(c);
+            break;
+        default:
+            row[4 * x] = GetBValue(c);
+            row[4 * x + 1] = GetGValue(c);
+            row[4 * x + 2] = GetRValue(c);
+            break;
+    }
+}
 
 // The colour of an index of 4-bit device bitmaps (the 16 standard colours) and 8-bit ones (the
 // static colours of the default palette at 0-9 and 246-255, black between).

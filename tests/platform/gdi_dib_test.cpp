@@ -32,15 +32,6 @@ HBITMAP bitmap_of(const std::vector<BYTE>& dib) {
     return CreateDIBitmap(0, &info->bmiHeader, CBM_INIT, dib.data() + l.bits_offset, info, DIB_RGB_COLORS);
 }
 
-COLORREF pixel(HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-}
-
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0), kWhite = RGB(255, 255, 255);
 
 // A picture with a different colour in each corner region, to see rows and columns in place.
@@ -102,7 +93,7 @@ TEST(GdiDib, EveryDepthAndRowOrderBecomesTheSamePicture) {
     const std::vector<COLORREF> four = {kRed, kGreen, kBlue, kWhite};
     std::vector<COLORREF> sixteen = four;  // a core header always has the whole table
     sixteen.resize(16, RGB(1, 2, 3));
-    const DibSpec specs[] = {
+    const DibRecipe recipes[] = {
         {.width = 4, .height = 2, .bits = 4, .table = four, .colour = quadrants},
         {.width = 4, .height = -2, .bits = 4, .table = four, .colour = quadrants},
         {.width = 4, .height = 2, .bits = 8, .table = four, .colour = quadrants},
@@ -111,18 +102,18 @@ TEST(GdiDib, EveryDepthAndRowOrderBecomesTheSamePicture) {
         {.width = 4, .height = -2, .bits = 32, .colour = quadrants},
         {.width = 4, .height = 2, .bits = 4, .table = sixteen, .core = true, .colour = quadrants},
     };
-    for (const DibSpec& s : specs) {
+    for (const DibRecipe& s : recipes) {
         const HBITMAP bmp = bitmap_of(make_dib(s));
         ASSERT_NE(bmp, 0u) << s.bits;
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(bmp, x, y), quadrants(x, y)) << s.bits << " " << x << "," << y;
+            for (int x = 0; x < 4; ++x) EXPECT_EQ(bitmap_pixel(bmp, x, y), quadrants(x, y)) << s.bits << " " << x << "," << y;
         DeleteObject(bmp);
     }
     // One bit per pixel through a colour table of two colours.
     const HBITMAP mono = bitmap_of(make_dib({.width = 9, .height = 1, .bits = 1, .table = {kRed, kBlue},
                                              .colour = [](int x, int) { return x == 8 ? kBlue : kRed; }}));
-    EXPECT_EQ(pixel(mono, 7, 0), kRed);
-    EXPECT_EQ(pixel(mono, 8, 0), kBlue);
+    EXPECT_EQ(bitmap_pixel(mono, 7, 0), kRed);
+    EXPECT_EQ(bitmap_pixel(mono, 8, 0), kBlue);
     DeleteObject(mono);
 }
 
@@ -162,9 +153,9 @@ TEST(GdiDib, GetDIBitsAnswersTheFormatAndTheRowsBottomUp) {
     // Rows back in through SetDIBits keep the picture.
     const HBITMAP copy = CreateBitmap(5, 3, 1, 32, nullptr);
     EXPECT_EQ(SetDIBits(screen, copy, 0, 3, rows.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 3);
-    EXPECT_EQ(pixel(copy, 0, 0), kRed);
-    EXPECT_EQ(pixel(copy, 4, 2), kBlue);
-    EXPECT_EQ(pixel(copy, 2, 1), kWhite);
+    EXPECT_EQ(bitmap_pixel(copy, 0, 0), kRed);
+    EXPECT_EQ(bitmap_pixel(copy, 4, 2), kBlue);
+    EXPECT_EQ(bitmap_pixel(copy, 2, 1), kWhite);
     DeleteObject(copy);
     DeleteDC(screen);
     DeleteDC(dc);
@@ -257,9 +248,9 @@ TEST(GdiDib, LoadBitmapReadsCheckedResources) {
     EXPECT_EQ(bm.bmWidth, 4);
     EXPECT_EQ(bm.bmHeight, 2);
     EXPECT_EQ(bm.bmPlanes * bm.bmBitsPixel, 32);  // compatible with the display
-    EXPECT_EQ(pixel(named, 3, 1), kWhite);
+    EXPECT_EQ(bitmap_pixel(named, 3, 1), kWhite);
     const HBITMAP numbered = LoadBitmapA(program, MAKEINTRESOURCE(77));
-    EXPECT_EQ(pixel(numbered, 0, 0), kRed);
+    EXPECT_EQ(bitmap_pixel(numbered, 0, 0), kRed);
     EXPECT_EQ(LoadBitmapA(program, "TEST_SHORT"), 0u);
     EXPECT_EQ(LoadBitmapA(program, "TEST_MISSING"), 0u);
     DeleteObject(named);

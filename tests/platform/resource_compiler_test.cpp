@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "resources/tool/rc.h"
@@ -74,6 +76,63 @@ TEST(ResourceCompiler, FileAndRawDataResources) {
     EXPECT_EQ(res.dependencies.size(), 2u);
     std::string dep = rc::emit_depfile("out dir/r.cpp", "mvqlk.rc", res);
     EXPECT_EQ(dep.rfind("out\\ dir/r.cpp: mvqlk.rc \\\n", 0), 0u) << dep;
+}
+
+TEST(ResourceCompiler, IconsBecomeImagesAndAGroup) {
+    // An .ico file of two images (16 x 16 and 32 x 32) with image bytes "AAAA" and "BBBBBB".
+    std::string ico("\0\0\1\0\2\0", 6);
+    const auto entry = [](int side, std::uint32_t size, std::uint32_t offset) {
+        std::string e(16, '\0');
+        e[0] = e[1] = static_cast<char>(side);
+        e[2] = 16;  // colours
+        e[4] = 1;   // planes
+        e[6] = 4;   // bits per pixel
+        for (int i = 0; i < 4; ++i) {
+            e[8 + i] = static_cast<char>(size >> (8 * i));
+            e[12 + i] = static_cast<char>(offset >> (8 * i));
+        }
+        return e;
+    };
+    ico += entry(16, 4, 38) + entry(32, 6, 42) + "AAAA" + "BBBBBB";
+    const std::string dir = testing::TempDir() + "rc_icons";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/two.ico", std::ios::binary) << ico;
+    std::ofstream(dir + "/short.ico", std::ios::binary) << ico.substr(0, 40);
+
+    rc::CompiledResources res = rc::compile("131 ICON \"two.ico\"\nAPP ICON DISCARDABLE \"two.ico\"\n", dir, "test.rc");
+    ASSERT_EQ(res.resources.size(), 6u);
+    const struct {
+        std::uint16_t type;
+        rc::ResourceId name;
+        std::string data;
+    } expected[] = {
+        {3, rc::ResourceId::of(1), "AAAA"},
+        {3, rc::ResourceId::of(2), "BBBBBB"},
+        {14, rc::ResourceId::of(131),
+         std::string("\0\0\1\0\2\0", 6) + entry(16, 4, 38).substr(0, 12) + std::string("\1\0", 2) +
+             entry(32, 6, 42).substr(0, 12) + std::string("\2\0", 2)},
+        {3, rc::ResourceId::of(3), "AAAA"},  // numbered after the icons before
+        {3, rc::ResourceId::of(4), "BBBBBB"},
+        {14, rc::ResourceId::named("APP"), ""},
+    };
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(res.resources[i].type, rc::ResourceId::of(expected[i].type)) << i;
+        EXPECT_EQ(res.resources[i].name, expected[i].name) << i;
+        if (!expected[i].data.empty()) {
+            EXPECT_EQ(bytes(res.resources[i].data), expected[i].data) << i;
+        }
+    }
+    EXPECT_EQ(res.resources[5].data[6 + 12], 3);
+
+    for (const char* source : {"X ICON \"short.ico\"", "X ICON BEGIN 0, 2, 1 END", "X ICON BEGIN 0, 1, 0 END"}) {
+        try {
+            rc::compile(source, dir, "test.rc");
+            ADD_FAILURE() << source;
+        } catch (const rc::Error& e) {
+            EXPECT_STREQ(e.what(), "test.rc:1: not an .ico file") << source;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ResourceCompiler, ErrorsNameTheLine) {

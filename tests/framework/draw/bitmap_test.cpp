@@ -7,35 +7,25 @@
 
 #include "framework/base/mem.h"
 #include "framework/draw/bitmap.h"
+#include "framework/draw/dc.h"
+#include "framework/draw/gdicache.h"
 #include "framework/draw/viewport.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
 #include "platform/script/script.h"
+#include "resources/resources.h"
 #include "platform/support/dib_builder.h"
 #include "platform/support/image_reader.h"
+#include "support/blocks.h"
 #include "support/temp_dir.h"
+#include "tests/platform/gdi_canvas.h"
 
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255), kBlack = 0;
 
-// A memory DC with a white 32-bit bitmap.
-struct Canvas {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    Canvas(int w, int h) : dc(CreateCompatibleDC(0)), bitmap(CreateBitmap(w, h, 1, 32, nullptr)) {
-        old = SelectObject(dc, bitmap);
-        PatBlt(dc, 0, 0, w, h, WHITENESS);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
-};
+using Canvas = BitmapCanvas;
 
 // A 32-bit bitmap whose pixel (x, y) is RGB(x * 20, y * 20, 0).
 HBITMAP gradient(int w, int h) {
@@ -47,22 +37,6 @@ HBITMAP gradient(int w, int h) {
     SelectObject(dc, old);
     DeleteDC(dc);
     return bmp;
-}
-
-COLORREF pixel_of(HBITMAP bmp, int x, int y) {
-    HDC dc = CreateCompatibleDC(0);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    const COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-}
-
-HGLOBAL block_of(const std::vector<BYTE>& bytes) {
-    HGLOBAL h = gmem_alloc(static_cast<DWORD>(bytes.size()));
-    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
-    GlobalUnlock(h);
-    return h;
 }
 
 class BitmapTest : public ::testing::Test {
@@ -93,7 +67,7 @@ TEST_F(BitmapTest, CacheSharesAResourceBitmapByNameAndNumber) {
 
     const HBITMAP by_name = bmp_cache_get("123");
     ASSERT_NE(by_name, 0u);
-    EXPECT_EQ(pixel_of(by_name, 1, 1), kRed);
+    EXPECT_EQ(bitmap_pixel(by_name, 1, 1), kRed);
     EXPECT_EQ(bmp_cache_get_id(123), by_name);  // the same entry, under the name "123"
     EXPECT_EQ(bmp_cache_count("123"), 2);
     EXPECT_EQ(bmp_cache_get("MISSING"), 0u);     // nothing cached for a missing resource
@@ -159,6 +133,35 @@ TEST_F(BitmapTest, DrawingCentresAndClipsOrStretches) {
     DeleteObject(mono);
 }
 
+float seventy_two() { return 72.0f; }
+
+TEST_F(BitmapTest, DrawingContextsDrawThroughTheInstalledService) {
+    DrawDeviceServices printer{};
+    printer.prn_dpi_x = seventy_two;
+    dc_install_device_services(&printer);
+    bmp_install_draw_service();
+    EXPECT_EQ(dc_device_services()->prn_dpi_x, seventy_two);  // the other services are kept
+    EXPECT_EQ(dc_device_services()->bmp_draw, bmp_draw);
+
+    resources_install();  // the settings section's name
+    const HBITMAP bmp = gradient(4, 4);
+    Canvas canvas(8, 8);
+    DrawContext* context = dc_create(0, canvas.dc);
+    ASSERT_NE(context, nullptr);
+    const Rect where{2, 2, 6, 6};
+    dc_draw_bitmap(context, bmp, 0, &where, nullptr, 0);
+    EXPECT_EQ(canvas.at(2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.at(5, 5), RGB(60, 60, 0));
+    dc_destroy(context);
+    dc_install_device_services(nullptr);
+    dc_forget_display_settings();
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));  // the caches' objects can go
+    SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+    gdi_pen_cache_free();
+    gdi_brush_cache_free();
+    DeleteObject(bmp);
+}
+
 TEST_F(BitmapTest, SizeInModelUnitsFollowsScaleAndMatrix) {
     const HBITMAP bmp = CreateBitmap(30, 20, 1, 32, nullptr);
     Viewport vp{};
@@ -215,9 +218,9 @@ TEST_F(BitmapTest, DibHeadersAndConversions) {
     ASSERT_NE(palette, 0u);
     EXPECT_EQ(GetPaletteEntries(palette, 0, 0, nullptr), 16u);
     const HBITMAP back = dib_to_bitmap(dib, palette);
-    EXPECT_EQ(pixel_of(back, 4, 0), kRed);
-    EXPECT_EQ(pixel_of(back, 0, 2), kBlue);
-    EXPECT_EQ(pixel_of(back, 2, 1), kWhite);
+    EXPECT_EQ(bitmap_pixel(back, 4, 0), kRed);
+    EXPECT_EQ(bitmap_pixel(back, 0, 2), kBlue);
+    EXPECT_EQ(bitmap_pixel(back, 2, 1), kWhite);
     DeleteObject(back);
     DeleteObject(palette);
     gmem_free(dib);
@@ -232,7 +235,7 @@ TEST_F(BitmapTest, DibHeadersAndConversions) {
     GlobalUnlock(deep);
     EXPECT_EQ(dib_create_palette(deep), 0u);
     const HBITMAP copy = bmp_copy(0, colour);
-    EXPECT_EQ(pixel_of(copy, 2, 1), RGB(40, 20, 0));
+    EXPECT_EQ(bitmap_pixel(copy, 2, 1), RGB(40, 20, 0));
     DeleteObject(copy);
     gmem_free(deep);
     DeleteObject(colour);
@@ -263,7 +266,7 @@ TEST_F(BitmapTest, FilesRoundTripAndRefuseWhatIsNotABitmap) {
     const HBITMAP loaded = bmp_file_load(0, path.c_str(), &palette);
     ASSERT_NE(loaded, 0u);
     EXPECT_EQ(palette, 0u);  // 24 bits: no colour table, no palette
-    EXPECT_EQ(pixel_of(loaded, 6, 4), RGB(120, 80, 0));
+    EXPECT_EQ(bitmap_pixel(loaded, 6, 4), RGB(120, 80, 0));
     DeleteObject(loaded);
 
     // An 8-bit file hands out the palette of its colour table.
@@ -276,8 +279,8 @@ TEST_F(BitmapTest, FilesRoundTripAndRefuseWhatIsNotABitmap) {
     ASSERT_NE(indexed, 0u);
     ASSERT_NE(palette, 0u);
     EXPECT_EQ(GetPaletteEntries(palette, 0, 0, nullptr), 2u);
-    EXPECT_EQ(pixel_of(indexed, 0, 0), kRed);
-    EXPECT_EQ(pixel_of(indexed, 2, 1), kBlue);
+    EXPECT_EQ(bitmap_pixel(indexed, 0, 0), kRed);
+    EXPECT_EQ(bitmap_pixel(indexed, 2, 1), kBlue);
     DeleteObject(indexed);
     DeleteObject(palette);
 

@@ -11,24 +11,11 @@
 
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
+#include "framework/draw/support/blocks.h"
 #include "framework/draw/support/temp_dir.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
-
-HGLOBAL block_of(const std::vector<BYTE>& bytes) {
-    HGLOBAL h = gmem_alloc(static_cast<DWORD>(bytes.size()));
-    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
-    GlobalUnlock(h);
-    return h;
-}
-
-std::vector<BYTE> bytes_of(HGLOBAL h) {
-    const BYTE* p = static_cast<const BYTE*>(GlobalLock(h));
-    std::vector<BYTE> bytes(p, p + GlobalSize(h));
-    GlobalUnlock(h);
-    return bytes;
-}
 
 // A packed DIB: an info header of the size, bits per pixel and colours used, padded to the size.
 std::vector<BYTE> dib(DWORD header_size, WORD bits, DWORD colours_used, std::size_t total) {

@@ -6,29 +6,15 @@
 #include "framework/window/support/win_env.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "tests/platform/gdi_canvas.h"
 
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlack = RGB(0, 0, 0), kGreen = RGB(0, 128, 0);
 
-// A 32-bit memory canvas filled red, so that pixels left alone show.
-struct Canvas {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    Canvas(int w, int h) : dc(CreateCompatibleDC(0)), bitmap(CreateBitmap(w, h, 1, 32, nullptr)) {
-        old = SelectObject(dc, bitmap);
-        const HBRUSH red = CreateSolidBrush(kRed);
-        const RECT all{0, 0, w, h};
-        FillRect(dc, &all, red);
-        DeleteObject(red);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+// A canvas filled red, so that pixels left alone show.
+struct Canvas : BitmapCanvas {
+    Canvas(int w, int h) : BitmapCanvas(w, h, kRed) {}
 };
 
 class BtnFaceTest : public WinEnv {

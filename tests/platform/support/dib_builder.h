@@ -9,7 +9,7 @@
 #include "platform/types.h"
 
 // A packed DIB built field by field (a 40-byte header unless core is asked for).
-struct DibSpec {
+struct DibRecipe {
     int width = 4;
     int height = 3;  // negative: top-down
     int bits = 24;
@@ -29,7 +29,7 @@ inline void put32(std::vector<BYTE>& v, std::size_t at, DWORD x) {
     put16(v, at + 2, x >> 16);
 }
 
-inline std::vector<BYTE> make_dib(const DibSpec& s) {
+inline std::vector<BYTE> make_dib(const DibRecipe& s) {
     const int w = s.width, h = std::abs(s.height);
     const std::size_t header = s.core ? 12 : 40, entry = s.core ? 3 : 4;
     const std::size_t row = ((static_cast<std::size_t>(w) * s.bits + 31) & ~std::size_t{31}) / 8;

@@ -1,0 +1,77 @@
+// The program's pictures: every toolbar and move-button bitmap, the dictionary picture and the
+// icon group are resources that load, and the bitmaps keep to what the button faces expect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/resource.h"
+#include "platform/support/button_pictures.h"
+#include "platform/support/image_reader.h"
+#include "resources/resources.h"
+
+namespace {
+
+TEST(ResourcePictures, ButtonBitmapsAreSixteenByFifteenOnTheFace) {
+    resources_install();
+    const HINSTANCE program = GetModuleHandleA(nullptr);
+    const COLORREF face = RGB(192, 192, 192), highlight = RGB(255, 255, 255);
+    for (const char* name : kButtonPictures) {
+        const HBITMAP bmp = LoadBitmapA(program, name);
+        ASSERT_NE(bmp, 0u) << name;
+        BITMAP bm{};
+        GetObjectA(bmp, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, 16) << name;
+        EXPECT_EQ(bm.bmHeight, 15) << name;
+        // Drawn on the face colour, with a shape (neither face nor highlight) to emboss.
+        HDC dc = CreateCompatibleDC(0);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        int faces = 0, shape = 0;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                faces += c == face;
+                shape += c != face && c != highlight;
+            }
+        EXPECT_GT(faces, 24) << name;
+        EXPECT_GT(shape, 10) << name;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bmp);
+    }
+    const HBITMAP dict = LoadBitmapA(program, "BMP_DICT");
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectA(dict, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 48);
+    EXPECT_EQ(bm.bmHeight, 64);
+    DeleteObject(dict);
+    EXPECT_NE(FindResourceA(program, MAKEINTRESOURCE(131), RT_GROUP_ICON), 0u);
+}
+
+TEST(ResourcePictures, CommittedFilesAreWhatTheirSourcesMake) {
+    const std::filesystem::path pictures = std::filesystem::path(MVQLK_TEST_DATA).parent_path().parent_path() /
+                                           "resources" / "pictures";
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "mvqlk_pictures_test";
+    std::filesystem::create_directories(out);
+    const int rc = image_reader_detail::run(
+        {"python3", (pictures / "make_pictures.py").string(), "--out", out.string()});
+    if (rc < 0) GTEST_SKIP() << "python3 cannot be run";
+    ASSERT_EQ(rc, 0);
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    int files = 0;
+    for (const auto& made : std::filesystem::directory_iterator(out)) {
+        ++files;
+        EXPECT_EQ(read(made.path()), read(pictures / made.path().filename())) << made.path().filename();
+    }
+    EXPECT_EQ(files, static_cast<int>(std::size(kButtonPictures)) + 2);  // and the dictionary and the icon
+    std::filesystem::remove_all(out);
+}
+
+}  // namespace
