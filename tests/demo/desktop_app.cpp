@@ -7,7 +7,6 @@
 // View menu's Report writes the windows, the bars and the File menu to the log.
 #include "desktop_app.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,7 +30,6 @@
 #include "platform/kernel/resource.h"
 #include "platform/script/script.h"
 #include "platform/user/user.h"
-#include "platform/support/dib_builder.h"
 #include "resources/resources.h"
 
 namespace {
@@ -99,40 +97,6 @@ constexpr PlatformString kStrings[] = {
     {kSave, "Saves the document", 18},
     {kHelpMode, "Shows the help of the next command", 34},
 };
-
-// The standard toolbar's bitmaps: 16 x 15, 16 colours, one colour per group of buttons with a
-// dark frame and a mark that tells the buttons of a group apart.
-constexpr std::array<const char*, 24> kButtonBitmaps{
-    "BTN_NEW",    "BTN_OPEN",    "BTN_SAVE",   "BTN_PRINT",  "BTN_CUT",     "BTN_COPY",    "BTN_PASTE",    "BTN_UNDO",
-    "BTN_PENCLR", "BTN_BRSCLR",  "BTN_TXTCLR", "BTN_FONT",   "BTN_ADJTXT",  "BTN_SHADOW",  "BTN_ALIGNL",   "BTN_ALIGNHC",
-    "BTN_ALIGNR", "BTN_ALIGNT",  "BTN_ALIGNVC", "BTN_ALIGNB", "BTN_GLOBALV", "BTN_CURRPAGE", "BTN_USEDPAGE", "BTN_HELP"};
-constexpr std::array<int, 24> kButtonGroups{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 5};
-
-// The standard 16-colour palette.
-constexpr std::array<COLORREF, 16> kPalette{
-    RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
-    RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
-    RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
-constexpr std::array<int, 6> kGroupColours{12, 10, 9, 11, 13, 14};
-
-// The button's picture: the face grey around a frame in the group's colour, with a white mark
-// whose place tells the buttons of a group apart.
-std::vector<BYTE> button_bitmap(int index) {
-    const COLORREF fill = kPalette[static_cast<std::size_t>(
-        kGroupColours[static_cast<std::size_t>(kButtonGroups[static_cast<std::size_t>(index)])])];
-    const int mark = index % 4;
-    DibSpec spec;
-    spec.width = 16;
-    spec.height = 15;
-    spec.bits = 4;
-    spec.table.assign(kPalette.begin(), kPalette.end());
-    spec.colour = [fill, mark](int x, int y) {
-        if (y >= 5 && y <= 9 && x >= 4 + 2 * mark && x <= 5 + 2 * mark) return RGB(255, 255, 255);
-        if (x >= 2 && x <= 13 && y >= 2 && y <= 12) return (x == 2 || x == 13 || y == 2 || y == 12) ? RGB(0, 0, 0) : fill;
-        return RGB(192, 192, 192);
-    };
-    return make_dib(spec);
-}
 
 // ---- State ----
 
@@ -383,19 +347,12 @@ HandlerTable* doc_handlers(HWND window) {
 
 void desktop_install() {
     resources_install();
-    static std::vector<std::vector<BYTE>> bitmaps;
-    static std::vector<PlatformResource> items;
-    bitmaps.clear();
-    items.clear();
-    items.push_back({nullptr, 4, nullptr, static_cast<WORD>(DESK_RESOURCE), kFrameMenu, sizeof kFrameMenu});
-    items.push_back({nullptr, 9, nullptr, static_cast<WORD>(DESK_RESOURCE), kKeys, sizeof kKeys});
-    items.push_back({nullptr, 4, nullptr, static_cast<WORD>(kDocMenu), kDocumentMenu, sizeof kDocumentMenu});
-    bitmaps.reserve(kButtonBitmaps.size());
-    for (std::size_t i = 0; i < kButtonBitmaps.size(); ++i) {
-        bitmaps.push_back(button_bitmap(static_cast<int>(i)));
-        items.push_back({nullptr, 2, kButtonBitmaps[i], 0, bitmaps.back().data(), static_cast<DWORD>(bitmaps.back().size())});
-    }
-    platform_register_resources(items.data(), static_cast<int>(items.size()));
+    const PlatformResource items[] = {
+        {nullptr, 4, nullptr, static_cast<WORD>(DESK_RESOURCE), kFrameMenu, sizeof kFrameMenu},
+        {nullptr, 9, nullptr, static_cast<WORD>(DESK_RESOURCE), kKeys, sizeof kKeys},
+        {nullptr, 4, nullptr, static_cast<WORD>(kDocMenu), kDocumentMenu, sizeof kDocumentMenu},
+    };
+    platform_register_resources(items, static_cast<int>(sizeof items / sizeof items[0]));
     platform_register_strings(kStrings, static_cast<int>(sizeof kStrings / sizeof kStrings[0]));
 
     AppHooks hooks{};

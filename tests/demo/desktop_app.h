@@ -8,8 +8,8 @@
 // Document titles that ask before they close ("Draft" refuses when the answer is no).
 inline constexpr char DESKTOP_DRAFT[] = "Draft";
 
-// Registers the resources (menu and accelerators 32111, toolbar bitmaps, strings) and installs
-// the application's hooks. Call before app_main or desktop_start.
+// Registers the desk-top frame's resources (menu and accelerators 32111, help strings; the toolbar
+// bitmaps are the program's) and installs the application's hooks. Call before app_main or desktop_start.
 void desktop_install();
 // The init hook: the classes, the desk-top frame and the recent files of the settings. 1/0.
 int desktop_start(HINSTANCE instance, const char* command_line);
