@@ -297,6 +297,28 @@ int win_register_class(const char* class_name, const char* menu_name, const char
     return 1;
 }
 
+int win_register_control_class(HINSTANCE instance, const char* class_name, WNDPROC proc, LPCSTR cursor,
+                               HBRUSH background) {
+    if (!class_name || !proc) return 0;
+    WNDCLASSA existing{};
+    if (GetClassInfoA(instance, class_name, &existing)) return 1;
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = kWindowBytes;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(0, cursor ? cursor : IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = class_name;
+    return RegisterClassA(&wc) ? 1 : 0;
+}
+
+void* win_control_record(HWND window) {
+    if (!window) return nullptr;
+    void* record = reinterpret_cast<void*>(GetWindowLongPtrA(window, kWindowWordRecord));
+    return is_live_block(record) ? record : nullptr;
+}
+
 int win_registry_open() {
     if (!g_registry) g_registry = list_create(sizeof(ClassRegistryEntry), kRegistryCapacity, kRegistryCapacity);
     return g_registry ? 1 : 0;
@@ -420,11 +442,7 @@ int win_record_reset(HWND, WindowRecord* record) {
     return 1;
 }
 
-WindowRecord* win_record(HWND window) {
-    if (!window) return nullptr;
-    auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrA(window, kWindowWordRecord));
-    return is_live_block(record) ? record : nullptr;
-}
+WindowRecord* win_record(HWND window) { return static_cast<WindowRecord*>(win_control_record(window)); }
 
 void win_release_record(WindowRecord*) {}
 

@@ -188,6 +188,15 @@ HandlerTable* win_handler_table(HWND window);
 // 1 when the table was freed and both class words cleared; 0 without a valid table.
 int win_free_handler_table(HWND window);
 
+// Registers a control class that has a window procedure of its own (the status bar, the toolbar,
+// the text view): double clicks, no icon, one window word for the control's record, the arrow or
+// another cursor (IDC_*) and the background given (a brush or a system colour + 1). 1 when the
+// class is already registered or was registered now; 0 when the system refuses it.
+int win_register_control_class(HINSTANCE instance, const char* class_name, WNDPROC proc, LPCSTR cursor,
+                               HBRUSH background);
+// The record such a control keeps in window word 0 when it is a live memory block, else null.
+void* win_control_record(HWND window);
+
 // ---- Window records ---------------------------------------------------------------------------
 
 // A new zero-filled record of that size (0: a plain WindowRecord; never less than one) with flags

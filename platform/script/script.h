@@ -8,10 +8,12 @@
 //     check 10005 1           set a check box
 //     select 101 Arial        select a list or combo item by its text
 //     click 1                 press a button (sends its click notification)
+//     dblclick 101            double-click in the middle of a control
 //     menu 11048              a menu pick
 //     key F1                  a key stroke
 //     answer yes              the answer of the next message box
 //     choose-file PATH        the answer of the next file or directory chooser
+//     size 640 480            size the active window (width and height of the whole window)
 //     close                   WM_CLOSE to the active window
 // Blank lines and lines starting with '#' are skipped. Words are separated by blanks and tabs;
 // leading and trailing blanks of a line (and a CR before its LF) are not part of it.

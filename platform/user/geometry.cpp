@@ -59,6 +59,27 @@ RECT minimized_rect(const Window& w) {
     return {area.left, area.bottom - 24, area.left + 160, area.bottom};
 }
 
+// Windows the user can size ask their owners for size limits: those with a sizing frame and
+// overlapped top-level windows.
+bool takes_min_max(const Window& w) {
+    return (w.style & WS_THICKFRAME) || (is_top_level(w) && !(w.style & (WS_POPUP | WS_CHILD)));
+}
+
+// WM_GETMINMAXINFO with the defaults: the maximised rectangle, the smallest tracking size of the
+// system and no largest one beyond the screen and its frame.
+MINMAXINFO min_max_info(const Window& w) {
+    const RECT max = maximized_rect(w);
+    MINMAXINFO info{};
+    info.ptMaxSize = {max.right - max.left, max.bottom - max.top};
+    info.ptMaxPosition = {max.left, max.top};
+    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+    info.ptMaxTrackSize.x = std::max(info.ptMaxTrackSize.x, info.ptMaxSize.x);
+    info.ptMaxTrackSize.y = std::max(info.ptMaxTrackSize.y, info.ptMaxSize.y);
+    send(w.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
+
 }  // namespace
 
 BOOL SetWindowPos(HWND handle, HWND after, int x, int y, int cx, int cy, UINT flags) {
@@ -79,6 +100,15 @@ BOOL SetWindowPos(HWND handle, HWND after, int x, int y, int cx, int cy, UINT fl
     }
     wp.cx = std::max(0, wp.cx);
     wp.cy = std::max(0, wp.cy);
+    // A size the user may change keeps to the limits its window gives; a minimised or maximised
+    // window has the system's size.
+    const bool resizing = (wp.cx != w->rect.right - w->rect.left || wp.cy != w->rect.bottom - w->rect.top);
+    if (resizing && !(flags & SWP_NOSIZE) && takes_min_max(*w) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) {
+        const MINMAXINFO info = min_max_info(*w);
+        if (!(w = find_window(handle))) return FALSE;
+        wp.cx = std::clamp(wp.cx, static_cast<int>(info.ptMinTrackSize.x), std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+        wp.cy = std::clamp(wp.cy, static_cast<int>(info.ptMinTrackSize.y), std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+    }
     const RECT old = w->rect;
     const RECT now{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
     const bool moved = now.left != old.left || now.top != old.top;
@@ -144,7 +174,14 @@ BOOL ShowWindow(HWND handle, int command) {
         save_normal();
         if (!(w->style & WS_MAXIMIZE)) state_change = true;
         w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-        target = maximized_rect(*w);
+        if (takes_min_max(*w)) {
+            const MINMAXINFO info = min_max_info(*w);
+            if (!(w = find_window(handle))) return was_visible;
+            target = {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+                      info.ptMaxPosition.y + info.ptMaxSize.y};
+        } else {
+            target = maximized_rect(*w);
+        }
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:

@@ -175,6 +175,35 @@ void do_click(const ScriptCommand& cmd) {
     post(h, WM_LBUTTONUP, 0, at);
 }
 
+// A double click in the middle of a control: press, release, the second press as a double click
+// (or a plain press for a class without double clicks), release.
+void do_dblclick(const ScriptCommand& cmd) {
+    const HWND h = control_arg(cmd);
+    RECT r;
+    GetClientRect(h, &r);
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(r.right / 2), static_cast<WORD>(r.bottom / 2));
+    Window* w = find_window(h);
+    const bool doubles = w && (w->cls->style & CS_DBLCLKS);
+    post(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    post(h, WM_LBUTTONUP, 0, at);
+    post(h, doubles ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+    post(h, WM_LBUTTONUP, 0, at);
+}
+
+// The active window sized as by dragging its border: width and height of the whole window.
+void do_size(const ScriptCommand& cmd) {
+    int width = 0, height = 0;
+    if (cmd.args.size() < 2 || !parse_int(cmd.args[0], width) || !parse_int(cmd.args[1], height) || width < 0 ||
+        height < 0)
+        script_error(cmd, "a width and a height are needed");
+    const HWND active = GetActiveWindow();
+    if (!active) script_error(cmd, "no window is active");
+    send(active, WM_ENTERSIZEMOVE);
+    if (find_window(active)) SetWindowPos(active, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (find_window(active)) send(active, WM_EXITSIZEMOVE);
+    post(active, WM_NULL);
+}
+
 // The window whose menu holds an item: the active window or one of its owners. A window that is
 // disabled (the owner of a modal dialog) takes no menu pick.
 bool find_menu_item(UINT id, HWND& window, HMENU& root, bool& system, std::vector<std::pair<HMENU, int>>& path) {
@@ -380,6 +409,10 @@ bool script_input_step(const char*& waiting_for) {
         do_select(cmd);
     } else if (verb == "click") {
         do_click(cmd);
+    } else if (verb == "dblclick") {
+        do_dblclick(cmd);
+    } else if (verb == "size") {
+        do_size(cmd);
     } else if (verb == "menu") {
         do_menu(cmd);
     } else if (verb == "key") {

@@ -211,9 +211,24 @@ LRESULT mdiclient_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     }
     case WM_MDICREATE: return static_cast<LRESULT>(create_child(h, reinterpret_cast<const MDICREATESTRUCTA*>(lparam)));
-    case WM_MDIDESTROY:
-        if (client_of(static_cast<HWND>(wparam)) == h) DestroyWindow(static_cast<HWND>(wparam));
+    case WM_MDIDESTROY: {
+        const auto child = static_cast<HWND>(wparam);
+        if (client_of(child) != h) return 0;
+        // The active child hands over before it goes: the next child in the z-order is activated,
+        // or, with none left, the child is told that it is deactivated.
+        if (s->active == child) {
+            HWND next = 0;
+            for (HWND c : w->children)
+                if (c != child && std::find(s->children.begin(), s->children.end(), c) != s->children.end() &&
+                    IsWindowVisible(c)) {
+                    next = c;
+                    break;
+                }
+            activate_child(h, next);
+        }
+        if (find_window(child)) DestroyWindow(child);
         return 0;
+    }
     case WM_MDIACTIVATE:
         if (client_of(static_cast<HWND>(wparam)) == h) activate_child(h, static_cast<HWND>(wparam));
         return 0;

@@ -112,6 +112,30 @@ void invalidate_children(const Window& parent, const RECT& r, bool erase) {
     }
 }
 
+// Siblings do not clip each other: a window that painted may have drawn over siblings above it.
+// Those with WS_EX_TRANSPARENT, which stand over what lies beneath them, are painted again
+// afterwards over the overlap, so that the z-order shows (the one-pixel overlap of toolbar
+// buttons, a group frame over its controls).
+void repaint_transparent_above(const Window& w, const RECT& painted) {
+    if (!(w.style & WS_CHILD)) return;
+    Window* parent = find_window(w.parent);
+    if (!parent) return;
+    const Insets in = client_insets(w);
+    RECT area = painted;  // in the parent's client coordinates
+    OffsetRect(&area, w.rect.left + in.left, w.rect.top + in.top);
+    const std::vector<HWND> siblings = parent->children;  // front: top of the z-order
+    for (HWND h : siblings) {
+        if (h == w.handle) break;
+        Window* s = find_window(h);
+        if (!s || !(s->ex_style & WS_EX_TRANSPARENT) || !(s->style & WS_VISIBLE)) continue;
+        RECT overlap = intersect(area, s->rect);
+        if (empty(overlap)) continue;
+        const Insets sin = client_insets(*s);
+        OffsetRect(&overlap, -(s->rect.left + sin.left), -(s->rect.top + sin.top));
+        invalidate(*s, &overlap, false, false);
+    }
+}
+
 void draw_scroll_bar(HDC dc, const RECT& r, bool vertical, const ScrollState& s) {
     FillRect(dc, &r, static_cast<HBRUSH>((COLOR_SCROLLBAR + 1)));
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -316,7 +340,10 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* ps) {
     if (ps->hdc) release_dc(ps->hdc);
     ShowCaret(window);
     // Children drawn over by the parent's painting draw themselves again.
-    if (Window* w = find_window(window); w && !empty(ps->rcPaint)) invalidate_children(*w, ps->rcPaint, true);
+    if (Window* w = find_window(window); w && !empty(ps->rcPaint)) {
+        invalidate_children(*w, ps->rcPaint, true);
+        if ((w = find_window(window)) != nullptr) repaint_transparent_above(*w, ps->rcPaint);
+    }
     return TRUE;
 }
 

@@ -86,3 +86,16 @@ void WinEnv::pump() {
         DispatchMessageA(&msg);
     }
 }
+
+HWND WinEnv::plain_window(const char* class_name, DWORD style, int width, int height, WNDPROC proc, HMENU menu) {
+    WNDCLASSA existing{};
+    if (!GetClassInfoA(PLATFORM_INSTANCE, class_name, &existing)) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = proc ? proc : DefWindowProcA;
+        wc.hInstance = PLATFORM_INSTANCE;
+        wc.lpszClassName = class_name;
+        RegisterClassA(&wc);
+    }
+    return CreateWindowA(class_name, class_name, style | WS_VISIBLE, 0, 0, width, height, 0, menu, PLATFORM_INSTANCE,
+                         nullptr);
+}

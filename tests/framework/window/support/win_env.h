@@ -30,5 +30,10 @@ protected:
     // Sends every message waiting in the queue (stops at the quit message, which stays posted).
     static void pump();
 
+    // A visible top-level window of a class of its own (registered on first use with the
+    // procedure, DefWindowProcA when none is given), for controls to live in.
+    static HWND plain_window(const char* class_name, DWORD style, int width, int height, WNDPROC proc = nullptr,
+                             HMENU menu = 0);
+
     std::string windows_dir;
 };
