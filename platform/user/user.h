@@ -470,11 +470,6 @@ BOOL GetUpdateRect(HWND window, RECT* out, BOOL erase);
 BOOL UpdateWindow(HWND window);
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 BOOL LockWindowUpdate(HWND window);
-// Text with tabs, in the selected font: the width in the low word, the font height in the high
-// word. No stops: one every eight average character widths; one: a stop every that many pixels;
-// more: at those positions (counted from the origin), then every eight average widths.
-DWORD GetTabbedTextExtentA(HDC dc, LPCSTR text, int length, int count, const int* stops);
-LONG TabbedTextOutA(HDC dc, int x, int y, LPCSTR text, int length, int count, const int* stops, int origin);
 
 // ---- Menus ---------------------------------------------------------------------------------
 

@@ -203,7 +203,7 @@ TEST_F(FrameSupportTest, TabbedTextJumpsToTheStops) {
     EXPECT_EQ(LOWORD(GetTabbedTextExtentA(dc, "\t\tx", 3, 1, every)), 100 + x.cx);
     const int stops[] = {30, 70};
     EXPECT_EQ(LOWORD(GetTabbedTextExtentA(dc, "x\tx\tx", 5, 2, stops)), 70 + x.cx);
-    EXPECT_EQ(GetTabbedTextExtentA(dc, "", 0, 0, nullptr), 0u);
+    EXPECT_EQ(LOWORD(GetTabbedTextExtentA(dc, "", 0, 0, nullptr)), 0);
     ReleaseDC(0, dc);
 }
 

@@ -303,8 +303,9 @@ TEST_F(TextViewTest, ScrollCodes) {
     EXPECT_EQ(r->offset, high);
     textview_scroll(view, WM_HSCROLL, SB_PAGELEFT, 0);
     EXPECT_EQ(r->offset, std::max(-3, high - (r->right_edge - 3)));
+    // The thumb counts in 1000 steps once the range is wider than that.
     textview_scroll(view, WM_HSCROLL, SB_THUMBTRACK, 10);
-    EXPECT_EQ(r->offset, 7);
+    EXPECT_EQ(r->offset, (r->hrange > 1000 ? 10 * r->hrange / 1000 : 10) - 3);
     EXPECT_EQ(r->htracking, 1);
     textview_scroll(view, WM_HSCROLL, SB_LEFT, 0);
     EXPECT_EQ(r->offset, -3);
