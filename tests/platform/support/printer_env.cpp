@@ -1,0 +1,120 @@
+// Test environment of the printer tests.
+#include "platform/support/printer_env.h"
+
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+// Two printers; the PNG one bands, prints at 150 dpi and has an unprintable margin.
+constexpr char kWinIni[] =
+    "[windows]\r\n"
+    "device=Office PDF,PDF,PDF:\r\n"
+    "[devices]\r\n"
+    "Office PDF=PDF,PDF:,FILE:\r\n"
+    "Draft=PNG,LPT1:\r\n";
+constexpr char kPrintersIni[] =
+    "[Draft]\r\n"
+    "Resolution=150\r\n"
+    "Banding=1\r\n"
+    "OffsetX=30\r\n"
+    "OffsetY=20\r\n";
+
+}  // namespace
+
+void PrinterEnv::SetUp() {
+    platform_user_reset();
+    script_clear();
+    script_clear_log_lines();
+    std::string pattern = "/tmp/mvqlk-printers-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    windows_dir = pattern;
+    platform_set_windows_directory(windows_dir.c_str());
+    write_file("WIN.INI", kWinIni);
+    write_file("PRINTERS.INI", kPrintersIni);
+}
+
+void PrinterEnv::TearDown() {
+    platform_user_reset();
+    script_clear();
+    platform_set_windows_directory(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(windows_dir, ec);
+}
+
+void PrinterEnv::write_file(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+}
+
+std::vector<std::string> PrinterEnv::spool_files() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(platform_spool_directory(), ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string PrinterEnv::run(const std::string& command, int* status) {
+    // Words separated by blanks; no shell.
+    std::vector<std::string> words;
+    std::istringstream in(command);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (words.empty() || pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int st = -1;
+    if (spawned == 0) waitpid(pid, &st, 0);
+    if (status) *status = spawned == 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+bool PrinterEnv::have_program(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+void draw_test_page(HDC dc, const char* words) {
+    const int width = GetDeviceCaps(dc, HORZRES);
+    const int height = GetDeviceCaps(dc, VERTRES);
+    Rectangle(dc, 0, 0, width, height);
+    const HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    const HGDIOBJ old_brush = SelectObject(dc, grey);
+    Rectangle(dc, width / 4, height / 2, width / 2, height * 3 / 4);
+    SelectObject(dc, old_brush);
+    DeleteObject(grey);
+    const HFONT font = CreateFontA(-GetDeviceCaps(dc, LOGPIXELSY) / 4, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                                   0, "Arial");
+    const HGDIOBJ old_font = SelectObject(dc, font);
+    TextOutA(dc, width / 10, height / 10, words, static_cast<int>(std::char_traits<char>::length(words)));
+    SelectObject(dc, old_font);
+    DeleteObject(font);
+}
