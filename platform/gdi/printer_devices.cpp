@@ -180,9 +180,13 @@ bool save_device(const Device& d) {
 
 bool is_port(const Device& device, const char* output) {
     if (!output || !*output) return true;  // no output named: the device's first port
-    const std::string name = trim(output);
-    return std::any_of(device.ports.begin(), device.ports.end(),
-                       [&](const std::string& p) { return lstrcmpiA(p.c_str(), name.c_str()) == 0; });
+    // A list of the device's ports (as [windows] device= may give) is a port too.
+    for (const std::string& name : split_commas(output)) {
+        const bool known = std::any_of(device.ports.begin(), device.ports.end(),
+                                       [&](const std::string& p) { return lstrcmpiA(p.c_str(), name.c_str()) == 0; });
+        if (!known) return false;
+    }
+    return true;
 }
 
 }  // namespace gdi::prn
