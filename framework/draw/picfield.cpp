@@ -7,6 +7,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
 #include "framework/base/str.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -109,6 +110,11 @@ void wmf_placeable_header(BYTE out[WMF_PLACEABLE_HEADER_SIZE], LONG width, LONG 
 
 int wmf_placeable_size(const BYTE header[WMF_PLACEABLE_HEADER_SIZE], LONG* width, LONG* height) {
     if (header == nullptr || get32(header) != WMF_PLACEABLE_KEY) return 0;
+    return wmf_placeable_extent(header, width, height);
+}
+
+int wmf_placeable_extent(const BYTE header[WMF_PLACEABLE_HEADER_SIZE], LONG* width, LONG* height) {
+    if (header == nullptr) return 0;
     const LONG units = get16(header + 14);
     if (units == 0) return 0;
     const LONG left = static_cast<SHORT>(get16(header + 6));
@@ -148,7 +154,7 @@ void wmf_metafile_unlock(HMETAFILE hmf) {
 }
 
 void wmf_metafile_delete(HMETAFILE hmf) {
-    if (hmf != 0) gmem_free(hmf);
+    if (hmf != 0) DeleteMetaFile(hmf);
 }
 
 MetafilePict wmf_make_picture(HMETAFILE hmf, LONG width, LONG height) {

@@ -9,9 +9,9 @@
 // DIB as continued hex lines (stream.h). PIC field: one line with the 22-byte placeable metafile
 // header as 44 hex digits and "\", then the metafile's bits as continued hex lines.
 //
-// Metafiles are kept at the data level here: a metafile handle is a global block holding the
-// metafile's bits (wmf_metafile_from_bits, wmf_metafile_bits, wmf_metafile_delete). Drawing them is
-// the business of the metafile module, which works through these three functions.
+// A metafile handle is the global block holding the metafile's bits, as the platform layer keeps
+// metafiles (platform/gdi/metafile.h); the bits of a field are kept as read, and the player checks
+// them when the picture is drawn (wmf.h).
 #pragma once
 
 #include <cstdint>
@@ -56,13 +56,16 @@ void wmf_placeable_header(BYTE out[WMF_PLACEABLE_HEADER_SIZE], LONG width, LONG 
 // The XOR of the ten 16-bit words before the checksum.
 WORD wmf_placeable_checksum(const BYTE header[WMF_PLACEABLE_HEADER_SIZE]);
 // The picture's size (0.01 mm) from a placeable header: (right - left) x 2540 / units per inch and
-// (bottom - top) x 2540 / units per inch, truncated toward zero. 0 when the key is wrong or the
-// units per inch are 0.
+// (bottom - top) x 2540 / units per inch, truncated toward zero, kept in 32 bits (a signed 16-bit
+// size would turn negative above 327 mm). 0 when the key is wrong or the units per inch are 0.
 int wmf_placeable_size(const BYTE header[WMF_PLACEABLE_HEADER_SIZE], LONG* width, LONG* height);
+// The same without looking at the key (METAFILE resources are not checked for it).
+int wmf_placeable_extent(const BYTE header[WMF_PLACEABLE_HEADER_SIZE], LONG* width, LONG* height);
 
 // ---- Metafiles at the data level ----
 
-// A new metafile holding a copy of the bits; 0 when the block cannot be had or there are no bits.
+// A new metafile holding a copy of the bits (not checked here); 0 when the block cannot be had or
+// there are no bits.
 HMETAFILE wmf_metafile_from_bits(const void* bits, DWORD size);
 // The metafile's bits (locked; give them back with wmf_metafile_unlock) and their size; null when
 // the metafile cannot be locked.

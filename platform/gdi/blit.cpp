@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster.h"
 
 using namespace gdi;
@@ -272,6 +273,7 @@ void mirror_shift(POINT& p0, POINT& p1) {
 }  // namespace
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    if (auto* mf = recording_metafile(dc)) return mf->blit(dc, x, y, width, height, 0, 0, 0, 0, 0, rop);
     DcObj* d = find_dc(dc);
     if (!d || rop3_uses_source(rop)) return FALSE;
     return blit(*d, to_device(d->state, {x, y}), to_device(d->state, {x + width, y + height}), nullptr, rop);
@@ -279,6 +281,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src, int y_src, int width_src,
                 int height_src, DWORD rop) {
+    if (auto* mf = recording_metafile(dest))
+        return mf->blit(dest, x, y, width, height, src, x_src, y_src, width_src, height_src, rop);
     DcObj* d = find_dc(dest);
     if (!d) return FALSE;
     POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});
@@ -292,6 +296,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_sr
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src, int y_src, DWORD rop) {
+    if (auto* mf = recording_metafile(dest))
+        return mf->blit(dest, x, y, width, height, src, x_src, y_src, width, height, rop);
     DcObj* d = find_dc(dest);
     if (!d) return FALSE;
     const POINT d0 = to_device(d->state, {x, y}), d1 = to_device(d->state, {x + width, y + height});

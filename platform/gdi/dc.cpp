@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/printer_internal.h"
 #include "platform/gdi/raster.h"
 #include "platform/kernel/codepage.h"
@@ -223,7 +224,10 @@ HDC CreateCompatibleDC(HDC dc) {
     return handle;
 }
 
-BOOL DeleteDC(HDC dc) { return destroy_dc(dc, false) ? TRUE : FALSE; }
+BOOL DeleteDC(HDC dc) {
+    metafile_dc_deleted(dc);
+    return destroy_dc(dc, false) ? TRUE : FALSE;
+}
 
 HDC gdi_create_window_dc(HWND window, Surface* surface, POINT origin, const RECT* clip) {
     if (!surface) return 0;
@@ -345,6 +349,7 @@ int GetDeviceCaps(HDC handle, int index) {
 // ---- Saved states ---------------------------------------------------------------------------
 
 int SaveDC(HDC handle) {
+    if (auto* mf = recording_metafile(handle)) mf->record(wmf::META_SAVEDC, {});
     DcObj* dc = find_dc(handle);
     if (!dc) return 0;
     dc->saved.push_back(dc->state);
@@ -353,6 +358,7 @@ int SaveDC(HDC handle) {
 }
 
 BOOL RestoreDC(HDC handle, int level) {
+    if (auto* mf = recording_metafile(handle)) mf->record(wmf::META_RESTOREDC, {level});
     DcObj* dc = find_dc(handle);
     if (!dc) return FALSE;
     const int count = static_cast<int>(dc->saved.size());
@@ -365,6 +371,7 @@ BOOL RestoreDC(HDC handle, int level) {
 // ---- Mapping --------------------------------------------------------------------------------
 
 int SetMapMode(HDC handle, int mode) {
+    if (auto* mf = recording_metafile(handle)) mf->record(wmf::META_SETMAPMODE, {mode});
     DcObj* dc = find_dc(handle);
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
     const int previous = dc->state.map_mode;
@@ -450,33 +457,43 @@ BOOL scale_extent(HDC handle, SIZE DcState::*field, int xnum, int xdenom, int yn
 
 }  // namespace
 
-BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous) { return set_point(dc, &DcState::window_org, {x, y}, previous); }
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETWINDOWORG, {y, x});
+    return set_point(dc, &DcState::window_org, {x, y}, previous);
+}
 BOOL GetWindowOrgEx(HDC dc, POINT* origin) { return get_value(dc, &DcState::window_org, origin); }
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_OFFSETWINDOWORG, {dy, dx});
     return offset_point(dc, &DcState::window_org, dx, dy, previous);
 }
 
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETVIEWPORTORG, {y, x});
     return set_point(dc, &DcState::viewport_org, {x, y}, previous);
 }
 BOOL GetViewportOrgEx(HDC dc, POINT* origin) { return get_value(dc, &DcState::viewport_org, origin); }
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_OFFSETVIEWPORTORG, {dy, dx});
     return offset_point(dc, &DcState::viewport_org, dx, dy, previous);
 }
 
 BOOL SetWindowExtEx(HDC dc, int cx, int cy, SIZE* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETWINDOWEXT, {cy, cx});
     return set_extent(dc, &DcState::window_ext, cx, cy, previous);
 }
 BOOL GetWindowExtEx(HDC dc, SIZE* extent) { return get_value(dc, &DcState::window_ext, extent); }
 BOOL ScaleWindowExtEx(HDC dc, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SCALEWINDOWEXT, {ydenom, ynum, xdenom, xnum});
     return scale_extent(dc, &DcState::window_ext, xnum, xdenom, ynum, ydenom, previous);
 }
 
 BOOL SetViewportExtEx(HDC dc, int cx, int cy, SIZE* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETVIEWPORTEXT, {cy, cx});
     return set_extent(dc, &DcState::viewport_ext, cx, cy, previous);
 }
 BOOL GetViewportExtEx(HDC dc, SIZE* extent) { return get_value(dc, &DcState::viewport_ext, extent); }
 BOOL ScaleViewportExtEx(HDC dc, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SCALEVIEWPORTEXT, {ydenom, ynum, xdenom, xnum});
     return scale_extent(dc, &DcState::viewport_ext, xnum, xdenom, ynum, ydenom, previous);
 }
 
@@ -518,36 +535,43 @@ T get_attr(HDC handle, T DcState::*field, T failure) {
 }  // namespace
 
 int SetROP2(HDC dc, int mode) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETROP2, {mode});
     return set_attr(dc, &DcState::rop2, mode, 0, [](int m) { return m >= R2_BLACK && m <= R2_WHITE; });
 }
 int GetROP2(HDC dc) { return get_attr(dc, &DcState::rop2, 0); }
 
 int SetBkMode(HDC dc, int mode) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETBKMODE, {mode});
     return set_attr(dc, &DcState::bk_mode, mode, 0, [](int m) { return m == TRANSPARENT || m == OPAQUE; });
 }
 int GetBkMode(HDC dc) { return get_attr(dc, &DcState::bk_mode, 0); }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
+    if (auto* mf = recording_metafile(dc)) mf->record_colour(wmf::META_SETBKCOLOR, colour);
     return set_attr(dc, &DcState::bk_colour, colour & 0xFFFFFF, CLR_INVALID, [](COLORREF) { return true; });
 }
 COLORREF GetBkColor(HDC dc) { return get_attr(dc, &DcState::bk_colour, CLR_INVALID); }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
+    if (auto* mf = recording_metafile(dc)) mf->record_colour(wmf::META_SETTEXTCOLOR, colour);
     return set_attr(dc, &DcState::text_colour, colour & 0xFFFFFF, CLR_INVALID, [](COLORREF) { return true; });
 }
 COLORREF GetTextColor(HDC dc) { return get_attr(dc, &DcState::text_colour, CLR_INVALID); }
 
 int SetPolyFillMode(HDC dc, int mode) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETPOLYFILLMODE, {mode});
     return set_attr(dc, &DcState::poly_fill_mode, mode, 0, [](int m) { return m == ALTERNATE || m == WINDING; });
 }
 int GetPolyFillMode(HDC dc) { return get_attr(dc, &DcState::poly_fill_mode, 0); }
 
 int SetStretchBltMode(HDC dc, int mode) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETSTRETCHBLTMODE, {mode});
     return set_attr(dc, &DcState::stretch_mode, mode, 0, [](int m) { return m >= BLACKONWHITE && m <= HALFTONE; });
 }
 int GetStretchBltMode(HDC dc) { return get_attr(dc, &DcState::stretch_mode, 0); }
 
 UINT SetTextAlign(HDC dc, UINT align) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_SETTEXTALIGN, {static_cast<int>(align & 0xFFFF)});
     return set_attr(dc, &DcState::text_align, align, 0xFFFFFFFFu, [](UINT) { return true; });
 }
 UINT GetTextAlign(HDC dc) { return get_attr(dc, &DcState::text_align, 0xFFFFFFFFu); }
@@ -555,7 +579,10 @@ UINT GetTextAlign(HDC dc) { return get_attr(dc, &DcState::text_align, 0xFFFFFFFF
 BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) { return set_point(dc, &DcState::brush_org, {x, y}, previous); }
 BOOL GetBrushOrgEx(HDC dc, POINT* origin) { return get_value(dc, &DcState::brush_org, origin); }
 
-BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) { return set_point(dc, &DcState::position, {x, y}, previous); }
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
+    if (auto* mf = recording_metafile(dc)) mf->record(wmf::META_MOVETO, {y, x});
+    return set_point(dc, &DcState::position, {x, y}, previous);
+}
 BOOL GetCurrentPositionEx(HDC dc, POINT* position) { return get_value(dc, &DcState::position, position); }
 
 // ---- Selection ------------------------------------------------------------------------------
@@ -575,6 +602,7 @@ HGDIOBJ select_into(DcObj& dc, HGDIOBJ DcState::*field, HGDIOBJ object) {
 }  // namespace
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
+    if (auto* mf = recording_metafile(handle)) mf->select(object);
     DcObj* dc = find_dc(handle);
     Slot* slot = find_slot(object);
     if (!dc || !slot) return 0;
@@ -661,6 +689,7 @@ int ExtSelectClipRgn(HDC handle, HRGN region, int mode) {
 int SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
 
 int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
+    if (auto* mf = recording_metafile(handle)) mf->record(wmf::META_INTERSECTCLIPRECT, {bottom, right, top, left});
     DcObj* dc = find_dc(handle);
     if (!dc) return ERROR;
     const RECT r = rect_to_device(dc->state, left, top, right, bottom);
@@ -670,6 +699,7 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
 }
 
 int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom) {
+    if (auto* mf = recording_metafile(handle)) mf->record(wmf::META_EXCLUDECLIPRECT, {bottom, right, top, left});
     DcObj* dc = find_dc(handle);
     if (!dc) return ERROR;
     const RECT r = rect_to_device(dc->state, left, top, right, bottom);
@@ -679,6 +709,7 @@ int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom) {
 }
 
 int OffsetClipRgn(HDC handle, int dx, int dy) {
+    if (auto* mf = recording_metafile(handle)) mf->record(wmf::META_OFFSETCLIPRGN, {dy, dx});
     DcObj* dc = find_dc(handle);
     if (!dc) return ERROR;
     if (dc->state.clip) {

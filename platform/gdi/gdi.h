@@ -639,3 +639,7 @@ BOOL gdi_save_dc_image(HDC dc, const std::string& path);
 BOOL gdi_save_bitmap_image(HBITMAP bitmap, const std::string& path);
 // Number of live GDI objects (stock objects not counted), DCs included: for leak checks in tests.
 int gdi_object_count();
+
+// ---- Metafiles ----------------------------------------------------------------------------
+
+#include "platform/gdi/metafile.h"

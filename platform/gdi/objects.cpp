@@ -1,3 +1,4 @@
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/objects.h"
 
 #include <algorithm>
@@ -184,7 +185,9 @@ DWORD GetObjectType(HGDIOBJ object) {
         DWORD operator()(const BitmapObj&) const { return OBJ_BITMAP; }
         DWORD operator()(const RegionObj&) const { return OBJ_REGION; }
         DWORD operator()(const PaletteObj&) const { return OBJ_PAL; }
-        DWORD operator()(const DcObj& dc) const { return dc.kind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC; }
+        DWORD operator()(const DcObj& dc) const {
+            return dc.kind == DcKind::Memory ? OBJ_MEMDC : dc.kind == DcKind::Metafile ? OBJ_METADC : OBJ_DC;
+        }
     };
     return std::visit(Visitor{}, slot->payload);
 }
@@ -305,6 +308,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     if (slot->stock) return TRUE;
     if (slot->holds > 0) return FALSE;
     if (auto* bmp = std::get_if<BitmapObj>(&slot->payload); bmp && bmp->selected_in) return FALSE;
+    metafile_object_deleted(object);
     return remove_object(object) ? TRUE : FALSE;
 }
 

@@ -57,7 +57,7 @@ struct PaletteObj {
     std::vector<PALETTEENTRY> entries;
 };
 
-enum class DcKind { Display, Info, Memory, Window, Printer };
+enum class DcKind { Display, Info, Memory, Window, Printer, Metafile };
 
 // What GetDeviceCaps answers for a DC.
 struct DeviceCaps {

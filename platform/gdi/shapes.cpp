@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster.h"
 
 using namespace gdi;
@@ -377,6 +378,7 @@ BOOL draw_arc(HDC handle, int left, int top, int right, int bottom, int xs, int 
 }  // namespace
 
 BOOL LineTo(HDC handle, int x, int y) {
+    if (auto* mf = recording_metafile(handle)) mf->record(wmf::META_LINETO, {y, x});
     DcObj* dc = find_dc(handle);
     if (!dc) return FALSE;
     const POINT from = dc->state.position;
@@ -387,6 +389,7 @@ BOOL LineTo(HDC handle, int x, int y) {
 }
 
 BOOL Polyline(HDC handle, const POINT* points, int count) {
+    if (auto* mf = recording_metafile(handle)) return mf->lines(wmf::META_POLYLINE, points, count);
     if (!points || count < 2) return FALSE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
         draw_polyline(painter, to_device_points(dc.state, points, count), false);
@@ -406,6 +409,7 @@ BOOL PolylineTo(HDC handle, const POINT* points, DWORD count) {
 }
 
 BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygons) {
+    if (auto* mf = recording_metafile(handle)) return mf->poly_polygon(points, counts, polygons);
     if (!points || !counts || polygons <= 0) return FALSE;
     for (int i = 0; i < polygons; ++i)
         if (counts[i] < 2) return FALSE;
@@ -433,10 +437,12 @@ BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygon
 }
 
 BOOL Polygon(HDC handle, const POINT* points, int count) {
+    if (auto* mf = recording_metafile(handle)) return mf->lines(wmf::META_POLYGON, points, count);
     return PolyPolygon(handle, points, &count, 1);
 }
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
+    if (auto* mf = recording_metafile(handle)) return mf->record(wmf::META_RECTANGLE, {bottom, right, top, left}), TRUE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
         const auto [box, pen, limit, sb] = box_shape(painter, dc, left, top, right, bottom);
         if (pen.null) return paint_inside(painter, pen, rect_region(sb.fill_only, limit));
@@ -457,6 +463,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 }
 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
+    if (auto* mf = recording_metafile(handle)) return mf->record(wmf::META_ELLIPSE, {bottom, right, top, left}), TRUE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
         const auto [box, pen, limit, sb] = box_shape(painter, dc, left, top, right, bottom);
         if (pen.null) return paint_inside(painter, pen, ellipse_region(sb.fill_only, limit));
@@ -466,6 +473,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int corner_width, int corner_height) {
+    if (auto* mf = recording_metafile(handle)) return mf->record(wmf::META_ROUNDRECT, {corner_height, corner_width, bottom, right, top, left}), TRUE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
         const auto [box, pen, limit, sb] = box_shape(painter, dc, left, top, right, bottom);
         const POINT c0 = to_device(dc.state, {0, 0}), c1 = to_device(dc.state, {corner_width, corner_height});
@@ -480,20 +488,24 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int corner_
 }
 
 BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+    if (auto* mf = recording_metafile(dc)) return mf->record(wmf::META_ARC, {ye, xe, ys, xs, bottom, right, top, left}), TRUE;
     return draw_arc(dc, left, top, right, bottom, xs, ys, xe, ye, ArcKind::Arc);
 }
 
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+    if (auto* mf = recording_metafile(dc)) return mf->record(wmf::META_CHORD, {ye, xe, ys, xs, bottom, right, top, left}), TRUE;
     return draw_arc(dc, left, top, right, bottom, xs, ys, xe, ye, ArcKind::Chord);
 }
 
 BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+    if (auto* mf = recording_metafile(dc)) return mf->record(wmf::META_PIE, {ye, xe, ys, xs, bottom, right, top, left}), TRUE;
     return draw_arc(dc, left, top, right, bottom, xs, ys, xe, ye, ArcKind::Pie);
 }
 
 // ---- Pixels ---------------------------------------------------------------------------------
 
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour) {
+    if (auto* mf = recording_metafile(handle)) return mf->record_colour(wmf::META_SETPIXEL, colour, {y, x}), colour & 0xFFFFFF;
     DcObj* dc = find_dc(handle);
     if (!dc) return CLR_INVALID;
     Painter painter(*dc);
@@ -581,11 +593,18 @@ int fill_rect(HDC handle, const RECT* rect, HBRUSH brush, bool frame_only) {
 
 }  // namespace
 
-int FillRect(HDC handle, const RECT* rect, HBRUSH brush) { return fill_rect(handle, rect, brush, false); }
+int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
+    if (auto* mf = recording_metafile(handle)) return mf->fill_rect(handle, rect, brush, false);
+    return fill_rect(handle, rect, brush, false);
+}
 
-int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) { return fill_rect(handle, rect, brush, true); }
+int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
+    if (auto* mf = recording_metafile(handle)) return mf->fill_rect(handle, rect, brush, true);
+    return fill_rect(handle, rect, brush, true);
+}
 
 BOOL InvertRect(HDC handle, const RECT* rect) {
+    if (auto* mf = recording_metafile(handle)) return mf->invert_rect(handle, rect);
     if (!rect) return FALSE;
     return with_painter(handle, [&](Painter& painter, DcObj& dc) {
         const RECT r = rect_to_device(dc.state, rect->left, rect->top, rect->right, rect->bottom);

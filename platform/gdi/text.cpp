@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster.h"
 
 using namespace gdi;
@@ -216,9 +217,13 @@ BOOL GetCharWidthA(HDC handle, UINT first, UINT last, int* widths) {
     return TRUE;
 }
 
-BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) { return text_out(dc, x, y, 0, nullptr, text, length, nullptr); }
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
+    if (auto* mf = recording_metafile(dc)) return mf->text_out(x, y, text, length);
+    return text_out(dc, x, y, 0, nullptr, text, length, nullptr);
+}
 
 BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int* dx) {
+    if (auto* mf = recording_metafile(dc)) return mf->ext_text_out(x, y, options, rect, text, length, dx);
     return text_out(dc, x, y, options, rect, text, static_cast<int>(length), dx);
 }
 

@@ -1,0 +1,385 @@
+// Metafiles: a picture recorded and played back equals the same drawing done directly; the bits,
+// disk metafiles and copies; the player's checks against malformed records.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "tests/platform/gdi_canvas.h"
+
+namespace {
+
+std::vector<std::uint32_t> pixels_of(const BitmapCanvas& c) { return gdi_bitmap_surface(c.bitmap)->pixels(); }
+
+// A memory bitmap with a small picture, the source of the transfers below.
+struct SourceBitmap {
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    explicit SourceBitmap(bool mono) {
+        bitmap = mono ? CreateBitmap(8, 6, 1, 1, nullptr) : CreateBitmap(8, 6, 1, 32, nullptr);
+        old = SelectObject(dc, bitmap);
+        PatBlt(dc, 0, 0, 8, 6, WHITENESS);
+        for (int i = 0; i < 6; ++i) SetPixelV(dc, i, i, mono ? RGB(0, 0, 0) : RGB(200, 30, 90));
+        SetPixelV(dc, 7, 0, mono ? RGB(0, 0, 0) : RGB(0, 120, 255));
+    }
+    ~SourceBitmap() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+// Everything the recorder knows, drawn on any DC.
+void draw_scene(HDC dc) {
+    SaveDC(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, -10, -5, nullptr);
+    SetWindowExtEx(dc, 200, 100, nullptr);
+    SetViewportOrgEx(dc, 4, 2, nullptr);
+    SetViewportExtEx(dc, 210, 105, nullptr);
+    const HPEN pen = CreatePen(PS_DASH, 1, RGB(0, 0, 255));
+    const HPEN thick = CreatePen(PS_SOLID, 5, RGB(0, 128, 0));
+    const HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(255, 0, 0));
+    const HBRUSH solid = CreateSolidBrush(RGB(255, 255, 0));
+    const HGDIOBJ old_pen = SelectObject(dc, pen);
+    const HGDIOBJ old_brush = SelectObject(dc, hatch);
+    SetBkColor(dc, RGB(220, 220, 255));
+    Rectangle(dc, 0, 0, 60, 40);
+    SetBkMode(dc, TRANSPARENT);
+    Ellipse(dc, 70, 0, 130, 40);
+    SelectObject(dc, thick);
+    SelectObject(dc, solid);
+    RoundRect(dc, 140, 0, 190, 40, 12, 10);
+    MoveToEx(dc, 0, 50, nullptr);
+    LineTo(dc, 60, 90);
+    Arc(dc, 70, 50, 110, 90, 110, 70, 70, 70);
+    // Deleting a pen that is no longer selected frees its slot for the next object.
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(thick);
+    Pie(dc, 110, 50, 150, 90, 150, 70, 130, 50);
+    Chord(dc, 150, 50, 190, 90, 150, 70, 190, 70);
+    const POINT tri[] = {{0, 95}, {30, 95}, {15, 120}, {5, 99}};
+    SetPolyFillMode(dc, WINDING);
+    Polygon(dc, tri, 4);
+    const POINT zig[] = {{40, 95}, {50, 120}, {60, 95}, {70, 120}};
+    Polyline(dc, zig, 4);
+    const POINT two[] = {{80, 95}, {100, 95}, {90, 115}, {105, 100}, {125, 100}, {115, 120}};
+    const int counts[] = {3, 3};
+    PolyPolygon(dc, two, counts, 2);
+    SetROP2(dc, R2_NOTXORPEN);
+    Rectangle(dc, 10, 10, 50, 30);
+    SetROP2(dc, R2_COPYPEN);
+    PatBlt(dc, 130, 112, 20, 8, PATINVERT);
+    SetPixelV(dc, 195, 120, RGB(1, 2, 3));
+
+    // Text: a font of the recording, colours, alignment, clipping and advances.
+    LOGFONTA lf{};
+    lf.lfHeight = -12;
+    lf.lfWeight = FW_BOLD;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+    const HFONT font = CreateFontIndirectA(&lf);
+    const HGDIOBJ old_font = SelectObject(dc, font);
+    SetTextColor(dc, RGB(128, 0, 128));
+    TextOutA(dc, 0, 125, "Metafile", 8);
+    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+    SetBkMode(dc, OPAQUE);
+    RECT box{100, 125, 190, 145};
+    const int dx[] = {9, 9, 9, 9, 9};
+    ExtTextOutA(dc, 190, 145, ETO_OPAQUE | ETO_CLIPPED, &box, "Kuv\xE9s", 5, dx);
+
+    // Transfers from colour and monochrome bitmaps, plain and stretched, and a pattern brush.
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    // FillRect and FrameRect reach the metafile as PatBlt strips in logical units, which match the
+    // direct drawing where a logical unit is a pixel.
+    RECT fill{130, 175, 190, 190};
+    FillRect(dc, &fill, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    FrameRect(dc, &fill, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+    RECT inv{150, 180, 170, 205};
+    InvertRect(dc, &inv);
+    {
+        SourceBitmap colour(false), mono(true);
+        BitBlt(dc, 10, 230, 8, 6, colour.dc, 0, 0, SRCCOPY);
+        StretchBlt(dc, 30, 230, 16, 12, colour.dc, 0, 0, 8, 6, SRCINVERT);
+        SetTextColor(dc, RGB(0, 90, 0));
+        SetBkColor(dc, RGB(255, 200, 200));
+        BitBlt(dc, 60, 230, 8, 6, mono.dc, 0, 0, SRCCOPY);
+        const HBRUSH pattern = CreatePatternBrush(mono.bitmap);
+        SelectObject(dc, pattern);
+        PatBlt(dc, 80, 230, 24, 16, PATCOPY);
+        SelectObject(dc, solid);
+        DeleteObject(pattern);
+    }
+
+    // Clipping inside a saved state, undone by RestoreDC.
+    SaveDC(dc);
+    IntersectClipRect(dc, 120, 225, 160, 250);
+    ExcludeClipRect(dc, 130, 230, 140, 240);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(dc, 110, 220, 170, 260);
+    RestoreDC(dc, -1);
+    Ellipse(dc, 175, 225, 205, 255);
+
+    SelectObject(dc, old_font);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(font);
+    DeleteObject(pen);
+    DeleteObject(hatch);
+    DeleteObject(solid);
+    RestoreDC(dc, -1);
+}
+
+HMETAFILE record(const std::function<void(HDC)>& draw, const char* file = nullptr) {
+    const HDC mf = CreateMetaFileA(file);
+    draw(mf);
+    return CloseMetaFile(mf);
+}
+
+std::vector<std::uint8_t> bits_of(HMETAFILE mf) {
+    std::vector<std::uint8_t> bits(GetMetaFileBitsEx(mf, 0, nullptr));
+    GetMetaFileBitsEx(mf, static_cast<UINT>(bits.size()), bits.data());
+    return bits;
+}
+
+TEST(GdiMetafile, PlayingARecordingDrawsWhatTheCallsDrawDirectly) {
+    BitmapCanvas direct(240, 270), played(240, 270);
+    draw_scene(direct.dc);
+    const int objects = gdi_object_count();
+    const HMETAFILE mf = record(draw_scene);
+    ASSERT_NE(mf, 0u);
+    EXPECT_EQ(gdi_object_count(), objects);  // the metafile DC and its objects are gone
+    EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+    EXPECT_EQ(gdi_object_count(), objects);  // everything the player made is deleted
+    EXPECT_EQ(pixels_of(played), pixels_of(direct));
+    // Something was drawn in every band of the scene.
+    EXPECT_NE(pixels_of(played), pixels_of(BitmapCanvas(240, 270)));
+    DeleteMetaFile(mf);
+}
+
+TEST(GdiMetafile, ThePlayerGivesTheDcItsStateBack) {
+    BitmapCanvas c(40, 40);
+    const HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    SelectObject(c.dc, pen);
+    SetTextColor(c.dc, RGB(9, 9, 9));
+    const int level = SaveDC(c.dc);
+    const HMETAFILE mf = record([](HDC dc) {
+        SelectObject(dc, CreatePen(PS_SOLID, 3, RGB(255, 0, 0)));  // never deleted by the picture
+        SetTextColor(dc, RGB(255, 0, 0));
+        SetMapMode(dc, MM_LOMETRIC);
+        IntersectClipRect(dc, 0, 0, 5, -5);
+        RestoreDC(dc, -3);  // more than the picture saved: refused
+        RestoreDC(dc, 1);
+    });
+    const int objects = gdi_object_count();
+    EXPECT_TRUE(PlayMetaFile(c.dc, mf));
+    EXPECT_EQ(gdi_object_count(), objects);
+    EXPECT_EQ(GetCurrentObject(c.dc, OBJ_PEN), pen);
+    EXPECT_EQ(GetTextColor(c.dc), RGB(9, 9, 9));
+    EXPECT_EQ(GetMapMode(c.dc), MM_TEXT);
+    RECT clip{};
+    EXPECT_EQ(GetClipBox(c.dc, &clip), SIMPLEREGION);
+    EXPECT_EQ(clip.right, 40);
+    EXPECT_EQ(SaveDC(c.dc), level + 1);  // the caller's saved states are all there
+    RestoreDC(c.dc, level);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+    DeleteMetaFile(mf);
+}
+
+TEST(GdiMetafile, BitsHeaderAndRecordLayout) {
+    const HMETAFILE mf = record([](HDC dc) {
+        const HPEN pen = CreatePen(PS_DOT, 2, RGB(0x11, 0x22, 0x33));
+        SelectObject(dc, pen);
+        Rectangle(dc, 1, 2, 300, -4);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    });
+    const std::vector<std::uint8_t> b = bits_of(mf);
+    auto w = [&](std::size_t i) { return b[2 * i] | b[2 * i + 1] << 8; };
+    ASSERT_EQ(b.size() % 2, 0u);
+    EXPECT_EQ(w(0), 1);        // memory metafile
+    EXPECT_EQ(w(1), 9);        // header words
+    EXPECT_EQ(w(2), 0x0300);   // version
+    EXPECT_EQ(w(3) | w(4) << 16, static_cast<int>(b.size() / 2));
+    EXPECT_EQ(w(5), 2);        // slots: the dotted pen, then the stock pen in the slot after it
+    const std::vector<int> records = {
+        // size, function, parameters
+        8, 0, 0x02FA, 2, 2, 0, 0x2211, 0x33,  // CreatePenIndirect (size is 32 bits: 8, 0)
+        4, 0, 0x012D, 0,                      // SelectObject 0
+        7, 0, 0x041B, 0xFFFC, 300, 2, 1,      // Rectangle bottom, right, top, left
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(w(9 + i), records[i]) << "word " << 9 + i;
+    EXPECT_EQ(w(b.size() / 2 - 3), 3);  // META_EOF closes the records
+    EXPECT_EQ(w(b.size() / 2 - 1), 0);
+
+    // The bits travel: SetMetaFileBitsEx takes a copy, and refuses what is not a metafile.
+    const HMETAFILE copy = SetMetaFileBitsEx(static_cast<UINT>(b.size()), b.data());
+    EXPECT_EQ(bits_of(copy), b);
+    std::vector<std::uint8_t> bad = b;
+    bad[0] = 3;
+    EXPECT_EQ(SetMetaFileBitsEx(static_cast<UINT>(bad.size()), bad.data()), 0u);
+    EXPECT_EQ(SetMetaFileBitsEx(10, b.data()), 0u);
+    EXPECT_EQ(GetMetaFileBitsEx(0, 0, nullptr), 0u);
+    DeleteMetaFile(copy);
+    DeleteMetaFile(mf);
+}
+
+TEST(GdiMetafile, DiskMetafilesAndCopies) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mvqlk_gdi_metafile";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "disk.wmf").string(), copied = (dir / "copy.wmf").string();
+    const HMETAFILE mf = record([](HDC dc) { Ellipse(dc, 0, 0, 10, 10); }, path.c_str());
+    ASSERT_NE(mf, 0u);
+    const std::vector<std::uint8_t> b = bits_of(mf);
+    EXPECT_EQ(b[0], 2);  // disk metafile
+    EXPECT_EQ(std::filesystem::file_size(path), b.size());
+    const HMETAFILE read = GetMetaFileA(path.c_str());
+    EXPECT_EQ(bits_of(read), b);
+
+    const HMETAFILE memory = CopyMetaFileA(mf, nullptr);
+    EXPECT_EQ(bits_of(memory), b);
+    const HMETAFILE disk = CopyMetaFileA(mf, copied.c_str());
+    EXPECT_EQ(std::filesystem::file_size(copied), b.size());
+    // A file that cannot be written gives no metafile, at close as at copying.
+    const std::string nowhere = (dir / "missing" / "x.wmf").string();
+    EXPECT_EQ(CopyMetaFileA(mf, nowhere.c_str()), 0u);
+    EXPECT_EQ(record([](HDC dc) { Ellipse(dc, 0, 0, 10, 10); }, nowhere.c_str()), 0u);
+    EXPECT_EQ(GetMetaFileA(nowhere.c_str()), 0u);
+    for (HMETAFILE h : {mf, read, memory, disk}) EXPECT_TRUE(DeleteMetaFile(h));
+    EXPECT_FALSE(DeleteMetaFile(mf));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GdiMetafile, AMetafileDcRecordsInsteadOfDrawing) {
+    const HDC mf = CreateMetaFileA(nullptr);
+    EXPECT_EQ(GetObjectType(mf), OBJ_METADC);
+    EXPECT_EQ(GetDeviceCaps(mf, TECHNOLOGY), DT_METAFILE);
+    EXPECT_EQ(SetMapMode(mf, MM_ANISOTROPIC), MM_TEXT);
+    EXPECT_EQ(GetMapMode(mf), MM_ANISOTROPIC);  // attributes are kept as on any DC
+    SIZE text{};
+    EXPECT_TRUE(GetTextExtentPoint32A(mf, "abc", 3, &text));
+    EXPECT_GT(text.cx, 0);
+    EXPECT_EQ(CloseMetaFile(0), 0u);
+    const HMETAFILE h = CloseMetaFile(mf);
+    EXPECT_NE(h, 0u);
+    EXPECT_EQ(CloseMetaFile(mf), 0u);  // the DC is gone
+    DeleteMetaFile(h);
+    // A metafile DC deleted without closing leaves nothing behind.
+    const int objects = gdi_object_count();
+    const HDC dropped = CreateMetaFileA(nullptr);
+    SelectObject(dropped, GetStockObject(GRAY_BRUSH));
+    EXPECT_TRUE(DeleteDC(dropped));
+    EXPECT_EQ(gdi_object_count(), objects);
+}
+
+// ---- Malformed metafiles -----------------------------------------------------------------------
+
+// Words of a metafile: the header (with the given slot count) and the records, then META_EOF.
+std::vector<std::uint8_t> metafile_bits(const std::vector<std::vector<int>>& records, int slots = 1) {
+    std::vector<int> words = {1, 9, 0x300, 0, 0, slots, 0, 0, 0};
+    for (const auto& r : records) words.insert(words.end(), r.begin(), r.end());
+    words.insert(words.end(), {3, 0, 0});
+    words[3] = static_cast<int>(words.size());
+    std::vector<std::uint8_t> out;
+    for (int w : words) {
+        out.push_back(static_cast<std::uint8_t>(w));
+        out.push_back(static_cast<std::uint8_t>(w >> 8));
+    }
+    return out;
+}
+
+// A record of the function with its size worked out.
+std::vector<int> rec(int function, std::vector<int> params) {
+    std::vector<int> r = {static_cast<int>(params.size()) + 3, 0, function};
+    r.insert(r.end(), params.begin(), params.end());
+    return r;
+}
+
+// A DIB record (META_STRETCHDIB, 8 x 2 pixels drawn at 0,0) around a DIB header with fields
+// changed; rows: the bytes of pixel data present.
+std::vector<int> stretch_dib(std::uint32_t header, int width, int height, int planes, int bits, int compression,
+                             int used, int rows) {
+    std::vector<std::uint8_t> dib(40, 0);
+    auto put = [&](int at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) dib[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put(0, header, 4);
+    put(4, static_cast<std::uint32_t>(width), 4);
+    put(8, static_cast<std::uint32_t>(height), 4);
+    put(12, planes, 2);
+    put(14, bits, 2);
+    put(16, compression, 4);
+    put(32, used, 4);
+    dib.resize(dib.size() + static_cast<std::size_t>(rows), 0);  // black pixels
+    std::vector<int> params = {0x0020, 0x00CC, 0, 2, 8, 0, 0, 2, 8, 0, 0};
+    for (std::size_t i = 0; i < dib.size(); i += 2) params.push_back(dib[i] | (i + 1 < dib.size() ? dib[i + 1] << 8 : 0));
+    return rec(0x0F43, params);
+}
+
+TEST(GdiMetafile, MalformedRecordsAreSkippedOrEndThePlay) {
+    const std::vector<int> black_box = rec(0x041B, {20, 20, 10, 10});  // Rectangle 10,10 - 20,20
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bits;
+        bool box_drawn;    // the rectangle recorded after the bad record is drawn
+        bool dib_drawn;    // a black 8 x 2 DIB at the top left corner
+    };
+    std::vector<Case> cases = {
+        {"valid DIB", metafile_bits({stretch_dib(40, 8, 2, 1, 24, 0, 0, 48), black_box}), true, true},
+        {"unknown record", metafile_bits({rec(0x0777, {1, 2, 3}), black_box}), true, false},
+        {"escape", metafile_bits({rec(0x0626, {15, 4, 0, 0}), black_box}), true, false},
+        {"record of 2 words", metafile_bits({{2, 0, 0x041B}, black_box}), false, false},
+        {"record past the end", metafile_bits({{900, 0, 0x041B, 1, 1, 1, 1}}), false, false},
+        {"record size above 2^31", metafile_bits({{0, 0x8000, 0x041B}, black_box}), false, false},
+        {"short rectangle", metafile_bits({rec(0x041B, {5, 5}), black_box}), true, false},
+        {"polygon count too large", metafile_bits({rec(0x0324, {50, 0, 0, 5, 5}), black_box}), true, false},
+        {"polypolygon counts too large", metafile_bits({rec(0x0538, {2, 3, 60000, 0, 0, 1, 1, 2, 2}), black_box}), true, false},
+        {"text longer than its record", metafile_bits({rec(0x0521, {200, 0x4141, 0, 0}), black_box}), true, false},
+        {"ext text rectangle missing", metafile_bits({rec(0x0A32, {0, 0, 4, ETO_OPAQUE}), black_box}), true, false},
+        {"select of a slot past the count", metafile_bits({rec(0x012D, {7}), black_box}), true, false},
+        {"select of an empty slot", metafile_bits({rec(0x012D, {0}), rec(0x01F0, {0}), black_box}), true, false},
+        {"more objects than slots",
+         metafile_bits({rec(0x02FC, {0, 0, 0, 0}), rec(0x02FC, {0, 0xFF, 0, 0}), rec(0x012D, {0}), black_box}), true, false},
+        {"core header", metafile_bits({stretch_dib(12, 8, 2, 1, 24, 0, 0, 48)}), false, false},
+        {"header of 20 bytes", metafile_bits({stretch_dib(20, 8, 2, 1, 24, 0, 0, 48), black_box}), true, false},
+        {"two planes", metafile_bits({stretch_dib(40, 8, 2, 2, 24, 0, 0, 48), black_box}), true, false},
+        {"7 bits per pixel", metafile_bits({stretch_dib(40, 8, 2, 1, 7, 0, 0, 48), black_box}), true, false},
+        {"run-length compressed", metafile_bits({stretch_dib(40, 8, 2, 1, 8, 1, 0, 1040), black_box}), true, false},
+        {"more colours than 2^bits", metafile_bits({stretch_dib(40, 8, 2, 1, 1, 0, 3, 20), black_box}), true, false},
+        {"zero width", metafile_bits({stretch_dib(40, 0, 2, 1, 24, 0, 0, 48), black_box}), true, false},
+        {"side above 32767", metafile_bits({stretch_dib(40, 40000, 1, 1, 1, 0, 0, 5000), black_box}), true, false},
+        {"more than 64 M pixels", metafile_bits({stretch_dib(40, 32000, 32000, 1, 1, 0, 0, 16), black_box}), true, false},
+        {"rows outside the block", metafile_bits({stretch_dib(40, 8, 2, 1, 24, 0, 0, 46), black_box}), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(c.bits.size()), c.bits.data());
+        ASSERT_NE(mf, 0u);
+        BitmapCanvas canvas(30, 30);
+        SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+        const int objects = gdi_object_count();
+        EXPECT_TRUE(PlayMetaFile(canvas.dc, mf));
+        EXPECT_EQ(gdi_object_count(), objects);
+        EXPECT_EQ(GetPixel(canvas.dc, 15, 15) == RGB(0, 0, 0), c.box_drawn);
+        EXPECT_EQ(GetPixel(canvas.dc, 7, 1) == RGB(0, 0, 0), c.dib_drawn);
+        EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_BRUSH), GetStockObject(BLACK_BRUSH));
+        DeleteMetaFile(mf);
+    }
+    // Bits without a metafile header are not played.
+    BitmapCanvas canvas(4, 4);
+    EXPECT_FALSE(PlayMetaFile(canvas.dc, 0));
+    std::vector<std::uint8_t> bits = metafile_bits({});
+    const HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data());
+    EXPECT_FALSE(PlayMetaFile(0, mf));
+    DeleteMetaFile(mf);
+}
+
+}  // namespace
