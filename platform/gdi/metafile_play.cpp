@@ -12,6 +12,7 @@
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/metafile_dib.h"
 #include "platform/gdi/metafile_format.h"
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/kernel/memory.h"
@@ -334,7 +335,15 @@ void Player::play(std::uint16_t function, const Params& p) {
     }
 }
 
+MetafileRecordWatcher g_watcher = nullptr;
+void* g_watcher_context = nullptr;
+
 }  // namespace
+
+void metafile_watch_playing(MetafileRecordWatcher watcher, void* context) {
+    g_watcher = watcher;
+    g_watcher_context = context;
+}
 
 }  // namespace gdi
 
@@ -362,6 +371,8 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
             const std::uint16_t function = r.u(2);
             if (words < static_cast<std::uint32_t>(kRecordMinWords) || words > (copy.size() - at) / 2) break;
             if (function == META_EOF) break;
+            if (g_watcher)
+                g_watcher(g_watcher_context, function, copy.data() + at + 2 * kRecordMinWords, words - kRecordMinWords);
             player.play(function, Params{copy.data() + at + 2 * kRecordMinWords, words - kRecordMinWords});
             at += 2 * static_cast<std::size_t>(words);
         }

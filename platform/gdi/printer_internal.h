@@ -71,11 +71,27 @@ struct Destination {
     int job = 0;       // spool: the job number
 };
 
+// One page as the DC recorded it: a metafile per band (the whole printable area on a printer
+// that does not band), each to be played clipped to its band in the printable area's device
+// coordinates. The raster form is made when a driver asks for it.
+struct PageBand {
+    RECT area;
+    std::vector<std::uint8_t> bits;
+};
+struct Page {
+    const Device* device = nullptr;
+    std::vector<PageBand> bands;
+    Surface* surface = nullptr;  // the physical page, white until rendered
+    bool rendered = false;
+};
+// The page drawn by the layer's raster code (once per page).
+const Surface& page_raster(Page& page);
+
 class JobWriter {
 public:
     virtual ~JobWriter() = default;
-    // One page of the job (already drawn on the raster page).
-    virtual bool page(const Surface& page) = 0;
+    // One page of the job.
+    virtual bool page(Page& page) = 0;
     // The job is done; false when its output could not be completed (it is removed then).
     virtual bool finish() = 0;
     // Removes whatever the job wrote.

@@ -1,16 +1,20 @@
 // Printer DCs and their jobs: CreateDCA/CreateICA for the printers of WIN.INI, the printer
 // escapes, banding and the abort procedure.
 //
-// A job runs from STARTDOC to ENDDOC (or ABORTDOC). Its DC draws into one raster page the size of
-// the physical page, device origin at the printable corner and drawing held to the printable area
-// (on a banding printer, to the current band). A page is put out when NEWFRAME ends it or when
-// NEXTBAND has handed out its last band; the driver's writer then turns it into its files. Before
-// every band and every page the abort procedure is called; when it answers 0 the job is dropped
-// and everything it wrote is removed.
+// A job runs from STARTDOC to ENDDOC (or ABORTDOC). Its DC records what is drawn on it as a
+// metafile per band (one band, the printable area, on a printer that does not band): the state the
+// DC had when the band began comes first, so that every band plays on its own. A page is put out
+// when NEWFRAME ends it or when NEXTBAND has handed out its last band; the driver's writer then
+// turns the recorded page into its files. The DC keeps a raster page the size of the physical page,
+// device origin at the printable corner, so that clipping queries answer for the current band.
+// Before every band and every page the abort procedure is called; when it answers 0 the job is
+// dropped and everything it wrote is removed.
 #include <algorithm>
 #include <cstring>
 #include <map>
 
+#include "platform/gdi/metafile.h"
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/printer_internal.h"
 #include "platform/kernel/codepage.h"
 #include "platform/user/user.h"
@@ -32,7 +36,9 @@ struct PrinterDc {
     std::string title;
     int copies = 1;
     int band = 0;  // the next band of the page (banding printers)
-    std::unique_ptr<Surface> page;
+    RECT band_area{};
+    std::unique_ptr<Surface> surface;
+    Page page;
     std::unique_ptr<JobWriter> writer;
 };
 
@@ -57,21 +63,62 @@ RECT printable_rect(const Device& d) {
     return {0, 0, c.width_px, c.height_px};
 }
 
-// Drawing reaches the part of the printable area given (device units), or nothing at all.
+// Clipping queries answer for the part of the printable area given (device units), or nothing.
 void set_drawable(HDC handle, PrinterDc& p, const RECT* area) {
     DcObj* dc = find_dc(handle);
     if (!dc) return;
-    dc->surface = area ? p.page.get() : nullptr;
+    dc->surface = area ? p.surface.get() : nullptr;
     dc->origin = {p.device.offset_x, p.device.offset_y};
     if (area) dc->visible = *area;
 }
 
+// Records the DC's current state into the recording just begun, by setting it again.
+void record_state(HDC dc) {
+    const int mode = GetMapMode(dc);
+    POINT org{};
+    SIZE ext{};
+    SetMapMode(dc, mode);
+    if (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) {
+        GetWindowExtEx(dc, &ext);
+        SetWindowExtEx(dc, ext.cx, ext.cy, nullptr);
+        GetViewportExtEx(dc, &ext);
+        SetViewportExtEx(dc, ext.cx, ext.cy, nullptr);
+    }
+    GetWindowOrgEx(dc, &org);
+    SetWindowOrgEx(dc, org.x, org.y, nullptr);
+    GetViewportOrgEx(dc, &org);
+    SetViewportOrgEx(dc, org.x, org.y, nullptr);
+    SetBkMode(dc, GetBkMode(dc));
+    SetBkColor(dc, GetBkColor(dc));
+    SetTextColor(dc, GetTextColor(dc));
+    SetROP2(dc, GetROP2(dc));
+    SetPolyFillMode(dc, GetPolyFillMode(dc));
+    SetStretchBltMode(dc, GetStretchBltMode(dc));
+    SetTextAlign(dc, GetTextAlign(dc));
+    for (const UINT type : {OBJ_PEN, OBJ_BRUSH, OBJ_FONT}) SelectObject(dc, GetCurrentObject(dc, type));
+    GetCurrentPositionEx(dc, &org);
+    MoveToEx(dc, org.x, org.y, nullptr);
+}
+
+void begin_band(HDC handle, PrinterDc& p, const RECT& area) {
+    p.band_area = area;
+    set_drawable(handle, p, &area);
+    metafile_record_dc(handle);
+    record_state(handle);
+}
+
+void end_band(HDC handle, PrinterDc& p) {
+    p.page.bands.push_back({p.band_area, metafile_take_recording(handle)});
+}
+
 void end_job(HDC handle, PrinterDc& p) {
+    metafile_take_recording(handle);
     p.running = false;
     p.abort_proc = nullptr;
     p.band = 0;
     p.writer.reset();
-    p.page.reset();
+    p.page = Page{};
+    p.surface.reset();
     set_drawable(handle, p, nullptr);
 }
 
@@ -100,14 +147,16 @@ int abort_check(HDC handle) {
     return 1;
 }
 
-// Puts the drawn page out (once per copy) and starts a blank one.
+// Puts the recorded page out (once per copy) and starts a blank one.
 int put_page(HDC handle, PrinterDc& p) {
     for (int k = 0; k < p.copies; ++k)
-        if (!p.writer->page(*p.page)) {
+        if (!p.writer->page(p.page)) {
             discard_job(handle, p);
             return SP_OUTOFDISK;
         }
-    p.page->fill(0xFFFFFF);
+    p.page.bands.clear();
+    if (p.page.rendered) p.surface->fill(0xFFFFFF);
+    p.page.rendered = false;
     return 1;
 }
 
@@ -115,7 +164,8 @@ int start_doc(HDC handle, PrinterDc& p, int in_size, LPCSTR in) {
     if (p.info || p.running) return SP_ERROR;
     p.title.clear();
     if (in && in_size > 0) p.title.assign(in, strnlen(in, static_cast<std::size_t>(in_size)));
-    p.page = std::make_unique<Surface>(p.device.physical_width(), p.device.physical_height());
+    p.surface = std::make_unique<Surface>(p.device.physical_width(), p.device.physical_height());
+    p.page = Page{&p.device, {}, p.surface.get(), false};
     p.writer = p.device.driver == Driver::Pdf ? open_pdf_writer(p.device, p.title, p.where)
                                               : open_png_writer(p.device, p.title, p.where);
     if (!p.writer) {
@@ -124,36 +174,44 @@ int start_doc(HDC handle, PrinterDc& p, int in_size, LPCSTR in) {
     }
     p.running = true;
     p.band = 0;
-    const RECT all = printable_rect(p.device);
-    set_drawable(handle, p, &all);
+    begin_band(handle, p, printable_rect(p.device));
     return 1;
 }
 
 int new_frame(HDC handle, PrinterDc& p) {
     if (!p.running) return SP_ERROR;
     if (const int go = abort_check(handle); go != 1) return go;
+    // Bands handed out so far belong to this page; without any, the whole area was drawn.
+    end_band(handle, p);
     p.band = 0;
-    const RECT all = printable_rect(p.device);
-    set_drawable(handle, p, &all);
-    return put_page(handle, p);
+    const int answer = put_page(handle, p);
+    if (answer > 0) begin_band(handle, p, printable_rect(p.device));
+    return answer;
 }
 
 int next_band(HDC handle, PrinterDc& p, RECT* out) {
     if (!p.running || !out) return SP_ERROR;
     const RECT all = printable_rect(p.device);
     const int count = p.device.banding ? kBandsPerPage : 1;
+    // What was drawn since the band (or the page) began is the band's: drawing before the first
+    // band of a page is dropped, as the bands repeat it.
+    if (p.band == 0)
+        metafile_take_recording(handle);
+    else
+        end_band(handle, p);
     if (p.band >= count) {
         // The page is complete.
         p.band = 0;
-        set_drawable(handle, p, &all);
         *out = RECT{0, 0, 0, 0};
-        return put_page(handle, p);
+        const int answer = put_page(handle, p);
+        if (answer > 0) begin_band(handle, p, all);
+        return answer;
     }
     if (const int go = abort_check(handle); go != 1) return go;
     const int height = (all.bottom + count - 1) / count;
-    RECT band{0, p.band * height, all.right, std::min<LONG>(all.bottom, (p.band + 1) * height)};
+    const RECT band{0, p.band * height, all.right, std::min<LONG>(all.bottom, (p.band + 1) * height)};
     ++p.band;
-    set_drawable(handle, p, &band);
+    begin_band(handle, p, band);
     *out = band;
     return 1;
 }

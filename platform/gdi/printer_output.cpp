@@ -1,5 +1,5 @@
 // Where print jobs go: the spool directory and its exclusively created files, the file the user
-// chose, and the writer of the PNG driver (one PNG per page in the spool directory; printing to a
+// chose; recorded pages played by the raster code; and the writer of the PNG driver (one PNG per page in the spool directory; printing to a
 // file puts the pages one below the other into the one chosen image).
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/gdi/metafile.h"
 #include "platform/gdi/printer_internal.h"
 #include "platform/kernel/profile.h"
 
@@ -39,7 +40,8 @@ public:
         if (first_fd_ >= 0) close(first_fd_);
     }
 
-    bool page(const Surface& page) override {
+    bool page(Page& recorded) override {
+        const Surface& page = page_raster(recorded);
         if (where_.to_file) {
             pages_.push_back(page);
             return true;
@@ -113,6 +115,28 @@ private:
 };
 
 }  // namespace
+
+const Surface& page_raster(Page& page) {
+    if (page.rendered) return *page.surface;
+    page.surface->fill(0xFFFFFF);
+    const HDC handle = new_dc(DcKind::Printer, page.device->caps());
+    if (DcObj* dc = find_dc(handle)) {
+        dc->display_device = false;
+        dc->surface = page.surface;
+        dc->origin = {page.device->offset_x, page.device->offset_y};
+        for (const PageBand& band : page.bands) {
+            if (band.bits.empty()) continue;
+            dc->visible = band.area;
+            const HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(band.bits.size()), band.bits.data());
+            PlayMetaFile(handle, metafile);
+            DeleteMetaFile(metafile);
+            dc = find_dc(handle);
+        }
+    }
+    DeleteDC(handle);
+    page.rendered = true;
+    return *page.surface;
+}
 
 int open_spool_file(const std::string& name) {
     if (!ensure_spool_directory()) return -1;

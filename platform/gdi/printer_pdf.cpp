@@ -1,5 +1,6 @@
-// The PDF driver: one PDF per job, written through cairo. Each page is as large as the device's
-// paper (1/72 inch units); the document title goes into the file's metadata, never into its name.
+// The PDF driver: one PDF per job, written through cairo (the pages drawn by printer_pdf_page.cpp).
+// Each page is as large as the device's paper (1/72 inch units); the document title goes into the
+// file's metadata, never into its name.
 // The file is the job's spool file (job-<n>.pdf) or the file the user chose.
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +8,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include "platform/gdi/printer_internal.h"
+#include "platform/gdi/printer_pdf.h"
 #include "platform/kernel/codepage.h"
 
 namespace gdi::prn {
@@ -32,21 +33,15 @@ public:
 
     bool ok() const { return pdf_ && cairo_surface_status(pdf_) == CAIRO_STATUS_SUCCESS && !failed_; }
 
-    bool page(const Surface& page) override {
+    bool page(Page& page) override {
         if (!ok()) return false;
-        // The raster page is 0x00RRGGBB per pixel, rows without padding: cairo's RGB24 layout.
-        auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(page.pixels().data()));
-        cairo_surface_t* image =
-            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, page.width(), page.height(), page.width() * 4);
         cairo_t* cr = cairo_create(pdf_);
         cairo_scale(cr, 72.0 / dpi_, 72.0 / dpi_);
-        cairo_set_source_surface(cr, image, 0, 0);
-        cairo_paint(cr);
+        const bool drawn = draw_pdf_page(cr, page, fonts_);
         cairo_show_page(cr);
-        const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        const bool shown = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(cr);
-        cairo_surface_destroy(image);
-        return drawn && ok();
+        return drawn && shown && ok();
     }
 
     bool finish() override {
@@ -90,6 +85,7 @@ private:
     cairo_surface_t* pdf_ = nullptr;
     bool failed_ = false;
     std::vector<std::string> files_;
+    PdfFonts fonts_;
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The layer's printers: devices from WIN.INI, their capabilities, the set-up service, the escapes
 // of a job, banding, the abort procedure and the files the PDF and PNG drivers write.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 #include "platform/support/printer_env.h"
 
@@ -230,7 +233,7 @@ TEST_F(Printers, PrintToFileWritesOnlyTheChosenFile) {
 }
 
 TEST_F(Printers, PdfJobsAreValidDocumentsOfThePaperSize) {
-    if (!have_program("qpdf") || !have_program("pdfinfo")) GTEST_SKIP() << "qpdf and poppler-utils are needed";
+    if (!have_program("qpdf") || !have_program("pdfinfo") || !have_program("pdftotext")) GTEST_SKIP() << "qpdf and poppler-utils are needed";
     const HDC dc = CreateDCA(nullptr, "Office PDF", "PDF:", nullptr);
     const char title[] = "R\xE9sum\xE9 of the model";
     ASSERT_GT(Escape(dc, STARTDOC, static_cast<int>(std::strlen(title)), title, nullptr), 0);
@@ -248,6 +251,57 @@ TEST_F(Printers, PdfJobsAreValidDocumentsOfThePaperSize) {
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
     EXPECT_NE(info.find("R\xC3\xA9sum\xC3\xA9 of the model"), std::string::npos) << info;
+    // The words are real text, page after page.
+    // Blanks are left out: how pdftotext spaces glyphs depends on the font's advances.
+    std::string text = run("pdftotext " + pdf + " -");
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    const std::size_t alpha = text.find("alpha"), beta = text.find("beta"), gamma = text.find("gamma");
+    EXPECT_NE(alpha, std::string::npos) << text;
+    EXPECT_LT(alpha, beta);
+    EXPECT_LT(beta, gamma);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Share of the pixels (0 to 1) whose grey levels differ by more than a third between two images
+// of the same size (a rasteriser may round a side up by one pixel); 1 for other sizes.
+constexpr char kCompareScript[] =
+    "import sys\n"
+    "from PIL import Image, ImageChops\n"
+    "a = Image.open(sys.argv[1]).convert('L')\n"
+    "b = Image.open(sys.argv[2]).convert('L')\n"
+    "w, h = min(a.size[0], b.size[0]), min(a.size[1], b.size[1])\n"
+    "if max(a.size[0], b.size[0]) - w > 1 or max(a.size[1], b.size[1]) - h > 1:\n"
+    "    print(1.0)\n"
+    "else:\n"
+    "    a, b = a.crop((0, 0, w, h)), b.crop((0, 0, w, h))\n"
+    "    d = ImageChops.difference(a, b).point(lambda v: 255 if v > 85 else 0)\n"
+    "    print(d.histogram()[255] / (w * h))\n";
+
+TEST_F(Printers, PdfPagesLookLikeTheRasterPages) {
+    // The Debian interpreter, which python3-pil serves.
+    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    if (!have_program("pdftoppm")) GTEST_SKIP() << "poppler-utils are needed";
+    write_file("probe.py", "import PIL\nprint(1)\n");
+    if (run(python + " " + path("probe.py")).empty()) GTEST_SKIP() << "python3-pil is needed";
+    write_file("WIN.INI", "[devices]\r\nOffice PDF=PDF,PDF:\r\nProof=PNG,LPT2:\r\n");
+    write_file("PRINTERS.INI", "[Office PDF]\r\nResolution=100\r\n[Proof]\r\nResolution=100\r\n");
+    write_file("compare.py", kCompareScript);
+    for (const char* device : {"Office PDF", "Proof"}) {
+        const HDC dc = CreateDCA(nullptr, device, nullptr, nullptr);
+        ASSERT_GT(print_pages(dc, {"first page", "second page"}), 0);
+        DeleteDC(dc);
+    }
+    run("pdftoppm -r 100 -png " + path("spool/job-1.pdf") + " " + path("pdf"));
+    for (int page = 1; page <= 2; ++page) {
+        const std::string out = run(python + " " + path("compare.py") + " " + path("pdf-" + std::to_string(page) + ".png") +
+                                    " " + path("spool/job-1-" + std::to_string(page) + ".png"));
+        ASSERT_FALSE(out.empty());
+        EXPECT_LT(std::stod(out), 0.01) << "page " << page;
+    }
 }
 
 }  // namespace
