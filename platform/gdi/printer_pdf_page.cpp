@@ -188,7 +188,10 @@ private:
 
     // The image of the area (device units, inclusive-exclusive) from the raster page.
     void raster(RECT area) {
+        // The raster code plays the page itself: the watcher is off meanwhile.
+        metafile_watch_playing(nullptr, nullptr);
         const Surface& full = page_raster(page_);
+        metafile_watch_playing(&PagePainter::watch, this);
         const int ox = page_.device->offset_x, oy = page_.device->offset_y;
         area.left = std::max(area.left, band_.left);
         area.top = std::max(area.top, band_.top);

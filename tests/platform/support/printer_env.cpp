@@ -111,6 +111,12 @@ void draw_test_page(HDC dc, const char* words) {
     Rectangle(dc, width / 4, height / 2, width / 2, height * 3 / 4);
     SelectObject(dc, old_brush);
     DeleteObject(grey);
+    // An inverted band across the box: a raster operation a PDF draws as an image.
+    const int rop = SetROP2(dc, R2_NOT);
+    const HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, width / 8, height * 5 / 8, width * 5 / 8, height * 11 / 16);
+    SelectObject(dc, old_pen);
+    SetROP2(dc, rop);
     const HFONT font = CreateFontA(-GetDeviceCaps(dc, LOGPIXELSY) / 4, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
                                    0, "Arial");
     const HGDIOBJ old_font = SelectObject(dc, font);

@@ -26,5 +26,6 @@ protected:
     std::string windows_dir;
 };
 
-// Draws a recognisable page on a printer DC: a frame, a filled box and the words given.
+// Draws a recognisable page on a printer DC: a frame, a filled box, an inverted band across it
+// and the words given.
 void draw_test_page(HDC dc, const char* words);
