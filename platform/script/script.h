@@ -12,6 +12,7 @@
 //     key F1                  a key stroke
 //     answer yes              the answer of the next message box
 //     choose-file PATH        the answer of the next file or directory chooser
+//     printer-setup ok paper 9 orientation landscape   the answer of the next printer set-up
 //     close                   WM_CLOSE to the active window
 // Blank lines and lines starting with '#' are skipped. Words are separated by blanks and tabs;
 // leading and trailing blanks of a line (and a CR before its LF) are not part of it.
