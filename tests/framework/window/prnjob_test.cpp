@@ -13,6 +13,8 @@
 #include "framework/draw/printer.h"
 #include "framework/window/prnjob.h"
 #include "platform/gdi/printer.h"
+#include "platform/support/programs.h"
+#include "framework/window/prndlg.h"
 
 namespace {
 
@@ -177,6 +179,31 @@ TEST_F(PrintJob, CopiesProgressAndDisabledWindows) {
     EXPECT_FALSE(IsWindowEnabled(frame));
     EXPECT_FALSE(IsWindow(dialog));
     prn_release_dc(c);
+}
+
+// The whole way: the printer chosen in dialog 20007 with printing to a file and its set-up by the
+// script, then a job of three pages read back by independent PDF tools.
+TEST_F(PrintJob, ChosenFileAndSetUpGiveTheDocument) {
+    using test_programs::have_program;
+    using test_programs::run;
+    if (!have_program("qpdf") || !have_program("pdfinfo") || !have_program("pdftotext"))
+        GTEST_SKIP() << "qpdf and poppler-utils are needed";
+    const std::string file = path("model-report.pdf");
+    script(("dialog 20007\nclick 102\nset 104 " + file + "\nclick 105\nprinter-setup ok paper 11\nclick 1\n").c_str());
+    ASSERT_EQ(prn_choose_printer(frame), IDOK);
+    EXPECT_EQ(prn_paper_width_mm(), 148);
+    EXPECT_EQ(print(3), 3);
+    EXPECT_EQ(spool(), std::vector<std::string>{});
+    int status = -1;
+    run("qpdf --check " + file, &status);
+    EXPECT_EQ(status, 0);
+    const std::string info = run("pdfinfo " + file);
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       419.528 x 595.276 pts"), std::string::npos) << info;  // A5
+    EXPECT_NE(info.find("Title:           Job test"), std::string::npos) << info;
+    std::string text = run("pdftotext " + file + " -");
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    EXPECT_EQ(text, "page1page2page3");
 }
 
 }  // namespace

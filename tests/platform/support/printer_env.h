@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/support/programs.h"
 #include "platform/win.h"
 
 class PrinterEnv : public ::testing::Test {
@@ -19,9 +20,8 @@ protected:
     void write_file(const std::string& name, const std::string& bytes) const;
     // The files of the spool directory, sorted.
     std::vector<std::string> spool_files() const;
-    // A program's standard output ("" when it cannot run); status gets its exit status.
-    static std::string run(const std::string& command, int* status = nullptr);
-    static bool have_program(const char* name);
+    static std::string run(const std::string& command, int* status = nullptr) { return test_programs::run(command, status); }
+    static bool have_program(const char* name) { return test_programs::have_program(name); }
 
     std::string windows_dir;
 };
