@@ -110,26 +110,12 @@ int scaling_of(LONG exponent) { return exponent >= 0 && exponent <= 10 ? 1 << ex
 
 int round_half(double v) { return static_cast<int>(v + 0.5); }
 
-std::vector<std::string> comma_parts(const char* text) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char* p = text;; ++p) {
-        if (*p == ',' || !*p) {
-            while (!part.empty() && part.back() == ' ') part.pop_back();
-            parts.push_back(part);
-            part.clear();
-            if (!*p) break;
-        } else if (*p != ' ' || !part.empty()) {
-            part += *p;
-        }
-    }
-    return parts;
-}
-
 // Whether the text names ports of the device only (every comma-separated part is one of them).
 bool names_ports(const char* ports, const char* text) {
-    const std::vector<std::string> known = comma_parts(ports);
-    for (const std::string& part : comma_parts(text)) {
+    const std::vector<std::string> known = prn_port_list(ports);
+    const std::vector<std::string> parts = prn_port_list(text);
+    if (parts.empty()) return false;
+    for (const std::string& part : parts) {
         const bool found = std::any_of(known.begin(), known.end(), [&](const std::string& k) {
             return !k.empty() && str_compare_nocase(k.c_str(), part.c_str()) == 0;
         });
@@ -139,6 +125,22 @@ bool names_ports(const char* ports, const char* text) {
 }
 
 }  // namespace
+
+std::vector<std::string> prn_port_list(const char* ports) {
+    std::vector<std::string> out;
+    std::string part;
+    for (const char* p = ports ? ports : "";; ++p) {
+        if (*p == ',' || !*p) {
+            while (!part.empty() && part.back() == ' ') part.pop_back();
+            if (!part.empty()) out.push_back(part);
+            part.clear();
+            if (!*p) break;
+        } else if (*p != ' ' || !part.empty()) {
+            part += *p;
+        }
+    }
+    return out;
+}
 
 void prn_install_hooks(const PrinterHooks* hooks) { g_hooks = hooks ? *hooks : PrinterHooks{}; }
 

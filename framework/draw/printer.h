@@ -11,6 +11,9 @@
 // scaling 1, margins 8, 11, 9, 9 mm (left, right, top, bottom), to a port, no paper list.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "framework/draw/dc.h"
 #include "framework/draw/rect.h"
 #include "platform/types.h"
@@ -38,6 +41,8 @@ int prn_find_default();
 // The device's WIN.INI [devices] entry: driver (the part before the first comma, at most 79
 // characters) and port list (the rest). 0 when missing, empty or without a comma.
 int prn_device_ports(const char* device, char* driver, char* ports, int ports_size);
+// The ports of a comma-separated list, trimmed, empty ones left out.
+std::vector<std::string> prn_port_list(const char* ports);
 int prn_save_choice();
 int prn_query(HWND owner);
 int prn_query_papers(HWND owner);

@@ -37,22 +37,6 @@ std::vector<std::string> device_names() {
     return names;
 }
 
-std::vector<std::string> split_ports(const char* ports) {
-    std::vector<std::string> out;
-    std::string part;
-    for (const char* p = ports;; ++p) {
-        if (*p == ',' || !*p) {
-            while (!part.empty() && part.back() == ' ') part.pop_back();
-            if (!part.empty()) out.push_back(part);
-            part.clear();
-            if (!*p) break;
-        } else if (*p != ' ' || !part.empty()) {
-            part += *p;
-        }
-    }
-    return out;
-}
-
 // The choice of the dialog taken as the current printer and output: 1 when it may go on.
 int take_dialog_choice(HWND dialog) {
     if (!prn_take_list_choice(dialog, PRN_CHOOSE_LIST)) return 0;
@@ -81,7 +65,7 @@ int prn_fill_printer_list(HWND dialog, int list) {
         char driver[PRN_NAME_MAX + 1];
         char ports[1024];
         if (!prn_device_ports(device.c_str(), driver, ports, sizeof ports)) continue;
-        for (const std::string& port : split_ports(ports)) {
+        for (const std::string& port : prn_port_list(ports)) {
             const std::string text = device + prn_on_text() + port;
             const LRESULT index = SendDlgItemMessageA(dialog, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
             if (index < 0) continue;

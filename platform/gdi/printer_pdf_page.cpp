@@ -117,12 +117,7 @@ namespace {
 
 using namespace wmf;
 
-struct Params {
-    const std::uint8_t* bytes;
-    std::size_t words;
-    int s(std::size_t i) const { return i < words ? static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8) : 0; }
-    unsigned u(std::size_t i) const { return static_cast<std::uint16_t>(s(i)); }
-};
+using Params = RecordParams;
 
 void set_colour(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
@@ -339,8 +334,9 @@ private:
         cairo_restore(cr_);
     }
 
-    void text(int x, int y, UINT options, const RECT* rect, const std::uint8_t* chars, std::size_t length,
-              const Params* dx_params, std::size_t dx_at) {
+    void text(const TextRecord& t) {
+        const auto* chars = reinterpret_cast<const std::uint8_t*>(t.text);
+        const std::size_t length = t.length;
         LOGFONTA lf{};
         GetObjectA(GetCurrentObject(dc_, OBJ_FONT), sizeof lf, &lf);
         if (lf.lfEscapement != 0 || (GetTextAlign(dc_) & TA_UPDATECP)) {
@@ -354,15 +350,15 @@ private:
         std::vector<double> advances(length);
         for (std::size_t i = 0; i < length; ++i) {
             int w = 0;
-            if (dx_params)
-                w = dx_params->s(dx_at + i);
+            if (!t.dx.empty())
+                w = t.dx[i];
             else
                 GetCharWidthA(dc_, chars[i], chars[i], &w);
             advances[i] = w * sx;
         }
         double width = 0;
         for (double a : advances) width += a;
-        const POINT origin = device(x, y);
+        const POINT origin = device(t.x, t.y);
         const UINT align = GetTextAlign(dc_);
         double left = origin.x;
         if ((align & TA_CENTER) == TA_CENTER)
@@ -378,8 +374,9 @@ private:
 
         cairo_save(cr_);
         clip_to_dc();
-        if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
-            const POINT a = device(rect->left, rect->top), b = device(rect->right, rect->bottom);
+        const UINT options = t.options;
+        if (t.has_rect) {
+            const POINT a = device(t.left, t.top), b = device(t.right, t.bottom);
             cairo_rectangle(cr_, std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
             if (options & ETO_OPAQUE) {
                 set_colour(cr_, GetBkColor(dc_));
@@ -432,9 +429,14 @@ private:
                 if (p.words < 2 || GetROP2(dc_) == R2_NOP) return;
                 POINT from{};
                 GetCurrentPositionEx(dc_, &from);
-                const std::int16_t pts[4] = {static_cast<std::int16_t>(from.x), static_cast<std::int16_t>(from.y),
-                                             static_cast<std::int16_t>(p.s(1)), static_cast<std::int16_t>(p.s(0))};
-                const Params line{reinterpret_cast<const std::uint8_t*>(pts), 4};
+                // The two ends as the words of a polyline's points.
+                std::uint8_t pts[8];
+                const int ends[4] = {from.x, from.y, p.s(1), p.s(0)};
+                for (int k = 0; k < 4; ++k) {
+                    pts[2 * k] = static_cast<std::uint8_t>(ends[k] & 0xFF);
+                    pts[2 * k + 1] = static_cast<std::uint8_t>((ends[k] >> 8) & 0xFF);
+                }
+                const Params line{pts, 4};
                 if (vector_pen())
                     lines(line, 0, 2, false);
                 else
@@ -443,6 +445,7 @@ private:
             }
             case META_POLYLINE:
             case META_POLYGON: {
+                if (p.words < 1) return;
                 const std::size_t n = p.u(0);
                 if (p.words < 1 + 2 * n || n < 2 || GetROP2(dc_) == R2_NOP) return;
                 const bool closed = function == META_POLYGON;
@@ -453,7 +456,9 @@ private:
                 return;
             }
             case META_POLYPOLYGON: {
+                if (p.words < 1) return;
                 const std::size_t polygons = p.u(0);
+                if (p.words < 1 + polygons) return;
                 std::size_t total = 0;
                 for (std::size_t i = 0; i < polygons; ++i) total += p.u(1 + i);
                 if (p.words < 1 + polygons + 2 * total) return;
@@ -481,30 +486,10 @@ private:
             case META_CHORD:
                 if (p.words >= 8) raster_box(p.s(7), p.s(6), p.s(5), p.s(4));
                 return;
-            case META_TEXTOUT: {
-                const std::size_t length = p.u(0), text_words = (length + 1) / 2;
-                if (p.words < 1 + text_words + 2) return;
-                text(p.s(2 + text_words), p.s(1 + text_words), 0, nullptr, p.bytes + 2, length, nullptr, 0);
-                return;
-            }
+            case META_TEXTOUT:
             case META_EXTTEXTOUT: {
-                if (p.words < 4) return;
-                const std::size_t length = p.u(2);
-                const UINT options = p.u(3);
-                std::size_t at = 4;
-                RECT rect{};
-                const bool has_rect = options & (ETO_OPAQUE | ETO_CLIPPED);
-                if (has_rect) {
-                    if (at + 4 > p.words) return;
-                    rect = {p.s(at), p.s(at + 1), p.s(at + 2), p.s(at + 3)};
-                    at += 4;
-                }
-                const std::size_t text_words = (length + 1) / 2;
-                if (at + text_words > p.words) return;
-                const std::uint8_t* chars = p.bytes + 2 * at;
-                at += text_words;
-                const bool has_dx = length > 0 && at + length <= p.words;
-                text(p.s(1), p.s(0), options, has_rect ? &rect : nullptr, chars, length, has_dx ? &p : nullptr, at);
+                TextRecord t;
+                if (function == META_TEXTOUT ? read_text_out(p, t) : read_ext_text_out(p, t)) text(t);
                 return;
             }
             // Transfers and pixels: their destination as the raster code draws it (bitmaps become

@@ -47,14 +47,7 @@ protected:
         prn_reset();
         prn_init();
     }
-    std::vector<std::string> spool() const {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(platform_spool_directory(), ec))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> spool() const { return test_programs::file_names(platform_spool_directory()); }
     // A job as the report writer runs one: answers the number of pages put out.
     int print(int pages) {
         DrawContext* c = prn_create_dc(1);

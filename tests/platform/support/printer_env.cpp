@@ -47,14 +47,7 @@ void PrinterEnv::write_file(const std::string& name, const std::string& bytes) c
     std::ofstream(path(name), std::ios::binary) << bytes;
 }
 
-std::vector<std::string> PrinterEnv::spool_files() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(platform_spool_directory(), ec))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> PrinterEnv::spool_files() const { return test_programs::file_names(platform_spool_directory()); }
 
 void draw_test_page(HDC dc, const char* words) {
     const int width = GetDeviceCaps(dc, HORZRES);

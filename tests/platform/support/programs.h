@@ -1,5 +1,5 @@
 // Running outside programs from tests (the independent readers of the files the program writes):
-// without a shell, the command split at blanks.
+// without a shell, the command split at blanks; and listing the files to hand them.
 #pragma once
 
 #include <fcntl.h>
@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +53,15 @@ inline bool have_program(const char* name) {
     for (std::string dir; std::getline(dirs, dir, ':');)
         if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
     return false;
+}
+
+// The names of the files in a directory, sorted (none when it does not exist).
+inline std::vector<std::string> file_names(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace test_programs
