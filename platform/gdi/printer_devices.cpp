@@ -254,6 +254,8 @@ int prompt_setup(Device& device) {
         const std::string what = "printer set-up of \"" + device.name + "\"";
         script_exhausted(what.c_str());
     }
+    for (std::string& word : cmd.args)
+        for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (cmd.args.empty() || (cmd.args[0] != "ok" && cmd.args[0] != "cancel"))
         bad_setup_line(cmd, "the answer must be ok or cancel");
     Device chosen = device;

@@ -224,6 +224,18 @@ TEST_F(Printers, PrintToFileWritesOnlyTheChosenFile) {
     DeleteDC(dc);
     EXPECT_EQ(read_file(chosen).substr(0, 5), "%PDF-");
     EXPECT_EQ(spool_files(), std::vector<std::string>{});
+    // The PNG printer puts the pages one below the other into the one image.
+    const std::string image = path("pages.png");
+    const HDC png = CreateDCA(nullptr, "Draft", image.c_str(), nullptr);
+    const int page_height = GetDeviceCaps(png, PHYSICALHEIGHT);
+    ASSERT_GT(print_pages(png, {"one", "two"}), 0);
+    DeleteDC(png);
+    const std::string bytes = read_file(image);
+    ASSERT_GT(bytes.size(), 24u);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23), 2u * page_height);  // IHDR height
+    EXPECT_EQ(spool_files(), std::vector<std::string>{});
     // A port never becomes a path.
     const HDC port = CreateDCA(nullptr, "Office PDF", "FILE:", nullptr);
     ASSERT_GT(print_pages(port, {"to the spool"}), 0);

@@ -24,13 +24,13 @@ bool save_window(HWND window, const std::string& name) {
     return ok;
 }
 
-// Takes the picture of the chooser at the script's second look at it: by then its controls have
-// painted.
+// Takes the picture of the chooser at the script's third look at it: by then its controls have
+// painted what the script set.
 LRESULT shot_hook(int code, WPARAM, LPARAM lparam) {
     const auto* msg = reinterpret_cast<const MSG*>(lparam);
     const HWND active = GetActiveWindow();
     if (code >= 0 && msg && msg->message == WM_NULL && active && platform_dialog_template_name(active) == "#20007" &&
-        ++g_chooser_seen == 2)
+        ++g_chooser_seen == 3)
         save_window(active, "printers_choose.png");
     return 0;
 }
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     resources_install();
     prn_init();
 
-    script_load_text("dialog 20007\nclick 102\nset 104 /home/user/model report.pdf\ndialog 20007\nclick 2\n");
+    script_load_text("dialog 20007\nclick 102\nset 104 /home/user/report.pdf\ndialog 20007\ndialog 20007\nclick 2\n");
     const HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, shot_hook, 0, 0);
     prn_choose_printer(0);
     UnhookWindowsHookEx(hook);
