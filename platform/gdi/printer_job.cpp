@@ -98,6 +98,19 @@ void record_state(HDC dc) {
     for (const UINT type : {OBJ_PEN, OBJ_BRUSH, OBJ_FONT}) SelectObject(dc, GetCurrentObject(dc, type));
     GetCurrentPositionEx(dc, &org);
     MoveToEx(dc, org.x, org.y, nullptr);
+    // A clipping region kept from an earlier page: its box, in logical units, for the recording
+    // only (the DC's own region stays as it is).
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetClipRgn(dc, region) == 1) {
+        RECT box{};
+        GetRgnBox(region, &box);
+        POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
+        DPtoLP(dc, corners, 2);
+        if (MetafileRecorder* recorder = recording_metafile(dc))
+            recorder->record(wmf::META_INTERSECTCLIPRECT, {std::max(corners[0].y, corners[1].y), std::max(corners[0].x, corners[1].x),
+                                                           std::min(corners[0].y, corners[1].y), std::min(corners[0].x, corners[1].x)});
+    }
+    DeleteObject(region);
 }
 
 void begin_band(HDC handle, PrinterDc& p, const RECT& area) {

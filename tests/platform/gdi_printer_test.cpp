@@ -317,3 +317,30 @@ TEST_F(Printers, PdfPagesLookLikeTheRasterPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a page begins with is the DC's state, whatever page set it: mapping, colours, objects and
+// clipping carry over to the next pages.
+TEST_F(Printers, EveryPageStartsFromTheStateOfTheDc) {
+    write_file("PRINTERS.INI", "[Draft]\r\nResolution=100\r\n");
+    const HDC dc = CreateDCA(nullptr, "Draft", "LPT1:", nullptr);
+    ASSERT_GT(start_doc(dc, "state"), 0);
+    SetMapMode(dc, MM_LOMETRIC);
+    IntersectClipRect(dc, 0, 0, 500, -500);  // 50 x 50 mm from the corner
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    for (int page = 0; page < 2; ++page) {
+        Rectangle(dc, 0, 0, 1000, -1000);
+        ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    }
+    ASSERT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+    DeleteDC(dc);
+    const std::string first = read_file(path("spool/job-1-1.png"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, read_file(path("spool/job-1-2.png")));
+}
+
+}  // namespace
