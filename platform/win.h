@@ -6,3 +6,4 @@
 #include "platform/script/script.h"
 #include "platform/user/user.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/printer.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/metafile_record.h"
+#include "platform/gdi/printer_internal.h"
 #include "platform/gdi/raster.h"
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/display.h"
@@ -101,7 +102,7 @@ RECT rect_to_device(const DcState& s, int left, int top, int right, int bottom) 
 
 using namespace gdi;
 
-namespace {
+namespace gdi {
 
 HDC new_dc(DcKind kind, const DeviceCaps& caps) {
     DcObj dc;
@@ -115,6 +116,10 @@ HDC new_dc(DcKind kind, const DeviceCaps& caps) {
     hold_state(dc.state);
     return add_object(std::move(dc));
 }
+
+}  // namespace gdi
+
+namespace {
 
 bool is_display(LPCSTR driver, LPCSTR device) {
     auto display = [](LPCSTR name) { return name && lstrcmpiA(name, "DISPLAY") == 0; };
@@ -152,6 +157,7 @@ void drop_states(HDC handle, DcObj& dc, std::size_t first, bool restore) {
 bool destroy_dc(HDC handle, bool window_dc) {
     DcObj* dc = find_dc(handle);
     if (!dc || (dc->kind == DcKind::Window) != window_dc) return false;
+    prn::dc_gone(handle);
     drop_states(handle, *dc, 0, false);
     return remove_object(handle);
 }
@@ -200,13 +206,13 @@ void set_fixed_extents(DcObj& dc, int mode) {
 
 }  // namespace
 
-HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
-    if (!is_display(driver, device)) return 0;
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data) {
+    if (!is_display(driver, device)) return prn::create_dc(driver, device, output, init_data, false);
     return new_dc(DcKind::Display, display_caps());
 }
 
-HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
-    if (!is_display(driver, device)) return 0;
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data) {
+    if (!is_display(driver, device)) return prn::create_dc(driver, device, output, init_data, true);
     return new_dc(DcKind::Info, display_caps());
 }
 

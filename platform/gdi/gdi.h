@@ -98,7 +98,8 @@ constexpr HGDIOBJ HGDI_ERROR = 0xFFFFFFFF;
 // ---- Device contexts ----------------------------------------------------------------------
 
 // Device names: "DISPLAY" (any case) is the configured display (platform/kernel/display.h).
-// Other devices are printers, which the printer service adds; until then they are refused (0).
+// Other devices are the printers of WIN.INI (platform/gdi/printer.h); output is a port of the
+// device or the file to print to, init_data a DEVMODEA or null. Unknown devices are refused (0).
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data);
 // An information context: answers GetDeviceCaps and measures text, draws nothing.
 HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data);

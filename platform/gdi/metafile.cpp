@@ -66,6 +66,17 @@ void metafile_object_deleted(HGDIOBJ object) {
 
 void metafile_dc_deleted(HDC dc) { recorders().erase(dc); }
 
+void metafile_record_dc(HDC dc) { recorders()[dc] = std::make_unique<MetafileRecorder>(""); }
+
+std::vector<std::uint8_t> metafile_take_recording(HDC dc) {
+    auto& map = recorders();
+    auto it = map.find(dc);
+    if (it == map.end()) return {};
+    std::vector<std::uint8_t> bits = it->second->finish(wmf::kTypeMemory);
+    map.erase(it);
+    return bits;
+}
+
 }  // namespace gdi
 
 using namespace gdi;

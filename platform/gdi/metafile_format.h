@@ -13,7 +13,9 @@
 // records take the lowest free slot; select and delete records name a slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace gdi::wmf {
 
@@ -101,5 +103,30 @@ enum Function : std::uint16_t {
 // bytes (italic, underline, strike-out, charset, output and clip precision, quality, pitch and
 // family) and the face name in 32 bytes.
 inline constexpr int kFontRecordBytes = 10 + 8 + 32;
+
+// One record's parameter words, little-endian. Callers check the count before they read.
+struct RecordParams {
+    const std::uint8_t* bytes;
+    std::size_t words;
+    std::uint16_t u(std::size_t i) const { return static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8); }
+    int s(std::size_t i) const { return static_cast<std::int16_t>(u(i)); }
+    std::uint32_t dw(std::size_t i) const { return u(i) | static_cast<std::uint32_t>(u(i + 1)) << 16; }
+    const std::uint8_t* at(std::size_t i) const { return bytes + 2 * i; }
+    std::size_t bytes_from(std::size_t i) const { return i < words ? 2 * (words - i) : 0; }
+};
+
+// The call a META_TEXTOUT or META_EXTTEXTOUT record stands for.
+struct TextRecord {
+    int x = 0, y = 0;
+    unsigned options = 0;
+    bool has_rect = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const char* text = nullptr;
+    std::size_t length = 0;
+    std::vector<int> dx;  // empty when the record has no advances
+};
+// False when the record is too short for what it says it holds.
+bool read_text_out(const RecordParams& p, TextRecord& out);
+bool read_ext_text_out(const RecordParams& p, TextRecord& out);
 
 }  // namespace gdi::wmf

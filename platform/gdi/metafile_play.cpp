@@ -12,6 +12,7 @@
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/metafile_dib.h"
 #include "platform/gdi/metafile_format.h"
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 #include "platform/kernel/memory.h"
@@ -26,16 +27,7 @@ using namespace wmf;
 // pattern brushes): it keeps the numbering of later slots right and is never selected.
 constexpr HGDIOBJ kPlaceholder = 0xFFFFFFFF;
 
-// One record's parameters.
-struct Params {
-    const std::uint8_t* bytes;
-    std::size_t words;
-    std::uint16_t u(std::size_t i) const { return static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8); }
-    int s(std::size_t i) const { return static_cast<std::int16_t>(u(i)); }
-    std::uint32_t dw(std::size_t i) const { return u(i) | static_cast<std::uint32_t>(u(i + 1)) << 16; }
-    const std::uint8_t* at(std::size_t i) const { return bytes + 2 * i; }
-    std::size_t bytes_from(std::size_t i) const { return i < words ? 2 * (words - i) : 0; }
-};
+using Params = RecordParams;
 
 class Player {
 public:
@@ -127,36 +119,16 @@ void Player::poly_polygon(const Params& p) {
 }
 
 void Player::text_out(const Params& p) {
-    if (p.words < 1) return;
-    const std::size_t length = p.u(0);
-    const std::size_t text_words = (length + 1) / 2;
-    if (1 + text_words + 2 > p.words) return;
-    TextOutA(dc_, p.s(2 + text_words), p.s(1 + text_words), reinterpret_cast<const char*>(p.at(1)),
-             static_cast<int>(length));
+    TextRecord t;
+    if (read_text_out(p, t)) TextOutA(dc_, t.x, t.y, t.text, static_cast<int>(t.length));
 }
 
 void Player::ext_text_out(const Params& p) {
-    if (p.words < 4) return;
-    const int y = p.s(0), x = p.s(1);
-    const std::size_t length = p.u(2);
-    const UINT options = p.u(3);
-    std::size_t at = 4;
-    RECT rect{};
-    const bool has_rect = options & (ETO_OPAQUE | ETO_CLIPPED);
-    if (has_rect) {
-        if (at + 4 > p.words) return;
-        rect = {p.s(at), p.s(at + 1), p.s(at + 2), p.s(at + 3)};
-        at += 4;
-    }
-    const std::size_t text_words = (length + 1) / 2;
-    if (at + text_words > p.words) return;
-    const char* text = reinterpret_cast<const char*>(p.at(at));
-    at += text_words;
-    std::vector<int> dx;
-    if (length > 0 && at + length <= p.words)
-        for (std::size_t i = 0; i < length; ++i) dx.push_back(p.s(at + i));
-    ExtTextOutA(dc_, x, y, options, has_rect ? &rect : nullptr, text, static_cast<UINT>(length),
-                dx.empty() ? nullptr : dx.data());
+    TextRecord t;
+    if (!read_ext_text_out(p, t)) return;
+    const RECT rect{t.left, t.top, t.right, t.bottom};
+    ExtTextOutA(dc_, t.x, t.y, t.options, t.has_rect ? &rect : nullptr, t.text, static_cast<UINT>(t.length),
+                t.dx.empty() ? nullptr : t.dx.data());
 }
 
 // A memory bitmap holding the pixels: monochrome for a 1-bit DIB of black and white (so that it
@@ -334,7 +306,58 @@ void Player::play(std::uint16_t function, const Params& p) {
     }
 }
 
+MetafileRecordWatcher g_watcher = nullptr;
+void* g_watcher_context = nullptr;
+
 }  // namespace
+
+namespace wmf {
+
+bool read_text_out(const RecordParams& p, TextRecord& out) {
+    if (p.words < 1) return false;
+    const std::size_t length = p.u(0);
+    const std::size_t text_words = (length + 1) / 2;
+    if (1 + text_words + 2 > p.words) return false;
+    out = TextRecord{};
+    out.x = p.s(2 + text_words);
+    out.y = p.s(1 + text_words);
+    out.text = reinterpret_cast<const char*>(p.at(1));
+    out.length = length;
+    return true;
+}
+
+bool read_ext_text_out(const RecordParams& p, TextRecord& out) {
+    if (p.words < 4) return false;
+    out = TextRecord{};
+    out.y = p.s(0);
+    out.x = p.s(1);
+    out.length = p.u(2);
+    out.options = p.u(3);
+    std::size_t at = 4;
+    out.has_rect = out.options & (ETO_OPAQUE | ETO_CLIPPED);
+    if (out.has_rect) {
+        if (at + 4 > p.words) return false;
+        out.left = p.s(at);
+        out.top = p.s(at + 1);
+        out.right = p.s(at + 2);
+        out.bottom = p.s(at + 3);
+        at += 4;
+    }
+    const std::size_t text_words = (out.length + 1) / 2;
+    if (at + text_words > p.words) return false;
+    out.text = reinterpret_cast<const char*>(p.at(at));
+    at += text_words;
+    if (out.length > 0 && at + out.length <= p.words)
+        for (std::size_t i = 0; i < out.length; ++i) out.dx.push_back(p.s(at + i));
+    return true;
+}
+
+}  // namespace wmf
+
+void metafile_watch_playing(MetafileRecordWatcher watcher, void* context) {
+    g_watcher = watcher;
+    g_watcher_context = context;
+}
 
 }  // namespace gdi
 
@@ -362,6 +385,8 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
             const std::uint16_t function = r.u(2);
             if (words < static_cast<std::uint32_t>(kRecordMinWords) || words > (copy.size() - at) / 2) break;
             if (function == META_EOF) break;
+            if (g_watcher)
+                g_watcher(g_watcher_context, function, copy.data() + at + 2 * kRecordMinWords, words - kRecordMinWords);
             player.play(function, Params{copy.data() + at + 2 * kRecordMinWords, words - kRecordMinWords});
             at += 2 * static_cast<std::size_t>(words);
         }

@@ -69,5 +69,16 @@ MetafileRecorder* recording_metafile(HDC dc);
 // metafile DC deleted without CloseMetaFile drops its recording.
 void metafile_object_deleted(HGDIOBJ object);
 void metafile_dc_deleted(HDC dc);
+// Recording on a DC that is not a metafile DC (a printer page): the DC keeps its kind, and its
+// drawing calls go into the recording instead of onto its surface until the recording is taken.
+void metafile_record_dc(HDC dc);
+// Ends such a recording and answers its bits (a memory metafile); empty when there was none.
+std::vector<std::uint8_t> metafile_take_recording(HDC dc);
+// Watches what PlayMetaFile plays: the watcher gets each record's function and parameter words
+// (little-endian) just before the record is played, with the DC in the state the record meets.
+// A printer driver uses it to draw a page its own way. Null stops watching.
+using MetafileRecordWatcher = void (*)(void* context, std::uint16_t function, const std::uint8_t* params,
+                                       std::size_t words);
+void metafile_watch_playing(MetafileRecordWatcher watcher, void* context);
 
 }  // namespace gdi

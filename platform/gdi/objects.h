@@ -136,6 +136,8 @@ const PALETTEENTRY* default_palette_entries();  // 20 entries
 int live_object_count();
 
 // DC helpers.
+// A new DC of the kind with the device's capabilities and the default selections.
+HDC new_dc(DcKind kind, const DeviceCaps& caps);
 DcObj* find_dc(HDC dc);
 DeviceCaps display_caps();
 // What a DC answers: the configured display's capabilities, or its own device's.

@@ -14,6 +14,7 @@
 //     answer yes              the answer of the next message box
 //     choose-file PATH        the answer of the next file or directory chooser
 //     size 640 480            size the active window (width and height of the whole window)
+//     printer-setup ok paper 9 orientation landscape   the answer of the next printer set-up
 //     close                   WM_CLOSE to the active window
 // Blank lines and lines starting with '#' are skipped. Words are separated by blanks and tabs;
 // leading and trailing blanks of a line (and a CR before its LF) are not part of it.

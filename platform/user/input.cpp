@@ -1,8 +1,11 @@
 // Input: the commands of the input script and the events of the display back end, turned into
 // the messages a user's actions would cause.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/kernel/clock.h"
 #include "platform/script/script.h"
@@ -426,6 +429,19 @@ bool script_input_step(const char*& waiting_for) {
     }
     return true;
 }
+
+}  // namespace user
+
+bool platform_script_window_step() {
+    ScriptCommand cmd;
+    if (!script_peek(cmd) || !GetActiveWindow()) return false;
+    static constexpr std::string_view kWindowVerbs[] = {"dialog", "set", "check", "select", "click", "key", "close"};
+    if (std::find(std::begin(kWindowVerbs), std::end(kWindowVerbs), cmd.verb) == std::end(kWindowVerbs)) return false;
+    const char* waiting_for = nullptr;
+    return user::script_input_step(waiting_for);
+}
+
+namespace user {
 
 // Back-end events: mouse events go to the window under the point (or the capture), key events to
 // the focus. One event at a time: its messages are taken (and change the capture, the button

@@ -623,3 +623,8 @@ bool platform_save_window_bitmap(HWND window, const char* path);
 int platform_window_count();
 // The dialog template name or number a dialog was made from ("" when none / not a dialog).
 std::string platform_dialog_template_name(HWND dialog);
+// Lets the input script take one step addressed to an open window (a dialog to wait for that is
+// active, a control to set or press, a key, a close) when its next line is one; anything else,
+// and a script that is used up, is left for later. For loops that poll instead of waiting (the
+// printer's abort procedure). True when a step was taken.
+bool platform_script_window_step();
