@@ -5,6 +5,7 @@
 
 #include "framework/base/hash.h"
 #include "framework/base/pool.h"
+#include "model/object.h"
 #include "model/xattr.h"
 
 namespace {
@@ -43,9 +44,10 @@ bool is_kind(const void* record, IdKind kind) {
     return kind == IdKind::Definition ? definition : !definition;
 }
 
-// The first entry under the key that is not a live record of the other kind; the record when it
-// is a live pool block of the kind asked for, else null.
-void* find(const HashTable* map, std::int32_t key, IdKind kind) {
+// Calls take(record) for each record entered under the key, in the order entered, until it
+// answers true; answers that record, or null.
+template <typename Take>
+void* find_entry(const HashTable* map, std::int32_t key, Take take) {
     if (key == 0 || map == nullptr || map->buckets == nullptr || map->bucket_count == 0) return nullptr;
     const auto ukey = static_cast<std::uint32_t>(key);
     const List* bucket = &map->buckets[ukey % map->bucket_count];
@@ -58,10 +60,20 @@ void* find(const HashTable* map, std::int32_t key, IdKind kind) {
         if (k != ukey) continue;
         void* record;
         std::memcpy(&record, elem + payload_offset, sizeof record);
-        if (!pool_is_live(record)) return nullptr;
-        if (is_kind(record, kind)) return record;
+        if (take(record)) return record;
     }
     return nullptr;
+}
+
+// The first entry under the key that is not a live record of the other kind; the record when it
+// is a live pool block of the kind asked for, else null.
+void* find(const HashTable* map, std::int32_t key, IdKind kind) {
+    bool found = false;
+    void* record = find_entry(map, key, [&](void* r) {
+        found = !pool_is_live(r) || is_kind(r, kind);
+        return found;
+    });
+    return found && pool_is_live(record) ? record : nullptr;
 }
 
 }  // namespace
@@ -103,6 +115,13 @@ void* idmap_get_oid(std::int32_t key) { return find(g_oid_map, key, IdKind::Obje
 void* idmap_get_id(std::int32_t key) { return find(g_id_map, key, IdKind::Object); }
 void* idmap_get_oid_of(std::int32_t key, IdKind kind) { return find(g_oid_map, key, kind); }
 void* idmap_get_id_of(std::int32_t key, IdKind kind) { return find(g_id_map, key, kind); }
+
+ModelObject* idmap_get_id_of_class(std::int32_t key, std::int32_t class_id) {
+    // A freed entry is passed over: its block cannot tell its class.
+    return static_cast<ModelObject*>(find_entry(g_id_map, key, [&](void* r) {
+        return pool_is_live(r) && !xattr_is_definition(r) && static_cast<const ModelObject*>(r)->class_id == class_id;
+    }));
+}
 
 void* idmap_get_symbol(std::int32_t key) {
     if (key == 0 || g_symbol_map == nullptr) return nullptr;

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+struct ModelObject;
+
 inline constexpr std::int32_t IDMAP_DEFINITION_BASE = 22000000;
 inline constexpr int IDMAP_BUCKETS = 101;
 inline constexpr int IDMAP_GROW_STEP = 50;
@@ -51,6 +53,10 @@ void* idmap_get_id(std::int32_t key);
 // The same for a chosen kind of record.
 void* idmap_get_oid_of(std::int32_t key, IdKind kind);
 void* idmap_get_id_of(std::int32_t key, IdKind kind);
+// The first live model object entered under the key in the object-id map whose class is the one
+// asked for. Own ids are unique only within a class: a table and a column may share one, and each
+// must be found for its own class.
+ModelObject* idmap_get_id_of_class(std::int32_t key, std::int32_t class_id);
 // The symbol entered first under the key, provided it is still a live pool block.
 void* idmap_get_symbol(std::int32_t key);
 

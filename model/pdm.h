@@ -66,15 +66,16 @@ int ds_row_drop_if_deleted16(DatasetRow* row, int column);
 
 // One table being read: a Dataset made by make() with the file's declarations read into it (the
 // file just after the table's head line), and its work row. ok is false when either could not be
-// had.
+// had; declared is the number of declarations read (0 also at the end of the file).
 struct PdmTableReader {
     DatasetPtr ds;
     DatasetRowPtr row;
+    int declared = 0;
     bool ok = false;
 
     PdmTableReader(Dataset* (*make)(), Stream* file, const char* name) : ds(make()) {
         if (!ds) return;
-        pdm_read_field_decls(file, name, ds.get());
+        declared = pdm_read_field_decls(file, name, ds.get());
         row.reset(ds_row_new(ds.get()));
         ok = row != nullptr;
     }

@@ -121,7 +121,7 @@ ExtAttrStore* xattr_store_create() {
     return store;
 }
 
-void xattr_store_set_owner(ExtAttrStore* store, Model* owner, const char* code) {
+void xattr_store_set_owner(ExtAttrStore* store, ModelObject* owner, const char* code) {
     if (store == nullptr) return;
     store->owner = owner;
     if (code != nullptr) copy_text(store->code, code, XA_CODE_MAX);

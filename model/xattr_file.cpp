@@ -44,7 +44,8 @@ ExtAttrDefinition* definition_of(std::int32_t file_id) {
     return static_cast<ExtAttrDefinition*>(idmap_get_oid_of(def_key(file_id), IdKind::Definition));
 }
 
-ModelObject* object_of(std::int32_t own_id) { return static_cast<ModelObject*>(idmap_get_id(own_id)); }
+// The value's object: the first live object of the definition's class entered under its own id.
+ModelObject* object_of(std::int32_t own_id, std::int32_t class_id) { return idmap_get_id_of_class(own_id, class_id); }
 
 void text_of(const DatasetRow* row, int column, char* out, int max) { ds_row_get_text(row, column, out, max); }
 
@@ -198,9 +199,9 @@ int xattr_read_values(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
         if (store->owner != nullptr && d->class_id == store->owner->class_id) {
             object = store->owner;
         } else {
-            object = object_of(ds_row_get_int(row, kvObject));
+            object = object_of(ds_row_get_int(row, kvObject), d->class_id);
         }
-        if (object == nullptr || object->class_id != d->class_id) continue;
+        if (object == nullptr) continue;
         ExtAttrValue* v = xattr_value_new(store, d, object);
         if (v == nullptr) return 0;
         v->state = static_cast<std::uint32_t>(ds_row_get_int(row, kvState));
@@ -367,8 +368,9 @@ int xattr_import_values(HWND /*owner*/, Stream* file, ExtAttrStore* store, int /
     while (pdm_read_row(file, "KUVEXAV", row)) {
         if (ds_row_drop_if_deleted16(row, 0)) continue;
         ExtAttrDefinition* d = definition_of(ds_row_get_int(row, kvDef));
-        ModelObject* object = object_of(ds_row_get_int(row, kvObject));
-        if (d == nullptr || object == nullptr || object->class_id != d->class_id) continue;
+        if (d == nullptr) continue;
+        ModelObject* object = object_of(ds_row_get_int(row, kvObject), d->class_id);
+        if (object == nullptr) continue;
         ExtAttrValue* v = xattr_value_find(d, object);
         if (v != nullptr && !overwrite) continue;
         if (v == nullptr) {
