@@ -245,6 +245,10 @@ int ds_column_fill(DatasetColumn* columns, int index, const char* name, int type
 int ds_add_column(Dataset* ds, DatasetColumn* column) {
     if (ds == nullptr || column == nullptr) return 0;
     ds_column_normalize(column);
+    if (column->size < 0 || column->size > DS_RECORD_MAX - ds->record_length) {
+        msg_out_of_memory();
+        return 0;
+    }
     column->offset = ds->record_length;
     int display = 0;
     for (int i = 0; i < list_count(&ds->columns); ++i) display += ds_column(ds, i)->display_width;
