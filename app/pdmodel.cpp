@@ -167,7 +167,7 @@ int pdmodel_free_object(PdmObject* object) {
 
 int pdmodel_append_object(PdmObject* object) {
     if (object == nullptr || !pdmodel_ensure_registry()) return 0;
-    return plist_append(&g_objects, object) ? 1 : 0;
+    return plist_append_doubling(&g_objects, object) ? 1 : 0;
 }
 
 void pdmodel_free_all(PdmModel* model) {

@@ -18,7 +18,6 @@
 // index -> index column). Dropped rows are not reported.
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
@@ -56,32 +55,19 @@ constexpr StoreType kStoreTypes[] = {
 
 bool g_keep_texts = true;
 
-// The objects kept so far by (class, own id): the first one kept wins, as a walk of the object
-// list in read order would find it.
-std::unordered_map<std::uint64_t, PdmObject*> g_kept;
-
-std::uint64_t kept_key(std::int32_t class_id, std::int32_t id) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(class_id)) << 32) | static_cast<std::uint32_t>(id);
-}
-
+// The object of the class kept under the own id: the first one kept, as a walk of the object list
+// in read order would find it. Every object kept is in the object-id map; none is freed while the
+// file is read.
 template <typename Record>
 Record* linked(std::int32_t id, std::int32_t class_id) {
-    if (id == 0) return nullptr;
-    const auto it = g_kept.find(kept_key(class_id, id));
-    return it == g_kept.end() ? nullptr : static_cast<Record*>(it->second);
+    return static_cast<Record*>(idmap_get_id_of_class(id, class_id));
 }
 
-// The id maps open for one read, and the link map emptied, whichever way it ends.
+// The id maps open for one read, whichever way it ends.
 class ReadScope {
 public:
-    ReadScope() {
-        idmap_open_all();
-        g_kept.clear();
-    }
-    ~ReadScope() {
-        idmap_close_all();
-        g_kept.clear();
-    }
+    ReadScope() { idmap_open_all(); }
+    ~ReadScope() { idmap_close_all(); }
     ReadScope(const ReadScope&) = delete;
     ReadScope& operator=(const ReadScope&) = delete;
 };
@@ -368,7 +354,6 @@ int read_objects(Stream* file, const ObjectTable& table) {
         }
         idmap_put_oid(object->oid, object);
         idmap_put_id(object->object_id, object);
-        g_kept.try_emplace(kept_key(object->class_id, object->object_id), object);
     }
     // A row cut short by the end of the file keeps the texts it had read.
     ds_row_free_values(row);

@@ -1,0 +1,108 @@
+// Times the generators' model loader against reading the same file's tables into Datasets.
+// Usage: load_bench FILE [RUNS]
+// "datasets" reads every table into a Dataset, as pdm_bench does (each table, with its multi-line
+// texts, given back after it was read, not counted); "load" is pdmodel_read_file with the texts
+// and the extended attributes (the model freed afterwards, not counted). The best of RUNS runs of
+// each, taken in turns. Prints both times in seconds, the objects kept and the ratio.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/pdmodel.h"
+#include "framework/base/mem.h"
+#include "framework/base/path.h"
+#include "framework/base/stream.h"
+#include "framework/draw/picfield.h"
+#include "model/dataset.h"
+#include "model/pdm.h"
+#include "resources/resources.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Stream* open(const char* path) {
+    char name[PATH_BUF_SIZE];
+    std::snprintf(name, sizeof name, "%s", path);
+    return stream_open(0, name, FM_READ);
+}
+
+double read_datasets(const char* path, bool keep) {
+    Stream* file = open(path);
+    if (file == nullptr) std::exit(1);
+    const auto start = Clock::now();
+    Clock::duration giving_back{};
+    std::vector<Dataset*> kept;
+    char table[PDM_NAME_BUF];
+    while (pdm_next_table(file, table)) {
+        Dataset* ds = ds_create(nullptr, 0);
+        if (pdm_read_field_decls(file, table, ds) == 0) {
+            ds_destroy(ds);
+            continue;
+        }
+        for (;;) {
+            DatasetRow* row = ds_row_new(ds);
+            if (row == nullptr || !pdm_read_row(file, table, row)) {
+                ds_row_free(row);
+                break;
+            }
+            ds_append_row(ds, row);
+        }
+        if (keep) {
+            kept.push_back(ds);
+            continue;
+        }
+        const auto given_from = Clock::now();
+        for (int i = 0; i < ds_row_count(ds); ++i) ds_row_free_values(ds_row(ds, i));
+        ds_destroy(ds);
+        giving_back += Clock::now() - given_from;
+    }
+    const auto whole = Clock::now() - start;
+    stream_close(file);
+    for (Dataset* ds : kept) {
+        for (int i = 0; i < ds_row_count(ds); ++i) ds_row_free_values(ds_row(ds, i));
+        ds_destroy(ds);
+    }
+    return std::chrono::duration<double>(whole - giving_back).count();
+}
+
+double load(const char* path, int* objects) {
+    Stream* file = open(path);
+    if (file == nullptr) std::exit(1);
+    PdmModel model{};
+    const auto start = Clock::now();
+    if (!pdmodel_read_file(0, file, 1, 1, &model)) std::exit(1);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    stream_close(file);
+    *objects = pdmodel_object_count();
+    pdmodel_free_all(&model);
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: load_bench FILE [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    resources_install();
+    if (!pdmodel_ensure_registry() || !pdmodel_register_classes()) return 1;
+    double best_datasets = 1e30;
+    double best_load = 1e30;
+    double best_kept = 1e30;
+    int objects = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double d = read_datasets(argv[1], false);
+        if (d < best_datasets) best_datasets = d;
+        const double k = read_datasets(argv[1], true);
+        if (k < best_kept) best_kept = k;
+        const double l = load(argv[1], &objects);
+        if (l < best_load) best_load = l;
+    }
+    std::printf("datasets %.4f kept %.4f load %.4f objects %d ratio %.3f kept_ratio %.3f\n", best_datasets,
+                best_kept, best_load, objects, best_load / best_datasets, best_load / best_kept);
+    return 0;
+}
