@@ -333,7 +333,7 @@ int read_objects(Stream* file, const ObjectTable& table) {
     if (!reader.ds || reader.declared == 0 || !reader.ok) return 0;
     DatasetRow* row = reader.row.get();
     int answer = 1;
-    while (pdm_read_row(file, table.tag, row)) {
+    while (reader.next(file, table.tag)) {
         PdmObject* object = pdmodel_alloc_object(table.class_id);
         if (object == nullptr) {
             answer = 0;
@@ -341,8 +341,6 @@ int read_objects(Stream* file, const ObjectTable& table) {
         }
         fill_ids(object, row);
         const bool linked_up = table.fill(object, row);
-        // What is left in the row belongs to no one: the values of columns the table lacks.
-        ds_row_free_values(row);
         if ((object->state & OBJ_DELETED) != 0 || !linked_up) {
             pdmodel_free_object(object);
             continue;
@@ -355,8 +353,6 @@ int read_objects(Stream* file, const ObjectTable& table) {
         idmap_put_oid(object->oid, object);
         idmap_put_id(object->object_id, object);
     }
-    // A row cut short by the end of the file keeps the texts it had read.
-    ds_row_free_values(row);
     return answer;
 }
 
@@ -435,10 +431,7 @@ int pdmodel_read_modl(HWND, Stream* file, PdmModel* model) {
     PdmTableReader reader(pdmodel_desc_modl, file, "KUVMODL");
     if (!reader.ds || reader.declared == 0 || !reader.ok) return 0;
     DatasetRow* row = reader.row.get();
-    if (!pdm_read_row(file, "KUVMODL", row)) {
-        ds_row_free_values(row);
-        return 0;
-    }
+    if (!reader.next(file, "KUVMODL")) return 0;
     model->class_id = PDM_CLASS_MODEL;
     model->state = static_cast<std::uint32_t>(number(row, mState));
     model->oid = number(row, mOid);
@@ -462,10 +455,8 @@ int pdmodel_read_modl(HWND, Stream* file, PdmModel* model) {
     if (const std::int32_t created = number(row, mCdat); created != 0) model->created = created;
     if (const std::int32_t modified = number(row, mMdat); modified != 0) model->modified = modified;
     // Further rows are passed over, their texts given back.
-    do {
-        ds_row_free_values(row);
-    } while (pdm_read_row(file, "KUVMODL", row));
-    ds_row_free_values(row);
+    while (reader.next(file, "KUVMODL")) {
+    }
     return 1;
 }
 
