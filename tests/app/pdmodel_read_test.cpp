@@ -283,6 +283,9 @@ TEST_F(PdmodelRead, WithoutKeepTextsOnlyValueListsAndScriptsStay) {
 // Every text read is given back: kept ones with the model, the others (unknown columns, dropped
 // rows, texts not kept) while reading.
 TEST_F(PdmodelRead, EveryTextIsGivenBack) {
+    // A first read makes what lives on between reads (the pools' tables, the list's storage).
+    ASSERT_EQ(read_model(kFixture, 1, 1), 1);
+    pdmodel_free_all(&model);
     for (int keep = 0; keep <= 1; ++keep) {
         SCOPED_TRACE(keep);
         const std::size_t before = platform_global_block_count();
