@@ -23,8 +23,11 @@ std::uint32_t g_search_start = 0;  // every entry below it is in use
 // Every chunk of every pool by the address of its first entry, so that finding the chunk that
 // holds an address is one ordered look-up instead of a walk over all pools and their chunks.
 std::map<std::uintptr_t, PoolChunk*> g_chunks_by_address;
-// The chunk found last: look-ups while a file is read mostly hit the chunk of the one before.
-PoolChunk* g_last_chunk = nullptr;
+// The two chunks found last: look-ups while a file is read mostly hit the chunk of the look-up
+// before, or of the one before that when two kinds of record are looked up in turns.
+std::array<PoolChunk*, 2> g_last_chunks{};
+// The chunks last found to belong to a registered pool (they do for as long as they exist).
+std::array<const PoolChunk*, 2> g_last_registered{};
 
 // ---- Program-wide ChunkArray cursor stack ----
 std::array<std::int32_t, CHUNKARR_CURSOR_STACK_SIZE> g_chunk_cursors{};
@@ -70,19 +73,27 @@ bool block_index(const PoolChunk* chunk, const void* p, std::uint32_t* out_index
 std::uintptr_t chunk_start(const PoolChunk* chunk) { return reinterpret_cast<std::uintptr_t>(chunk->entries.data); }
 
 void forget_chunk(const PoolChunk* chunk) {
-    if (chunk == g_last_chunk) g_last_chunk = nullptr;
+    for (PoolChunk*& last : g_last_chunks) {
+        if (last == chunk) last = nullptr;
+    }
+    for (const PoolChunk*& last : g_last_registered) {
+        if (last == chunk) last = nullptr;
+    }
     if (chunk->entries.data) g_chunks_by_address.erase(chunk_start(chunk));
 }
 
 // The chunk whose entries hold p, and the index of p's block in it; null when p is not the address
 // of a block of any chunk (nothing at p is read).
 PoolChunk* chunk_holding(const void* p, std::uint32_t* out_index) {
-    if (g_last_chunk != nullptr && block_index(g_last_chunk, p, out_index)) return g_last_chunk;
+    for (PoolChunk* last : g_last_chunks) {
+        if (last != nullptr && block_index(last, p, out_index)) return last;
+    }
     auto it = g_chunks_by_address.upper_bound(reinterpret_cast<std::uintptr_t>(p));
     if (it == g_chunks_by_address.begin()) return nullptr;
     PoolChunk* chunk = std::prev(it)->second;
     if (!block_index(chunk, p, out_index)) return nullptr;
-    g_last_chunk = chunk;
+    g_last_chunks[1] = g_last_chunks[0];
+    g_last_chunks[0] = chunk;
     return chunk;
 }
 
@@ -234,7 +245,11 @@ int pool_is_live(const void* p) {
     const PoolChunk* chunk = chunk_holding(p, &index);
     if (!chunk || in_use_word(entry_at(chunk, index)) != 1) return 0;
     // Only the registered pools count.
-    return plist_index_of(&g_pools, chunk->pool) >= 0 ? 1 : 0;
+    if (chunk == g_last_registered[0] || chunk == g_last_registered[1]) return 1;
+    if (plist_index_of(&g_pools, chunk->pool) < 0) return 0;
+    g_last_registered[1] = g_last_registered[0];
+    g_last_registered[0] = chunk;
+    return 1;
 }
 
 int pool_delete(BlockPool* pool) {

@@ -3,8 +3,12 @@
 // "datasets" reads every table into a Dataset, as pdm_bench does (each table, with its multi-line
 // texts, given back after it was read, not counted); "load" is pdmodel_read_file with the texts
 // and the extended attributes (the model freed afterwards, not counted). The best of RUNS runs of
-// each, taken in turns. Prints both times in seconds, the objects kept and the ratio.
+// each, taken in turns, in CPU time. Prints the times in seconds, the objects kept and the ratios
+// (against the tables given back as read, and against every table kept to the end).
+#include <time.h>
+
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -20,7 +24,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The process's CPU time (page faults included): other work on a busy machine weighs on it far
+// less than on the wall clock.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return time_point(duration(std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec));
+    }
+};
 
 Stream* open(const char* path) {
     char name[PATH_BUF_SIZE];
