@@ -191,9 +191,18 @@ int xattr_read_values(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
     PdmTableReader t(xattr_exav_dataset, file, "KUVEXAV");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
+    // Values follow each other by definition: the one found for the row before is taken again
+    // (no definition comes or goes while the values are read).
+    bool found_before = false;
+    std::int32_t id_before = 0;
+    ExtAttrDefinition* d = nullptr;
     while (t.next(file, "KUVEXAV")) {
         if (skip_deleted_new(row)) continue;
-        ExtAttrDefinition* d = definition_of(ds_row_get_int(row, kvDef));
+        if (const std::int32_t def_id = ds_row_get_int(row, kvDef); !found_before || def_id != id_before) {
+            d = definition_of(def_id);
+            id_before = def_id;
+            found_before = true;
+        }
         if (d == nullptr) continue;
         ModelObject* object = nullptr;
         if (store->owner != nullptr && d->class_id == store->owner->class_id) {
