@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "app/pdmodel.h"
-#include "framework/base/mem.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
-#include "framework/draw/picfield.h"
-#include "model/dataset.h"
-#include "model/pdm.h"
+#include "model/bench/read_tables.h"
 #include "resources/resources.h"
 
 namespace {
@@ -48,36 +45,19 @@ double read_datasets(const char* path, bool keep) {
     const auto start = Clock::now();
     Clock::duration giving_back{};
     std::vector<Dataset*> kept;
-    char table[PDM_NAME_BUF];
-    while (pdm_next_table(file, table)) {
-        Dataset* ds = ds_create(nullptr, 0);
-        if (pdm_read_field_decls(file, table, ds) == 0) {
-            ds_destroy(ds);
-            continue;
-        }
-        for (;;) {
-            DatasetRow* row = ds_row_new(ds);
-            if (row == nullptr || !pdm_read_row(file, table, row)) {
-                ds_row_free(row);
-                break;
-            }
-            ds_append_row(ds, row);
-        }
+    long tables = 0;
+    bench_read_tables(file, &tables, [&](Dataset* ds) {
         if (keep) {
             kept.push_back(ds);
-            continue;
+            return;
         }
         const auto given_from = Clock::now();
-        for (int i = 0; i < ds_row_count(ds); ++i) ds_row_free_values(ds_row(ds, i));
-        ds_destroy(ds);
+        bench_free_dataset(ds);
         giving_back += Clock::now() - given_from;
-    }
+    });
     const auto whole = Clock::now() - start;
     stream_close(file);
-    for (Dataset* ds : kept) {
-        for (int i = 0; i < ds_row_count(ds); ++i) ds_row_free_values(ds_row(ds, i));
-        ds_destroy(ds);
-    }
+    for (Dataset* ds : kept) bench_free_dataset(ds);
     return std::chrono::duration<double>(whole - giving_back).count();
 }
 
