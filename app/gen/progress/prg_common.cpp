@@ -1,0 +1,187 @@
+// Helpers shared by the Progress generator's writers.
+#include "app/gen/progress/prg_common.h"
+
+#include <cstring>
+
+#include "framework/base/mem.h"
+#include "framework/base/str.h"
+#include "framework/base/stream.h"
+#include "framework/base/tmpl.h"
+#include "model/xattr.h"
+#include "platform/kernel/memory.h"
+
+namespace prg {
+
+namespace {
+
+PdmModel* g_model = nullptr;
+std::string g_settings_file;
+
+}  // namespace
+
+int write_line(Stream* stream, const std::string& text, bool eol) {
+    return stream_write_line(text.c_str(), stream, true, eol);
+}
+
+int write_wrapped(Stream* stream, std::string text) {
+    return stream_write_wrapped(text.data(), stream, true, false);
+}
+
+int write_resource(Stream* stream, UINT id, bool eol) { return write_line(stream, res_expanded(id), eol); }
+
+std::string df_escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out;
+}
+
+std::string df_string(const std::string& text) { return '"' + df_escaped(text) + '"'; }
+
+std::string file_safe(std::string text) {
+    for (char& c : text) {
+        if (c == '/' || static_cast<unsigned char>(c) < 32 || c == 127) c = '_';
+    }
+    return text;
+}
+
+std::string lower(std::string text) {
+    str_lower(text.data());
+    return text;
+}
+
+std::string take_text(char* text) {
+    std::string out = text != nullptr ? text : "";
+    mem_free(text);
+    return out;
+}
+
+std::optional<std::string> expand(const std::string& text) {
+    char* made = tmpl_expand(text.c_str());
+    if (made == nullptr) return std::nullopt;
+    return take_text(made);
+}
+
+std::string res_expanded(UINT id) { return take_text(res_load_expanded(id)); }
+
+void set_var(const char* name, const std::string& value) { tmpl_set_var(name, TV_TEXT, value.c_str()); }
+
+std::string gtext_string(HGLOBAL handle) {
+    if (handle == 0) return {};
+    const char* p = static_cast<const char*>(GlobalLock(handle));
+    std::string out = p != nullptr ? p : "";
+    GlobalUnlock(handle);
+    return out;
+}
+
+bool starts_with_nocase(const char* text, const char* prefix) {
+    const int n = str_length(prefix);
+    return text != nullptr && str_compare_n_nocase(text, prefix, n) == 0;
+}
+
+bool equals_nocase(const char* a, const char* b) { return str_compare_nocase(a, b) == 0; }
+
+bool starts_with(const char* text, const char* prefix) {
+    return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+std::vector<ValueEntry> value_entries(HGLOBAL values) {
+    std::vector<ValueEntry> out;
+    const std::string text = gtext_string(values);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            ++i;
+            continue;
+        }
+        const std::size_t end = text.find_first_of("\r\n", i);
+        const std::string line = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        ValueEntry entry;
+        const std::size_t tab = line.find('\t');
+        entry.value = line.substr(0, tab);
+        if (tab != std::string::npos) {
+            entry.label = line.substr(tab + 1);
+            entry.has_label = true;
+        }
+        out.push_back(std::move(entry));
+        i = end == std::string::npos ? text.size() : end;
+    }
+    return out;
+}
+
+PdmModel* model() { return g_model; }
+
+std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object) {
+    if (g_model == nullptr) return std::nullopt;
+    char out[XA_TEXT_MAX + 1] = {};
+    if (!pdmodel_get_xattr(g_model->xattr, out, class_id, name, object, 1)) return std::nullopt;
+    return std::string(out);
+}
+
+std::optional<std::string> xattr_expanded(std::int32_t class_id, const char* name, const PdmObject* object) {
+    const std::optional<std::string> value = xattr(class_id, name, object);
+    if (!value) return std::nullopt;
+    return expand(*value);
+}
+
+bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object, bool* found) {
+    const std::optional<std::string> value = xattr(class_id, name, object);
+    if (found != nullptr) *found = value.has_value();
+    return value && equals_nocase(value->c_str(), "TRUE");
+}
+
+std::vector<PdmObject*> objects_of(std::int32_t class_id) {
+    std::vector<PdmObject*> out;
+    if (!pdmodel_push_position()) return out;
+    const int count = pdmodel_object_count();
+    for (int i = 0; i < count; ++i) {
+        PdmObject* o = pdmodel_object_at(i);
+        if (o != nullptr && (class_id == 0 || o->class_id == class_id)) out.push_back(o);
+    }
+    pdmodel_pop_position();
+    return out;
+}
+
+std::vector<PdmColumn*> columns_of(const PdmTable* table) {
+    std::vector<PdmColumn*> out;
+    for (PdmColumn* c : all_of<PdmColumn>(PDM_CLASS_COLUMN))
+        if (c->table == table) out.push_back(c);
+    return out;
+}
+
+std::vector<PdmIndex*> indexes_of(const PdmTable* table) {
+    std::vector<PdmIndex*> out;
+    for (PdmIndex* i : all_of<PdmIndex>(PDM_CLASS_INDEX))
+        if (i->table == table) out.push_back(i);
+    return out;
+}
+
+std::vector<PdmIndexColumn*> index_columns_of(const PdmIndex* index) {
+    std::vector<PdmIndexColumn*> out;
+    for (PdmIndexColumn* c : all_of<PdmIndexColumn>(PDM_CLASS_INDEX_COLUMN))
+        if (c->index == index) out.push_back(c);
+    return out;
+}
+
+std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference) {
+    std::vector<PdmColumnCouple*> out;
+    for (PdmReferenceCouple* rc : all_of<PdmReferenceCouple>(PDM_CLASS_REFERENCE_COUPLE))
+        if (rc->reference == reference && rc->couple != nullptr) out.push_back(rc->couple);
+    return out;
+}
+
+std::string settings_file() {
+    if (!g_settings_file.empty()) return g_settings_file;
+    return take_text(res_load_string(20013));
+}
+
+void set_settings_file(const std::string& name) { g_settings_file = name; }
+
+void set_model(PdmModel* m) { g_model = m; }
+
+}  // namespace prg
+
+void gen_prg_set_model(PdmModel* model) { prg::set_model(model); }
