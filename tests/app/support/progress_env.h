@@ -4,6 +4,9 @@
 #pragma once
 
 #include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "app/gen/progress/progress.h"
@@ -27,3 +30,58 @@ private:
 
 // The bytes of a file ("" when it cannot be read).
 std::string read_bytes(const std::string& path);
+
+// A small model written as PDM text: add rows, then text() gives the whole file.
+struct ModelText {
+    struct Column {
+        Column(int id_, int table_, std::string code_, std::string type_ = "INTEGER", int length_ = 0,
+               int precision_ = 0)
+            : id(id_), table(table_), code(std::move(code_)), type(std::move(type_)), length(length_),
+              precision(precision_) {}
+        Column& with_format(std::string f) { return format = std::move(f), *this; }
+        Column& with_bounds(std::string lo, std::string hi) { return low = std::move(lo), high = std::move(hi), *this; }
+        Column& with_initial(std::string v) { return initial = std::move(v), *this; }
+        Column& with_values(std::string v) { return values = std::move(v), *this; }
+        int id;
+        int table;
+        std::string code;
+        std::string type;
+        int length;
+        int precision;
+        std::string format, low, high, initial;
+        int no_modify = 0;
+        std::string values;  // lines separated by "\\\n" (continued text)
+        int primary = 0, foreign = 0, mandatory = 0, number = 1;
+        std::string name = "";  // the CODE when empty
+        std::string label = "";
+    };
+    struct Reference {
+        int id, parent, child, update_rule, delete_rule, mandatory;
+    };
+    struct Couple {
+        int id, reference, parent_column, child_column;
+    };
+    struct Index {
+        int id, table;
+        std::string code;
+        int primary, unique;
+        std::vector<std::pair<int, int>> columns;  // column id, ascending
+    };
+    struct Attribute {
+        std::string name;
+        int class_id;
+        std::string default_value;
+        std::vector<std::pair<int, std::string>> values;  // object id, value
+    };
+    std::vector<std::tuple<int, std::string, std::string, std::string>> tables;  // id, code, name, label
+    std::vector<Column> columns;
+    std::vector<Reference> references;
+    std::vector<Couple> couples;
+    std::vector<Index> indexes;
+    std::vector<Attribute> attributes;
+
+    std::string text() const;
+};
+
+// The lines joined, each followed by CR LF.
+std::string crlf(const std::vector<std::string>& lines);
