@@ -1,15 +1,10 @@
 // The .df statements one by one: table abbreviations, data types and formats, field properties,
 // index lines and VIEW-AS phrases, each on a small model written for the case.
-#include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/gen/progress/progress.h"
 #include "app/support/progress_env.h"
-#include "framework/base/file.h"
-#include "framework/base/path.h"
 #include "framework/base/stream.h"
 
 namespace {
@@ -18,31 +13,6 @@ using Column = ModelText::Column;
 
 class ProgressDf : public ProgressEnv {
 protected:
-    void TearDown() override {
-        gen_prg_set_model(nullptr);
-        ProgressEnv::TearDown();
-    }
-    void load(const ModelText& m) {
-        write_file("case.pdm", m.text());
-        ASSERT_EQ(read_model(path("case.pdm"), 0, 1), 1);
-        gen_prg_set_model(&model);
-    }
-    // What the writer wrote to a fresh stream.
-    std::string capture(const std::function<int(Stream*)>& write, int expected = 1) {
-        char name[PATH_BUF_SIZE];
-        std::snprintf(name, sizeof name, "%s/capture.df", out_dir.c_str());
-        Stream* s = stream_open(0, name, FM_CREATE);
-        EXPECT_NE(s, nullptr);
-        EXPECT_EQ(write(s), expected);
-        EXPECT_EQ(stream_close(s), 1);
-        const std::string bytes = read_bytes(name);
-        std::filesystem::remove(name);
-        return bytes;
-    }
-    template <typename T>
-    T* object(std::int32_t class_id, int id) {
-        return static_cast<T*>(pdmodel_find_by_id(id, class_id));
-    }
     std::string field(int column_id, const ProgressOptions& o) {
         PdmColumn* c = object<PdmColumn>(PDM_CLASS_COLUMN, column_id);
         return capture([&](Stream* s) { return gen_prg_write_field(0, s, &o, c); });

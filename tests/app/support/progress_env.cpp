@@ -8,6 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/gen/msgwin_calls.h"
+#include "framework/base/file.h"
+#include "framework/base/path.h"
+#include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
 
 void ProgressEnv::SetUp() {
@@ -17,14 +21,34 @@ void ProgressEnv::SetUp() {
     saved_cwd_ = std::filesystem::current_path().string();
     ASSERT_EQ(chdir(out_dir.c_str()), 0);
     gen_prg_set_include_counter(1);
+    msgwin_clear();
     tmpl_set_var("@PROG", TV_TEXT, "Morvanta / Quorlink");
 }
 
 void ProgressEnv::TearDown() {
+    gen_prg_set_model(nullptr);
     if (!saved_cwd_.empty()) {
         EXPECT_EQ(chdir(saved_cwd_.c_str()), 0);
     }
     AppEnv::TearDown();
+}
+
+void ProgressEnv::load(const ModelText& m) {
+    write_file("case.pdm", m.text());
+    ASSERT_EQ(read_model(path("case.pdm"), 0, 1), 1);
+    gen_prg_set_model(&model);
+}
+
+std::string ProgressEnv::capture(const std::function<int(Stream*)>& write, int expected) {
+    char name[PATH_BUF_SIZE];
+    std::snprintf(name, sizeof name, "%s/capture.df", out_dir.c_str());
+    Stream* s = stream_open(0, name, FM_CREATE);
+    EXPECT_NE(s, nullptr);
+    EXPECT_EQ(write(s), expected);
+    EXPECT_EQ(stream_close(s), 1);
+    const std::string bytes = read_bytes(name);
+    std::filesystem::remove(name);
+    return bytes;
 }
 
 ProgressOptions ProgressEnv::options(const std::string& model_file, bool integrity, bool version7,

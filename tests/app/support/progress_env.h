@@ -3,33 +3,17 @@
 // program-wide include counter reset, and helpers to run the generator and read what it wrote.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <tuple>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "app/gen/progress/progress.h"
 #include "app/support/app_env.h"
 
-class ProgressEnv : public AppEnv {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Options for the model file and out/<df>.
-    ProgressOptions options(const std::string& model_file, bool integrity, bool version7,
-                            const std::string& df = "model.df") const;
-    // Every file of the output folder by name.
-    std::map<std::string, std::string> outputs() const;
-    std::string out_dir;
-
-private:
-    std::string saved_cwd_;
-};
-
-// The bytes of a file ("" when it cannot be read).
-std::string read_bytes(const std::string& path);
+struct Stream;
 
 // A small model written as PDM text: add rows, then text() gives the whole file.
 struct ModelText {
@@ -82,6 +66,34 @@ struct ModelText {
 
     std::string text() const;
 };
+
+class ProgressEnv : public AppEnv {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Options for the model file and out/<df>.
+    ProgressOptions options(const std::string& model_file, bool integrity, bool version7,
+                            const std::string& df = "model.df") const;
+    // Every file of the output folder by name.
+    std::map<std::string, std::string> outputs() const;
+    // Reads the model written as text and makes it the writers' model.
+    void load(const ModelText& m);
+    // What the writer wrote to a fresh stream; its answer is expected to be the given one.
+    std::string capture(const std::function<int(Stream*)>& write, int expected = 1);
+    template <typename T>
+    T* object(std::int32_t class_id, int id) {
+        return static_cast<T*>(pdmodel_find_by_id(id, class_id));
+    }
+
+    std::string out_dir;
+
+private:
+    std::string saved_cwd_;
+};
+
+// The bytes of a file ("" when it cannot be read).
+std::string read_bytes(const std::string& path);
 
 // The lines joined, each followed by CR LF.
 std::string crlf(const std::vector<std::string>& lines);
