@@ -171,8 +171,12 @@ TEST_F(ProgressValid, LongFieldExpressionsAreNumberedForTheWholeProgram) {
     // The next one counts on, whatever its table; its name stays in the current directory.
     EXPECT_EQ(field_validation(2, integrity), " VALEXP \"{cz_y2.v}\"\r\n VALMSG \"Invalid value in field Z/Y\"\r\n");
     EXPECT_EQ(gen_prg_include_counter(), 3);
-    EXPECT_EQ(read_bytes(out_dir + "/camou1.v").substr(0, 28), "(LOOKUP( AMOUNT_DUE,'VALUE_0");
-    EXPECT_NE(read_bytes(out_dir + "/cz_y2.v").find("\r\n"), std::string::npos);
+    // The include file holds the expression; a line is cut only before a blank outside the list's
+    // quotes, so the list itself stays whole however long it is.
+    std::string list;
+    for (int i = 0; i < 30; ++i) list += (i == 0 ? "" : ",") + std::string("VALUE_") + std::to_string(i);
+    EXPECT_EQ(read_bytes(out_dir + "/camou1.v"), "(LOOKUP(\r\n AMOUNT_DUE,'" + list + "')\r\n <> 0)\r\n");
+    EXPECT_EQ(read_bytes(out_dir + "/cz_y2.v"), "(LOOKUP(\r\n Z/Y,'" + list + "')\r\n <> 0)\r\n");
     const std::vector<std::string> shown = {"FIELD : T.AMOUNT_DUE", "      Validation expression in file 'camou1.v'",
                                             "FIELD : U.Z/Y", "      Validation expression in file 'cz_y2.v'"};
     EXPECT_EQ(msgwin_standin_lines(), shown);

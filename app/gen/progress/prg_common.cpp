@@ -1,6 +1,7 @@
 // Helpers shared by the Progress generator's writers.
 #include "app/gen/progress/prg_common.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/base/mem.h"
@@ -23,8 +24,59 @@ int write_line(Stream* stream, const std::string& text, bool eol) {
     return stream_write_line(text.c_str(), stream, true, eol);
 }
 
+namespace {
+
+// Where a text line may be cut: before a blank or tab outside a quoted string, at or before the
+// wrap width when there is one, else at the first one after it; npos when there is none.
+std::size_t wrap_point(const std::string& line) {
+    char quote = 0;
+    std::size_t best = std::string::npos;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+        } else if ((c == ' ' || c == '\t') && i > 0) {
+            if (i > static_cast<std::size_t>(STREAM_WRAP_WIDTH)) return best != std::string::npos ? best : i;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// One line of any length: stream_write_line cuts its text, so a long one goes out in pieces.
+int write_long_line(LineWriter& out, const std::string& line) {
+    constexpr std::size_t kPiece = STREAM_LINE_MAX;
+    std::size_t at = 0;
+    for (; line.size() - at > kPiece; at += kPiece) out(line.substr(at, kPiece), false);
+    out(line.substr(at));
+    return out.ok() ? 1 : 0;
+}
+
+}  // namespace
+
 int write_wrapped(Stream* stream, std::string text) {
-    return stream_write_wrapped(text.data(), stream, true, false);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '\\')) text.pop_back();
+    LineWriter out(stream);
+    std::size_t start = 0;
+    do {
+        const std::size_t end = std::min(text.find('\r', start), text.size());
+        std::string line;
+        for (std::size_t i = start; i < end; ++i)
+            if (text[i] != '\n') line += text[i];
+        while (line.size() > static_cast<std::size_t>(STREAM_WRAP_WIDTH)) {
+            const std::size_t cut = wrap_point(line);
+            if (cut == std::string::npos) break;
+            write_long_line(out, line.substr(0, cut));
+            line.erase(0, cut);
+        }
+        write_long_line(out, line);
+        start = end + 1;
+    } while (start < text.size());
+    return out.ok() ? 1 : 0;
 }
 
 int write_resource(Stream* stream, UINT id, bool eol) { return write_line(stream, res_expanded(id), eol); }

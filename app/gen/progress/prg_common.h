@@ -18,7 +18,11 @@ namespace prg {
 
 // One line, converted to OEM, with CR LF unless eol is false. 1/0 as stream_write_line.
 int write_line(Stream* stream, const std::string& text, bool eol = true);
-// The text laid out by stream_write_wrapped (OEM, no continuation marks).
+// The text laid out in lines, as stream_write_wrapped does without continuation marks, but cut
+// only before a blank or a tab outside quoted strings: Progress code must not be cut inside a
+// name such as TABLE.COLUMN or inside a string, whose value a line end would change. A line is
+// cut at or before 240 characters, or at its first such blank after them, or not at all.
+// An embedded CR ends a line; trailing CR, LF and backslashes are dropped.
 int write_wrapped(Stream* stream, std::string text);
 // The string resource expanded, as one line.
 int write_resource(Stream* stream, UINT id, bool eol = true);
