@@ -144,6 +144,27 @@ TEST_F(ProgressDf, FieldPropertiesFromTheModelAndItsAttributes) {
                                         " CAN-WRITE \"*\"", " ORDER 30"}));
 }
 
+TEST_F(ProgressDf, LongLinesAreWrittenWhole) {
+    // A help text that expands past the longest line and doubles its quotes: cut, it would leave
+    // its string open.
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    Column k(1, 1, "K");
+    k.name = std::string(30, '"');
+    m.columns.push_back(k);
+    std::string help;
+    for (int i = 0; i < 6; ++i) help += "%ColumnName% ";
+    m.attributes = {{"PG_HelpMsg", 35, "", {{1, help}}}};
+    load(m);
+    const std::string text = field(1, plain);
+    const std::size_t from = text.find(" HELP \"");
+    const std::size_t to = text.find("\r\n", from);
+    ASSERT_NE(from, std::string::npos);
+    std::string want = " HELP \"";
+    for (int i = 0; i < 6; ++i) want += (i == 0 ? "" : " ") + std::string(60, '"');
+    EXPECT_EQ(text.substr(from, to - from), want + "\"");
+}
+
 TEST_F(ProgressDf, TableStatement) {
     ModelText m;
     m.tables.emplace_back(1, "CUSTOMER", "Customer", "Our \"best\" clients");

@@ -21,7 +21,13 @@ std::string g_settings_file;
 }  // namespace
 
 int write_line(Stream* stream, const std::string& text, bool eol) {
-    return stream_write_line(text.c_str(), stream, true, eol);
+    // stream_write_line cuts its text; a longer line goes out in pieces, since a cut would leave
+    // a quoted string open.
+    constexpr std::size_t kPiece = STREAM_LINE_MAX;
+    std::size_t at = 0;
+    for (; text.size() - at > kPiece; at += kPiece)
+        if (!stream_write_line(text.substr(at, kPiece).c_str(), stream, true, false)) return 0;
+    return stream_write_line(text.c_str() + at, stream, true, eol);
 }
 
 namespace {
@@ -47,15 +53,6 @@ std::size_t wrap_point(const std::string& line) {
     return best;
 }
 
-// One line of any length: stream_write_line cuts its text, so a long one goes out in pieces.
-int write_long_line(LineWriter& out, const std::string& line) {
-    constexpr std::size_t kPiece = STREAM_LINE_MAX;
-    std::size_t at = 0;
-    for (; line.size() - at > kPiece; at += kPiece) out(line.substr(at, kPiece), false);
-    out(line.substr(at));
-    return out.ok() ? 1 : 0;
-}
-
 }  // namespace
 
 int write_wrapped(Stream* stream, std::string text) {
@@ -70,10 +67,10 @@ int write_wrapped(Stream* stream, std::string text) {
         while (line.size() > static_cast<std::size_t>(STREAM_WRAP_WIDTH)) {
             const std::size_t cut = wrap_point(line);
             if (cut == std::string::npos) break;
-            write_long_line(out, line.substr(0, cut));
+            out(line.substr(0, cut));
             line.erase(0, cut);
         }
-        write_long_line(out, line);
+        out(line);
         start = end + 1;
     } while (start < text.size());
     return out.ok() ? 1 : 0;
@@ -197,25 +194,27 @@ std::vector<PdmObject*> objects_of(std::int32_t class_id) {
     return out;
 }
 
-std::vector<PdmColumn*> columns_of(const PdmTable* table) {
-    std::vector<PdmColumn*> out;
-    for (PdmColumn* c : all_of<PdmColumn>(PDM_CLASS_COLUMN))
-        if (c->table == table) out.push_back(c);
+namespace {
+
+// The objects of the class whose link field names the owner, in list order.
+template <typename T, typename Owner>
+std::vector<T*> owned_by(std::int32_t class_id, Owner* T::*link, const Owner* owner) {
+    std::vector<T*> out;
+    for (T* o : all_of<T>(class_id))
+        if (o->*link == owner) out.push_back(o);
     return out;
 }
 
-std::vector<PdmIndex*> indexes_of(const PdmTable* table) {
-    std::vector<PdmIndex*> out;
-    for (PdmIndex* i : all_of<PdmIndex>(PDM_CLASS_INDEX))
-        if (i->table == table) out.push_back(i);
-    return out;
+}  // namespace
+
+std::vector<PdmColumn*> columns_of(const PdmTable* table) {
+    return owned_by(PDM_CLASS_COLUMN, &PdmColumn::table, table);
 }
+
+std::vector<PdmIndex*> indexes_of(const PdmTable* table) { return owned_by(PDM_CLASS_INDEX, &PdmIndex::table, table); }
 
 std::vector<PdmIndexColumn*> index_columns_of(const PdmIndex* index) {
-    std::vector<PdmIndexColumn*> out;
-    for (PdmIndexColumn* c : all_of<PdmIndexColumn>(PDM_CLASS_INDEX_COLUMN))
-        if (c->index == index) out.push_back(c);
-    return out;
+    return owned_by(PDM_CLASS_INDEX_COLUMN, &PdmIndexColumn::index, index);
 }
 
 std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference) {

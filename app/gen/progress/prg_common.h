@@ -16,7 +16,8 @@ namespace prg {
 
 // ---- Output ----
 
-// One line, converted to OEM, with CR LF unless eol is false. 1/0 as stream_write_line.
+// One line, converted to OEM, with CR LF unless eol is false; 1/0 as stream_write_line, but a
+// line longer than stream_write_line takes is written whole, in pieces.
 int write_line(Stream* stream, const std::string& text, bool eol = true);
 // The text laid out in lines, as stream_write_wrapped does without continuation marks, but cut
 // only before a blank or a tab outside quoted strings: Progress code must not be cut inside a
