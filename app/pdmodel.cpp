@@ -167,13 +167,13 @@ int pdmodel_free_object(PdmObject* object) {
 
 int pdmodel_append_object(PdmObject* object) {
     if (object == nullptr || !pdmodel_ensure_registry()) return 0;
-    return plist_append(&g_objects, object) ? 1 : 0;
+    return plist_append_doubling(&g_objects, object) ? 1 : 0;
 }
 
 void pdmodel_free_all(PdmModel* model) {
     if (g_objects_ready) {
         for (int i = 0; i < list_count(&g_objects); ++i) {
-            pdmodel_free_object(static_cast<PdmObject*>(plist_at(&g_objects, i)));
+            pdmodel_free_object(pdmodel_entry(i));
         }
         g_objects.count = 0;
         list_compact(&g_objects);
@@ -209,7 +209,7 @@ PdmObject* pdmodel_find_by_id(std::int32_t object_id, std::int32_t class_id) {
     if (!pdmodel_push_position()) return nullptr;
     PdmObject* found = nullptr;
     for (int i = 0; i < list_count(&g_objects) && found == nullptr; ++i) {
-        auto* object = static_cast<PdmObject*>(plist_at(&g_objects, i));
+        auto* object = pdmodel_entry(i);
         if (object->object_id == object_id && (class_id == 0 || object->class_id == class_id)) found = object;
     }
     pdmodel_pop_position();
@@ -217,6 +217,8 @@ PdmObject* pdmodel_find_by_id(std::int32_t object_id, std::int32_t class_id) {
 }
 
 PdmObject* pdmodel_object_at(int index) { return static_cast<PdmObject*>(objlist_at(&g_objects, index)); }
+
+PdmObject* pdmodel_entry(int index) { return static_cast<PdmObject*>(plist_at(&g_objects, index)); }
 
 int pdmodel_swap_objects(int a, int b) { return plist_swap(&g_objects, a, b); }
 

@@ -202,6 +202,8 @@ PdmObject* pdmodel_current();
 PdmObject* pdmodel_find_by_id(std::int32_t object_id, std::int32_t class_id);
 // The object at the index, cursor moved there; null outside the list.
 PdmObject* pdmodel_object_at(int index);
+// The same without moving the cursor.
+PdmObject* pdmodel_entry(int index);
 int pdmodel_swap_objects(int a, int b);
 // Sorts the list by NAME (flag 1) or CODE (0), accents folded and upper-cased.
 int pdmodel_sort_by_name(int by_name);

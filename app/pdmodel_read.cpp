@@ -18,7 +18,6 @@
 // index -> index column). Dropped rows are not reported.
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
@@ -56,32 +55,19 @@ constexpr StoreType kStoreTypes[] = {
 
 bool g_keep_texts = true;
 
-// The objects kept so far by (class, own id): the first one kept wins, as a walk of the object
-// list in read order would find it.
-std::unordered_map<std::uint64_t, PdmObject*> g_kept;
-
-std::uint64_t kept_key(std::int32_t class_id, std::int32_t id) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(class_id)) << 32) | static_cast<std::uint32_t>(id);
-}
-
+// The object of the class kept under the own id: the first one kept, as a walk of the object list
+// in read order would find it. Every object kept is in the object-id map; none is freed while the
+// file is read.
 template <typename Record>
 Record* linked(std::int32_t id, std::int32_t class_id) {
-    if (id == 0) return nullptr;
-    const auto it = g_kept.find(kept_key(class_id, id));
-    return it == g_kept.end() ? nullptr : static_cast<Record*>(it->second);
+    return static_cast<Record*>(idmap_get_id_of_class(id, class_id));
 }
 
-// The id maps open for one read, and the link map emptied, whichever way it ends.
+// The id maps open for one read, whichever way it ends.
 class ReadScope {
 public:
-    ReadScope() {
-        idmap_open_all();
-        g_kept.clear();
-    }
-    ~ReadScope() {
-        idmap_close_all();
-        g_kept.clear();
-    }
+    ReadScope() { idmap_open_all(); }
+    ~ReadScope() { idmap_close_all(); }
     ReadScope(const ReadScope&) = delete;
     ReadScope& operator=(const ReadScope&) = delete;
 };
@@ -347,7 +333,7 @@ int read_objects(Stream* file, const ObjectTable& table) {
     if (!reader.ds || reader.declared == 0 || !reader.ok) return 0;
     DatasetRow* row = reader.row.get();
     int answer = 1;
-    while (pdm_read_row(file, table.tag, row)) {
+    while (reader.next(file, table.tag)) {
         PdmObject* object = pdmodel_alloc_object(table.class_id);
         if (object == nullptr) {
             answer = 0;
@@ -355,8 +341,6 @@ int read_objects(Stream* file, const ObjectTable& table) {
         }
         fill_ids(object, row);
         const bool linked_up = table.fill(object, row);
-        // What is left in the row belongs to no one: the values of columns the table lacks.
-        ds_row_free_values(row);
         if ((object->state & OBJ_DELETED) != 0 || !linked_up) {
             pdmodel_free_object(object);
             continue;
@@ -368,10 +352,7 @@ int read_objects(Stream* file, const ObjectTable& table) {
         }
         idmap_put_oid(object->oid, object);
         idmap_put_id(object->object_id, object);
-        g_kept.try_emplace(kept_key(object->class_id, object->object_id), object);
     }
-    // A row cut short by the end of the file keeps the texts it had read.
-    ds_row_free_values(row);
     return answer;
 }
 
@@ -450,10 +431,7 @@ int pdmodel_read_modl(HWND, Stream* file, PdmModel* model) {
     PdmTableReader reader(pdmodel_desc_modl, file, "KUVMODL");
     if (!reader.ds || reader.declared == 0 || !reader.ok) return 0;
     DatasetRow* row = reader.row.get();
-    if (!pdm_read_row(file, "KUVMODL", row)) {
-        ds_row_free_values(row);
-        return 0;
-    }
+    if (!reader.next(file, "KUVMODL")) return 0;
     model->class_id = PDM_CLASS_MODEL;
     model->state = static_cast<std::uint32_t>(number(row, mState));
     model->oid = number(row, mOid);
@@ -477,10 +455,8 @@ int pdmodel_read_modl(HWND, Stream* file, PdmModel* model) {
     if (const std::int32_t created = number(row, mCdat); created != 0) model->created = created;
     if (const std::int32_t modified = number(row, mMdat); modified != 0) model->modified = modified;
     // Further rows are passed over, their texts given back.
-    do {
-        ds_row_free_values(row);
-    } while (pdm_read_row(file, "KUVMODL", row));
-    ds_row_free_values(row);
+    while (reader.next(file, "KUVMODL")) {
+    }
     return 1;
 }
 

@@ -453,11 +453,8 @@ int ds_row_get_text(const DatasetRow* row, int column, char* out, int max) {
     case CT_TEXT: {
         int limit = col->size < col->width ? col->size : col->width;
         if (max >= 0 && max < limit) limit = max;
-        int n = 0;
-        while (n < limit && p[n] != 0) {
-            out[n] = static_cast<char>(p[n]);
-            ++n;
-        }
+        const auto n = limit > 0 ? strnlen(reinterpret_cast<const char*>(p), static_cast<std::size_t>(limit)) : 0;
+        std::memcpy(out, p, n);
         out[n] = '\0';
         return 1;
     }

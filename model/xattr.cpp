@@ -390,7 +390,7 @@ ExtAttrValue* xattr_value_new(ExtAttrStore* store, ExtAttrDefinition* definition
     v->object = object;
     copy_text(v->value, definition->default_value, XA_TEXT_MAX);
     v->state = XATTR_NEW;
-    if (!plist_append(&definition->values, v)) {
+    if (!plist_append_doubling(&definition->values, v)) {
         xattr_value_free(v);
         return nullptr;
     }

@@ -150,7 +150,7 @@ int xattr_read_constants(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
     PdmTableReader t(xattr_cnst_dataset, file, "KUVCNST");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVCNST", row)) {
+    while (t.next(file, "KUVCNST")) {
         if (skip_deleted_new(row)) continue;
         ExtAttrConstant* c = xattr_const_new(store);
         if (c == nullptr) return 0;
@@ -168,7 +168,7 @@ int xattr_read_definitions(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
     PdmTableReader t(xattr_exat_dataset, file, "KUVEXAT");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVEXAT", row)) {
+    while (t.next(file, "KUVEXAT")) {
         if (skip_deleted_new(row)) continue;
         const std::int32_t class_id = ds_row_get_int(row, keClass);
         if (xattr_type_find(store, class_id) == nullptr) continue;
@@ -191,9 +191,18 @@ int xattr_read_values(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
     PdmTableReader t(xattr_exav_dataset, file, "KUVEXAV");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVEXAV", row)) {
+    // Values follow each other by definition: the one found for the row before is taken again
+    // (no definition comes or goes while the values are read).
+    bool found_before = false;
+    std::int32_t id_before = 0;
+    ExtAttrDefinition* d = nullptr;
+    while (t.next(file, "KUVEXAV")) {
         if (skip_deleted_new(row)) continue;
-        ExtAttrDefinition* d = definition_of(ds_row_get_int(row, kvDef));
+        if (const std::int32_t def_id = ds_row_get_int(row, kvDef); !found_before || def_id != id_before) {
+            d = definition_of(def_id);
+            id_before = def_id;
+            found_before = true;
+        }
         if (d == nullptr) continue;
         ModelObject* object = nullptr;
         if (store->owner != nullptr && d->class_id == store->owner->class_id) {
@@ -285,7 +294,7 @@ int xattr_import_constants(HWND owner, Stream* file, ExtAttrStore* store, int co
     PdmTableReader t(xattr_cnst_dataset, file, "KUVCNST");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVCNST", row)) {
+    while (t.next(file, "KUVCNST")) {
         if (ds_row_drop_if_deleted16(row, 0)) continue;
         char name[XA_NAME_MAX + 1];
         char type[XA_TYPE_MAX + 1];
@@ -318,7 +327,7 @@ int xattr_import_definitions(HWND owner, Stream* file, ExtAttrStore* store, int 
     PdmTableReader t(xattr_exat_dataset, file, "KUVEXAT");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVEXAT", row)) {
+    while (t.next(file, "KUVEXAT")) {
         if (ds_row_drop_if_deleted16(row, 0)) continue;
         const std::int32_t class_id = ds_row_get_int(row, keClass);
         if (xattr_type_find(store, class_id) == nullptr) continue;
@@ -365,7 +374,7 @@ int xattr_import_values(HWND /*owner*/, Stream* file, ExtAttrStore* store, int /
     PdmTableReader t(xattr_exav_dataset, file, "KUVEXAV");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVEXAV", row)) {
+    while (t.next(file, "KUVEXAV")) {
         if (ds_row_drop_if_deleted16(row, 0)) continue;
         ExtAttrDefinition* d = definition_of(ds_row_get_int(row, kvDef));
         if (d == nullptr) continue;

@@ -3,14 +3,16 @@
 // on the objects read.
 //
 // The fixture holds, in this order: KUVHEAD; KUVMODL with two rows and a column the loader does
-// not know; KUVAKEY (skipped); KUVDOMN (domain 2 deleted); KUVTABL (table 30 deleted, table 20 with
-// a negative record count); KUVTRGR (skipped); KUVCOLN (column 10 shares its own id with table
-// 10, column 14 names the deleted table, 15 a missing one, 16 is deleted, 17 a missing domain);
-// KUVREFR (reference 51 names table 30); KUVCCOL declared in an order of its own (couple 61 names
-// the dropped column 14, couple 62 column 10); KUVCREF (71 names couple 61, 72 reference 51);
-// KUVINDX (index 81 on table 30); KUVCIDX; KUVSUBM; KUVCNST, KUVEXAT (two definitions PG_LABEL of
-// tables), KUVEXAV (values on table 10 and column 10, a dropped column, a table id that only a
-// column has, a blank value); then the graph table KUVFONT.
+// not know; KUVAKEY (skipped); KUVDOMN (domain 2 deleted); KUVTABL (table 30 deleted, table 20
+// with a negative record count, a text column the loader does not know); KUVTRGR (skipped);
+// KUVCOLN (column 10 shares its own id with table 10, column 14 names the deleted table, 15 a
+// missing one, 16 is deleted, 17 a missing domain); KUVREFR (reference 51 names table 30);
+// KUVCCOL declared in an order of its own (couple 61 names the dropped column 14, couple 62
+// column 10); KUVCREF (71 names couple 61, 72 reference 51); KUVINDX (index 81 on table 30);
+// KUVCIDX; KUVSUBM; KUVCNST (with an unknown text column); KUVEXAT (two definitions PG_LABEL of
+// tables); KUVEXAV (values on table 10 and column 10, a dropped column, a table id that only a
+// column has, a blank value); then the graph table KUVFONT. The texts of unknown columns must be
+// given back (the leak checker sees them).
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "app/support/app_env.h"
 #include "framework/base/stream.h"
 #include "model/xattr.h"
+#include "platform/kernel/memory.h"
 
 namespace {
 
@@ -275,6 +278,22 @@ TEST_F(PdmodelRead, WithoutKeepTextsOnlyValueListsAndScriptsStay) {
     EXPECT_EQ(as<PdmIndex>(all[11])->options, HGLOBAL{});
     EXPECT_EQ(gtext(as<PdmDomain>(all[0])->type.values), "A\r\nB\tBee");
     EXPECT_EQ(gtext(as<PdmColumn>(all[3])->type.values), "1\tOne");
+}
+
+// Every text read is given back: kept ones with the model, the others (unknown columns, dropped
+// rows, texts not kept) while reading.
+TEST_F(PdmodelRead, EveryTextIsGivenBack) {
+    // A first read makes what lives on between reads (the pools' tables, the list's storage).
+    ASSERT_EQ(read_model(kFixture, 1, 1), 1);
+    pdmodel_free_all(&model);
+    for (int keep = 0; keep <= 1; ++keep) {
+        SCOPED_TRACE(keep);
+        const std::size_t before = platform_global_block_count();
+        ASSERT_EQ(read_model(kFixture, keep, 1), 1);
+        EXPECT_GT(platform_global_block_count(), before);
+        pdmodel_free_all(&model);
+        EXPECT_EQ(platform_global_block_count(), before);
+    }
 }
 
 TEST_F(PdmodelRead, FreedModelReadsAgain) {
