@@ -5,8 +5,9 @@
 // The fixture: CUSTOMER (a primary key, a column with a value list shown as a radio set, a
 // column that cannot be modified), ORDERS (a mandatory foreign key to CUSTOMER, a decimal with
 // bounds, a logical shown as a toggle box, a dump name, an inactive index) and ITEM (an optional
-// foreign key to ORDERS, a label with quotes); CUSTOMER -> ORDERS restricts deletes and cascades
-// updates, ORDERS -> ITEM cascades deletes and restricts updates.
+// foreign key to ORDERS, a label with quotes, a value list long enough for an include file);
+// CUSTOMER -> ORDERS restricts deletes and cascades updates, ORDERS -> ITEM cascades deletes and
+// restricts updates.
 //
 // MVQLK_UPDATE_GOLDEN=1 rewrites the expected files from what the generator wrote.
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/support/msgwin_standin.h"
 #include "app/support/progress_env.h"
@@ -51,7 +53,8 @@ TEST_F(ProgressGolden, DefaultOptionsWriteValidationExpressions) {
     ASSERT_EQ(gen_prg_run(0, &o), 1);
     ASSERT_EQ(log().size(), 2u);
     EXPECT_EQ(log()[1], "box  Morvanta / Quorlink - Message  | Generation completed | ok");
-    EXPECT_TRUE(msgwin_standin_lines().empty());
+    const std::vector<std::string> shown = {"FIELD : ITEM.COLOUR", "      Validation expression in file 'ccolo1.v'"};
+    EXPECT_EQ(msgwin_standin_lines(), shown);
     expect_outputs("default");
 }
 
