@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/genshared.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
@@ -16,7 +17,6 @@ namespace prg {
 namespace {
 
 PdmModel* g_model = nullptr;
-std::string g_settings_file;
 
 }  // namespace
 
@@ -103,9 +103,8 @@ std::string lower(std::string text) {
 }
 
 std::string take_text(char* text) {
-    std::string out = text != nullptr ? text : "";
-    mem_free(text);
-    return out;
+    const MemPtr<> owned(text);
+    return owned ? std::string(owned.get()) : std::string();
 }
 
 std::optional<std::string> expand(const std::string& text) {
@@ -139,25 +138,17 @@ bool starts_with(const char* text, const char* prefix) {
 
 std::vector<ValueEntry> value_entries(HGLOBAL values) {
     std::vector<ValueEntry> out;
-    const std::string text = gtext_string(values);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            ++i;
-            continue;
-        }
-        const std::size_t end = text.find_first_of("\r\n", i);
-        const std::string line = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    char** texts = nullptr;
+    char** labels = nullptr;
+    const int count = gen_split_value_list(values, &texts, &labels);
+    for (int i = 0; i < count; ++i) {
         ValueEntry entry;
-        const std::size_t tab = line.find('\t');
-        entry.value = line.substr(0, tab);
-        if (tab != std::string::npos) {
-            entry.label = line.substr(tab + 1);
-            entry.has_label = true;
-        }
+        entry.value = texts[i] != nullptr ? texts[i] : "";
+        entry.has_label = labels[i] != nullptr;
+        if (entry.has_label) entry.label = labels[i];
         out.push_back(std::move(entry));
-        i = end == std::string::npos ? text.size() : end;
     }
+    gen_free_value_list(texts, labels, count);
     return out;
 }
 
@@ -223,13 +214,6 @@ std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference) {
         if (rc->reference == reference && rc->couple != nullptr) out.push_back(rc->couple);
     return out;
 }
-
-std::string settings_file() {
-    if (!g_settings_file.empty()) return g_settings_file;
-    return take_text(res_load_string(20013));
-}
-
-void set_settings_file(const std::string& name) { g_settings_file = name; }
 
 void set_model(PdmModel* m) { g_model = m; }
 

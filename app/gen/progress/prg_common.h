@@ -82,7 +82,7 @@ struct ValueEntry {
     std::string label;
     bool has_label = false;
 };
-// The entries of a value list; runs of CR and LF end a line, so blank lines make no entry.
+// The entries of a value list (gen_split_value_list); blank lines make no entry.
 std::vector<ValueEntry> value_entries(HGLOBAL values);
 
 // ---- Model ----
@@ -109,9 +109,5 @@ std::vector<PdmIndex*> indexes_of(const PdmTable* table);
 std::vector<PdmIndexColumn*> index_columns_of(const PdmIndex* index);
 // The column couples of the reference, in the list order of its reference couples.
 std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference);
-
-// The settings file name (string 20013) of the running writer.
-std::string settings_file();
-void set_settings_file(const std::string& name);
 
 }  // namespace prg

@@ -24,7 +24,6 @@ using namespace prg;
 namespace {
 
 constexpr int kAbbreviationMax = 6;  // keeps the trigger file names to eight characters
-constexpr UINT IDS_SETTINGS_FILE = 20013;
 
 // Copies a field of the options into a path buffer.
 void to_path(char (&path)[PATH_BUF_SIZE], const char* text) { std::snprintf(path, sizeof path, "%s", text); }
@@ -75,7 +74,6 @@ int gen_prg_write_df(HWND parent, Stream* df, const ProgressOptions* options, Pd
     set_model(model);
     msgwin_clear();
     set_var("@NOLOCK", options->version7 ? "NO-LOCK" : "");
-    set_settings_file(take_text(res_load_string(IDS_SETTINGS_FILE)));
     gen_prg_make_abbreviations();
     int answer = 1;
     for (PdmTable* table : all_of<PdmTable>(PDM_CLASS_TABLE)) {
@@ -85,7 +83,6 @@ int gen_prg_write_df(HWND parent, Stream* df, const ProgressOptions* options, Pd
             break;
         }
     }
-    set_settings_file({});
     set_model(nullptr);
     return answer;
 }

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/gen/progress/prg_common.h"
+#include "app/genshared.h"
 #include "app/gen/progress/progress.h"
 #include "app/pdmodel.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"
-#include "framework/base/settings.h"
 #include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
 
@@ -120,7 +120,7 @@ public:
     void message(const TriggerMessage& m, int indent = 8) {
         const std::string fallback = take_text(res_load_string(m.default_id));
         char text[kMessageMax + 1] = {};
-        ini_get_string(settings_file().c_str(), "Progress", m.key, text, sizeof text, fallback.c_str());
+        settings_section_get_string("Progress", m.key, text, sizeof text, fallback.c_str());
         line(std::string(static_cast<std::size_t>(indent), ' '), false);
         line(expand(text).value_or(""));
     }
