@@ -16,7 +16,6 @@
 #include "framework/base/msgbox.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
-#include "framework/base/tmpl.h"
 #include "framework/window/wclass.h"
 
 using namespace prg;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/gen/progress/prg_common.h"
-#include "app/genshared.h"
 #include "app/gen/progress/progress.h"
+#include "app/genshared.h"
 #include "app/pdmodel.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"

@@ -7,7 +7,6 @@
 //     '"' CR LF
 // Quotes inside the phrase (the labels and values of radio buttons) are doubled, as in any other
 // quoted .df string.
-#include <cstring>
 #include <string>
 #include <vector>
 
