@@ -5,6 +5,9 @@
 // call answers is converted back to logical units. Glyphs are monochrome: the ink takes the text
 // colour, the cells the background colour when the background mode is OPAQUE, and the raster
 // operation of lines does not apply to text.
+//
+// On a metafile DC, TextOutA and ExtTextOutA are recorded as called; TabbedTextOutA and DrawTextA
+// record the text-out records of the stretches they would draw (see record_run).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
