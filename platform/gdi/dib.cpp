@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster.h"
 #include "platform/kernel/resource.h"
 
@@ -164,6 +165,24 @@ bool check_info(const void* info, DibLayout& l) {
     return info && gdi_dib_check(info, DIB_MAX_INFO_SIZE, false, &l);
 }
 
+// StretchDIBits on a metafile DC. The record holds the DIB as one packed block, the header and
+// colour table of info followed by the rows, so that the player hands it back to StretchDIBits; an
+// operation without a source needs no DIB and is recorded as a pattern transfer.
+int record_stretch_dib(MetafileRecorder& mf, HDC dc, int x, int y, int width, int height, int x_src, int y_src,
+                       int width_src, int height_src, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    DibLayout l{};
+    if (usage != DIB_RGB_COLORS || !check_info(info, l)) return 0;
+    if (!rop3_uses_source(rop)) return mf.blit(dc, x, y, width, height, 0, 0, 0, 0, 0, rop) ? l.height : 0;
+    if (!bits) return 0;
+    std::vector<BYTE> packed(static_cast<std::size_t>(l.bits_offset) + l.image_size);
+    std::memcpy(packed.data(), info, l.bits_offset);
+    std::memcpy(packed.data() + l.bits_offset, bits, l.image_size);
+    return mf.stretch_dib(x, y, width, height, x_src, y_src, width_src, height_src, packed.data(), packed.size(),
+                          usage, rop)
+               ? l.height
+               : 0;
+}
+
 }  // namespace
 
 // ---- The check --------------------------------------------------------------------------------
@@ -211,6 +230,40 @@ bool gdi_dib_check(const void* dib, std::size_t size, bool rows_follow, DibLayou
     if (rows_follow && image > size - l.bits_offset) return false;
     if (out) *out = l;
     return true;
+}
+
+// ---- Inside the drawing core ------------------------------------------------------------------
+
+Surface gdi::dib_to_surface(const void* packed_dib, const DibLayout& layout) {
+    const BYTE* p = static_cast<const BYTE*>(packed_dib);
+    return decode_dib(layout, p + layout.header_size, p + layout.bits_offset);
+}
+
+std::vector<std::uint8_t> gdi::dib_from_surface(const Surface& pixels, bool mono) {
+    const WORD bits = mono ? 1 : 24;
+    const LONG w = pixels.width(), h = pixels.height();
+    const DWORD table = mono ? 2 * sizeof(RGBQUAD) : 0;
+    const DWORD row = row_length(w, bits);
+    BITMAPINFOHEADER header{};
+    header.biSize = kInfoHeaderSize;
+    header.biWidth = w;
+    header.biHeight = h;
+    header.biPlanes = 1;
+    header.biBitCount = bits;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = row * static_cast<DWORD>(h);
+    std::vector<std::uint8_t> out(kInfoHeaderSize + table + header.biSizeImage, 0);
+    std::memcpy(out.data(), &header, sizeof header);
+    if (mono) {
+        const RGBQUAD white{0xFF, 0xFF, 0xFF, 0};
+        std::memcpy(out.data() + kInfoHeaderSize + sizeof(RGBQUAD), &white, sizeof white);
+    }
+    auto index_of = [](COLORREF c) { return c != 0 ? 1u : 0u; };
+    for (LONG y = 0; y < h; ++y) {
+        BYTE* r = out.data() + kInfoHeaderSize + table + static_cast<std::size_t>(h - 1 - y) * row;
+        for (LONG x = 0; x < w; ++x) write_pixel(r, x, bits, from_pixel(pixels.get(x, y)), index_of);
+    }
+    return out;
 }
 
 // ---- Win32 entry points -------------------------------------------------------------------------
@@ -295,6 +348,8 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
 
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int x_src, int y_src, int width_src, int height_src,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    if (auto* mf = recording_metafile(dc))
+        return record_stretch_dib(*mf, dc, x, y, width, height, x_src, y_src, width_src, height_src, bits, info, usage, rop);
     DcObj* d = find_dc(dc);
     DibLayout l{};
     if (!d || usage != DIB_RGB_COLORS || !check_info(info, l)) return 0;

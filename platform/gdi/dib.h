@@ -15,6 +15,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -106,6 +108,20 @@ constexpr std::size_t DIB_MAX_INFO_SIZE = 124 + 256 * 4;
 // bytes is read. The colour count is the header's colours-used field when it is set (info headers),
 // else 2, 16 or 256 for 1, 4 or 8 bits and none for other depths. False when anything fails.
 bool gdi_dib_check(const void* dib, std::size_t size, bool rows_follow, DibLayout* out);
+
+// ---- Inside the drawing core --------------------------------------------------------------
+
+namespace gdi {
+
+class Surface;
+
+// The pixels of a packed DIB that passed gdi_dib_check with its rows, top row first.
+Surface dib_to_surface(const void* packed_dib, const DibLayout& layout);
+// A packed DIB of the pixels (40-byte header, bottom-up rows): 24 bits, or with `mono` 1 bit with
+// a black and a white entry, every pixel that is not black taking the white one.
+std::vector<std::uint8_t> dib_from_surface(const Surface& pixels, bool mono);
+
+}  // namespace gdi
 
 // ---- Win32 entry points -------------------------------------------------------------------
 

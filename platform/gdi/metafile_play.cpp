@@ -4,13 +4,12 @@
 // Checks: a record has at least its 3 words and ends inside the bits (the rest of the bits is
 // unreadable otherwise, so playing stops there); every count fits the record's parameters; object
 // slots lie below the header's object count; saved states are restored only down to the first one
-// the metafile made; embedded DIBs pass dib_check. A record that fails its check is skipped.
+// the metafile made; embedded DIBs pass gdi_dib_check. A record that fails its check is skipped.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/gdi/metafile.h"
-#include "platform/gdi/metafile_dib.h"
 #include "platform/gdi/metafile_format.h"
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/objects.h"
@@ -54,10 +53,10 @@ private:
     void poly_polygon(const Params& p);
     void text_out(const Params& p);
     void ext_text_out(const Params& p);
-    // A DIB transfer; dib_at is the first parameter word of the DIB. bottom_up_source: the source
-    // y counts from the DIB's last row, as StretchDIBits counts it.
+    // A DIB transfer; dib_at is the first parameter word of the DIB.
     void dib_blit(const Params& p, std::size_t dib_at, DWORD rop, int x, int y, int w, int h, int xs, int ys, int ws,
-                  int hs, bool bottom_up_source);
+                  int hs);
+    void stretch_dib(const Params& p);
     void pattern_brush(const Params& p);
 
     HDC dc_;
@@ -135,8 +134,8 @@ void Player::ext_text_out(const Params& p) {
 // draws in the DC's text and background colours, as a pattern from a monochrome bitmap does),
 // else 32-bit.
 HBITMAP bitmap_of(const std::uint8_t* dib, const DibLayout& layout) {
-    Surface pixels = dib_decode(dib, layout);
-    bool mono = layout.bits == 1 && layout.table_entries == 2;
+    Surface pixels = dib_to_surface(dib, layout);
+    bool mono = layout.bits == 1 && layout.colours == 2;
     if (mono) {
         for (std::uint32_t c : pixels.pixels()) mono = mono && (c == 0 || c == 0xFFFFFF);
     }
@@ -146,12 +145,11 @@ HBITMAP bitmap_of(const std::uint8_t* dib, const DibLayout& layout) {
 }
 
 void Player::dib_blit(const Params& p, std::size_t dib_at, DWORD rop, int x, int y, int w, int h, int xs, int ys,
-                      int ws, int hs, bool bottom_up_source) {
+                      int ws, int hs) {
     const std::uint8_t* dib = p.at(std::min(dib_at, p.words));
-    const std::optional<DibLayout> layout = dib_check(dib, p.bytes_from(dib_at));
-    if (!layout) return;
-    if (bottom_up_source && !layout->top_down) ys = layout->height - ys - hs;
-    const HBITMAP bitmap = bitmap_of(dib, *layout);
+    DibLayout layout{};
+    if (!gdi_dib_check(dib, p.bytes_from(dib_at), true, &layout)) return;
+    const HBITMAP bitmap = bitmap_of(dib, layout);
     const HDC memory = CreateCompatibleDC(dc_);
     const HGDIOBJ old = SelectObject(memory, bitmap);
     StretchBlt(dc_, x, y, w, h, memory, xs, ys, ws, hs, rop);
@@ -160,10 +158,21 @@ void Player::dib_blit(const Params& p, std::size_t dib_at, DWORD rop, int x, int
     DeleteObject(bitmap);
 }
 
+// META_STRETCHDIB is StretchDIBits again, so that the DIB draws in its own colours (a 1-bit DIB
+// made into a monochrome bitmap would take the DC's text and background colours instead).
+void Player::stretch_dib(const Params& p) {
+    constexpr std::size_t kDibAt = 11;
+    DibLayout layout{};
+    if (!gdi_dib_check(p.at(kDibAt), p.bytes_from(kDibAt), true, &layout)) return;
+    const std::uint8_t* dib = p.at(kDibAt);
+    StretchDIBits(dc_, p.s(10), p.s(9), p.s(8), p.s(7), p.s(6), p.s(5), p.s(4), p.s(3), dib + layout.bits_offset,
+                  reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS, p.dw(0));
+}
+
 void Player::pattern_brush(const Params& p) {
-    const std::optional<DibLayout> layout = p.words > 2 ? dib_check(p.at(2), p.bytes_from(2)) : std::nullopt;
-    if (!layout) return add_object(kPlaceholder);
-    const HBITMAP bitmap = bitmap_of(p.at(2), *layout);
+    DibLayout layout{};
+    if (p.words <= 2 || !gdi_dib_check(p.at(2), p.bytes_from(2), true, &layout)) return add_object(kPlaceholder);
+    const HBITMAP bitmap = bitmap_of(p.at(2), layout);
     add_object(CreatePatternBrush(bitmap));
     DeleteObject(bitmap);
 }
@@ -251,20 +260,19 @@ void Player::play(std::uint16_t function, const Params& p) {
             if (p.words == 9) {
                 if (!rop3_uses_source(p.dw(0))) PatBlt(dc_, p.s(8), p.s(7), p.s(6), p.s(5), p.dw(0));
             } else if (need(8)) {
-                dib_blit(p, 8, p.dw(0), p.s(7), p.s(6), p.s(5), p.s(4), p.s(3), p.s(2), p.s(5), p.s(4), false);
+                dib_blit(p, 8, p.dw(0), p.s(7), p.s(6), p.s(5), p.s(4), p.s(3), p.s(2), p.s(5), p.s(4));
             }
             break;
         case META_DIBSTRETCHBLT:
             if (p.words == 11) {
                 if (!rop3_uses_source(p.dw(0))) PatBlt(dc_, p.s(10), p.s(9), p.s(8), p.s(7), p.dw(0));
             } else if (need(10)) {
-                dib_blit(p, 10, p.dw(0), p.s(9), p.s(8), p.s(7), p.s(6), p.s(5), p.s(4), p.s(3), p.s(2), false);
+                dib_blit(p, 10, p.dw(0), p.s(9), p.s(8), p.s(7), p.s(6), p.s(5), p.s(4), p.s(3), p.s(2));
             }
             break;
         case META_STRETCHDIB:
             // Palette-relative colour tables (usage 1) need the DC's palette: not played.
-            if (need(11) && p.u(2) == 0)
-                dib_blit(p, 11, p.dw(0), p.s(10), p.s(9), p.s(8), p.s(7), p.s(6), p.s(5), p.s(4), p.s(3), true);
+            if (need(11) && p.u(2) == DIB_RGB_COLORS) stretch_dib(p);
             break;
         case META_SELECTOBJECT:
             if (need(1))

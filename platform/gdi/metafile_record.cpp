@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi/metafile_dib.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 
@@ -54,25 +53,6 @@ std::vector<std::uint16_t> font_params(const LOGFONTA& lf) {
     return out;
 }
 
-// A pattern as a DIB: 1 bit (black, white) for a monochrome pattern, so that the player makes a
-// monochrome pattern again, which draws in the DC's text and background colours; else 24 bits.
-std::vector<std::uint8_t> pattern_dib(const Surface& s, bool mono) {
-    if (!mono) return dib_encode(s);
-    const int w = s.width(), h = s.height();
-    const std::size_t row = ((static_cast<std::size_t>(w) + 31) / 32) * 4;
-    std::vector<std::uint8_t> out(40 + 8 + row * static_cast<std::size_t>(h), 0);
-    out[0] = 40;
-    std::memcpy(out.data() + 4, &w, 4);
-    std::memcpy(out.data() + 8, &h, 4);
-    out[12] = 1;
-    out[14] = 1;
-    out[40 + 4] = out[40 + 5] = out[40 + 6] = 0xFF;  // entry 1 white
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (s.get(x, y) != 0) out[48 + static_cast<std::size_t>(h - 1 - y) * row + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-    return out;
-}
-
 }  // namespace
 
 void MetafileRecorder::append(Function function, const std::uint16_t* params, std::size_t count) {
@@ -116,7 +96,9 @@ int MetafileRecorder::slot_for(HGDIOBJ object) {
         if (brush->style == BS_PATTERN && brush->pattern) {
             function = META_DIBCREATEPATTERNBRUSH;
             params = {static_cast<std::uint16_t>(BS_DIBPATTERN), 0};
-            const std::vector<std::uint8_t> dib = pattern_dib(*brush->pattern, brush->pattern_mono);
+            // A monochrome pattern goes as a 1-bit DIB of black and white, so that the player makes
+            // a monochrome pattern again, which draws in the DC's text and background colours.
+            const std::vector<std::uint8_t> dib = dib_from_surface(*brush->pattern, brush->pattern_mono);
             put_bytes(params, dib.data(), dib.size());
         } else {
             LOGBRUSH lb{};
@@ -261,7 +243,7 @@ BOOL MetafileRecorder::blit(HDC dc, int x, int y, int width, int height, HDC src
         }
     std::vector<std::uint16_t> params{static_cast<std::uint16_t>(rop & 0xFFFF), static_cast<std::uint16_t>(rop >> 16),
                                       word(ch), word(cw), 0, 0, word(height), word(width), word(y), word(x)};
-    const std::vector<std::uint8_t> dib = dib_encode(pixels);
+    const std::vector<std::uint8_t> dib = dib_from_surface(pixels, false);
     put_bytes(params, dib.data(), dib.size());
     append(META_DIBSTRETCHBLT, params.data(), params.size());
     return TRUE;
@@ -270,7 +252,7 @@ BOOL MetafileRecorder::blit(HDC dc, int x, int y, int width, int height, HDC src
 BOOL MetafileRecorder::stretch_dib(int x, int y, int width, int height, int x_src, int y_src, int width_src,
                                    int height_src, const void* dib, std::size_t dib_size, UINT usage, DWORD rop) {
     const auto* bytes = static_cast<const std::uint8_t*>(dib);
-    if (!dib_check(bytes, dib_size)) return FALSE;
+    if (!gdi_dib_check(bytes, dib_size, true, nullptr)) return FALSE;
     std::vector<std::uint16_t> params{static_cast<std::uint16_t>(rop & 0xFFFF), static_cast<std::uint16_t>(rop >> 16),
                                       static_cast<std::uint16_t>(usage), word(height_src), word(width_src), word(y_src),
                                       word(x_src), word(height), word(width), word(y), word(x)};

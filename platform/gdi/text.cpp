@@ -5,6 +5,9 @@
 // call answers is converted back to logical units. Glyphs are monochrome: the ink takes the text
 // colour, the cells the background colour when the background mode is OPAQUE, and the raster
 // operation of lines does not apply to text.
+//
+// On a metafile DC, TextOutA and ExtTextOutA are recorded as called; TabbedTextOutA and DrawTextA
+// record the text-out records of the stretches they would draw (see record_run).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -189,6 +192,70 @@ TabStops tabbed_stops(const DcObj& dc, const RealFont& font, int count, const in
     return t;
 }
 
+// ---- Text on a metafile DC ----------------------------------------------------------------
+
+// Records a fill of a device rectangle (cut to the clip rectangle when there is one) in the DC's
+// background colour: an ExtTextOut of no characters with ETO_OPAQUE.
+void record_fill(MetafileRecorder& mf, const DcState& s, RECT r, const std::optional<RECT>& clip) {
+    if (clip) r = {std::max(r.left, clip->left), std::max(r.top, clip->top), std::min(r.right, clip->right),
+                   std::min(r.bottom, clip->bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    const POINT a = to_logical(s, {r.left, r.top}), b = to_logical(s, {r.right, r.bottom});
+    const RECT logical{a.x, a.y, b.x, b.y};
+    mf.ext_text_out(a.x, a.y, ETO_OPAQUE, &logical, "", 0, nullptr);
+}
+
+// Records a run whose cells start at device point o, as the system records tabbed text: a text-out
+// record for each stretch between tabs, placed for the alignment `align` so that the player puts
+// its cells where they would have been drawn. What the drawing would have painted besides the
+// glyphs of the stretches is recorded as fills: the cells of the tabs when the background is
+// opaque, and the underlines of mnemonic characters (in the text colour). `clip` (logical) cuts
+// everything to a rectangle.
+void record_run(MetafileRecorder& mf, const DcObj& dc, const RealFont& font, POINT o, UINT align, const char* text,
+                int length, const std::vector<int>& adv, const RECT* clip, const std::vector<int>& underline = {}) {
+    const DcState& s = dc.state;
+    std::optional<RECT> device_clip;
+    if (clip) device_clip = rect_to_device(s, clip->left, clip->top, clip->right, clip->bottom);
+    const UINT options = clip ? ETO_CLIPPED : 0;
+    const bool opaque = s.bk_mode == OPAQUE;
+    int left = 0;
+    for (int i = 0; i < length;) {
+        int j = i, w = 0;
+        const bool tabs = text[i] == '\t';
+        while (j < length && (text[j] == '\t') == tabs) w += adv[static_cast<std::size_t>(j++)];
+        if (tabs) {
+            if (opaque) record_fill(mf, s, {o.x + left, o.y, o.x + left + w, o.y + font.height()}, device_clip);
+        } else {
+            POINT a{o.x + left, o.y};
+            if ((align & TA_CENTER) == TA_CENTER)
+                a.x += w / 2;
+            else if (align & TA_RIGHT)
+                a.x += w;
+            if ((align & TA_BASELINE) == TA_BASELINE)
+                a.y += font.strike->ascent;
+            else if (align & TA_BOTTOM)
+                a.y += font.height();
+            const POINT at = to_logical(s, a);
+            if (options)
+                mf.ext_text_out(at.x, at.y, options, clip, text + i, static_cast<UINT>(j - i), nullptr);
+            else
+                mf.text_out(at.x, at.y, text + i, j - i);
+        }
+        left += w;
+        i = j;
+    }
+    if (underline.empty() || font.underline) return;
+    const Strike& strike = *font.strike;
+    const int top = o.y + strike.ascent + strike.underline_offset;
+    mf.record_colour(wmf::META_SETBKCOLOR, s.text_colour);
+    for (int u : underline) {
+        if (u < 0 || u >= length) continue;
+        const int x = o.x + std::accumulate(adv.begin(), adv.begin() + u, 0);
+        record_fill(mf, s, {x, top, x + adv[static_cast<std::size_t>(u)], top + strike.line_thickness}, device_clip);
+    }
+    mf.record_colour(wmf::META_SETBKCOLOR, s.bk_colour);
+}
+
 }  // namespace
 
 BOOL GetTextMetricsA(HDC handle, TEXTMETRICA* tm) {
@@ -270,7 +337,15 @@ LONG TabbedTextOutA(HDC handle, int x, int y, LPCSTR text, int length, int tab_c
     const POINT start = to_device(dc->state, (dc->state.text_align & TA_UPDATECP) ? dc->state.position : POINT{x, y});
     const POINT origin = to_device(dc->state, {tab_origin, 0});
     const TabStops tabs = tabbed_stops(*dc, font, tab_count, tab_positions, origin.x, start.x);
-    const int width = text_out(*dc, x, y, 0, nullptr, text, length, nullptr, &tabs);
+    int width = 0;
+    if (auto* mf = recording_metafile(handle)) {
+        const std::vector<int> adv = run_advances(font, text, length, &tabs);
+        width = std::accumulate(adv.begin(), adv.end(), 0);
+        const POINT o = run_origin(*dc, font, {x, y}, width);
+        record_run(*mf, *dc, font, o, dc->state.text_align, text, length, adv, nullptr);
+    } else {
+        width = text_out(*dc, x, y, 0, nullptr, text, length, nullptr, &tabs);
+    }
     return static_cast<LONG>(
         MAKELONG(static_cast<WORD>(log_x(dc->state, width)), static_cast<WORD>(log_y(dc->state, font.height()))));
 }
@@ -405,11 +480,8 @@ int DrawTextA(HDC handle, LPCSTR text, int length, RECT* rect, UINT format) {
         else if (format & DT_BOTTOM)
             y = dr.bottom - total;
     }
-    Painter painter(*dc);
-    if (painter.ok()) {
-        const Region box = Region::rect(dr.left, dr.top, dr.right, dr.bottom);
-        const Region* clip = (format & DT_NOCLIP) ? nullptr : &box;
-        const bool opaque = dc->state.bk_mode == OPAQUE;
+    // Calls draw(x, y, line, advances) for each line with the device corner of its cells.
+    auto each_line = [&](auto draw) {
         int ly = y;
         for (const Line& l : lines) {
             const std::vector<int> adv = run_advances(font, l.text.data(), static_cast<int>(l.text.size()), tabs);
@@ -419,10 +491,29 @@ int DrawTextA(HDC handle, LPCSTR text, int length, RECT* rect, UINT format) {
                 x = dr.left + (dr.right - dr.left - w) / 2;
             else if (format & DT_RIGHT)
                 x = dr.right - w;
-            draw_run(painter, font, x, ly, l.text.data(), static_cast<int>(l.text.size()), adv, opaque, clip,
-                     l.underline);
+            draw(x, ly, l, adv);
             ly += line_height;
         }
+    };
+    if (auto* mf = recording_metafile(handle)) {
+        // The lines are placed by their top-left corners whatever the DC's alignment: the records
+        // run with the alignment cleared, and it is put back after them.
+        const UINT align = dc->state.text_align;
+        if (align != 0) mf->record(wmf::META_SETTEXTALIGN, {0});
+        const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
+        each_line([&](int x, int ly, const Line& l, const std::vector<int>& adv) {
+            record_run(*mf, *dc, font, {x, ly}, 0, l.text.data(), static_cast<int>(l.text.size()), adv, clip,
+                       l.underline);
+        });
+        if (align != 0) mf->record(wmf::META_SETTEXTALIGN, {static_cast<int>(align & 0xFFFF)});
+    } else if (Painter painter(*dc); painter.ok()) {
+        const Region box = Region::rect(dr.left, dr.top, dr.right, dr.bottom);
+        const Region* clip = (format & DT_NOCLIP) ? nullptr : &box;
+        const bool opaque = dc->state.bk_mode == OPAQUE;
+        each_line([&](int x, int ly, const Line& l, const std::vector<int>& adv) {
+            draw_run(painter, font, x, ly, l.text.data(), static_cast<int>(l.text.size()), adv, opaque, clip,
+                     l.underline);
+        });
     }
     const int drawn_bottom = y - dr.top + total;
     const POINT o = to_logical(dc->state, {0, 0});

@@ -11,6 +11,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "tests/platform/gdi_canvas.h"
+#include "tests/platform/support/dib_builder.h"
 
 namespace {
 
@@ -301,6 +302,96 @@ TEST(GdiMetafile, AMetafileDcRecordsInsteadOfDrawing) {
     EXPECT_EQ(gdi_object_count(), objects);
 }
 
+// Draws on a canvas directly and through a recording played on another: the two pictures match,
+// and something was drawn.
+void expect_played_as_drawn(const std::function<void(HDC)>& draw, int width, int height) {
+    BitmapCanvas direct(width, height), played(width, height);
+    draw(direct.dc);
+    const HMETAFILE mf = record(draw);
+    ASSERT_NE(mf, 0u);
+    EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+    EXPECT_EQ(pixels_of(played), pixels_of(direct));
+    EXPECT_NE(pixels_of(played), pixels_of(BitmapCanvas(width, height)));
+    DeleteMetaFile(mf);
+}
+
+TEST(GdiMetafile, StretchDibitsIsRecorded) {
+    constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255);
+    const std::vector<BYTE> colour =
+        make_dib({.width = 6, .height = 4, .bits = 24, .colour = [](int x, int y) { return RGB(40 * x, 60 * y, 200); }});
+    const std::vector<BYTE> top_down = make_dib({.width = 5,
+                                                 .height = -3,
+                                                 .bits = 8,
+                                                 .table = {kRed, kGreen, kBlue},
+                                                 .colour = [&](int x, int y) { return (x + y) % 3 == 0 ? kRed : y == 1 ? kGreen : kBlue; }});
+    // Black and white rows keep their own colours, whatever the DC's text and background colours.
+    const std::vector<BYTE> mono = make_dib({.width = 8,
+                                             .height = 2,
+                                             .bits = 1,
+                                             .table = {RGB(0, 0, 0), RGB(255, 255, 255)},
+                                             .colour = [](int x, int y) { return (x + y) % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255); }});
+    auto draw = [&](HDC dc) {
+        auto dib = [](const std::vector<BYTE>& d, int what) -> const void* {
+            DibLayout l{};
+            gdi_dib_check(d.data(), d.size(), true, &l);
+            return what ? static_cast<const void*>(d.data() + l.bits_offset) : d.data();
+        };
+        auto info = [&](const std::vector<BYTE>& d) { return static_cast<const BITMAPINFO*>(dib(d, 0)); };
+        SetTextColor(dc, kRed);
+        SetBkColor(dc, kBlue);
+        // Enlarged; a part of a bottom-up DIB (rows counted from its bottom); mirrored.
+        EXPECT_EQ(StretchDIBits(dc, 2, 2, 12, 8, 0, 0, 6, 4, dib(colour, 1), info(colour), DIB_RGB_COLORS, SRCCOPY), 4);
+        StretchDIBits(dc, 20, 2, 6, 4, 2, 1, 3, 2, dib(colour, 1), info(colour), DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, 35, 2, -6, 4, 0, 0, 6, 4, dib(colour, 1), info(colour), DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, 2, 14, 10, 6, 0, 0, 5, 3, dib(top_down, 1), info(top_down), DIB_RGB_COLORS, SRCINVERT);
+        StretchDIBits(dc, 20, 14, 16, 4, 0, 0, 8, 2, dib(mono, 1), info(mono), DIB_RGB_COLORS, SRCCOPY);
+        // An operation without a source needs no rows.
+        EXPECT_EQ(StretchDIBits(dc, 0, 0, 40, 3, 0, 0, 0, 0, nullptr, info(mono), DIB_RGB_COLORS, DSTINVERT), 2);
+        // Refused as on any DC: palette indexes, a malformed header.
+        EXPECT_EQ(StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 4, 4, dib(mono, 1), info(mono), DIB_PAL_COLORS, SRCCOPY), 0);
+        std::vector<BYTE> bad = colour;
+        put16(bad, 14, 7);
+        EXPECT_EQ(StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 4, 4, dib(colour, 1), info(bad), DIB_RGB_COLORS, SRCCOPY), 0);
+    };
+    expect_played_as_drawn(draw, 40, 22);
+}
+
+TEST(GdiMetafile, TabbedAndFormattedTextIsRecorded) {
+    auto draw = [](HDC dc) {
+        LOGFONTA lf{};
+        lf.lfHeight = -12;
+        std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Arial");
+        const HFONT font = CreateFontIndirectA(&lf);
+        const HGDIOBJ old = SelectObject(dc, font);
+        SetTextColor(dc, RGB(0, 0, 160));
+        const int stops[] = {40, 90}, every[] = {30};
+        // Given stops from an origin left of the text; the answer is the size of the whole text.
+        const LONG size = TabbedTextOutA(dc, 14, 2, "ab\tcd\te", 7, 2, stops, 4);
+        EXPECT_EQ(LOWORD(size), 94 - 14 + LOWORD(GetTabbedTextExtentA(dc, "e", 1, 0, nullptr)));
+        // Opaque cells under the tabs; default stops; a right and baseline alignment; one interval.
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, RGB(200, 230, 255));
+        TabbedTextOutA(dc, 4, 20, "\tx\t\ty\t", 6, 0, nullptr, 0);
+        SetTextAlign(dc, TA_RIGHT | TA_BASELINE);
+        TabbedTextOutA(dc, 190, 52, "r\tq", 3, 1, every, 0);
+        SetTextAlign(dc, TA_CENTER);
+        TabbedTextOutA(dc, 100, 56, "c\tm", 3, 1, every, 0);
+        // DrawText ignores the DC's alignment: wrapped and centred lines with mnemonics, expanded
+        // tabs at the right, and clipping to the rectangle.
+        SetBkMode(dc, TRANSPARENT);
+        RECT wrap{10, 72, 120, 112};
+        DrawTextA(dc, "&File and &&more words to wrap", -1, &wrap, DT_CENTER | DT_WORDBREAK);
+        RECT tabs{10, 114, 190, 134};
+        DrawTextA(dc, "a\tb&x", -1, &tabs, DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+        SetBkMode(dc, OPAQUE);
+        RECT clip{130, 72, 160, 86};
+        DrawTextA(dc, "Clipped &text\tend", -1, &clip, DT_SINGLELINE | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    };
+    expect_played_as_drawn(draw, 200, 140);
+}
+
 // ---- Malformed metafiles -----------------------------------------------------------------------
 
 // Words of a metafile: the header (with the given slot count) and the records, then META_EOF.
@@ -378,6 +469,8 @@ TEST(GdiMetafile, MalformedRecordsAreSkippedOrEndThePlay) {
         {"zero width", metafile_bits({stretch_dib(40, 0, 2, 1, 24, 0, 0, 48), black_box}), true, false},
         {"side above 32767", metafile_bits({stretch_dib(40, 40000, 1, 1, 1, 0, 0, 5000), black_box}), true, false},
         {"more than 64 M pixels", metafile_bits({stretch_dib(40, 32000, 32000, 1, 1, 0, 0, 16), black_box}), true, false},
+        {"header of 128 bytes", metafile_bits({stretch_dib(128, 8, 2, 1, 24, 0, 0, 88 + 48), black_box}), true, false},
+        {"257 colours at 24 bits", metafile_bits({stretch_dib(40, 8, 2, 1, 24, 0, 257, 257 * 4 + 48), black_box}), true, false},
         {"rows outside the block", metafile_bits({stretch_dib(40, 8, 2, 1, 24, 0, 0, 46), black_box}), true, false},
     };
     for (const Case& c : cases) {
