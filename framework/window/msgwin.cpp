@@ -199,10 +199,11 @@ int msgwin_append_text(const char* text) {
     if (!window || !text) return 0;
     if (!ctl_is_edit(window, MSGWIN_TEXT)) return 1;
     // Lines go to the end whatever the user did with the caret.
-    const int length = text_length(window);
-    SendDlgItemMessageA(window, MSGWIN_TEXT, EM_SETSEL, static_cast<WPARAM>(length), length);
-    if (length > 0) SendDlgItemMessageA(window, MSGWIN_TEXT, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\r\n"));
-    SendDlgItemMessageA(window, MSGWIN_TEXT, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
+    const HWND edit = GetDlgItem(window, MSGWIN_TEXT);
+    const int length = GetWindowTextLengthA(edit);
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
+    if (length > 0) SendMessageA(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\r\n"));
+    SendMessageA(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
     return 1;
 }
 
