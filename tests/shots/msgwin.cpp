@@ -15,25 +15,11 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "resources/resources.h"
+#include "shots/shot.h"
 
 namespace {
 
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-bool shoot(HWND window, const std::string& path) {
-    pump();
-    UpdateWindow(window);
-    const HDC dc = GetWindowDC(window);
-    const bool ok = gdi_save_dc_image(dc, path);
-    ReleaseDC(window, dc);
-    return ok;
-}
+using shot::shoot;
 
 void select(HWND dialog, int list, const char* text) {
     const LRESULT i =
