@@ -223,8 +223,9 @@ void fontdlg_fill_sizes(HWND dialog, int list_id, const char* face) {
     SendDlgItemMessageA(dialog, list_id, WM_SETREDRAW, FALSE, 0);
     SendDlgItemMessageA(dialog, list_id, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < list_count(info.sizes); ++i) {
+        const auto size = *static_cast<const std::int32_t*>(list_at(info.sizes, i));
         char text[16];
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(*static_cast<const std::int32_t*>(list_at(info.sizes, i))));
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(size));
         listbox_add(dialog, list_id, text);
     }
     SendDlgItemMessageA(dialog, list_id, WM_SETREDRAW, TRUE, 0);

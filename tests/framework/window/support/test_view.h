@@ -55,8 +55,8 @@ inline LRESULT proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         const auto* view = reinterpret_cast<ViewRecord*>(win_record(window));
         RECT client{};
         GetClientRect(window, &client);
-        const HBRUSH brush = view && view->viewport.background_brush ? view->viewport.background_brush
-                                                                     : static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+        HBRUSH brush = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+        if (view && view->viewport.background_brush) brush = view->viewport.background_brush;
         FillRect(static_cast<HDC>(wparam), &client, brush);
         return 1;
     }
@@ -77,7 +77,8 @@ inline LRESULT proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     }
     case WM_DESTROY:
-        if (auto* view = reinterpret_cast<ViewRecord*>(win_record(window))) gdi_brush_release(view->viewport.background_brush);
+        if (auto* view = reinterpret_cast<ViewRecord*>(win_record(window)))
+            gdi_brush_release(view->viewport.background_brush);
         win_free_record(window);
         return 0;
     default: return DefWindowProcA(window, message, wparam, lparam);
