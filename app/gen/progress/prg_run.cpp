@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/gen/msgwin_calls.h"
+#include "framework/window/msgwin.h"
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
 #include "app/pdmodel.h"

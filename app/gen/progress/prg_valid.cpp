@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/gen/msgwin_calls.h"
+#include "framework/window/msgwin.h"
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
 #include "app/pdmodel.h"

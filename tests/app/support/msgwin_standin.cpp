@@ -1,8 +1,8 @@
 // A stand-in of the Messages window for the generator tests: the lines it would show, kept in
-// memory. The real window lives in the window framework.
+// memory. Linked before the window framework, it takes the place of the real window's calls.
 #include "app/support/msgwin_standin.h"
 
-#include "app/gen/msgwin_calls.h"
+#include "framework/window/msgwin.h"
 #include "framework/base/mem.h"
 #include "framework/base/tmpl.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/gen/msgwin_calls.h"
+#include "framework/window/msgwin.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
