@@ -350,7 +350,8 @@ int read_objects(Stream* file, const ObjectTable& table) {
             answer = 0;
             break;
         }
-        idmap_put_oid(object->oid, object);
+        // Only the object-id map: the links and the attribute values find objects by their own
+        // id, and nothing read with the model looks an object up by its OID.
         idmap_put_id(object->object_id, object);
     }
     return answer;

@@ -28,14 +28,13 @@ Record* take_block(BlockPool*& pool, int pool_id, int per_chunk) {
     if (pool == nullptr) pool = pool_get(pool_id, sizeof(Record), per_chunk);
     if (pool == nullptr) return nullptr;
     PoolHandle handle = 0;
-    void* block = pool_alloc(pool, &handle);
+    // Zero-filled: a block taken again is cleared of the bytes of its previous use.
+    void* block = pool_alloc_zeroed(pool, &handle);
     if (block == nullptr) return nullptr;
     if (handle == 0) {
         pool_release(pool, block);
         return nullptr;
     }
-    // A block taken again keeps the bytes of its previous use.
-    std::memset(block, 0, sizeof(Record));
     auto* record = static_cast<Record*>(block);
     record->handle = handle;
     return record;

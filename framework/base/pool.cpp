@@ -1,12 +1,13 @@
 // Block pools, the handle table and the chunk array (see pool.h).
 #include "framework/base/pool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <map>
+#include <vector>
 
 #include "framework/base/appval.h"
 #include "framework/base/mem.h"
@@ -20,9 +21,25 @@ ChunkArray g_handles{};      // the handle table: PoolHandleEntry elements
 std::uint32_t g_free_handles = 0;
 std::uint32_t g_search_start = 0;  // every entry below it is in use
 
-// Every chunk of every pool by the address of its first entry, so that finding the chunk that
-// holds an address is one ordered look-up instead of a walk over all pools and their chunks.
-std::map<std::uintptr_t, PoolChunk*> g_chunks_by_address;
+// Every chunk of every pool by the address of its first entry, in address order, so that finding
+// the chunk that holds an address is one binary search instead of a walk over all pools and their
+// chunks. A flat array: chunks are added and removed far less often than addresses are looked up
+// (every link resolved while a file is read), and a search over it stays in a few cache lines.
+struct ChunkByAddress {
+    std::uintptr_t start;
+    PoolChunk* chunk;
+};
+std::vector<ChunkByAddress> g_chunks_by_address;
+
+std::vector<ChunkByAddress>::iterator first_after(std::uintptr_t address) {
+    return std::upper_bound(g_chunks_by_address.begin(), g_chunks_by_address.end(), address,
+                            [](std::uintptr_t a, const ChunkByAddress& c) { return a < c.start; });
+}
+
+void index_chunk(PoolChunk* chunk) {
+    const auto start = reinterpret_cast<std::uintptr_t>(chunk->entries.data);
+    g_chunks_by_address.insert(first_after(start), ChunkByAddress{start, chunk});
+}
 // The two chunks found last: look-ups while a file is read mostly hit the chunk of the look-up
 // before, or of the one before that when two kinds of record are looked up in turns.
 std::array<PoolChunk*, 2> g_last_chunks{};
@@ -79,7 +96,9 @@ void forget_chunk(const PoolChunk* chunk) {
     for (const PoolChunk*& last : g_last_registered) {
         if (last == chunk) last = nullptr;
     }
-    if (chunk->entries.data) g_chunks_by_address.erase(chunk_start(chunk));
+    if (!chunk->entries.data) return;
+    auto it = first_after(chunk_start(chunk));
+    if (it != g_chunks_by_address.begin() && std::prev(it)->chunk == chunk) g_chunks_by_address.erase(std::prev(it));
 }
 
 // The chunk whose entries hold p, and the index of p's block in it; null when p is not the address
@@ -88,9 +107,9 @@ PoolChunk* chunk_holding(const void* p, std::uint32_t* out_index) {
     for (PoolChunk* last : g_last_chunks) {
         if (last != nullptr && block_index(last, p, out_index)) return last;
     }
-    auto it = g_chunks_by_address.upper_bound(reinterpret_cast<std::uintptr_t>(p));
+    auto it = first_after(reinterpret_cast<std::uintptr_t>(p));
     if (it == g_chunks_by_address.begin()) return nullptr;
-    PoolChunk* chunk = std::prev(it)->second;
+    PoolChunk* chunk = std::prev(it)->chunk;
     if (!block_index(chunk, p, out_index)) return nullptr;
     g_last_chunks[1] = g_last_chunks[0];
     g_last_chunks[0] = chunk;
@@ -185,7 +204,10 @@ BlockPool* pool_get(int id, int block_size, int blocks_per_chunk) {
     return pool;
 }
 
-void* pool_alloc(BlockPool* pool, PoolHandle* out_handle) {
+namespace {
+
+// pool_alloc; fresh tells whether the block was never handed out before (and so is all zeros).
+void* take_block(BlockPool* pool, PoolHandle* out_handle, bool* fresh) {
     if (out_handle) *out_handle = 0;
     if (!g_initialised || !pool) return nullptr;
     PoolChunk* chunk = nullptr;
@@ -200,9 +222,25 @@ void* pool_alloc(BlockPool* pool, PoolHandle* out_handle) {
     if (!chunk) chunk = pool_add_chunk(pool);
     if (!chunk) return nullptr;
     pool->first_open = i;
+    const std::uint32_t untouched = chunk->untouched;
     std::uint32_t index = 0;
     void* block = pool_chunk_take(chunk, &index);
+    *fresh = index >= untouched;
     if (block && out_handle) *out_handle = pool_register_handle(block, chunk, index);
+    return block;
+}
+
+}  // namespace
+
+void* pool_alloc(BlockPool* pool, PoolHandle* out_handle) {
+    bool fresh = false;
+    return take_block(pool, out_handle, &fresh);
+}
+
+void* pool_alloc_zeroed(BlockPool* pool, PoolHandle* out_handle) {
+    bool fresh = false;
+    void* block = take_block(pool, out_handle, &fresh);
+    if (block && !fresh) std::memset(block, 0, pool->block_size);
     return block;
 }
 
@@ -282,6 +320,7 @@ PoolChunk* pool_add_chunk(BlockPool* pool) {
     chunk->pool = pool;
     chunk->free_blocks = pool->blocks_per_chunk;
     chunk->search_index = 0;
+    chunk->untouched = 0;
     // Every entry exists from the start, zero-filled (in use 0).
     if (!list_init(&chunk->entries, entry_size(pool->block_size), pool->blocks_per_chunk, 0) ||
         !plist_append(&pool->chunks, chunk)) {
@@ -291,7 +330,7 @@ PoolChunk* pool_add_chunk(BlockPool* pool) {
     }
     chunk->entries.count = pool->blocks_per_chunk;
     pool->free_blocks += pool->blocks_per_chunk;
-    g_chunks_by_address[chunk_start(chunk)] = chunk;
+    index_chunk(chunk);
     return chunk;
 }
 
@@ -320,6 +359,7 @@ void* pool_chunk_take(PoolChunk* chunk, std::uint32_t* out_index) {
         --chunk->free_blocks;
         if (chunk->pool) --chunk->pool->free_blocks;
         chunk->search_index = i + 1;
+        if (i >= chunk->untouched) chunk->untouched = i + 1;
         if (out_index) *out_index = i;
         return entry + POOL_ENTRY_HEADER;
     }
