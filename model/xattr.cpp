@@ -1,7 +1,6 @@
 // The extended-attribute store: object types, constants, definitions and values.
 #include "model/xattr.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -84,8 +83,9 @@ int delete_record(List* list, Record* record, int (*free_record)(Record*)) {
     return 1;
 }
 
+// Every new value copies its definition's default: a plain copy, not a formatted one.
 void copy_text(char* field, const char* text, int max) {
-    std::snprintf(field, static_cast<size_t>(max) + 1, "%s", text != nullptr ? text : "");
+    if (str_copy_n(field, text != nullptr ? text : "", max) == max) field[max] = '\0';
 }
 
 bool same_nocase(const char* a, const char* b) { return str_compare_nocase(a, b) == 0; }
