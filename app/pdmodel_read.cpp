@@ -16,6 +16,7 @@
 // before it. A row flagged deleted, or whose required link is not found, is dropped, and with it
 // whatever refers to it further down the chain (column -> column couple -> reference couple,
 // index -> index column). Dropped rows are not reported.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -74,17 +75,37 @@ public:
 
 // ---- Cells ----
 
-std::int32_t number(const DatasetRow* row, int column) { return ds_row_get_int(row, column); }
+// Every cell of every row passes through these: the number and text columns of the layouts are
+// read straight from the row's values, other types through the Dataset's conversions.
+const DatasetColumn& column_of(const DatasetRow* row, int column) { return ds_columns(row->dataset)[column]; }
+
+std::int32_t number(const DatasetRow* row, int column) {
+    const DatasetColumn& col = column_of(row, column);
+    if (col.type != CT_INT && col.type != CT_LONG) return ds_row_get_int(row, column);
+    std::int32_t value = 0;
+    std::memcpy(&value, ds_row_values(row) + col.offset, sizeof value);
+    return value;
+}
 
 // A length, a precision or a count: a negative one read from the file is taken as 0.
 std::int32_t count(const DatasetRow* row, int column) {
-    const std::int32_t value = ds_row_get_int(row, column);
+    const std::int32_t value = number(row, column);
     return value < 0 ? 0 : value;
 }
 
+// The cell's text cut at the field's width, as ds_row_get_text gives it.
 template <std::size_t N>
 void text(const DatasetRow* row, int column, char (&field)[N]) {
-    ds_row_get_text(row, column, field, static_cast<int>(N - 1));
+    const DatasetColumn& col = column_of(row, column);
+    if (col.type != CT_TEXT) {
+        ds_row_get_text(row, column, field, static_cast<int>(N - 1));
+        return;
+    }
+    const auto limit = std::min({static_cast<std::size_t>(col.size), static_cast<std::size_t>(col.width), N - 1});
+    const auto* cell = reinterpret_cast<const char*>(ds_row_values(row) + col.offset);
+    const std::size_t n = strnlen(cell, limit);
+    std::memcpy(field, cell, n);
+    field[n] = '\0';
 }
 
 // The cell's text handle, now the caller's: the cell is cleared, so that the row's leftover
