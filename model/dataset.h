@@ -189,6 +189,8 @@ void ds_row_free(DatasetRow* row);
 // Frees every blob value of the row (global blocks; pictures through wmf_free); the cells keep
 // their handles, the caller frees or clears the row next.
 void ds_row_free_values(DatasetRow* row);
+// The same for one cell: frees its value when the column is a blob column (the handle stays).
+void ds_row_free_value(DatasetRow* row, int column);
 
 // ---- Cells ----
 

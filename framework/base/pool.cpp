@@ -43,8 +43,9 @@ void index_chunk(PoolChunk* chunk) {
 // The two chunks found last: look-ups while a file is read mostly hit the chunk of the look-up
 // before, or of the one before that when two kinds of record are looked up in turns.
 std::array<PoolChunk*, 2> g_last_chunks{};
-// The chunks last found to belong to a registered pool (they do for as long as they exist).
-std::array<const PoolChunk*, 2> g_last_registered{};
+// The pools last found registered (they are until they are deleted): a look-up that meets another
+// chunk of the same pool needs no walk over the list of pools.
+std::array<const BlockPool*, 2> g_last_registered{};
 
 // ---- Program-wide ChunkArray cursor stack ----
 std::array<std::int32_t, CHUNKARR_CURSOR_STACK_SIZE> g_chunk_cursors{};
@@ -82,7 +83,8 @@ bool block_index(const PoolChunk* chunk, const void* p, std::uint32_t* out_index
     if (q < base) return false;
     const std::uintptr_t offset = q - base;
     const auto size = static_cast<std::uintptr_t>(entries.elem_size);
-    if (offset % size != 0 || offset / size >= static_cast<std::uintptr_t>(entries.count)) return false;
+    // The range first: most chunks asked about do not hold p, and need no division then.
+    if (offset >= size * static_cast<std::uintptr_t>(entries.count) || offset % size != 0) return false;
     *out_index = static_cast<std::uint32_t>(offset / size);
     return true;
 }
@@ -91,9 +93,6 @@ std::uintptr_t chunk_start(const PoolChunk* chunk) { return reinterpret_cast<std
 
 void forget_chunk(const PoolChunk* chunk) {
     for (PoolChunk*& last : g_last_chunks) {
-        if (last == chunk) last = nullptr;
-    }
-    for (const PoolChunk*& last : g_last_registered) {
         if (last == chunk) last = nullptr;
     }
     if (!chunk->entries.data) return;
@@ -118,6 +117,9 @@ PoolChunk* chunk_holding(const void* p, std::uint32_t* out_index) {
 
 // Frees the chunks and the record of a pool, leaving the handle table and the pool list alone.
 void free_pool_storage(BlockPool* pool) {
+    for (const BlockPool*& last : g_last_registered) {
+        if (last == pool) last = nullptr;
+    }
     for (int i = 0; i < list_count(&pool->chunks); ++i) {
         PoolChunk* chunk = chunk_at(pool, i);
         forget_chunk(chunk);
@@ -283,10 +285,11 @@ int pool_is_live(const void* p) {
     const PoolChunk* chunk = chunk_holding(p, &index);
     if (!chunk || in_use_word(entry_at(chunk, index)) != 1) return 0;
     // Only the registered pools count.
-    if (chunk == g_last_registered[0] || chunk == g_last_registered[1]) return 1;
-    if (plist_index_of(&g_pools, chunk->pool) < 0) return 0;
+    const BlockPool* pool = chunk->pool;
+    if (pool == g_last_registered[0] || pool == g_last_registered[1]) return 1;
+    if (plist_index_of(&g_pools, pool) < 0) return 0;
     g_last_registered[1] = g_last_registered[0];
-    g_last_registered[0] = chunk;
+    g_last_registered[0] = pool;
     return 1;
 }
 
