@@ -57,11 +57,12 @@ constexpr StoreType kStoreTypes[] = {
 bool g_keep_texts = true;
 
 // The object of the class kept under the own id: the first one kept, as a walk of the object list
-// in read order would find it. Every object kept is in the object-id map; none is freed while the
-// file is read.
+// in read order would find it. Every object kept is in the object-id map, and while the model
+// tables are read the map holds nothing else (the maps are opened for this read, the attribute
+// definitions come later) and none is freed: no entry needs a liveness check.
 template <typename Record>
 Record* linked(std::int32_t id, std::int32_t class_id) {
-    return static_cast<Record*>(idmap_get_id_of_class(id, class_id));
+    return static_cast<Record*>(idmap_get_kept_id_of_class(id, class_id));
 }
 
 // The id maps open for one read, whichever way it ends.
@@ -111,8 +112,13 @@ void text(const DatasetRow* row, int column, char (&field)[N]) {
 // The cell's text handle, now the caller's: the cell is cleared, so that the row's leftover
 // values (those of columns the table does not have) can be freed after each row.
 HGLOBAL take_text(DatasetRow* row, int column) {
-    const HGLOBAL handle = ds_row_get_handle(row, column);
-    if (handle != 0) ds_row_set_int(row, column, 0);
+    const DatasetColumn& col = column_of(row, column);
+    if (!ct_is_blob(col.type)) return 0;
+    static_assert(sizeof(HGLOBAL) == 4, "a blob cell holds a 32-bit handle");
+    std::uint8_t* cell = ds_row_values(row) + col.offset;
+    HGLOBAL handle = 0;
+    std::memcpy(&handle, cell, sizeof handle);
+    if (handle != 0) std::memset(cell, 0, sizeof handle);
     return handle;
 }
 
