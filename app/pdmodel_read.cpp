@@ -76,17 +76,12 @@ public:
 
 // ---- Cells ----
 
-// Every cell of every row passes through these: the number and text columns of the layouts are
-// read straight from the row's values, other types through the Dataset's conversions.
+// Every cell of every row passes through these: the text and blob columns of the layouts are read
+// straight from the row's values (numbers are, by ds_row_get_int), other types through the
+// Dataset's conversions.
 const DatasetColumn& column_of(const DatasetRow* row, int column) { return ds_columns(row->dataset)[column]; }
 
-std::int32_t number(const DatasetRow* row, int column) {
-    const DatasetColumn& col = column_of(row, column);
-    if (col.type != CT_INT && col.type != CT_LONG) return ds_row_get_int(row, column);
-    std::int32_t value = 0;
-    std::memcpy(&value, ds_row_values(row) + col.offset, sizeof value);
-    return value;
-}
+std::int32_t number(const DatasetRow* row, int column) { return ds_row_get_int(row, column); }
 
 // A length, a precision or a count: a negative one read from the file is taken as 0.
 std::int32_t count(const DatasetRow* row, int column) {

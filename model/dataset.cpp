@@ -564,7 +564,7 @@ int ds_cell_set_text(Dataset* ds, int row, int column, const char* text) {
     return ds_row_set_text(r, column, text);
 }
 
-std::int32_t ds_row_get_int(const DatasetRow* row, int column) {
+std::int32_t ds_row_get_int_converted(const DatasetRow* row, int column) {
     const DatasetColumn* col = row_column(row, column);
     if (col == nullptr) return 0;
     const std::uint8_t* p = ds_row_values(row) + col->offset;
