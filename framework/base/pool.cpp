@@ -60,8 +60,10 @@ constexpr int round_up(int n, int to) { return (n + to - 1) / to * to; }
 // block aligned as well.
 constexpr int entry_size(int block_size) { return POOL_ENTRY_HEADER + round_up(block_size, POOL_ENTRY_HEADER); }
 
+// The entry at an index below the chunk's count (every caller has checked it): every block taken,
+// given back or looked up passes through here, so it is plain address arithmetic.
 char* entry_at(const PoolChunk* chunk, std::uint32_t index) {
-    return static_cast<char*>(list_at(&chunk->entries, static_cast<int>(index)));
+    return static_cast<char*>(chunk->entries.data) + static_cast<std::size_t>(index) * chunk->entries.elem_size;
 }
 
 std::uint32_t in_use_word(const char* entry) {
@@ -353,7 +355,7 @@ int pool_free_chunk(PoolChunk* chunk) {
 }
 
 void* pool_chunk_take(PoolChunk* chunk, std::uint32_t* out_index) {
-    if (!chunk) return nullptr;
+    if (!chunk || !chunk->entries.data) return nullptr;
     const auto count = static_cast<std::uint32_t>(list_count(&chunk->entries));
     for (std::uint32_t i = chunk->search_index; i < count; ++i) {
         char* entry = entry_at(chunk, i);
