@@ -219,12 +219,12 @@ int ds_cell_set_text(Dataset* ds, int row, int column, const char* text);
 
 // Convenience readers of one cell (0 when the cell cannot be read).
 std::int32_t ds_row_get_int_converted(const DatasetRow* row, int column);
-// Readers of large tables take every number of every row through it: a 32-bit cell is read in
-// place, any other through ds_row_get_int_converted.
+// Readers of large tables take every number of every row through it: a 32-bit cell (a number or
+// a blob handle) is read in place, any other through ds_row_get_int_converted.
 inline std::int32_t ds_row_get_int(const DatasetRow* row, int column) {
     if (row != nullptr && row->dataset != nullptr && column >= 0 && column < row->dataset->columns.count) {
         const DatasetColumn& col = ds_columns(row->dataset)[column];
-        if ((col.type == CT_INT || col.type == CT_LONG) && col.offset >= 0 && col.size == 4 &&
+        if ((col.type == CT_INT || col.type == CT_LONG || ct_is_blob(col.type)) && col.offset >= 0 && col.size == 4 &&
             col.offset + 4 <= row->length) {
             std::int32_t value;
             std::memcpy(&value, ds_row_values(row) + col.offset, sizeof value);

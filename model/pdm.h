@@ -84,7 +84,7 @@ struct PdmTableReader {
         declared = pdm_read_field_decls(file, name, ds.get());
         row.reset(ds_row_new(ds.get()));
         ok = row != nullptr;
-        // The blob columns, found once: the leftovers are freed for every row.
+        // The blob columns, found once: the leftovers are looked for in every row.
         for (int c = 0; c < ds_column_count(ds.get()); ++c) {
             if (ct_is_blob(ds_column(ds.get(), c)->type)) blobs_.push_back(c);
         }
@@ -102,8 +102,11 @@ struct PdmTableReader {
     }
 
 private:
+    // A reader that takes its blob values leaves their cells 0: those need no call.
     void free_leftovers() {
-        for (int c : blobs_) ds_row_free_value(row.get(), c);
+        for (int c : blobs_) {
+            if (ds_row_get_int(row.get(), c) != 0) ds_row_free_value(row.get(), c);
+        }
     }
 
     bool frees_leftovers_ = false;
