@@ -137,15 +137,14 @@ PdmObject* pdmodel_alloc_object(std::int32_t class_id) {
         if (cls->pool == nullptr) return nullptr;
     }
     PoolHandle handle = 0;
-    void* block = pool_alloc(cls->pool, &handle);
+    // Zero-filled: a record taken again from a chunk in use is cleared of its previous bytes.
+    void* block = pool_alloc_zeroed(cls->pool, &handle);
     if (block == nullptr) return nullptr;
     if (handle == 0) {
         // Without a handle the record could never be given back.
         pool_release(cls->pool, block);
         return nullptr;
     }
-    // A block taken again from a chunk in use keeps its previous bytes.
-    std::memset(block, 0, static_cast<size_t>(cls->record_size));
     auto* object = static_cast<PdmObject*>(block);
     object->pool_handle = handle;
     object->class_id = class_id;

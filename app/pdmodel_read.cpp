@@ -16,6 +16,7 @@
 // before it. A row flagged deleted, or whose required link is not found, is dropped, and with it
 // whatever refers to it further down the chain (column -> column couple -> reference couple,
 // index -> index column). Dropped rows are not reported.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -56,11 +57,12 @@ constexpr StoreType kStoreTypes[] = {
 bool g_keep_texts = true;
 
 // The object of the class kept under the own id: the first one kept, as a walk of the object list
-// in read order would find it. Every object kept is in the object-id map; none is freed while the
-// file is read.
+// in read order would find it. Every object kept is in the object-id map, and while the model
+// tables are read the map holds nothing else (the maps are opened for this read, the attribute
+// definitions come later) and none is freed: no entry needs a liveness check.
 template <typename Record>
 Record* linked(std::int32_t id, std::int32_t class_id) {
-    return static_cast<Record*>(idmap_get_id_of_class(id, class_id));
+    return static_cast<Record*>(idmap_get_kept_id_of_class(id, class_id));
 }
 
 // The id maps open for one read, whichever way it ends.
@@ -74,24 +76,44 @@ public:
 
 // ---- Cells ----
 
+// Every cell of every row passes through these: the text and blob columns of the layouts are read
+// straight from the row's values (numbers are, by ds_row_get_int), other types through the
+// Dataset's conversions.
+const DatasetColumn& column_of(const DatasetRow* row, int column) { return ds_columns(row->dataset)[column]; }
+
 std::int32_t number(const DatasetRow* row, int column) { return ds_row_get_int(row, column); }
 
 // A length, a precision or a count: a negative one read from the file is taken as 0.
 std::int32_t count(const DatasetRow* row, int column) {
-    const std::int32_t value = ds_row_get_int(row, column);
+    const std::int32_t value = number(row, column);
     return value < 0 ? 0 : value;
 }
 
+// The cell's text cut at the field's width, as ds_row_get_text gives it.
 template <std::size_t N>
 void text(const DatasetRow* row, int column, char (&field)[N]) {
-    ds_row_get_text(row, column, field, static_cast<int>(N - 1));
+    const DatasetColumn& col = column_of(row, column);
+    if (col.type != CT_TEXT) {
+        ds_row_get_text(row, column, field, static_cast<int>(N - 1));
+        return;
+    }
+    const auto limit = std::min({static_cast<std::size_t>(col.size), static_cast<std::size_t>(col.width), N - 1});
+    const auto* cell = reinterpret_cast<const char*>(ds_row_values(row) + col.offset);
+    const std::size_t n = strnlen(cell, limit);
+    std::memcpy(field, cell, n);
+    field[n] = '\0';
 }
 
 // The cell's text handle, now the caller's: the cell is cleared, so that the row's leftover
 // values (those of columns the table does not have) can be freed after each row.
 HGLOBAL take_text(DatasetRow* row, int column) {
-    const HGLOBAL handle = ds_row_get_handle(row, column);
-    if (handle != 0) ds_row_set_int(row, column, 0);
+    const DatasetColumn& col = column_of(row, column);
+    if (!ct_is_blob(col.type)) return 0;
+    static_assert(sizeof(HGLOBAL) == 4, "a blob cell holds a 32-bit handle");
+    std::uint8_t* cell = ds_row_values(row) + col.offset;
+    HGLOBAL handle = 0;
+    std::memcpy(&handle, cell, sizeof handle);
+    if (handle != 0) std::memset(cell, 0, sizeof handle);
     return handle;
 }
 
@@ -350,7 +372,8 @@ int read_objects(Stream* file, const ObjectTable& table) {
             answer = 0;
             break;
         }
-        idmap_put_oid(object->oid, object);
+        // Only the object-id map: the links and the attribute values find objects by their own
+        // id, and nothing read with the model looks an object up by its OID.
         idmap_put_id(object->object_id, object);
     }
     return answer;

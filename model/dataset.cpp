@@ -406,21 +406,23 @@ int ds_current(const Dataset* ds) { return ds == nullptr ? 0 : ds->current_row; 
 
 void ds_row_free(DatasetRow* row) { bulk_free(row); }
 
+void ds_row_free_value(DatasetRow* row, int column) {
+    if (row == nullptr || row->dataset == nullptr || column < 0 || column >= ds_column_count(row->dataset)) return;
+    const DatasetColumn& col = ds_columns(row->dataset)[column];
+    if (!ct_is_blob(col.type) || col.offset < 0 || col.offset + 4 > row->length) return;
+    HGLOBAL h = static_cast<HGLOBAL>(read_i32(ds_row_values(row) + col.offset));
+    if (h == 0) return;
+    if (ct_kind(col.type) == CT_PIC) {
+        wmf_free(h);
+    } else {
+        gmem_free(h);
+    }
+}
+
 void ds_row_free_values(DatasetRow* row) {
     if (row == nullptr || row->dataset == nullptr) return;
-    const DatasetColumn* cols = ds_columns(row->dataset);
     const int count = ds_column_count(row->dataset);
-    for (int i = 0; i < count; ++i) {
-        const DatasetColumn& col = cols[i];
-        if (!ct_is_blob(col.type) || col.offset < 0 || col.offset + 4 > row->length) continue;
-        HGLOBAL h = static_cast<HGLOBAL>(read_i32(ds_row_values(row) + col.offset));
-        if (h == 0) continue;
-        if (ct_kind(col.type) == CT_PIC) {
-            wmf_free(h);
-        } else {
-            gmem_free(h);
-        }
-    }
+    for (int i = 0; i < count; ++i) ds_row_free_value(row, i);
 }
 
 // ---- Cells ----
@@ -562,7 +564,7 @@ int ds_cell_set_text(Dataset* ds, int row, int column, const char* text) {
     return ds_row_set_text(r, column, text);
 }
 
-std::int32_t ds_row_get_int(const DatasetRow* row, int column) {
+std::int32_t ds_row_get_int_converted(const DatasetRow* row, int column) {
     const DatasetColumn* col = row_column(row, column);
     if (col == nullptr) return 0;
     const std::uint8_t* p = ds_row_values(row) + col->offset;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -189,6 +190,8 @@ void ds_row_free(DatasetRow* row);
 // Frees every blob value of the row (global blocks; pictures through wmf_free); the cells keep
 // their handles, the caller frees or clears the row next.
 void ds_row_free_values(DatasetRow* row);
+// The same for one cell: frees its value when the column is a blob column (the handle stays).
+void ds_row_free_value(DatasetRow* row, int column);
 
 // ---- Cells ----
 
@@ -215,7 +218,21 @@ int ds_cell_text(const Dataset* ds, int row, int column, char* out, int max);
 int ds_cell_set_text(Dataset* ds, int row, int column, const char* text);
 
 // Convenience readers of one cell (0 when the cell cannot be read).
-std::int32_t ds_row_get_int(const DatasetRow* row, int column);
+std::int32_t ds_row_get_int_converted(const DatasetRow* row, int column);
+// Readers of large tables take every number of every row through it: a 32-bit cell (a number or
+// a blob handle) is read in place, any other through ds_row_get_int_converted.
+inline std::int32_t ds_row_get_int(const DatasetRow* row, int column) {
+    if (row != nullptr && row->dataset != nullptr && column >= 0 && column < row->dataset->columns.count) {
+        const DatasetColumn& col = ds_columns(row->dataset)[column];
+        if ((col.type == CT_INT || col.type == CT_LONG || ct_is_blob(col.type)) && col.offset >= 0 && col.size == 4 &&
+            col.offset + 4 <= row->length) {
+            std::int32_t value;
+            std::memcpy(&value, ds_row_values(row) + col.offset, sizeof value);
+            return value;
+        }
+    }
+    return ds_row_get_int_converted(row, column);
+}
 std::int16_t ds_row_get_short(const DatasetRow* row, int column);
 float ds_row_get_real(const DatasetRow* row, int column);
 HGLOBAL ds_row_get_handle(const DatasetRow* row, int column);

@@ -181,6 +181,12 @@ ModelObject* idmap_get_id_of_class(std::int32_t key, std::int32_t class_id) {
     }));
 }
 
+ModelObject* idmap_get_kept_id_of_class(std::int32_t key, std::int32_t class_id) {
+    return static_cast<ModelObject*>(find_entry(g_id_map.get(), key, [&](void* r) {
+        return static_cast<const ModelObject*>(r)->class_id == class_id;
+    }));
+}
+
 void* idmap_get_symbol(std::int32_t key) {
     // The first entry decides: null when that symbol was freed.
     void* symbol = find_entry(g_symbol_map.get(), key, [](void*) { return true; });

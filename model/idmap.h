@@ -56,6 +56,10 @@ void* idmap_get_id_of(std::int32_t key, IdKind kind);
 // asked for. Own ids are unique only within a class: a table and a column may share one, and each
 // must be found for its own class.
 ModelObject* idmap_get_id_of_class(std::int32_t key, std::int32_t class_id);
+// idmap_get_id_of_class for a reader that has entered nothing but model objects that it keeps
+// alive until the maps are closed (the generators' loader while it reads the model tables): every
+// entry is live and an object, so only the class of each is looked at.
+ModelObject* idmap_get_kept_id_of_class(std::int32_t key, std::int32_t class_id);
 // The symbol entered first under the key, provided it is still a live pool block.
 void* idmap_get_symbol(std::int32_t key);
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/dataset.h"
 
@@ -83,19 +84,31 @@ struct PdmTableReader {
         declared = pdm_read_field_decls(file, name, ds.get());
         row.reset(ds_row_new(ds.get()));
         ok = row != nullptr;
+        // The blob columns, found once: the leftovers are looked for in every row.
+        for (int c = 0; c < ds_column_count(ds.get()); ++c) {
+            if (ct_is_blob(ds_column(ds.get(), c)->type)) blobs_.push_back(c);
+        }
     }
     ~PdmTableReader() {
-        if (frees_leftovers_) ds_row_free_values(row.get());
+        if (frees_leftovers_) free_leftovers();
     }
     PdmTableReader(const PdmTableReader&) = delete;
     PdmTableReader& operator=(const PdmTableReader&) = delete;
 
     int next(Stream* file, const char* name) {
         frees_leftovers_ = true;
-        ds_row_free_values(row.get());
+        free_leftovers();
         return pdm_read_row(file, name, row.get());
     }
 
 private:
+    // A reader that takes its blob values leaves their cells 0: those need no call.
+    void free_leftovers() {
+        for (int c : blobs_) {
+            if (ds_row_get_int(row.get(), c) != 0) ds_row_free_value(row.get(), c);
+        }
+    }
+
     bool frees_leftovers_ = false;
+    std::vector<int> blobs_;
 };

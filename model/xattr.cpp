@@ -1,7 +1,6 @@
 // The extended-attribute store: object types, constants, definitions and values.
 #include "model/xattr.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,14 +27,13 @@ Record* take_block(BlockPool*& pool, int pool_id, int per_chunk) {
     if (pool == nullptr) pool = pool_get(pool_id, sizeof(Record), per_chunk);
     if (pool == nullptr) return nullptr;
     PoolHandle handle = 0;
-    void* block = pool_alloc(pool, &handle);
+    // Zero-filled: a block taken again is cleared of the bytes of its previous use.
+    void* block = pool_alloc_zeroed(pool, &handle);
     if (block == nullptr) return nullptr;
     if (handle == 0) {
         pool_release(pool, block);
         return nullptr;
     }
-    // A block taken again keeps the bytes of its previous use.
-    std::memset(block, 0, sizeof(Record));
     auto* record = static_cast<Record*>(block);
     record->handle = handle;
     return record;
@@ -85,8 +83,9 @@ int delete_record(List* list, Record* record, int (*free_record)(Record*)) {
     return 1;
 }
 
+// Every new value copies its definition's default: a plain copy, not a formatted one.
 void copy_text(char* field, const char* text, int max) {
-    std::snprintf(field, static_cast<size_t>(max) + 1, "%s", text != nullptr ? text : "");
+    if (str_copy_n(field, text != nullptr ? text : "", max) == max) field[max] = '\0';
 }
 
 bool same_nocase(const char* a, const char* b) { return str_compare_nocase(a, b) == 0; }

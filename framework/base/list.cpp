@@ -54,8 +54,10 @@ bool resize_storage(List* list, std::int64_t n) {
     list->heap = flag ? heap : 0;
     list->flags = flag ? (list->flags | LIST_SMALL_HEAP) : (list->flags & ~LIST_SMALL_HEAP);
     list->capacity = static_cast<std::int32_t>(n);
-    if (n > old_capacity) {
-        // A block kept in place may still hold bytes of an earlier, larger use.
+    if (n > old_capacity && flag) {
+        // A small-heap block kept in place may still hold bytes of an earlier, larger use. Global
+        // blocks (mem_alloc, mem_realloc) come zero-filled, grown parts included: clearing them
+        // again would be a second pass over every new element (a pool chunk's hundreds of records).
         std::memset(element(list, old_capacity), 0, static_cast<std::size_t>((n - old_capacity) * list->elem_size));
     }
     return true;

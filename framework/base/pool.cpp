@@ -1,12 +1,13 @@
 // Block pools, the handle table and the chunk array (see pool.h).
 #include "framework/base/pool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <map>
+#include <vector>
 
 #include "framework/base/appval.h"
 #include "framework/base/mem.h"
@@ -20,14 +21,31 @@ ChunkArray g_handles{};      // the handle table: PoolHandleEntry elements
 std::uint32_t g_free_handles = 0;
 std::uint32_t g_search_start = 0;  // every entry below it is in use
 
-// Every chunk of every pool by the address of its first entry, so that finding the chunk that
-// holds an address is one ordered look-up instead of a walk over all pools and their chunks.
-std::map<std::uintptr_t, PoolChunk*> g_chunks_by_address;
+// Every chunk of every pool by the address of its first entry, in address order, so that finding
+// the chunk that holds an address is one binary search instead of a walk over all pools and their
+// chunks. A flat array: chunks are added and removed far less often than addresses are looked up
+// (every link resolved while a file is read), and a search over it stays in a few cache lines.
+struct ChunkByAddress {
+    std::uintptr_t start;
+    PoolChunk* chunk;
+};
+std::vector<ChunkByAddress> g_chunks_by_address;
+
+std::vector<ChunkByAddress>::iterator first_after(std::uintptr_t address) {
+    return std::upper_bound(g_chunks_by_address.begin(), g_chunks_by_address.end(), address,
+                            [](std::uintptr_t a, const ChunkByAddress& c) { return a < c.start; });
+}
+
+void index_chunk(PoolChunk* chunk) {
+    const auto start = reinterpret_cast<std::uintptr_t>(chunk->entries.data);
+    g_chunks_by_address.insert(first_after(start), ChunkByAddress{start, chunk});
+}
 // The two chunks found last: look-ups while a file is read mostly hit the chunk of the look-up
 // before, or of the one before that when two kinds of record are looked up in turns.
 std::array<PoolChunk*, 2> g_last_chunks{};
-// The chunks last found to belong to a registered pool (they do for as long as they exist).
-std::array<const PoolChunk*, 2> g_last_registered{};
+// The pools last found registered (they are until they are deleted): a look-up that meets another
+// chunk of the same pool needs no walk over the list of pools.
+std::array<const BlockPool*, 2> g_last_registered{};
 
 // ---- Program-wide ChunkArray cursor stack ----
 std::array<std::int32_t, CHUNKARR_CURSOR_STACK_SIZE> g_chunk_cursors{};
@@ -42,8 +60,10 @@ constexpr int round_up(int n, int to) { return (n + to - 1) / to * to; }
 // block aligned as well.
 constexpr int entry_size(int block_size) { return POOL_ENTRY_HEADER + round_up(block_size, POOL_ENTRY_HEADER); }
 
+// The entry at an index below the chunk's count (every caller has checked it): every block taken,
+// given back or looked up passes through here, so it is plain address arithmetic.
 char* entry_at(const PoolChunk* chunk, std::uint32_t index) {
-    return static_cast<char*>(list_at(&chunk->entries, static_cast<int>(index)));
+    return static_cast<char*>(chunk->entries.data) + static_cast<std::size_t>(index) * chunk->entries.elem_size;
 }
 
 std::uint32_t in_use_word(const char* entry) {
@@ -65,7 +85,8 @@ bool block_index(const PoolChunk* chunk, const void* p, std::uint32_t* out_index
     if (q < base) return false;
     const std::uintptr_t offset = q - base;
     const auto size = static_cast<std::uintptr_t>(entries.elem_size);
-    if (offset % size != 0 || offset / size >= static_cast<std::uintptr_t>(entries.count)) return false;
+    // The range first: most chunks asked about do not hold p, and need no division then.
+    if (offset >= size * static_cast<std::uintptr_t>(entries.count) || offset % size != 0) return false;
     *out_index = static_cast<std::uint32_t>(offset / size);
     return true;
 }
@@ -76,10 +97,9 @@ void forget_chunk(const PoolChunk* chunk) {
     for (PoolChunk*& last : g_last_chunks) {
         if (last == chunk) last = nullptr;
     }
-    for (const PoolChunk*& last : g_last_registered) {
-        if (last == chunk) last = nullptr;
-    }
-    if (chunk->entries.data) g_chunks_by_address.erase(chunk_start(chunk));
+    if (!chunk->entries.data) return;
+    auto it = first_after(chunk_start(chunk));
+    if (it != g_chunks_by_address.begin() && std::prev(it)->chunk == chunk) g_chunks_by_address.erase(std::prev(it));
 }
 
 // The chunk whose entries hold p, and the index of p's block in it; null when p is not the address
@@ -88,9 +108,9 @@ PoolChunk* chunk_holding(const void* p, std::uint32_t* out_index) {
     for (PoolChunk* last : g_last_chunks) {
         if (last != nullptr && block_index(last, p, out_index)) return last;
     }
-    auto it = g_chunks_by_address.upper_bound(reinterpret_cast<std::uintptr_t>(p));
+    auto it = first_after(reinterpret_cast<std::uintptr_t>(p));
     if (it == g_chunks_by_address.begin()) return nullptr;
-    PoolChunk* chunk = std::prev(it)->second;
+    PoolChunk* chunk = std::prev(it)->chunk;
     if (!block_index(chunk, p, out_index)) return nullptr;
     g_last_chunks[1] = g_last_chunks[0];
     g_last_chunks[0] = chunk;
@@ -99,6 +119,9 @@ PoolChunk* chunk_holding(const void* p, std::uint32_t* out_index) {
 
 // Frees the chunks and the record of a pool, leaving the handle table and the pool list alone.
 void free_pool_storage(BlockPool* pool) {
+    for (const BlockPool*& last : g_last_registered) {
+        if (last == pool) last = nullptr;
+    }
     for (int i = 0; i < list_count(&pool->chunks); ++i) {
         PoolChunk* chunk = chunk_at(pool, i);
         forget_chunk(chunk);
@@ -185,7 +208,10 @@ BlockPool* pool_get(int id, int block_size, int blocks_per_chunk) {
     return pool;
 }
 
-void* pool_alloc(BlockPool* pool, PoolHandle* out_handle) {
+namespace {
+
+// pool_alloc; fresh tells whether the block was never handed out before (and so is all zeros).
+void* take_block(BlockPool* pool, PoolHandle* out_handle, bool* fresh) {
     if (out_handle) *out_handle = 0;
     if (!g_initialised || !pool) return nullptr;
     PoolChunk* chunk = nullptr;
@@ -200,9 +226,25 @@ void* pool_alloc(BlockPool* pool, PoolHandle* out_handle) {
     if (!chunk) chunk = pool_add_chunk(pool);
     if (!chunk) return nullptr;
     pool->first_open = i;
+    const std::uint32_t untouched = chunk->untouched;
     std::uint32_t index = 0;
     void* block = pool_chunk_take(chunk, &index);
+    *fresh = index >= untouched;
     if (block && out_handle) *out_handle = pool_register_handle(block, chunk, index);
+    return block;
+}
+
+}  // namespace
+
+void* pool_alloc(BlockPool* pool, PoolHandle* out_handle) {
+    bool fresh = false;
+    return take_block(pool, out_handle, &fresh);
+}
+
+void* pool_alloc_zeroed(BlockPool* pool, PoolHandle* out_handle) {
+    bool fresh = false;
+    void* block = take_block(pool, out_handle, &fresh);
+    if (block && !fresh) std::memset(block, 0, pool->block_size);
     return block;
 }
 
@@ -245,10 +287,11 @@ int pool_is_live(const void* p) {
     const PoolChunk* chunk = chunk_holding(p, &index);
     if (!chunk || in_use_word(entry_at(chunk, index)) != 1) return 0;
     // Only the registered pools count.
-    if (chunk == g_last_registered[0] || chunk == g_last_registered[1]) return 1;
-    if (plist_index_of(&g_pools, chunk->pool) < 0) return 0;
+    const BlockPool* pool = chunk->pool;
+    if (pool == g_last_registered[0] || pool == g_last_registered[1]) return 1;
+    if (plist_index_of(&g_pools, pool) < 0) return 0;
     g_last_registered[1] = g_last_registered[0];
-    g_last_registered[0] = chunk;
+    g_last_registered[0] = pool;
     return 1;
 }
 
@@ -282,6 +325,7 @@ PoolChunk* pool_add_chunk(BlockPool* pool) {
     chunk->pool = pool;
     chunk->free_blocks = pool->blocks_per_chunk;
     chunk->search_index = 0;
+    chunk->untouched = 0;
     // Every entry exists from the start, zero-filled (in use 0).
     if (!list_init(&chunk->entries, entry_size(pool->block_size), pool->blocks_per_chunk, 0) ||
         !plist_append(&pool->chunks, chunk)) {
@@ -291,7 +335,7 @@ PoolChunk* pool_add_chunk(BlockPool* pool) {
     }
     chunk->entries.count = pool->blocks_per_chunk;
     pool->free_blocks += pool->blocks_per_chunk;
-    g_chunks_by_address[chunk_start(chunk)] = chunk;
+    index_chunk(chunk);
     return chunk;
 }
 
@@ -311,7 +355,7 @@ int pool_free_chunk(PoolChunk* chunk) {
 }
 
 void* pool_chunk_take(PoolChunk* chunk, std::uint32_t* out_index) {
-    if (!chunk) return nullptr;
+    if (!chunk || !chunk->entries.data) return nullptr;
     const auto count = static_cast<std::uint32_t>(list_count(&chunk->entries));
     for (std::uint32_t i = chunk->search_index; i < count; ++i) {
         char* entry = entry_at(chunk, i);
@@ -320,6 +364,7 @@ void* pool_chunk_take(PoolChunk* chunk, std::uint32_t* out_index) {
         --chunk->free_blocks;
         if (chunk->pool) --chunk->pool->free_blocks;
         chunk->search_index = i + 1;
+        if (i >= chunk->untouched) chunk->untouched = i + 1;
         if (out_index) *out_index = i;
         return entry + POOL_ENTRY_HEADER;
     }

@@ -26,6 +26,7 @@ struct PoolChunk {
     BlockPool* pool;            // the owning pool
     std::uint32_t free_blocks;  // free blocks in this chunk
     std::uint32_t search_index; // the lowest index that may be free
+    std::uint32_t untouched;    // blocks from this index on were never handed out (still zero)
     List entries;               // blocks_per_chunk entries: in-use word, then the block
 };
 
@@ -75,6 +76,9 @@ BlockPool* pool_get(int id, int block_size, int blocks_per_chunk);
 // A block of the pool; with an out handle the block is registered and its handle stored (0 when
 // the registration failed: the block is still returned). Null on failure.
 void* pool_alloc(BlockPool* pool, PoolHandle* out_handle);
+// pool_alloc for a zero-filled block: a block never handed out before is zero already, one taken
+// again is cleared.
+void* pool_alloc_zeroed(BlockPool* pool, PoolHandle* out_handle);
 // 1 when the block was released and its handle freed; 0 for handle 0, an entry that does not exist
 // or is free, before initialisation, and while the application is closing.
 int pool_free(PoolHandle handle);

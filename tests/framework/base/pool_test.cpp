@@ -132,6 +132,25 @@ TEST_F(Pool, ReusedBlockKeepsItsPreviousBytes) {
     EXPECT_STREQ(again, "previous use");
 }
 
+// The zero-filled take clears a block used before and leaves a never-used one as the chunk gave it.
+TEST_F(Pool, ZeroedBlockIsClearedOnlyWhenUsedBefore) {
+    BlockPool* p = pool_get(3, 32, 8);
+    PoolHandle keep = 0, reuse = 0;
+    auto* kept = static_cast<char*>(pool_alloc_zeroed(p, &keep));  // keeps the chunk in use
+    auto* block = static_cast<char*>(pool_alloc_zeroed(p, &reuse));
+    std::memset(kept, 'k', 32);
+    std::memset(block, 'x', 32);
+    ASSERT_EQ(pool_free(reuse), 1);
+    auto* again = static_cast<char*>(pool_alloc_zeroed(p, &reuse));
+    ASSERT_EQ(again, block);
+    auto* fresh = static_cast<char*>(pool_alloc_zeroed(p, nullptr));
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(again[i], 0) << i;
+        EXPECT_EQ(fresh[i], 0) << i;
+        EXPECT_EQ(kept[i], 'k') << i;
+    }
+}
+
 TEST_F(Pool, NothingIsReleasedWhileClosing) {
     BlockPool* p = pool_get(4, 16, 4);
     PoolHandle h = 0;
@@ -225,6 +244,15 @@ TEST_F(Pool, DeletedPoolLeavesNoDanglingReferences) {
     EXPECT_EQ(pool_block_of(h), nullptr);
     EXPECT_EQ(pool_is_live(block), 0);
     EXPECT_EQ(pool_free(h), 0);
+    // A pool made afterwards without registering it (perhaps at the same address) has no live
+    // blocks, though the deleted pool's were found live before.
+    BlockPool* registered = pool_get(12, 16, 4);
+    void* registered_block = pool_alloc(registered, nullptr);
+    EXPECT_EQ(pool_is_live(registered_block), 1);
+    pool_delete(registered);
+    BlockPool* loose = pool_new(12, 16, 4);
+    EXPECT_EQ(pool_is_live(pool_alloc(loose, nullptr)), 0);
+    pool_delete(loose);
     // The key gives a new pool, and the freed handle number is given out again.
     BlockPool* again = pool_get(8, 16, 4);
     ASSERT_NE(again, nullptr);
