@@ -245,6 +245,10 @@ int ds_column_fill(DatasetColumn* columns, int index, const char* name, int type
 int ds_add_column(Dataset* ds, DatasetColumn* column) {
     if (ds == nullptr || column == nullptr) return 0;
     ds_column_normalize(column);
+    if (column->size < 0 || column->size > DS_RECORD_MAX - ds->record_length) {
+        msg_out_of_memory();
+        return 0;
+    }
     column->offset = ds->record_length;
     int display = 0;
     for (int i = 0; i < list_count(&ds->columns); ++i) display += ds_column(ds, i)->display_width;
@@ -449,11 +453,8 @@ int ds_row_get_text(const DatasetRow* row, int column, char* out, int max) {
     case CT_TEXT: {
         int limit = col->size < col->width ? col->size : col->width;
         if (max >= 0 && max < limit) limit = max;
-        int n = 0;
-        while (n < limit && p[n] != 0) {
-            out[n] = static_cast<char>(p[n]);
-            ++n;
-        }
+        const auto n = limit > 0 ? strnlen(reinterpret_cast<const char*>(p), static_cast<std::size_t>(limit)) : 0;
+        std::memcpy(out, p, n);
         out[n] = '\0';
         return 1;
     }

@@ -64,6 +64,10 @@ constexpr bool ct_is_blob(int type) { return type >= CT_TXT && type <= CT_BIN_16
 // ---- Records ----
 
 inline constexpr int DS_NAME_MAX = 30;
+// The longest values row of a Dataset. No table of the system comes near it; a declaration read
+// from a file that would pass it (a width such as A2147483647) is refused, since the record length
+// would overflow or every row would be a block no memory can give.
+inline constexpr std::int32_t DS_RECORD_MAX = 1 << 20;
 
 // Row flags (the bindings use further bits of the same word).
 inline constexpr std::uint16_t ROW_NEW = 1;      // added in a dialog, object not yet stored
@@ -136,7 +140,8 @@ Dataset* ds_create_layout(std::span<const DatasetColumnSpec> layout);
 // Sets up an embedded or fresh Dataset (column capacity 4 when 0). 1, 0 on memory failure.
 int ds_init(Dataset* ds, int column_capacity);
 // Normalises the descriptor in place, gives it its offsets and appends a copy. 1; 0 for bad
-// arguments or when the column list cannot grow.
+// arguments or when the column list cannot grow; 0 after the out-of-memory box when the record
+// length would pass DS_RECORD_MAX (the rows could not be had).
 int ds_add_column(Dataset* ds, DatasetColumn* column);
 // Terminates the name at 30 characters and sets size (and width when 0) by the type. 1 (0: null).
 int ds_column_normalize(DatasetColumn* column);

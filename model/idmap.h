@@ -1,8 +1,9 @@
 // Id maps: the three program-wide maps that turn the numbers of a file back into records while
 // the file is read (the OID map, the object-id map and the symbol map).
 //
-// Each map is a HashTable of 101 buckets whose payload is a record's address. Keys are 32-bit and
-// 0 is never a key; a key may be entered more than once. The maps never own their records.
+// Each map keeps the records entered under a key in the order entered, found in constant time
+// whatever the size of the file. Keys are 32-bit and 0 is never a key; a key may be entered more
+// than once. The maps never own their records.
 // Calling order: open, enter while records are created, look up while later rows are resolved,
 // close. Nothing may be looked up across a close.
 //
@@ -16,9 +17,9 @@
 
 #include <cstdint>
 
+struct ModelObject;
+
 inline constexpr std::int32_t IDMAP_DEFINITION_BASE = 22000000;
-inline constexpr int IDMAP_BUCKETS = 101;
-inline constexpr int IDMAP_GROW_STEP = 50;
 
 enum class IdKind {
     Object,      // a model object (any live pool block that is not an attribute definition)
@@ -51,6 +52,10 @@ void* idmap_get_id(std::int32_t key);
 // The same for a chosen kind of record.
 void* idmap_get_oid_of(std::int32_t key, IdKind kind);
 void* idmap_get_id_of(std::int32_t key, IdKind kind);
+// The first live model object entered under the key in the object-id map whose class is the one
+// asked for. Own ids are unique only within a class: a table and a column may share one, and each
+// must be found for its own class.
+ModelObject* idmap_get_id_of_class(std::int32_t key, std::int32_t class_id);
 // The symbol entered first under the key, provided it is still a live pool block.
 void* idmap_get_symbol(std::int32_t key);
 

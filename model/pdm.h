@@ -66,16 +66,36 @@ int ds_row_drop_if_deleted16(DatasetRow* row, int column);
 
 // One table being read: a Dataset made by make() with the file's declarations read into it (the
 // file just after the table's head line), and its work row. ok is false when either could not be
-// had.
+// had; declared is the number of declarations read (0 also at the end of the file).
+//
+// A reader that takes no blob value out of the row, or clears each cell whose value it takes,
+// reads its rows with next(): the values left in the row (those of columns the file declares and
+// the table lacks, and those of a row cut short by the end of the file) are freed before each row
+// and when the reader goes.
 struct PdmTableReader {
     DatasetPtr ds;
     DatasetRowPtr row;
+    int declared = 0;
     bool ok = false;
 
     PdmTableReader(Dataset* (*make)(), Stream* file, const char* name) : ds(make()) {
         if (!ds) return;
-        pdm_read_field_decls(file, name, ds.get());
+        declared = pdm_read_field_decls(file, name, ds.get());
         row.reset(ds_row_new(ds.get()));
         ok = row != nullptr;
     }
+    ~PdmTableReader() {
+        if (frees_leftovers_) ds_row_free_values(row.get());
+    }
+    PdmTableReader(const PdmTableReader&) = delete;
+    PdmTableReader& operator=(const PdmTableReader&) = delete;
+
+    int next(Stream* file, const char* name) {
+        frees_leftovers_ = true;
+        ds_row_free_values(row.get());
+        return pdm_read_row(file, name, row.get());
+    }
+
+private:
+    bool frees_leftovers_ = false;
 };

@@ -121,7 +121,7 @@ ExtAttrStore* xattr_store_create() {
     return store;
 }
 
-void xattr_store_set_owner(ExtAttrStore* store, Model* owner, const char* code) {
+void xattr_store_set_owner(ExtAttrStore* store, ModelObject* owner, const char* code) {
     if (store == nullptr) return;
     store->owner = owner;
     if (code != nullptr) copy_text(store->code, code, XA_CODE_MAX);
@@ -390,7 +390,7 @@ ExtAttrValue* xattr_value_new(ExtAttrStore* store, ExtAttrDefinition* definition
     v->object = object;
     copy_text(v->value, definition->default_value, XA_TEXT_MAX);
     v->state = XATTR_NEW;
-    if (!plist_append(&definition->values, v)) {
+    if (!plist_append_doubling(&definition->values, v)) {
         xattr_value_free(v);
         return nullptr;
     }

@@ -16,7 +16,6 @@
 
 #include "framework/base/list.h"
 
-struct Model;
 struct ModelObject;
 
 inline constexpr int XA_CODE_MAX = 3;
@@ -77,7 +76,7 @@ struct ExtAttrValue {
 
 struct ExtAttrStore {
     char code[XA_CODE_MAX + 1];  // "Pdm" for a store read from a model file
-    Model* owner;
+    ModelObject* owner;  // the head of the model that owns the store (a dictionary or a PDM model)
     List types;        // ExtAttrObjectType by value (grow step 4)
     List constants;    // pointer list (grow step 20)
     List definitions;  // pointer list (grow step 40)
@@ -87,7 +86,7 @@ struct ExtAttrStore {
 
 ExtAttrStore* xattr_store_create();
 int xattr_store_init(ExtAttrStore* store);
-void xattr_store_set_owner(ExtAttrStore* store, Model* owner, const char* code);
+void xattr_store_set_owner(ExtAttrStore* store, ModelObject* owner, const char* code);
 int xattr_store_clear(ExtAttrStore* store);
 void xattr_types_clear(ExtAttrStore* store);
 int xattr_store_destroy(ExtAttrStore* store);

@@ -44,7 +44,8 @@ ExtAttrDefinition* definition_of(std::int32_t file_id) {
     return static_cast<ExtAttrDefinition*>(idmap_get_oid_of(def_key(file_id), IdKind::Definition));
 }
 
-ModelObject* object_of(std::int32_t own_id) { return static_cast<ModelObject*>(idmap_get_id(own_id)); }
+// The value's object: the first live object of the definition's class entered under its own id.
+ModelObject* object_of(std::int32_t own_id, std::int32_t class_id) { return idmap_get_id_of_class(own_id, class_id); }
 
 void text_of(const DatasetRow* row, int column, char* out, int max) { ds_row_get_text(row, column, out, max); }
 
@@ -149,7 +150,7 @@ int xattr_read_constants(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
     PdmTableReader t(xattr_cnst_dataset, file, "KUVCNST");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVCNST", row)) {
+    while (t.next(file, "KUVCNST")) {
         if (skip_deleted_new(row)) continue;
         ExtAttrConstant* c = xattr_const_new(store);
         if (c == nullptr) return 0;
@@ -167,7 +168,7 @@ int xattr_read_definitions(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
     PdmTableReader t(xattr_exat_dataset, file, "KUVEXAT");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVEXAT", row)) {
+    while (t.next(file, "KUVEXAT")) {
         if (skip_deleted_new(row)) continue;
         const std::int32_t class_id = ds_row_get_int(row, keClass);
         if (xattr_type_find(store, class_id) == nullptr) continue;
@@ -190,17 +191,26 @@ int xattr_read_values(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
     PdmTableReader t(xattr_exav_dataset, file, "KUVEXAV");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVEXAV", row)) {
+    // Values follow each other by definition: the one found for the row before is taken again
+    // (no definition comes or goes while the values are read).
+    bool found_before = false;
+    std::int32_t id_before = 0;
+    ExtAttrDefinition* d = nullptr;
+    while (t.next(file, "KUVEXAV")) {
         if (skip_deleted_new(row)) continue;
-        ExtAttrDefinition* d = definition_of(ds_row_get_int(row, kvDef));
+        if (const std::int32_t def_id = ds_row_get_int(row, kvDef); !found_before || def_id != id_before) {
+            d = definition_of(def_id);
+            id_before = def_id;
+            found_before = true;
+        }
         if (d == nullptr) continue;
         ModelObject* object = nullptr;
         if (store->owner != nullptr && d->class_id == store->owner->class_id) {
             object = store->owner;
         } else {
-            object = object_of(ds_row_get_int(row, kvObject));
+            object = object_of(ds_row_get_int(row, kvObject), d->class_id);
         }
-        if (object == nullptr || object->class_id != d->class_id) continue;
+        if (object == nullptr) continue;
         ExtAttrValue* v = xattr_value_new(store, d, object);
         if (v == nullptr) return 0;
         v->state = static_cast<std::uint32_t>(ds_row_get_int(row, kvState));
@@ -284,7 +294,7 @@ int xattr_import_constants(HWND owner, Stream* file, ExtAttrStore* store, int co
     PdmTableReader t(xattr_cnst_dataset, file, "KUVCNST");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVCNST", row)) {
+    while (t.next(file, "KUVCNST")) {
         if (ds_row_drop_if_deleted16(row, 0)) continue;
         char name[XA_NAME_MAX + 1];
         char type[XA_TYPE_MAX + 1];
@@ -317,7 +327,7 @@ int xattr_import_definitions(HWND owner, Stream* file, ExtAttrStore* store, int 
     PdmTableReader t(xattr_exat_dataset, file, "KUVEXAT");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVEXAT", row)) {
+    while (t.next(file, "KUVEXAT")) {
         if (ds_row_drop_if_deleted16(row, 0)) continue;
         const std::int32_t class_id = ds_row_get_int(row, keClass);
         if (xattr_type_find(store, class_id) == nullptr) continue;
@@ -364,11 +374,12 @@ int xattr_import_values(HWND /*owner*/, Stream* file, ExtAttrStore* store, int /
     PdmTableReader t(xattr_exav_dataset, file, "KUVEXAV");
     if (!t.ok) return 0;
     DatasetRow* row = t.row.get();
-    while (pdm_read_row(file, "KUVEXAV", row)) {
+    while (t.next(file, "KUVEXAV")) {
         if (ds_row_drop_if_deleted16(row, 0)) continue;
         ExtAttrDefinition* d = definition_of(ds_row_get_int(row, kvDef));
-        ModelObject* object = object_of(ds_row_get_int(row, kvObject));
-        if (d == nullptr || object == nullptr || object->class_id != d->class_id) continue;
+        if (d == nullptr) continue;
+        ModelObject* object = object_of(ds_row_get_int(row, kvObject), d->class_id);
+        if (object == nullptr) continue;
         ExtAttrValue* v = xattr_value_find(d, object);
         if (v != nullptr && !overwrite) continue;
         if (v == nullptr) {

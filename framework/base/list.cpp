@@ -286,6 +286,12 @@ int list_pop_cursor(List* list) {
 
 // ---- Pointer lists ----
 
+int plist_append_doubling(List* list, void* p) {
+    if (!is_pointer_list(list)) return 0;
+    if (list->count >= list->capacity && list->count > 0 && list->count < (1 << 29)) list_reserve(list, list->count * 2);
+    return plist_append(list, p);
+}
+
 int plist_append(List* list, void* p) {
     if (!is_pointer_list(list)) return 0;
     // With room for one more the pointer goes straight in (it is a copy: never inside the storage).

@@ -110,6 +110,9 @@ int list_pop_cursor(List* list);
 // ---- Pointer lists (element = the pointer itself) ----
 
 int plist_append(List* list, void* p);
+// plist_append, having first doubled the capacity of a full List (at least by its grow step): a
+// List filled entry by entry to hundreds of thousands of entries grows in linear time.
+int plist_append_doubling(List* list, void* p);
 int plist_insert_at(List* list, int index, void* p);
 void* plist_at(const List* list, int index);
 void* plist_current(const List* list);

@@ -12,6 +12,8 @@
 // (or 0 for a handle); the program goes on.
 #pragma once
 
+#include <memory>
+
 #include "platform/types.h"
 
 // A new zero-filled block, or null after the out-of-memory box.
@@ -41,3 +43,10 @@ HGLOBAL gmem_realloc(HGLOBAL h, DWORD size);
 // The out-of-memory box: stop beep (always), then the system-modal box "Can't allocate enough
 // memory !!!" captioned "Fatal Error" with the stop icon, owned by the focus window.
 void msg_out_of_memory();
+
+// Owner of a memory block (mem_alloc, or a text such as res_load_string gives), freed when it goes.
+struct MemDeleter {
+    void operator()(void* p) const { mem_free(p); }
+};
+template <typename T = char>
+using MemPtr = std::unique_ptr<T, MemDeleter>;

@@ -23,6 +23,11 @@ std::uint32_t g_search_start = 0;  // every entry below it is in use
 // Every chunk of every pool by the address of its first entry, so that finding the chunk that
 // holds an address is one ordered look-up instead of a walk over all pools and their chunks.
 std::map<std::uintptr_t, PoolChunk*> g_chunks_by_address;
+// The two chunks found last: look-ups while a file is read mostly hit the chunk of the look-up
+// before, or of the one before that when two kinds of record are looked up in turns.
+std::array<PoolChunk*, 2> g_last_chunks{};
+// The chunks last found to belong to a registered pool (they do for as long as they exist).
+std::array<const PoolChunk*, 2> g_last_registered{};
 
 // ---- Program-wide ChunkArray cursor stack ----
 std::array<std::int32_t, CHUNKARR_CURSOR_STACK_SIZE> g_chunk_cursors{};
@@ -68,16 +73,28 @@ bool block_index(const PoolChunk* chunk, const void* p, std::uint32_t* out_index
 std::uintptr_t chunk_start(const PoolChunk* chunk) { return reinterpret_cast<std::uintptr_t>(chunk->entries.data); }
 
 void forget_chunk(const PoolChunk* chunk) {
+    for (PoolChunk*& last : g_last_chunks) {
+        if (last == chunk) last = nullptr;
+    }
+    for (const PoolChunk*& last : g_last_registered) {
+        if (last == chunk) last = nullptr;
+    }
     if (chunk->entries.data) g_chunks_by_address.erase(chunk_start(chunk));
 }
 
 // The chunk whose entries hold p, and the index of p's block in it; null when p is not the address
 // of a block of any chunk (nothing at p is read).
 PoolChunk* chunk_holding(const void* p, std::uint32_t* out_index) {
+    for (PoolChunk* last : g_last_chunks) {
+        if (last != nullptr && block_index(last, p, out_index)) return last;
+    }
     auto it = g_chunks_by_address.upper_bound(reinterpret_cast<std::uintptr_t>(p));
     if (it == g_chunks_by_address.begin()) return nullptr;
     PoolChunk* chunk = std::prev(it)->second;
-    return block_index(chunk, p, out_index) ? chunk : nullptr;
+    if (!block_index(chunk, p, out_index)) return nullptr;
+    g_last_chunks[1] = g_last_chunks[0];
+    g_last_chunks[0] = chunk;
+    return chunk;
 }
 
 // Frees the chunks and the record of a pool, leaving the handle table and the pool list alone.
@@ -148,6 +165,7 @@ BlockPool* pool_new(int id, int block_size, int blocks_per_chunk) {
     pool->block_size = static_cast<std::uint16_t>(block_size);
     pool->blocks_per_chunk = static_cast<std::uint16_t>(blocks_per_chunk);
     pool->free_blocks = 0;
+    pool->first_open = 0;
     plist_init(&pool->chunks, 0, 0);
     return pool;
 }
@@ -171,7 +189,8 @@ void* pool_alloc(BlockPool* pool, PoolHandle* out_handle) {
     if (out_handle) *out_handle = 0;
     if (!g_initialised || !pool) return nullptr;
     PoolChunk* chunk = nullptr;
-    for (int i = 0; i < list_count(&pool->chunks); ++i) {
+    int i = pool->first_open > 0 ? pool->first_open : 0;
+    for (; i < list_count(&pool->chunks); ++i) {
         PoolChunk* candidate = chunk_at(pool, i);
         if (candidate->free_blocks > 0) {
             chunk = candidate;
@@ -180,6 +199,7 @@ void* pool_alloc(BlockPool* pool, PoolHandle* out_handle) {
     }
     if (!chunk) chunk = pool_add_chunk(pool);
     if (!chunk) return nullptr;
+    pool->first_open = i;
     std::uint32_t index = 0;
     void* block = pool_chunk_take(chunk, &index);
     if (block && out_handle) *out_handle = pool_register_handle(block, chunk, index);
@@ -225,7 +245,11 @@ int pool_is_live(const void* p) {
     const PoolChunk* chunk = chunk_holding(p, &index);
     if (!chunk || in_use_word(entry_at(chunk, index)) != 1) return 0;
     // Only the registered pools count.
-    return plist_index_of(&g_pools, chunk->pool) >= 0 ? 1 : 0;
+    if (chunk == g_last_registered[0] || chunk == g_last_registered[1]) return 1;
+    if (plist_index_of(&g_pools, chunk->pool) < 0) return 0;
+    g_last_registered[1] = g_last_registered[0];
+    g_last_registered[0] = chunk;
+    return 1;
 }
 
 int pool_delete(BlockPool* pool) {
@@ -278,6 +302,8 @@ int pool_free_chunk(PoolChunk* chunk) {
     list_clear(&chunk->entries);
     if (pool) {
         pool->free_blocks -= chunk->free_blocks;
+        const int index = plist_index_of(&pool->chunks, chunk);
+        if (index >= 0 && index < pool->first_open) --pool->first_open;
         plist_remove(&pool->chunks, chunk);
     }
     mem_free(chunk);
@@ -305,6 +331,11 @@ int pool_chunk_release(PoolChunk* chunk, std::uint32_t index) {
     char* entry = entry_at(chunk, index);
     if (in_use_word(entry) == 0) return 0;
     set_in_use_word(entry, 0);
+    if (chunk->free_blocks == 0 && chunk->pool) {
+        // A full chunk opens again: the pool's search must not start after it.
+        const int position = plist_index_of(&chunk->pool->chunks, chunk);
+        if (position >= 0 && position < chunk->pool->first_open) chunk->pool->first_open = position;
+    }
     ++chunk->free_blocks;
     if (chunk->pool) ++chunk->pool->free_blocks;
     if (index < chunk->search_index) chunk->search_index = index;

@@ -35,6 +35,8 @@ struct BlockPool {
     std::uint16_t blocks_per_chunk;
     std::uint32_t free_blocks;  // over all chunks
     List chunks;                // pointer list of PoolChunk
+    std::int32_t first_open;    // every chunk before this index is full (a pool filled block by block
+                                // would otherwise look through all its chunks for each new block)
 };
 
 // Each entry of a chunk starts with its in-use word (1 in use, 0 free) in a header of this size,

@@ -7,26 +7,19 @@
 # Usage: [BENCH_BUILD=dir] [RUNS=n] model/bench/run.sh [TABLES] [COLUMNS]     (from anywhere)
 # RUNS: how many runs of each, the best of which count (10).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
 tables="${1:-5000}"
 columns="${2:-40}"
-build="${BENCH_BUILD:-$root/build-bench}"  # BENCH_BUILD: another build directory
-mkdir -p "$build/bench"
+source "$(dirname "$0")/common.sh"
+build="$bench_build"
 
-cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DMVQLK_TESTS=OFF >/dev/null
+bench_configure
 # The reader needs the base services and the drawing library's picture fields, not the windows.
 cmake --build "$build" -j4 --target platform framework_base framework_draw resources >/dev/null
 make -C "$build" -j4 model/fast >/dev/null
-libs=("$build/model/libmodel.a")
-for lib in "$build/framework/draw/libframework_draw.a" "$build/framework/base/libframework_base.a" \
-           "$build/platform/libplatform.a" "$build/resources/libresources.a"; do
-    [ -f "$lib" ] && libs+=("$lib")
-done
-g++ -std=c++20 -O2 -I"$root" "$root/model/bench/pdm_bench.cc" -o "$build/bench/pdm_bench" \
-    -Wl,--start-group "${libs[@]}" -Wl,--end-group
+bench_compile model/bench/pdm_bench.cc pdm_bench model/libmodel.a framework/draw/libframework_draw.a \
+    framework/base/libframework_base.a platform/libplatform.a resources/libresources.a
 
-file="$build/bench/model-${tables}x${columns}.pdm"
-[ -f "$file" ] || python3 "$root/model/bench/gen_model.py" "$file" "$tables" "$columns"
+file="$(bench_model "$tables" "$columns")"
 size=$(stat -c %s "$file")
 
 # The best of several runs of each, taken in turns so that a busy moment of the machine weighs on

@@ -241,6 +241,25 @@ TEST_F(ModelPdm, LaterDeclarationOfANameWins) {
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
 }
 
+// A width no row can hold (the record length would overflow) is refused with the allocation box;
+// the table's other columns read as before.
+TEST_F(ModelPdm, HugeDeclaredWidthIsRefused) {
+    script("answer ok\n");
+    const std::string text =
+        "/BEGIN_TABLE T\nA N5\nHUGE A2147483647\nB A4\n/BEGIN_DATA T\n1\nlost\nbee\n/END_TABLE T\n";
+    ASSERT_EQ(open_table(text, {col("A", CT_INT, 5)}), 3);
+    ASSERT_EQ(ds_column_count(ds), 2);
+    EXPECT_STREQ(ds_column(ds, 1)->name, "B");
+    EXPECT_EQ(ds->record_length, 4 + 4);
+    ASSERT_EQ(log().size(), 2u);  // the beep, then the box
+    EXPECT_NE(log()[1].find("Can't allocate enough memory !!!"), std::string::npos);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(pdm_read_row(file, "T", row), 1);
+    EXPECT_EQ(cell(0), "1");
+    EXPECT_EQ(cell(1), "bee");
+    EXPECT_EQ(pdm_read_row(file, "T", row), 0);
+}
+
 TEST_F(ModelPdm, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
     const std::string text =
         "/BEGIN_TABLE T\n@ N5\nD TXT\nC A1\n/BEGIN_DATA T\n"

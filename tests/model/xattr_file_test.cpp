@@ -28,19 +28,6 @@ constexpr std::int32_t kModel = 30;
 constexpr std::int32_t kTable = 34;
 constexpr std::int32_t kColumn = 35;
 
-using Rows = std::vector<std::vector<std::string>>;
-
-// A table of the format: head, declarations, rows of values, end.
-std::string table(const char* name, const std::vector<std::string>& decls, const Rows& rows) {
-    std::string s = std::string("/BEGIN_TABLE ") + name + "\r\n";
-    for (const std::string& d : decls) s += d + "\r\n";
-    s += std::string("/BEGIN_DATA ") + name + "\r\n";
-    for (const auto& row : rows) {
-        for (const std::string& v : row) s += v + "\r\n";
-    }
-    return s + "/END_TABLE " + name + "\r\n\r\n";
-}
-
 const std::vector<std::string> kCnst = {"@ N5", "CNST N8", "MODL N8", "NAME A30", "TYPE A20", "VALE A80", "RSRV N1"};
 const std::vector<std::string> kExat = {"@ N5",     "EXAT N8",  "MODL N8", "NAME A30", "TYPE A20",
                                         "LABL A80", "VALE A80", "TOBJ N5", "RSRV N1"};
@@ -123,11 +110,11 @@ protected:
         return c;
     }
     std::string exa_file() {
-        return table("KUVCNST", kCnst, {{"0", "1", "1", "RED", "COLOR", "00FF00", "0"},
+        return pdm_table("KUVCNST", kCnst, {{"0", "1", "1", "RED", "COLOR", "00FF00", "0"},
                                         {"0", "2", "1", "BLUE", "COLOR", "0000FF", "0"}}) +
-               table("KUVEXAT", kExat, {{"0", "40", "1", "PG_LABEL", "(Text)", "Other label", "y", "35", "0"},
+               pdm_table("KUVEXAT", kExat, {{"0", "40", "1", "PG_LABEL", "(Text)", "Other label", "y", "35", "0"},
                                         {"0", "41", "1", "PG_NEW", "(Text)", "New", "n", "35", "0"}}) +
-               table("KUVEXAV", kExav, {{"0", "1", "1", "40", "imported", "101"}}) + "\x1a";
+               pdm_table("KUVEXAV", kExav, {{"0", "1", "1", "40", "imported", "101"}}) + "\x1a";
     }
 
     Model* model = nullptr;
@@ -141,19 +128,19 @@ protected:
 TEST_F(ModelXattrFile, ModelFileTablesFillTheStore) {
     const std::string big = std::to_string(IDMAP_DEFINITION_BASE + 5);
     const std::string text =
-        table("KUVSUBM", {"@ N5", "OID N8"}, {{"1", "50"}}) +
-        table("KUVCNST", kCnst, {{"0", "3", "1", "RED", "COLOR", "FF0000", "0"},
+        pdm_table("KUVSUBM", {"@ N5", "OID N8"}, {{"1", "50"}}) +
+        pdm_table("KUVCNST", kCnst, {{"0", "3", "1", "RED", "COLOR", "FF0000", "0"},
                                  {"5", "4", "1", "GONE", "COLOR", "1", "0"}}) +
-        table("KUVEXAT", kExat, {{"0", "5", "1", "PG_LABEL", "(Text)", "Label", "x", "35", "0"},
+        pdm_table("KUVEXAT", kExat, {{"0", "5", "1", "PG_LABEL", "(Text)", "Label", "x", "35", "0"},
                                  {"0", "6", "1", "PG_UNKNOWN", "(Text)", "", "", "99", "0"},
                                  {"4", "7", "1", "PG_TITLE", "(Text)", "Title", "t", "30", "0"}}) +
-        table("KUVEXAV", kExav, {{"0", "11", "1", "5", "col value", "101"},
+        pdm_table("KUVEXAV", kExav, {{"0", "11", "1", "5", "col value", "101"},
                                  {"0", "12", "1", "6", "lost", "101"},
                                  {"0", "13", "1", "7", "model title", "0"},
                                  {"0", "14", "1", "5", "wrong class", "201"},
                                  {"0", "15", "1", "8", "no definition", big},
                                  {"0", "16", "1", "5", "big id", big}}) +
-        table("KUVGRPH", {"@ N5"}, {});
+        pdm_table("KUVGRPH", {"@ N5"}, {});
     idmap_open_all();
     enter_objects();
     Stream* file = open_text("model.pdm", text);
@@ -224,7 +211,7 @@ TEST_F(ModelXattrFile, ImportWithoutOverwriteKeepsRecordsAndResolvesValues) {
 }
 
 TEST_F(ModelXattrFile, FilesWithoutConstantsAreRefused) {
-    write_file("nocnst.exa", table("KUVEXAT", kExat, {}) + "\x1a");
+    write_file("nocnst.exa", pdm_table("KUVEXAT", kExat, {}) + "\x1a");
     script("answer ok\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n");
     const HCURSOR arrow = LoadCursorA(0, IDC_ARROW);
     SetCursor(arrow);
@@ -245,7 +232,7 @@ TEST_F(ModelXattrFile, FilesWithoutConstantsAreRefused) {
 
 TEST_F(ModelXattrFile, DefinitionFileIsImportedWhenTheSettingsAskForIt) {
     write_file("defs.exa", exa_file());
-    write_file("nocnst.exa", table("KUVEXAT", kExat, {}));
+    write_file("nocnst.exa", pdm_table("KUVEXAT", kExat, {}));
     EXPECT_EQ(xattr_load_def_file(0, store, 1), 1);  // no definition file: nothing to do
     xattr_set_use_def_file("Pdm", 1);
     xattr_set_def_file("Pdm", path("defs.exa").c_str());
@@ -336,7 +323,7 @@ TEST_F(ModelXattrFile, WithoutTheDictionarysMessagesNothingIsAskedOrReplaced) {
     EXPECT_NE(xattr_const_find(store, "BLUE", "COLOR"), nullptr);  // the import went on
     EXPECT_NE(xattr_def_find(store, kColumn, "PG_NEW"), nullptr);
 
-    write_file("nocnst.exa", table("KUVEXAT", kExat, {}) + "\x1a");
+    write_file("nocnst.exa", pdm_table("KUVEXAT", kExat, {}) + "\x1a");
     script("answer ok\n");
     EXPECT_EQ(xattr_import_file(0, store, path("nocnst.exa").c_str(), 0, 0, 1), 0);
     EXPECT_TRUE(logged("String #26759 not found !"));

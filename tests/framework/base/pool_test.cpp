@@ -97,6 +97,29 @@ TEST_F(Pool, ChunksComeAndGoWithTheirBlocks) {
     for (int i = 0; i < 24; ++i) EXPECT_EQ(fresh[i], 0) << i;
 }
 
+// A block freed in a full chunk is the next one given out, wherever the chunk stands, and a chunk
+// that went is never answered as live again.
+TEST_F(Pool, FreedBlockOfAnEarlierChunkIsTakenFirst) {
+    BlockPool* p = pool_get(3, 16, 4);
+    std::vector<void*> blocks(12);
+    std::vector<PoolHandle> handles(12);
+    for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i] = pool_alloc(p, &handles[i]);
+    ASSERT_EQ(list_count(&p->chunks), 3);
+    ASSERT_EQ(pool_free(handles[5]), 1);  // second chunk
+    ASSERT_EQ(pool_free(handles[1]), 1);  // first chunk
+    EXPECT_EQ(pool_alloc(p, nullptr), blocks[1]);
+    EXPECT_EQ(pool_alloc(p, nullptr), blocks[5]);
+    EXPECT_EQ(list_count(&p->chunks), 3);
+    EXPECT_NE(pool_alloc(p, nullptr), nullptr);  // all full: a fourth chunk
+    EXPECT_EQ(list_count(&p->chunks), 4);
+
+    // The last chunk goes while it is the one looked at last.
+    EXPECT_EQ(pool_is_live(blocks[8]), 1);
+    for (std::size_t i = 8; i < 12; ++i) ASSERT_EQ(pool_free(handles[i]), 1);
+    EXPECT_EQ(pool_is_live(blocks[8]), 0);
+    EXPECT_EQ(pool_is_live(blocks[4]), 1);
+}
+
 TEST_F(Pool, ReusedBlockKeepsItsPreviousBytes) {
     BlockPool* p = pool_get(3, 32, 8);
     PoolHandle keep = 0, reuse = 0;

@@ -99,6 +99,17 @@ Stream* ModelEnv::create(const std::string& name) {
     return stream_open(0, buffer, FM_CREATE);
 }
 
+std::string pdm_table(const char* name, const std::vector<std::string>& decls,
+                      const std::vector<std::vector<std::string>>& rows) {
+    std::string s = std::string("/BEGIN_TABLE ") + name + "\r\n";
+    for (const std::string& d : decls) s += d + "\r\n";
+    s += std::string("/BEGIN_DATA ") + name + "\r\n";
+    for (const auto& row : rows) {
+        for (const std::string& v : row) s += v + "\r\n";
+    }
+    return s + "/END_TABLE " + name + "\r\n\r\n";
+}
+
 ObjectClass* register_class(int class_id, unsigned name_string, int record_size, int member) {
     if (ObjectClass* known = objclass_find(class_id)) return known;
     ObjectClass cls;

@@ -29,6 +29,10 @@ protected:
     std::string dir;
 };
 
+// A table of the PDM format: head, declarations, each row's value lines (CR LF), end.
+std::string pdm_table(const char* name, const std::vector<std::string>& decls,
+                      const std::vector<std::vector<std::string>>& rows);
+
 // String ids of the object classes that the tests register.
 inline constexpr unsigned IDS_TEST_MODEL = 29001;
 inline constexpr unsigned IDS_TEST_TABLE = 29002;

@@ -1,0 +1,222 @@
+// Helpers shared by the Progress generator's writers.
+#include "app/gen/progress/prg_common.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/genshared.h"
+#include "framework/base/mem.h"
+#include "framework/base/str.h"
+#include "framework/base/stream.h"
+#include "framework/base/tmpl.h"
+#include "model/xattr.h"
+#include "platform/kernel/memory.h"
+
+namespace prg {
+
+namespace {
+
+PdmModel* g_model = nullptr;
+
+}  // namespace
+
+int write_line(Stream* stream, const std::string& text, bool eol) {
+    // stream_write_line cuts its text; a longer line goes out in pieces, since a cut would leave
+    // a quoted string open.
+    constexpr std::size_t kPiece = STREAM_LINE_MAX;
+    std::size_t at = 0;
+    for (; text.size() - at > kPiece; at += kPiece)
+        if (!stream_write_line(text.substr(at, kPiece).c_str(), stream, true, false)) return 0;
+    return stream_write_line(text.c_str() + at, stream, true, eol);
+}
+
+namespace {
+
+// Where a text line may be cut: before a blank or tab outside a quoted string, at or before the
+// wrap width when there is one, else at the first one after it; npos when there is none.
+std::size_t wrap_point(const std::string& line) {
+    char quote = 0;
+    std::size_t best = std::string::npos;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+        } else if ((c == ' ' || c == '\t') && i > 0) {
+            if (i > static_cast<std::size_t>(STREAM_WRAP_WIDTH)) return best != std::string::npos ? best : i;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int write_wrapped(Stream* stream, std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '\\')) text.pop_back();
+    LineWriter out(stream);
+    std::size_t start = 0;
+    do {
+        const std::size_t end = std::min(text.find('\r', start), text.size());
+        std::string line;
+        for (std::size_t i = start; i < end; ++i)
+            if (text[i] != '\n') line += text[i];
+        while (line.size() > static_cast<std::size_t>(STREAM_WRAP_WIDTH)) {
+            const std::size_t cut = wrap_point(line);
+            if (cut == std::string::npos) break;
+            out(line.substr(0, cut));
+            line.erase(0, cut);
+        }
+        out(line);
+        start = end + 1;
+    } while (start < text.size());
+    return out.ok() ? 1 : 0;
+}
+
+int write_resource(Stream* stream, UINT id, bool eol) { return write_line(stream, res_expanded(id), eol); }
+
+std::string df_escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out;
+}
+
+std::string df_string(const std::string& text) { return '"' + df_escaped(text) + '"'; }
+
+std::string file_safe(std::string text) {
+    for (char& c : text) {
+        if (c == '/' || static_cast<unsigned char>(c) < 32 || c == 127) c = '_';
+    }
+    return text;
+}
+
+std::string lower(std::string text) {
+    str_lower(text.data());
+    return text;
+}
+
+std::string take_text(char* text) {
+    const MemPtr<> owned(text);
+    return owned ? std::string(owned.get()) : std::string();
+}
+
+std::optional<std::string> expand(const std::string& text) {
+    char* made = tmpl_expand(text.c_str());
+    if (made == nullptr) return std::nullopt;
+    return take_text(made);
+}
+
+std::string res_expanded(UINT id) { return take_text(res_load_expanded(id)); }
+
+void set_var(const char* name, const std::string& value) { tmpl_set_var(name, TV_TEXT, value.c_str()); }
+
+std::string gtext_string(HGLOBAL handle) {
+    if (handle == 0) return {};
+    const char* p = static_cast<const char*>(GlobalLock(handle));
+    std::string out = p != nullptr ? p : "";
+    GlobalUnlock(handle);
+    return out;
+}
+
+bool starts_with_nocase(const char* text, const char* prefix) {
+    const int n = str_length(prefix);
+    return text != nullptr && str_compare_n_nocase(text, prefix, n) == 0;
+}
+
+bool equals_nocase(const char* a, const char* b) { return str_compare_nocase(a, b) == 0; }
+
+bool starts_with(const char* text, const char* prefix) {
+    return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+std::vector<ValueEntry> value_entries(HGLOBAL values) {
+    std::vector<ValueEntry> out;
+    char** texts = nullptr;
+    char** labels = nullptr;
+    const int count = gen_split_value_list(values, &texts, &labels);
+    for (int i = 0; i < count; ++i) {
+        ValueEntry entry;
+        entry.value = texts[i] != nullptr ? texts[i] : "";
+        entry.has_label = labels[i] != nullptr;
+        if (entry.has_label) entry.label = labels[i];
+        out.push_back(std::move(entry));
+    }
+    gen_free_value_list(texts, labels, count);
+    return out;
+}
+
+PdmModel* model() { return g_model; }
+
+std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object) {
+    if (g_model == nullptr) return std::nullopt;
+    char out[XA_TEXT_MAX + 1] = {};
+    if (!pdmodel_get_xattr(g_model->xattr, out, class_id, name, object, 1)) return std::nullopt;
+    return std::string(out);
+}
+
+std::optional<std::string> xattr_expanded(std::int32_t class_id, const char* name, const PdmObject* object) {
+    const std::optional<std::string> value = xattr(class_id, name, object);
+    if (!value) return std::nullopt;
+    return expand(*value);
+}
+
+bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object, bool* found) {
+    const std::optional<std::string> value = xattr(class_id, name, object);
+    if (found != nullptr) *found = value.has_value();
+    return value && equals_nocase(value->c_str(), "TRUE");
+}
+
+std::vector<PdmObject*> objects_of(std::int32_t class_id) {
+    std::vector<PdmObject*> out;
+    if (!pdmodel_push_position()) return out;
+    const int count = pdmodel_object_count();
+    for (int i = 0; i < count; ++i) {
+        PdmObject* o = pdmodel_object_at(i);
+        if (o != nullptr && (class_id == 0 || o->class_id == class_id)) out.push_back(o);
+    }
+    pdmodel_pop_position();
+    return out;
+}
+
+namespace {
+
+// The objects of the class whose link field names the owner, in list order.
+template <typename T, typename Owner>
+std::vector<T*> owned_by(std::int32_t class_id, Owner* T::*link, const Owner* owner) {
+    std::vector<T*> out;
+    for (T* o : all_of<T>(class_id))
+        if (o->*link == owner) out.push_back(o);
+    return out;
+}
+
+}  // namespace
+
+std::vector<PdmColumn*> columns_of(const PdmTable* table) {
+    return owned_by(PDM_CLASS_COLUMN, &PdmColumn::table, table);
+}
+
+std::vector<PdmIndex*> indexes_of(const PdmTable* table) { return owned_by(PDM_CLASS_INDEX, &PdmIndex::table, table); }
+
+std::vector<PdmIndexColumn*> index_columns_of(const PdmIndex* index) {
+    return owned_by(PDM_CLASS_INDEX_COLUMN, &PdmIndexColumn::index, index);
+}
+
+std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference) {
+    std::vector<PdmColumnCouple*> out;
+    for (PdmReferenceCouple* rc : all_of<PdmReferenceCouple>(PDM_CLASS_REFERENCE_COUPLE))
+        if (rc->reference == reference && rc->couple != nullptr) out.push_back(rc->couple);
+    return out;
+}
+
+void set_model(PdmModel* m) { g_model = m; }
+
+}  // namespace prg
+
+void gen_prg_set_model(PdmModel* model) { prg::set_model(model); }

@@ -1,0 +1,113 @@
+// Helpers shared by the Progress generator's writers: lines, texts, template variables, the PG_
+// attribute lookups and the walks over the object list.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/pdmodel.h"
+#include "platform/types.h"
+
+struct Stream;
+
+namespace prg {
+
+// ---- Output ----
+
+// One line, converted to OEM, with CR LF unless eol is false; 1/0 as stream_write_line, but a
+// line longer than stream_write_line takes is written whole, in pieces.
+int write_line(Stream* stream, const std::string& text, bool eol = true);
+// The text laid out in lines, as stream_write_wrapped does without continuation marks, but cut
+// only before a blank or a tab outside quoted strings: Progress code must not be cut inside a
+// name such as TABLE.COLUMN or inside a string, whose value a line end would change. A line is
+// cut at or before 240 characters, or at its first such blank after them, or not at all.
+// An embedded CR ends a line; trailing CR, LF and backslashes are dropped.
+int write_wrapped(Stream* stream, std::string text);
+// The string resource expanded, as one line.
+int write_resource(Stream* stream, UINT id, bool eol = true);
+
+// Writes lines to one stream until the first failure; later lines are dropped, so a statement can
+// be written as a run of calls and checked once.
+class LineWriter {
+public:
+    explicit LineWriter(Stream* stream) : stream_(stream) {}
+    LineWriter& operator()(const std::string& text, bool eol = true) {
+        if (ok_) ok_ = write_line(stream_, text, eol) != 0;
+        return *this;
+    }
+    // Takes the outcome of another write to the same stream.
+    LineWriter& also(int result) {
+        if (ok_) ok_ = result != 0;
+        return *this;
+    }
+    bool ok() const { return ok_; }
+    Stream* stream() const { return stream_; }
+
+private:
+    Stream* stream_;
+    bool ok_ = true;
+};
+
+// A text between double quotes in the .df, its own quotes doubled.
+std::string df_string(const std::string& text);
+
+// The text with each double quote doubled: the way a Progress .df keeps a quote inside a quoted
+// string (the dictionary reads its strings as the IMPORT statement does).
+std::string df_escaped(const std::string& text);
+// A piece of a file name made from a model code: '/' and control characters become '_', so that
+// the file stays in the current directory.
+std::string file_safe(std::string text);
+std::string lower(std::string text);
+
+// ---- Texts and variables ----
+
+// The text of a mem_alloc'd block, which is freed; "" for null.
+std::string take_text(char* text);
+// tmpl_expand of the text; nothing when the expansion produced nothing at all.
+std::optional<std::string> expand(const std::string& text);
+std::string res_expanded(UINT id);
+void set_var(const char* name, const std::string& value);
+// The text of a global text handle; "" for none.
+std::string gtext_string(HGLOBAL handle);
+
+bool starts_with_nocase(const char* text, const char* prefix);
+bool equals_nocase(const char* a, const char* b);
+bool starts_with(const char* text, const char* prefix);
+
+// One entry of a value list: a line up to its first tab, and what follows the tab.
+struct ValueEntry {
+    std::string value;
+    std::string label;
+    bool has_label = false;
+};
+// The entries of a value list (gen_split_value_list); blank lines make no entry.
+std::vector<ValueEntry> value_entries(HGLOBAL values);
+
+// ---- Model ----
+
+PdmModel* model();
+void set_model(PdmModel* model);
+// The attribute of the object (constants mapped) when found.
+std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object);
+// The attribute expanded when found and the expansion made something.
+std::optional<std::string> xattr_expanded(std::int32_t class_id, const char* name, const PdmObject* object);
+// 1 when found and TRUE (any case); found and not TRUE gives false with found set.
+bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object, bool* found = nullptr);
+
+// Every object of the class in list order; the list's cursor is kept.
+std::vector<PdmObject*> objects_of(std::int32_t class_id);
+template <typename T>
+std::vector<T*> all_of(std::int32_t class_id) {
+    std::vector<T*> out;
+    for (PdmObject* o : objects_of(class_id)) out.push_back(static_cast<T*>(o));
+    return out;
+}
+std::vector<PdmColumn*> columns_of(const PdmTable* table);
+std::vector<PdmIndex*> indexes_of(const PdmTable* table);
+std::vector<PdmIndexColumn*> index_columns_of(const PdmIndex* index);
+// The column couples of the reference, in the list order of its reference couples.
+std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference);
+
+}  // namespace prg

@@ -1,0 +1,181 @@
+// The statements of the Progress data definitions file (.df).
+//
+// Layout, one statement per table, column and index, each preceded by a lone line feed:
+//     LF "ADD FILE "<code>" TYPE PROGRESS" CR LF, then one property a line, each starting with a
+//        blank: CAN-CREATE, CAN-READ, CAN-WRITE, CAN-DELETE, the TABLE-TRIGGER lines (version 7)
+//        or the table's VALMSG / VALEXP, DESCRIPTION, DUMP-NAME;
+//     LF "ADD FIELD "<code>" OF "<table>" AS <type>" CR LF, then DESCRIPTION, FORMAT, DECIMALS,
+//        EXTENT, CASE-SENSITIVE, INITIAL, VALEXP / VALMSG, LABEL, COLUMN-LABEL, HELP, MANDATORY,
+//        CAN-READ, CAN-WRITE, the VIEW-AS phrase (version 7) and ORDER;
+//     " " LF "ADD [ UNIQUE ][ PRIMARY ] INDEX "<code>" ON "<table>"" CR LF, then INACTIVE, WORD and
+//        one INDEX-FIELD line per index column.
+// Lines are written in the OEM code page (850) and end in CR LF. Texts between double quotes
+// have their own quotes doubled, so that each stays one string for the dictionary's loader.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "app/gen/progress/prg_common.h"
+#include "app/gen/progress/progress.h"
+#include "app/pdmodel.h"
+#include "framework/base/str.h"
+
+using namespace prg;
+
+namespace {
+
+constexpr int kLineMax = 252;  // characters of a written line (stream_write_line cuts there)
+constexpr int kFormatFrame = 10;  // ' FORMAT ""' around the format
+constexpr int kFormatMax = kLineMax - kFormatFrame;
+constexpr int kFormatField = 20;  // characters of a column's FRMT
+
+// The Progress data type of a model data type; the first rule that applies wins.
+std::string progress_type(const PdmColumn* column) {
+    const char* type = column->type.data_type;
+    if (starts_with_nocase(type, "CHAR")) return "CHAR";
+    if (starts_with_nocase(type, "SMALLINT") || starts_with_nocase(type, "INT")) return "INTEGER";
+    if (starts_with_nocase(type, "NUMERIC")) return column->type.precision != 0 ? "DECIMAL" : "INTEGER";
+    if (starts_with_nocase(type, "DEC") || starts_with_nocase(type, "FLOAT")) return "DECIMAL";
+    if (starts_with_nocase(type, "DATE")) return "DATE";
+    return type;
+}
+
+// The display format Progress would need for the column's length and decimals. Repeated
+// characters are capped so that the FORMAT line is never cut.
+std::string computed_format(const PdmColumn* column) {
+    const char* type = column->type.data_type;
+    const int length = std::max(0, column->type.length);
+    const int precision = std::max(0, column->type.precision);
+    if (starts_with(type, "INTEGER")) {
+        const int arrows = std::min(length - 1, kFormatMax - 2);
+        return "-" + std::string(static_cast<std::size_t>(std::max(0, arrows)), '>') + "9";
+    }
+    if (starts_with(type, "DECIMAL")) {
+        const int decimals = std::min(precision, kFormatMax - 3);
+        const int k = length < precision ? 0 : length - precision;
+        const int room = kFormatMax - 2 - (decimals != 0 ? decimals + 1 : 0);
+        const int arrows = std::min(k - 1, room);
+        std::string f = "-" + std::string(static_cast<std::size_t>(std::max(0, arrows)), '>') + "9";
+        if (decimals != 0) f += "." + std::string(static_cast<std::size_t>(decimals), '9');
+        return f;
+    }
+    if (equals_nocase(type, "CHAR")) return "x(" + std::to_string(length) + ")";
+    if (equals_nocase(type, "DATE")) return "99/99/99";
+    return {};
+}
+
+}  // namespace
+
+int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
+    if (table == nullptr || options == nullptr) return 0;
+    set_var("TableCode", table->code);
+    set_var("TableName", table->name);
+    LineWriter out(df);
+    out("\nADD FILE " + df_string(table->code) + " TYPE PROGRESS");
+    out(" CAN-CREATE \"*\"")(" CAN-READ \"*\"")(" CAN-WRITE \"*\"")(" CAN-DELETE \"*\"");
+    if (!out.ok()) return 0;
+    if (options->referential_integrity) {
+        if (options->version7) {
+            if (!gen_prg_write_delete_trigger(parent, df, options, table)) return 0;
+            if (!gen_prg_write_write_trigger(parent, df, options, table)) return 0;
+            if (!gen_prg_write_create_trigger(parent, df, options, table)) return 0;
+        } else if (!gen_prg_write_table_validation(parent, df, options, table)) {
+            return 0;
+        }
+    }
+    if (table->label[0] != '\0') out(" DESCRIPTION " + df_string(table->label) + " ");
+    const std::optional<std::string> dump = xattr(PDM_CLASS_TABLE, "PG_DumpName", table);
+    out(" DUMP-NAME " + df_string(dump ? expand(*dump).value_or("") : std::string(table->code)));
+    return out.ok() ? 1 : 0;
+}
+
+int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
+    for (PdmColumn* column : columns_of(table))
+        if (!gen_prg_write_field(parent, df, options, column)) return 0;
+    return 1;
+}
+
+int gen_prg_write_default_format(HWND /*parent*/, Stream* df, PdmColumn* column) {
+    if (column == nullptr) return 0;
+    const std::string format = computed_format(column);
+    str_copy_n(column->type.format, format.c_str(), kFormatField);
+    column->type.format[kFormatField] = '\0';
+    return write_line(df, " FORMAT " + df_string(format));
+}
+
+int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column) {
+    if (column == nullptr || column->table == nullptr || options == nullptr) return 0;
+    set_var("ColumnCode", column->code);
+    set_var("ColumnName", column->name);
+    set_var("ColumnLabel", column->label);
+
+    // Later steps, the validation and the VIEW-AS phrase read the mapped type.
+    const std::string type = progress_type(column);
+    str_copy_n(column->type.data_type, type.c_str(), static_cast<int>(sizeof column->type.data_type) - 1);
+    column->type.data_type[sizeof column->type.data_type - 1] = '\0';
+    const char* dttp = column->type.data_type;
+    const bool logical = starts_with(dttp, "LOGICAL");
+
+    LineWriter out(df);
+    out("\nADD FIELD " + df_string(column->code) + " OF " + df_string(column->table->code) + " AS " + dttp);
+    out(" DESCRIPTION " + df_string(column->label));
+    if (column->type.format[0] != '\0') {
+        out(" FORMAT " + df_string(column->type.format));
+    } else if (column->type.length > 0) {
+        if (out.ok()) out.also(gen_prg_write_default_format(parent, df, column));
+    } else if (logical) {
+        out(" FORMAT \"yes/no\"");
+    }
+    if (equals_nocase(dttp, "DECIMAL")) out(" DECIMALS " + std::to_string(std::max(0, column->type.precision)));
+    if (const std::optional<std::string> extent = xattr(PDM_CLASS_COLUMN, "PG_Extent", column))
+        out(" EXTENT " + expand(*extent).value_or("") + " ");
+    if (xattr_true(PDM_CLASS_COLUMN, "PG_CaseSensitive", column)) out(" CASE-SENSITIVE ");
+    const std::string initial = column->type.default_value[0] != '\0' ? column->type.default_value
+                                : logical                              ? "no"
+                                                                       : "";
+    out(" INITIAL " + df_string(initial));
+    if (!out.ok() || !gen_prg_write_field_validation(parent, df, options, column)) return 0;
+    if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_Label", column)) out(" LABEL " + df_string(*label));
+    if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_ColumnLabel", column))
+        out(" COLUMN-LABEL " + df_string(*label));
+    const std::optional<std::string> help = xattr(PDM_CLASS_COLUMN, "PG_HelpMsg", column);
+    out(" HELP " + df_string(help ? expand(*help).value_or("") : std::string(column->name)));
+    if (column->mandatory) out(" MANDATORY");
+    out(" CAN-READ \"*\"")(" CAN-WRITE \"*\"");
+    if (options->version7 && out.ok()) out.also(gen_prg_write_view_as(parent, df, options, column));
+    out(" ORDER " + std::to_string(static_cast<std::int64_t>(column->number) * 10));
+    return out.ok() ? 1 : 0;
+}
+
+int gen_prg_write_indexes(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
+    for (PdmIndex* index : indexes_of(table)) {
+        if (!gen_prg_write_index(parent, df, options, index)) return 0;
+        if (!gen_prg_write_index_fields(parent, df, index)) return 0;
+    }
+    return 1;
+}
+
+int gen_prg_write_index(HWND /*parent*/, Stream* df, const ProgressOptions* options, PdmIndex* index) {
+    if (index == nullptr || index->table == nullptr || options == nullptr) return 0;
+    std::string prefix = "\nADD ";
+    if (index->unique) prefix += " UNIQUE ";
+    if (index->primary) prefix += " PRIMARY ";
+    LineWriter out(df);
+    out(" " + prefix + " INDEX " + df_string(index->code) + " ON " + df_string(index->table->code));
+    const std::optional<std::string> active = xattr(PDM_CLASS_INDEX, "PG_Active", index);
+    if (active && equals_nocase(active->c_str(), "FALSE")) out(" INACTIVE");
+    if (options->version7 && xattr_true(PDM_CLASS_INDEX, "PG_WordIndex", index)) out(" WORD");
+    return out.ok() ? 1 : 0;
+}
+
+int gen_prg_write_index_fields(HWND parent, Stream* df, PdmIndex* index) {
+    for (PdmIndexColumn* ic : index_columns_of(index))
+        if (!gen_prg_write_index_field(parent, df, ic)) return 0;
+    return 1;
+}
+
+int gen_prg_write_index_field(HWND /*parent*/, Stream* df, PdmIndexColumn* index_column) {
+    if (index_column == nullptr || index_column->column == nullptr) return 0;
+    return write_line(df, " INDEX-FIELD " + df_string(index_column->column->code) + " " +
+                              (index_column->ascending ? " ASCENDING" : " DESCENDING"));
+}

@@ -1,0 +1,118 @@
+// One run of the Progress generator: the files, the model, the writer's main loop and the tables'
+// unique abbreviations, from which the trigger file names are made.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/gen/msgwin_calls.h"
+#include "app/gen/progress/prg_common.h"
+#include "app/gen/progress/progress.h"
+#include "app/pdmodel.h"
+#include "framework/base/file.h"
+#include "framework/base/fsys.h"
+#include "framework/base/mem.h"
+#include "framework/base/msgbox.h"
+#include "framework/base/path.h"
+#include "framework/base/stream.h"
+#include "framework/window/wclass.h"
+
+using namespace prg;
+
+namespace {
+
+constexpr int kAbbreviationMax = 6;  // keeps the trigger file names to eight characters
+
+// Copies a field of the options into a path buffer.
+void to_path(char (&path)[PATH_BUF_SIZE], const char* text) { std::snprintf(path, sizeof path, "%s", text); }
+
+}  // namespace
+
+char* gen_prg_grow_text(char* text, int length) {
+    if (length < 0) return nullptr;
+    const DWORD size = static_cast<DWORD>(length) + 1;
+    void* grown = mem_realloc(text, size);
+    if (grown == nullptr || mem_size(grown) < size) return nullptr;
+    return static_cast<char*>(grown);
+}
+
+int gen_prg_unique_abbreviation(PdmTable* table) {
+    if (table == nullptr) return 0;
+    // The names the other tables carry now, compared without regard to case: the files made from
+    // them must differ on any file system.
+    std::unordered_set<std::string> taken;
+    for (const PdmTable* t : all_of<PdmTable>(PDM_CLASS_TABLE))
+        if (t != table) taken.insert(lower(t->work_name));
+    const std::string base = std::string(table->work_name).substr(0, kAbbreviationMax);
+    std::string candidate = base;
+    // The counter only grows: each clash tries the next number.
+    for (int counter = 1; taken.count(lower(candidate)) != 0; ++counter) {
+        const std::string digits = std::to_string(counter);
+        const std::size_t room = digits.size() < kAbbreviationMax ? kAbbreviationMax - digits.size() : 0;
+        candidate = base.substr(0, std::min(base.size(), room)) + digits;
+    }
+    std::snprintf(table->work_name, sizeof table->work_name, "%s", candidate.c_str());
+    return 1;
+}
+
+int gen_prg_make_abbreviations() {
+    const std::vector<PdmTable*> tables = all_of<PdmTable>(PDM_CLASS_TABLE);
+    // Every table carries its plain prefix before any is made unique, so that of the codes that
+    // share their first six characters the earlier tables take the numbered names.
+    for (PdmTable* t : tables) {
+        const std::string prefix = file_safe(std::string(t->code).substr(0, kAbbreviationMax));
+        std::snprintf(t->work_name, sizeof t->work_name, "%s", prefix.c_str());
+    }
+    for (PdmTable* t : tables) gen_prg_unique_abbreviation(t);
+    return 1;
+}
+
+int gen_prg_write_df(HWND parent, Stream* df, const ProgressOptions* options, PdmModel* model) {
+    if (df == nullptr || options == nullptr) return 0;
+    set_model(model);
+    msgwin_clear();
+    set_var("@NOLOCK", options->version7 ? "NO-LOCK" : "");
+    gen_prg_make_abbreviations();
+    int answer = 1;
+    for (PdmTable* table : all_of<PdmTable>(PDM_CLASS_TABLE)) {
+        if (!gen_prg_write_table(parent, df, options, table) || !gen_prg_write_fields(parent, df, options, table) ||
+            !gen_prg_write_indexes(parent, df, options, table)) {
+            answer = 0;
+            break;
+        }
+    }
+    set_model(nullptr);
+    return answer;
+}
+
+int gen_prg_run(HWND parent, const ProgressOptions* options) {
+    if (options == nullptr) return 0;
+    char df_path[PATH_BUF_SIZE];
+    char model_path[PATH_BUF_SIZE];
+    to_path(df_path, options->df_file);
+    to_path(model_path, options->model_file);
+    if (!file_confirm_overwrite(parent, df_path)) return 0;
+    Stream* model_file = stream_open(parent, model_path, FM_READ);
+    if (model_file == nullptr) return 0;
+    Stream* df = stream_open(parent, df_path, FM_CREATE);
+    if (df == nullptr) {
+        stream_close(model_file);
+        return 0;
+    }
+    const HCURSOR previous = win_wait_cursor();
+
+    PdmModel model{};
+    int ok = pdmodel_ensure_registry() && pdmodel_register_classes();
+    ok = ok && pdmodel_read_file(parent, model_file, 0, 1, &model);
+    ok = ok && gen_prg_write_df(parent, df, options, &model);
+    stream_close(model_file);
+    // A .df whose last bytes did not reach the disk is not complete.
+    const int df_closed = stream_close(df);
+    ok = ok && df_closed;
+    pdmodel_free_all(&model);
+    if (ok) msg_info(parent, IDS_PRG_COMPLETED);
+    else msg_error(parent, IDS_PRG_TERMINATED);
+    win_restore_cursor(previous);
+    return ok ? 1 : 0;
+}

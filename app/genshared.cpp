@@ -1,0 +1,207 @@
+// Settings sections, data-type categories, value lists and model queries of the generators.
+#include "app/genshared.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "app/pdmodel.h"
+#include "framework/base/mem.h"
+#include "framework/base/settings.h"
+#include "framework/base/str.h"
+#include "framework/base/tmpl.h"
+#include "platform/kernel/memory.h"
+
+namespace {
+
+constexpr UINT IDS_SETTINGS_FILE = 20013;  // "MVQLK.INI"
+
+MemPtr<> settings_file() { return MemPtr<>(res_load_string(IDS_SETTINGS_FILE)); }
+
+struct TypePrefix {
+    const char* prefix;
+    int category;
+};
+
+// First match wins: a longer prefix stands before the shorter ones that begin it (DATETIME before
+// DATE, INTEGER4 before INT, TIMESTAMP before TIME before T), and the one-letter rows take every
+// other type that begins with their letter.
+constexpr TypePrefix kTypePrefixes[] = {
+    {"A", GEN_TYPE_CHARACTER},           {"BINARY", GEN_TYPE_CHARACTER},     {"BIT", GEN_TYPE_CHARACTER},
+    {"BLOB", GEN_TYPE_CHARACTER},        {"BYTE", GEN_TYPE_NUMERIC},         {"B", GEN_TYPE_CHARACTER},
+    {"CHARACTER", GEN_TYPE_CHARACTER},   {"CHAR", GEN_TYPE_CHARACTER},       {"C", GEN_TYPE_CHARACTER},
+    {"DATETIME", GEN_TYPE_DATETIME},     {"DATE", GEN_TYPE_DATE},            {"DECIMAL", GEN_TYPE_NUMERIC},
+    {"DEC", GEN_TYPE_NUMERIC},           {"DOUBLE PRECISION", GEN_TYPE_NUMERIC}, {"FLOAT8", GEN_TYPE_NUMERIC},
+    {"FLOAT4", GEN_TYPE_NUMERIC},        {"FLOAT", GEN_TYPE_NUMERIC},        {"F", GEN_TYPE_NUMERIC},
+    {"H", GEN_TYPE_CHARACTER},           {"IMAGE", GEN_TYPE_CHARACTER},      {"INTEGER4", GEN_TYPE_NUMERIC},
+    {"INTEGER2", GEN_TYPE_NUMERIC},      {"INTEGER1", GEN_TYPE_NUMERIC},     {"INTEGER", GEN_TYPE_NUMERIC},
+    {"INT", GEN_TYPE_NUMERIC},           {"LOGICAL", GEN_TYPE_CHARACTER},    {"LONG RAW", GEN_TYPE_CHARACTER},
+    {"LONG", GEN_TYPE_CHARACTER},        {"L", GEN_TYPE_DATE},               {"MONEY", GEN_TYPE_NUMERIC},
+    {"NUMBER", GEN_TYPE_NUMERIC},        {"NUMERIC", GEN_TYPE_NUMERIC},      {"P", GEN_TYPE_NUMERIC},
+    {"RAW", GEN_TYPE_CHARACTER},         {"REAL", GEN_TYPE_NUMERIC},         {"SERIAL", GEN_TYPE_NUMERIC},
+    {"SMALLFLOAT", GEN_TYPE_NUMERIC},    {"SMALL DATETIME", GEN_TYPE_DATETIME}, {"SMALL MONEY", GEN_TYPE_NUMERIC},
+    {"SMALLINT", GEN_TYPE_NUMERIC},      {"S", GEN_TYPE_NUMERIC},            {"TEXT", GEN_TYPE_CHARACTER},
+    {"TIMESTAMP", GEN_TYPE_DATETIME},    {"TIME", GEN_TYPE_TIME},            {"TINYINT", GEN_TYPE_NUMERIC},
+    {"T", GEN_TYPE_TIME},                {"VARBINARY", GEN_TYPE_CHARACTER},  {"VARCHAR2", GEN_TYPE_CHARACTER},
+    {"VARCHAR", GEN_TYPE_CHARACTER},     {"Z", GEN_TYPE_DATETIME},
+};
+static_assert(std::size(kTypePrefixes) == 50);
+
+char* new_text(std::string_view text) {
+    auto* out = static_cast<char*>(mem_alloc(static_cast<DWORD>(text.size() + 1)));
+    if (out != nullptr) std::memcpy(out, text.data(), text.size());
+    return out;
+}
+
+bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+// Calls each(value, label, has_label) for every entry of the list text.
+template <typename Each>
+void for_each_entry(const char* text, Each each) {
+    const char* p = text;
+    while (*p != '\0') {
+        while (is_line_end(*p)) ++p;
+        if (*p == '\0') break;
+        const char* value = p;
+        while (*p != '\0' && *p != '\t' && !is_line_end(*p)) ++p;
+        const std::string_view v(value, static_cast<std::size_t>(p - value));
+        if (*p != '\t') {
+            each(v, std::string_view(), false);
+            continue;
+        }
+        const char* label = ++p;
+        while (*p != '\0' && !is_line_end(*p)) ++p;
+        each(v, std::string_view(label, static_cast<std::size_t>(p - label)), true);
+    }
+}
+
+// The columns' key bits: 1 primary, 2 foreign.
+int key_bits(const PdmColumn* column) { return (column->primary ? 1 : 0) | (column->foreign ? 2 : 0); }
+
+bool passes(const PdmColumn* column, int include, int exclude) {
+    const int bits = key_bits(column);
+    if (include != 0 && (bits & include) == 0) return false;
+    if (exclude != 0 && (bits & exclude) != 0) return false;
+    return true;
+}
+
+// Calls each(object) for the objects of the class in list order until it answers false. Walked by
+// index: the list's cursor, which the caller may be using, is not touched.
+template <typename Record, typename Each>
+void walk(std::int32_t class_id, Each each) {
+    for (int i = 0; i < pdmodel_object_count(); ++i) {
+        PdmObject* object = pdmodel_entry(i);
+        if (object != nullptr && object->class_id == class_id && !each(static_cast<const Record*>(object))) return;
+    }
+}
+
+}  // namespace
+
+// ---- Settings ----
+
+int settings_section_get_string(const char* section, const char* key, char* out, int size, const char* def) {
+    const MemPtr<> file = settings_file();
+    if (!file) return 0;
+    return ini_get_string(file.get(), section, key, out, size, def);
+}
+
+int settings_section_set_string(const char* section, const char* key, const char* value) {
+    const MemPtr<> file = settings_file();
+    if (!file) return 0;
+    return ini_set_string(file.get(), section, key, value);
+}
+
+int settings_section_get_bool(const char* section, const char* key, int def) {
+    const MemPtr<> file = settings_file();
+    if (!file) return def;
+    return ini_get_bool(file.get(), section, key, def);
+}
+
+int settings_section_set_bool(const char* section, const char* key, int flag) {
+    const MemPtr<> file = settings_file();
+    if (!file) return 0;
+    return ini_set_bool(file.get(), section, key, flag);
+}
+
+// ---- Data types and value lists ----
+
+int gen_type_category(const char* data_type) {
+    if (data_type == nullptr) return GEN_TYPE_CHARACTER;
+    for (const TypePrefix& row : kTypePrefixes) {
+        if (str_compare_n_nocase(data_type, row.prefix, str_length(row.prefix)) == 0) return row.category;
+    }
+    return GEN_TYPE_CHARACTER;
+}
+
+int gen_split_value_list(HGLOBAL list, char*** values, char*** labels) {
+    if (values != nullptr) *values = nullptr;
+    if (labels != nullptr) *labels = nullptr;
+    if (list == 0 || values == nullptr || labels == nullptr) return 0;
+    const auto* text = static_cast<const char*>(GlobalLock(list));
+    if (text == nullptr) return 0;
+    int count = 0;
+    for_each_entry(text, [&](std::string_view, std::string_view, bool) { ++count; });
+    if (count > 0) {
+        *values = static_cast<char**>(mem_alloc(static_cast<DWORD>(sizeof(char*) * count)));
+        *labels = static_cast<char**>(mem_alloc(static_cast<DWORD>(sizeof(char*) * count)));
+        if (*values == nullptr || *labels == nullptr) {
+            mem_free(*values);
+            mem_free(*labels);
+            *values = *labels = nullptr;
+            count = 0;
+        } else {
+            int i = 0;
+            for_each_entry(text, [&](std::string_view value, std::string_view label, bool has_label) {
+                (*values)[i] = new_text(value);
+                (*labels)[i] = has_label ? new_text(label) : nullptr;
+                ++i;
+            });
+        }
+    }
+    GlobalUnlock(list);
+    return count;
+}
+
+void gen_free_value_list(char** values, char** labels, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (values != nullptr) mem_free(values[i]);
+        if (labels != nullptr) mem_free(labels[i]);
+    }
+    mem_free(values);
+    mem_free(labels);
+}
+
+// ---- Queries ----
+
+int pdmodel_column_code_unique(const PdmColumn* column) {
+    if (column == nullptr) return 0;
+    bool unique = true;
+    walk<PdmColumn>(PDM_CLASS_COLUMN, [&](const PdmColumn* other) {
+        unique = other->object_id == column->object_id || std::strcmp(other->code, column->work_name) != 0;
+        return unique;
+    });
+    return unique ? 1 : 0;
+}
+
+int pdmodel_count_same_code_columns(const PdmColumn* column, int include, int exclude) {
+    if (column == nullptr) return 0;
+    int count = 0;
+    walk<PdmColumn>(PDM_CLASS_COLUMN, [&](const PdmColumn* other) {
+        if (!passes(other, include, exclude)) return true;
+        if (other->object_id == column->object_id) return false;
+        if (std::strcmp(other->code, column->code) == 0) ++count;
+        return true;
+    });
+    return count;
+}
+
+int pdmodel_count_tables_with_prefix(const PdmTable* table, int length) {
+    if (table == nullptr) return 0;
+    const auto n = static_cast<std::size_t>(length > 0 ? length : 0);
+    int count = 0;
+    walk<PdmTable>(PDM_CLASS_TABLE, [&](const PdmTable* other) {
+        if (other->object_id == table->object_id) return false;
+        if (std::strncmp(other->code, table->code, n) == 0) ++count;
+        return true;
+    });
+    return count;
+}

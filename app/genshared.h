@@ -1,0 +1,52 @@
+// Services the generators share: the keys of a generator's own section of the settings file, the
+// category of a database data type, the entries of a value list, and counting queries over the
+// columns and tables of the loaded model.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct PdmColumn;
+struct PdmTable;
+
+// ---- Settings file sections (Cognos, PB, TW, Progress, Uniface) ----
+
+// 1 when the value read is not empty; 0 also when the settings file's name cannot be had.
+int settings_section_get_string(const char* section, const char* key, char* out, int size, const char* def);
+int settings_section_set_string(const char* section, const char* key, const char* value);
+// "yes" in any case (its first three characters, accents folded) is true; empty gives the default,
+// as does a settings file name that cannot be had.
+int settings_section_get_bool(const char* section, const char* key, int def);
+int settings_section_set_bool(const char* section, const char* key, int flag);
+
+// ---- Data types and value lists ----
+
+enum GenTypeCategory : int {
+    GEN_TYPE_CHARACTER = 1,
+    GEN_TYPE_NUMERIC = 2,
+    GEN_TYPE_DATE = 3,
+    GEN_TYPE_TIME = 4,
+    GEN_TYPE_DATETIME = 5,
+};
+// The category of a data type by the first prefix of the category table it begins with (case
+// ignored); character for null and for a type no prefix matches.
+int gen_type_category(const char* data_type);
+
+// The entries of a value list (one a line: the value, then optionally a tab and its label; blank
+// lines make no entry): the number of entries, with new arrays of new texts for the values and of
+// new texts or null for the labels. No arrays are made for 0 entries. The caller frees the texts
+// and arrays (gen_free_value_list).
+int gen_split_value_list(HGLOBAL list, char*** values, char*** labels);
+void gen_free_value_list(char** values, char** labels, int count);
+
+// ---- Queries over the loaded model (the caller's list position is kept) ----
+
+// 1 when no other column has a CODE equal to this column's work name.
+int pdmodel_column_code_unique(const PdmColumn* column);
+// The columns before this one in list order with its CODE, among those that pass the filters
+// (key bits: 1 primary, 2 foreign; include: at least one of its bits, exclude: none of its bits).
+// When the column itself does not pass, every other passing column of its CODE counts.
+int pdmodel_count_same_code_columns(const PdmColumn* column, int include, int exclude);
+// The tables before this one whose CODE begins with the same length characters as its CODE.
+int pdmodel_count_tables_with_prefix(const PdmTable* table, int length);

@@ -1,0 +1,492 @@
+// The model tables of a PDM file as the generators read them.
+//
+// The file: the header table KUVHEAD first (its contents are not read); then the model tables,
+// each after the tables it refers to:
+//   KUVMODL  the model, one row, into the run's PdmModel
+//   KUVDOMN  domains                    KUVTABL  tables
+//   KUVCOLN  columns -> table, domain   KUVREFR  references -> parent table, child table
+//   KUVCCOL  column couples -> parent column, child column
+//   KUVCREF  reference couples -> reference, column couple
+//   KUVINDX  indexes -> table           KUVCIDX  index columns -> index, column
+// with the tables of the skip list anywhere among them. The first table of any other tag ends the
+// model tables; the extended-attribute tables follow from there (after at most the two sub-model
+// tables).
+//
+// A link names another object by its own id and resolves only against objects of its class read
+// before it. A row flagged deleted, or whose required link is not found, is dropped, and with it
+// whatever refers to it further down the chain (column -> column couple -> reference couple,
+// index -> index column). Dropped rows are not reported.
+#include <cstdint>
+#include <cstring>
+
+#include "app/pdmodel.h"
+#include "framework/base/mem.h"
+#include "framework/base/msgbox.h"
+#include "model/dataset.h"
+#include "model/idmap.h"
+#include "model/pdm.h"
+#include "model/xattr.h"
+#include "model/xattr_file.h"
+
+namespace {
+
+constexpr UINT IDS_UNKNOWN_FORMAT = 26011;  // "Unknown file format !"
+
+// Tables passed over whole wherever they stand.
+constexpr const char* kSkippedTables[] = {
+    "KUVAKEY", "KUVCKEY", "KUVTRGR", "KUVPROC", "KUVREDO", "KUVVIEW",
+    "KUVRULE", "KUVTSPC", "KUVSTOR", "KUVCUBM", "KUVSUBO",
+};
+
+// The object types of a model file's attribute store, in registration order: class, class-name
+// string, the store owner's class, objects shown after their parent's name.
+struct StoreType {
+    std::int32_t class_id;
+    unsigned name_string;
+    int is_owner;
+    int qualified;
+};
+constexpr StoreType kStoreTypes[] = {
+    {PDM_CLASS_COLUMN, 3007, 0, 1},    {PDM_CLASS_TABLE, 3005, 0, 0}, {PDM_CLASS_DOMAIN, 3003, 0, 0},
+    {PDM_CLASS_REFERENCE, 3009, 0, 0}, {PDM_CLASS_INDEX, 3015, 0, 1}, {PDM_CLASS_MODEL, 3001, 1, 0},
+};
+
+// ---- State of one read ----
+
+bool g_keep_texts = true;
+
+// The object of the class kept under the own id: the first one kept, as a walk of the object list
+// in read order would find it. Every object kept is in the object-id map; none is freed while the
+// file is read.
+template <typename Record>
+Record* linked(std::int32_t id, std::int32_t class_id) {
+    return static_cast<Record*>(idmap_get_id_of_class(id, class_id));
+}
+
+// The id maps open for one read, whichever way it ends.
+class ReadScope {
+public:
+    ReadScope() { idmap_open_all(); }
+    ~ReadScope() { idmap_close_all(); }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+};
+
+// ---- Cells ----
+
+std::int32_t number(const DatasetRow* row, int column) { return ds_row_get_int(row, column); }
+
+// A length, a precision or a count: a negative one read from the file is taken as 0.
+std::int32_t count(const DatasetRow* row, int column) {
+    const std::int32_t value = ds_row_get_int(row, column);
+    return value < 0 ? 0 : value;
+}
+
+template <std::size_t N>
+void text(const DatasetRow* row, int column, char (&field)[N]) {
+    ds_row_get_text(row, column, field, static_cast<int>(N - 1));
+}
+
+// The cell's text handle, now the caller's: the cell is cleared, so that the row's leftover
+// values (those of columns the table does not have) can be freed after each row.
+HGLOBAL take_text(DatasetRow* row, int column) {
+    const HGLOBAL handle = ds_row_get_handle(row, column);
+    if (handle != 0) ds_row_set_int(row, column, 0);
+    return handle;
+}
+
+// A text kept only with the keep-texts flag (descriptions, notes, physical options).
+HGLOBAL take_optional_text(DatasetRow* row, int column) {
+    const HGLOBAL handle = take_text(row, column);
+    if (handle != 0 && !g_keep_texts) {
+        gmem_free(handle);
+        return 0;
+    }
+    return handle;
+}
+
+void replace_text(HGLOBAL& field, HGLOBAL handle) {
+    if (field != 0) gmem_free(field);
+    field = handle;
+}
+
+// ---- Table layouts (file order; the enums name the columns by position) ----
+
+enum ModlCol { mState, mOid, mModl, mName, mCode, mLabl, mDesc, mNote, mOpts, mDbms, mFile, mHead, mFoot,
+               mPoid, mPnam, mPcod, mUser, mVers, mCdat, mMdat, mAccs, mNumr };
+constexpr DatasetColumnSpec kModlLayout[] = {
+    {"@", CT_INT, 5},     {"OID", CT_LONG, 8},   {"MODL", CT_LONG, 8},  {"NAME", CT_TEXT, 30},
+    {"CODE", CT_TEXT, 30}, {"LABL", CT_TEXT, 80}, {"DESC", CT_TXT, 0},   {"NOTE", CT_TXT, 0},
+    {"OPTS", CT_TXT, 0},  {"DBMS", CT_TEXT, 30}, {"FILE", CT_TEXT, 30}, {"HEAD", CT_TXT, 5},
+    {"FOOT", CT_TXT, 5},  {"POID", CT_LONG, 8},  {"PNAM", CT_TEXT, 30}, {"PCOD", CT_TEXT, 30},
+    {"USER", CT_TEXT, 30}, {"VERS", CT_TEXT, 8},  {"CDAT", CT_LONG, 12}, {"MDAT", CT_LONG, 12},
+    {"ACCS", CT_INT, 5},  {"NUMR", CT_LONG, 8},
+};
+
+// The data-type columns that domains and columns share, from DTTP to VALS.
+enum TypeCol { tDttp, tMlen, tPrec, tUnit, tFrmt, tLval, tHval, tDval, tUppr, tLowr, tNmdf, tVals };
+#define PDM_TYPE_COLUMNS                                                                              \
+    {"DTTP", CT_TEXT, 30}, {"MLEN", CT_LONG, 8}, {"PREC", CT_INT, 1}, {"UNIT", CT_TEXT, 8},           \
+        {"FRMT", CT_TEXT, 20}, {"LVAL", CT_TEXT, 20}, {"HVAL", CT_TEXT, 20}, {"DVAL", CT_TEXT, 30}, \
+        {"UPPR", CT_INT, 1}, {"LOWR", CT_INT, 1}, {"NMDF", CT_INT, 1}, {"VALS", CT_TXT, 0}
+
+enum DomnCol { dState, dOid, dDomn, dName, dCode, dType, dSoid = dType + tVals + 1 };
+constexpr DatasetColumnSpec kDomnLayout[] = {
+    {"@", CT_INT, 5}, {"OID", CT_LONG, 8}, {"DOMN", CT_LONG, 8}, {"NAME", CT_TEXT, 30}, {"CODE", CT_TEXT, 30},
+    PDM_TYPE_COLUMNS, {"SOID", CT_LONG, 8},
+};
+
+enum TablCol { aState, aOid, aTabl, aModl, aName, aCode, aLabl, aDesc, aNote, aNbrc, aSoid, aTobj, aCobj, aOpts,
+               aNumr };
+constexpr DatasetColumnSpec kTablLayout[] = {
+    {"@", CT_INT, 5},      {"OID", CT_LONG, 8},   {"TABL", CT_LONG, 8},  {"MODL", CT_LONG, 8},
+    {"NAME", CT_TEXT, 30}, {"CODE", CT_TEXT, 30}, {"LABL", CT_TEXT, 80}, {"DESC", CT_TXT, 0},
+    {"NOTE", CT_TXT, 0},   {"NBRC", CT_LONG, 8},  {"SOID", CT_LONG, 8},  {"TOBJ", CT_INT, 5},
+    {"COBJ", CT_TEXT, 30}, {"OPTS", CT_TXT, 0},   {"NUMR", CT_LONG, 8},
+};
+
+enum ColnCol { cState, cOid, cColn, cName, cCode, cLabl, cDesc, cNote, cTabl, cDomn, cType,
+               cPrim = cType + tVals + 1, cForn, cMand, cDisp, cSoid, cTobj, cCobj, cNumr };
+constexpr DatasetColumnSpec kColnLayout[] = {
+    {"@", CT_INT, 5},     {"OID", CT_LONG, 8},  {"COLN", CT_LONG, 8}, {"NAME", CT_TEXT, 30},
+    {"CODE", CT_TEXT, 30}, {"LABL", CT_TEXT, 80}, {"DESC", CT_TXT, 0}, {"NOTE", CT_TXT, 0},
+    {"TABL", CT_LONG, 8}, {"DOMN", CT_LONG, 8}, PDM_TYPE_COLUMNS,
+    {"PRIM", CT_INT, 1},  {"FORN", CT_INT, 1},  {"MAND", CT_INT, 1},  {"DISP", CT_INT, 1},
+    {"SOID", CT_LONG, 8}, {"TOBJ", CT_INT, 5},  {"COBJ", CT_TEXT, 30}, {"NUMR", CT_LONG, 8},
+};
+#undef PDM_TYPE_COLUMNS
+
+enum RefrCol { rState, rOid, rRefr, rName, rCode, rDesc, rNote, rTabl1, rTabl2, rUrul, rDrul, rMand, rCprt,
+               rSoid, rTobj, rCobj, rNumr };
+constexpr DatasetColumnSpec kRefrLayout[] = {
+    {"@", CT_INT, 5},     {"OID", CT_LONG, 8},   {"REFR", CT_LONG, 8},  {"NAME", CT_TEXT, 30},
+    {"CODE", CT_TEXT, 30}, {"DESC", CT_TXT, 0},   {"NOTE", CT_TXT, 0},   {"TABL1", CT_LONG, 8},
+    {"TABL2", CT_LONG, 8}, {"URUL", CT_INT, 1},   {"DRUL", CT_INT, 1},   {"MAND", CT_INT, 1},
+    {"CPRT", CT_INT, 1},  {"SOID", CT_LONG, 8},  {"TOBJ", CT_INT, 5},   {"COBJ", CT_TEXT, 30},
+    {"NUMR", CT_LONG, 8},
+};
+
+enum CcolCol { pState, pOid, pCcol, pColn1, pColn2 };
+constexpr DatasetColumnSpec kCcolLayout[] = {
+    {"@", CT_INT, 5}, {"OID", CT_LONG, 8}, {"CCOL", CT_LONG, 8}, {"COLN1", CT_LONG, 8}, {"COLN2", CT_LONG, 8},
+};
+
+enum CrefCol { fState, fOid, fCref, fRefr, fCcol, fNumr };
+constexpr DatasetColumnSpec kCrefLayout[] = {
+    {"@", CT_INT, 5},     {"OID", CT_LONG, 8},  {"CREF", CT_LONG, 8},
+    {"REFR", CT_LONG, 8}, {"CCOL", CT_LONG, 8}, {"NUMR", CT_LONG, 8},
+};
+
+enum IndxCol { iState, iOid, iIndx, iCode, iTabl, iPrim, iForn, iUniq, iClus, iOpts, iCobj, iNumr };
+constexpr DatasetColumnSpec kIndxLayout[] = {
+    {"@", CT_INT, 5},     {"OID", CT_LONG, 8}, {"INDX", CT_LONG, 8}, {"CODE", CT_TEXT, 30},
+    {"TABL", CT_LONG, 8}, {"PRIM", CT_INT, 1}, {"FORN", CT_INT, 1},  {"UNIQ", CT_INT, 1},
+    {"CLUS", CT_INT, 1},  {"OPTS", CT_TXT, 0}, {"COBJ", CT_TEXT, 30}, {"NUMR", CT_LONG, 8},
+};
+
+enum CidxCol { xState, xOid, xCidx, xIndx, xColn, xAscd, xNumr };
+constexpr DatasetColumnSpec kCidxLayout[] = {
+    {"@", CT_INT, 5},     {"OID", CT_LONG, 8}, {"CIDX", CT_LONG, 8}, {"INDX", CT_LONG, 8},
+    {"COLN", CT_LONG, 8}, {"ASCD", CT_INT, 1}, {"NUMR", CT_LONG, 8},
+};
+
+// ---- Filling the records ----
+
+// The columns every object table begins with: state, OID and own id.
+void fill_ids(PdmObject* object, const DatasetRow* row) {
+    object->state = static_cast<std::uint32_t>(number(row, 0));
+    object->oid = number(row, 1);
+    object->object_id = number(row, 2);
+}
+
+void fill_type(PdmDataType& type, DatasetRow* row, int first) {
+    text(row, first + tDttp, type.data_type);
+    type.length = count(row, first + tMlen);
+    type.precision = count(row, first + tPrec);
+    text(row, first + tUnit, type.unit);
+    text(row, first + tFrmt, type.format);
+    text(row, first + tLval, type.low_value);
+    text(row, first + tHval, type.high_value);
+    text(row, first + tDval, type.default_value);
+    type.upper = number(row, first + tUppr);
+    type.lower = number(row, first + tLowr);
+    type.no_modify = number(row, first + tNmdf);
+    // Value lists are kept whatever the keep-texts flag says: the generators write them.
+    type.values = take_text(row, first + tVals);
+}
+
+// Each fill copies one row into its record and answers whether the record is kept: its required
+// links were all found.
+bool fill_domain(PdmObject* object, DatasetRow* row) {
+    auto* d = static_cast<PdmDomain*>(object);
+    text(row, dName, d->name);
+    text(row, dCode, d->code);
+    fill_type(d->type, row, dType);
+    return true;
+}
+
+bool fill_table(PdmObject* object, DatasetRow* row) {
+    auto* t = static_cast<PdmTable*>(object);
+    text(row, aName, t->name);
+    text(row, aCode, t->code);
+    text(row, aLabl, t->label);
+    t->description = take_optional_text(row, aDesc);
+    t->annotation = take_optional_text(row, aNote);
+    t->records = count(row, aNbrc);
+    t->options = take_optional_text(row, aOpts);
+    t->number = number(row, aNumr);
+    return true;
+}
+
+bool fill_column(PdmObject* object, DatasetRow* row) {
+    auto* c = static_cast<PdmColumn*>(object);
+    text(row, cName, c->name);
+    text(row, cCode, c->code);
+    text(row, cLabl, c->label);
+    c->description = take_optional_text(row, cDesc);
+    c->annotation = take_optional_text(row, cNote);
+    c->table_id = number(row, cTabl);
+    c->domain_id = number(row, cDomn);
+    fill_type(c->type, row, cType);
+    c->primary = number(row, cPrim);
+    c->foreign = number(row, cForn);
+    c->mandatory = number(row, cMand);
+    c->number = number(row, cNumr);
+    c->table = linked<PdmTable>(c->table_id, PDM_CLASS_TABLE);
+    // A domain that is not found leaves the column without one.
+    c->domain = linked<PdmDomain>(c->domain_id, PDM_CLASS_DOMAIN);
+    return c->table != nullptr;
+}
+
+bool fill_reference(PdmObject* object, DatasetRow* row) {
+    auto* r = static_cast<PdmReference*>(object);
+    text(row, rName, r->name);
+    text(row, rCode, r->code);
+    r->description = take_optional_text(row, rDesc);
+    r->annotation = take_optional_text(row, rNote);
+    r->parent_id = number(row, rTabl1);
+    r->child_id = number(row, rTabl2);
+    r->update_rule = number(row, rUrul);
+    r->delete_rule = number(row, rDrul);
+    r->mandatory = number(row, rMand);
+    r->change_parent = number(row, rCprt);
+    r->number = number(row, rNumr);
+    r->parent = linked<PdmTable>(r->parent_id, PDM_CLASS_TABLE);
+    r->child = linked<PdmTable>(r->child_id, PDM_CLASS_TABLE);
+    return r->parent != nullptr && r->child != nullptr;
+}
+
+bool fill_column_couple(PdmObject* object, DatasetRow* row) {
+    auto* c = static_cast<PdmColumnCouple*>(object);
+    c->parent_id = number(row, pColn1);
+    c->child_id = number(row, pColn2);
+    c->parent = linked<PdmColumn>(c->parent_id, PDM_CLASS_COLUMN);
+    c->child = linked<PdmColumn>(c->child_id, PDM_CLASS_COLUMN);
+    return c->parent != nullptr && c->child != nullptr;
+}
+
+bool fill_reference_couple(PdmObject* object, DatasetRow* row) {
+    auto* c = static_cast<PdmReferenceCouple*>(object);
+    c->reference_id = number(row, fRefr);
+    c->couple_id = number(row, fCcol);
+    c->number = number(row, fNumr);
+    c->reference = linked<PdmReference>(c->reference_id, PDM_CLASS_REFERENCE);
+    c->couple = linked<PdmColumnCouple>(c->couple_id, PDM_CLASS_COLUMN_COUPLE);
+    return c->reference != nullptr && c->couple != nullptr;
+}
+
+bool fill_index(PdmObject* object, DatasetRow* row) {
+    auto* x = static_cast<PdmIndex*>(object);
+    text(row, iCode, x->code);
+    x->table_id = number(row, iTabl);
+    x->primary = number(row, iPrim);
+    x->foreign = number(row, iForn);
+    x->unique = number(row, iUniq);
+    x->cluster = number(row, iClus);
+    x->options = take_optional_text(row, iOpts);
+    x->table = linked<PdmTable>(x->table_id, PDM_CLASS_TABLE);
+    return x->table != nullptr;
+}
+
+bool fill_index_column(PdmObject* object, DatasetRow* row) {
+    auto* c = static_cast<PdmIndexColumn*>(object);
+    c->index_id = number(row, xIndx);
+    c->column_id = number(row, xColn);
+    // KORDAX declares no ASCD: its index columns are ascending.
+    c->ascending = ds_column_in_file(row->dataset, xAscd) ? number(row, xAscd) : 1;
+    c->index = linked<PdmIndex>(c->index_id, PDM_CLASS_INDEX);
+    c->column = linked<PdmColumn>(c->column_id, PDM_CLASS_COLUMN);
+    return c->index != nullptr && c->column != nullptr;
+}
+
+// ---- Reading one table ----
+
+struct ObjectTable {
+    const char* tag;
+    Dataset* (*make)();
+    std::int32_t class_id;
+    bool (*fill)(PdmObject*, DatasetRow*);
+};
+
+int read_objects(Stream* file, const ObjectTable& table) {
+    PdmTableReader reader(table.make, file, table.tag);
+    if (!reader.ds || reader.declared == 0 || !reader.ok) return 0;
+    DatasetRow* row = reader.row.get();
+    int answer = 1;
+    while (reader.next(file, table.tag)) {
+        PdmObject* object = pdmodel_alloc_object(table.class_id);
+        if (object == nullptr) {
+            answer = 0;
+            break;
+        }
+        fill_ids(object, row);
+        const bool linked_up = table.fill(object, row);
+        if ((object->state & OBJ_DELETED) != 0 || !linked_up) {
+            pdmodel_free_object(object);
+            continue;
+        }
+        if (!pdmodel_append_object(object)) {
+            pdmodel_free_object(object);
+            answer = 0;
+            break;
+        }
+        idmap_put_oid(object->oid, object);
+        idmap_put_id(object->object_id, object);
+    }
+    return answer;
+}
+
+constexpr ObjectTable kDomainTable{"KUVDOMN", pdmodel_desc_domn, PDM_CLASS_DOMAIN, fill_domain};
+constexpr ObjectTable kTableTable{"KUVTABL", pdmodel_desc_tabl, PDM_CLASS_TABLE, fill_table};
+constexpr ObjectTable kColumnTable{"KUVCOLN", pdmodel_desc_coln, PDM_CLASS_COLUMN, fill_column};
+constexpr ObjectTable kReferenceTable{"KUVREFR", pdmodel_desc_refr, PDM_CLASS_REFERENCE, fill_reference};
+constexpr ObjectTable kColumnCoupleTable{"KUVCCOL", pdmodel_desc_ccol, PDM_CLASS_COLUMN_COUPLE,
+                                         fill_column_couple};
+constexpr ObjectTable kReferenceCoupleTable{"KUVCREF", pdmodel_desc_cref, PDM_CLASS_REFERENCE_COUPLE,
+                                            fill_reference_couple};
+constexpr ObjectTable kIndexTable{"KUVINDX", pdmodel_desc_indx, PDM_CLASS_INDEX, fill_index};
+constexpr ObjectTable kIndexColumnTable{"KUVCIDX", pdmodel_desc_cidx, PDM_CLASS_INDEX_COLUMN, fill_index_column};
+
+constexpr const ObjectTable* kObjectTables[] = {
+    &kDomainTable, &kTableTable, &kColumnTable, &kReferenceTable, &kColumnCoupleTable,
+    &kReferenceCoupleTable, &kIndexTable, &kIndexColumnTable,
+};
+
+bool is_skipped(const char* tag) {
+    for (const char* skipped : kSkippedTables) {
+        if (std::strcmp(tag, skipped) == 0) return true;
+    }
+    return false;
+}
+
+const ObjectTable* object_table(const char* tag) {
+    for (const ObjectTable* table : kObjectTables) {
+        if (std::strcmp(tag, table->tag) == 0) return table;
+    }
+    return nullptr;
+}
+
+// The attribute store of the model, filled from the file's current position.
+int read_store(HWND parent, Stream* file, PdmModel* model) {
+    ExtAttrStore* store = xattr_store_create();
+    if (store == nullptr) return 0;
+    model->xattr = store;
+    xattr_store_set_owner(store, model, "Pdm");
+    for (const StoreType& type : kStoreTypes) {
+        xattr_type_add_res(store, type.class_id, type.name_string, type.is_owner, type.qualified);
+    }
+    if (xattr_load(parent, file, store)) return 1;
+    xattr_store_destroy(store);
+    model->xattr = nullptr;
+    return 0;
+}
+
+}  // namespace
+
+// ---- Descriptors ----
+
+Dataset* pdmodel_desc_modl() { return ds_create_layout(kModlLayout); }
+Dataset* pdmodel_desc_domn() { return ds_create_layout(kDomnLayout); }
+Dataset* pdmodel_desc_tabl() { return ds_create_layout(kTablLayout); }
+Dataset* pdmodel_desc_coln() { return ds_create_layout(kColnLayout); }
+Dataset* pdmodel_desc_refr() { return ds_create_layout(kRefrLayout); }
+Dataset* pdmodel_desc_ccol() { return ds_create_layout(kCcolLayout); }
+Dataset* pdmodel_desc_cref() { return ds_create_layout(kCrefLayout); }
+Dataset* pdmodel_desc_indx() { return ds_create_layout(kIndxLayout); }
+Dataset* pdmodel_desc_cidx() { return ds_create_layout(kCidxLayout); }
+
+// ---- Table readers ----
+
+int pdmodel_read_domn(HWND, Stream* file) { return read_objects(file, kDomainTable); }
+int pdmodel_read_tabl(HWND, Stream* file) { return read_objects(file, kTableTable); }
+int pdmodel_read_coln(HWND, Stream* file) { return read_objects(file, kColumnTable); }
+int pdmodel_read_refr(HWND, Stream* file) { return read_objects(file, kReferenceTable); }
+int pdmodel_read_ccol(HWND, Stream* file) { return read_objects(file, kColumnCoupleTable); }
+int pdmodel_read_cref(HWND, Stream* file) { return read_objects(file, kReferenceCoupleTable); }
+int pdmodel_read_indx(HWND, Stream* file) { return read_objects(file, kIndexTable); }
+int pdmodel_read_cidx(HWND, Stream* file) { return read_objects(file, kIndexColumnTable); }
+
+int pdmodel_read_modl(HWND, Stream* file, PdmModel* model) {
+    if (model == nullptr) return 0;
+    PdmTableReader reader(pdmodel_desc_modl, file, "KUVMODL");
+    if (!reader.ds || reader.declared == 0 || !reader.ok) return 0;
+    DatasetRow* row = reader.row.get();
+    if (!reader.next(file, "KUVMODL")) return 0;
+    model->class_id = PDM_CLASS_MODEL;
+    model->state = static_cast<std::uint32_t>(number(row, mState));
+    model->oid = number(row, mOid);
+    model->object_id = number(row, mModl);
+    text(row, mName, model->name);
+    text(row, mCode, model->code);
+    text(row, mLabl, model->label);
+    // A second model table replaces the texts of the first.
+    replace_text(model->description, take_optional_text(row, mDesc));
+    replace_text(model->annotation, take_optional_text(row, mNote));
+    replace_text(model->options, take_optional_text(row, mOpts));
+    text(row, mDbms, model->dbms);
+    text(row, mFile, model->file);
+    replace_text(model->head, take_text(row, mHead));
+    replace_text(model->foot, take_text(row, mFoot));
+    model->parent_oid = number(row, mPoid);
+    text(row, mPnam, model->parent_name);
+    text(row, mPcod, model->parent_code);
+    text(row, mUser, model->author);
+    text(row, mVers, model->version);
+    if (const std::int32_t created = number(row, mCdat); created != 0) model->created = created;
+    if (const std::int32_t modified = number(row, mMdat); modified != 0) model->modified = modified;
+    // Further rows are passed over, their texts given back.
+    while (reader.next(file, "KUVMODL")) {
+    }
+    return 1;
+}
+
+int pdmodel_check_header(HWND parent, Stream* file) {
+    char tag[PDM_NAME_BUF];
+    if (pdm_next_table(file, tag) && std::strcmp(tag, "KUVHEAD") == 0) return 1;
+    msg_error(parent, IDS_UNKNOWN_FORMAT);
+    return 0;
+}
+
+int pdmodel_read_file(HWND parent, Stream* file, int keep_texts, int with_xattr, PdmModel* model) {
+    if (file == nullptr || (with_xattr && model == nullptr)) return 0;
+    g_keep_texts = keep_texts != 0;
+    if (model != nullptr) model->xattr = nullptr;
+    if (!pdmodel_check_header(parent, file)) return 0;
+    ReadScope scope;
+    char tag[PDM_NAME_BUF];
+    while (pdm_next_table(file, tag)) {
+        int ok = 1;
+        if (std::strcmp(tag, "KUVMODL") == 0) {
+            if (model != nullptr) ok = pdmodel_read_modl(parent, file, model);
+        } else if (const ObjectTable* table = object_table(tag); table != nullptr) {
+            ok = read_objects(file, *table);
+        } else if (!is_skipped(tag)) {
+            pdm_unread_table(file);
+            break;
+        }
+        if (!ok) return 0;
+    }
+    if (!with_xattr) return 1;
+    // The id maps are still open: the attribute values find their objects in them.
+    return read_store(parent, file, model);
+}

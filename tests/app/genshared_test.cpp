@@ -1,0 +1,175 @@
+// The generators' shared services: settings sections, data-type categories, value lists and the
+// counting queries over the loaded model.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/genshared.h"
+#include "app/pdmodel.h"
+#include "app/support/app_env.h"
+#include "framework/base/gtext.h"
+#include "framework/base/mem.h"
+
+namespace {
+
+class GenShared : public AppEnv {
+protected:
+    PdmColumn* column(std::int32_t id, const char* code, int primary, int foreign) {
+        auto* c = static_cast<PdmColumn*>(pdmodel_alloc_object(PDM_CLASS_COLUMN));
+        c->object_id = id;
+        std::snprintf(c->code, sizeof c->code, "%s", code);
+        c->primary = primary;
+        c->foreign = foreign;
+        pdmodel_append_object(c);
+        return c;
+    }
+    PdmTable* table(std::int32_t id, const char* code) {
+        auto* t = static_cast<PdmTable*>(pdmodel_alloc_object(PDM_CLASS_TABLE));
+        t->object_id = id;
+        std::snprintf(t->code, sizeof t->code, "%s", code);
+        pdmodel_append_object(t);
+        return t;
+    }
+};
+
+TEST_F(GenShared, SettingsSectionsOfTheSettingsFile) {
+    char out[64] = "x";
+    EXPECT_EQ(settings_section_get_string("Progress", "DfFile", out, sizeof out, "none"), 1);
+    EXPECT_STREQ(out, "none");
+    EXPECT_EQ(settings_section_get_string("Progress", "DfFile", out, sizeof out, nullptr), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(settings_section_set_string("Progress", "DfFile", "model.df"), 1);
+    EXPECT_EQ(settings_section_get_string("Progress", "DfFile", out, sizeof out, "none"), 1);
+    EXPECT_STREQ(out, "model.df");
+    EXPECT_EQ(settings_section_get_string("Cognos", "DfFile", out, sizeof out, nullptr), 0);
+
+    const struct {
+        const char* stored;  // null: the key is not there
+        int def;
+        int answer;
+    } bools[] = {
+        {nullptr, 1, 1}, {nullptr, 0, 0}, {"", 1, 1},      {"yes", 0, 1},  {"YES please", 0, 1},
+        {"Y\xC9S", 0, 1}, {"no", 1, 0},   {"ye", 1, 0},    {"true", 1, 0},
+    };
+    for (const auto& b : bools) {
+        SCOPED_TRACE(b.stored != nullptr ? b.stored : "(missing)");
+        settings_section_set_string("PB", "Flag", b.stored);
+        EXPECT_EQ(settings_section_get_bool("PB", "Flag", b.def), b.answer);
+    }
+    EXPECT_EQ(settings_section_set_bool("TW", "Batch", 1), 1);
+    EXPECT_EQ(settings_section_get_string("TW", "Batch", out, sizeof out, nullptr), 1);
+    EXPECT_STREQ(out, "yes");
+    EXPECT_EQ(settings_section_set_bool("TW", "Batch", 0), 1);
+    EXPECT_EQ(settings_section_get_bool("TW", "Batch", 1), 0);
+}
+
+TEST_F(GenShared, DataTypeCategories) {
+    const struct {
+        const char* type;
+        int category;
+    } cases[] = {
+        {"VARCHAR(20)", 1}, {"char", 1},         {"DATE", 3},          {"DATETIME", 5},  {"TIME", 4},
+        {"TIMESTAMP", 5},   {"NUMBER(10,2)", 2}, {"INT", 2},           {"integer4", 2},  {"SMALLDATETIME", 2},
+        {"SMALL DATETIME", 5}, {"BOOLEAN", 1},   {"BYTE", 2},          {"LVARCHAR", 3},  {"LONG RAW", 1},
+        {"", 1},            {"XML", 1},          {"Z", 5},             {"double precision", 2}, {nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type != nullptr ? c.type : "(null)");
+        EXPECT_EQ(gen_type_category(c.type), c.category);
+    }
+}
+
+TEST_F(GenShared, ValueListsSplitIntoValuesAndLabels) {
+    const struct {
+        const char* text;
+        std::vector<std::string> values;
+        std::vector<const char*> labels;
+    } cases[] = {
+        {"A\r\n\r\nB\tBee\r\n\r\nC", {"A", "B", "C"}, {nullptr, "Bee", nullptr}},
+        {"A\n\nB\tBee\nC\n", {"A", "B", "C"}, {nullptr, "Bee", nullptr}},
+        {"\tonly label\nX\t", {"", "X"}, {"only label", ""}},
+        {"", {}, {}},
+        {"\r\n\n", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        HGLOBAL list = gtext_from_str(c.text);
+        char** values = nullptr;
+        char** labels = nullptr;
+        const int n = gen_split_value_list(list, &values, &labels);
+        ASSERT_EQ(n, static_cast<int>(c.values.size()));
+        if (n == 0) {
+            EXPECT_EQ(values, nullptr);
+        }
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(values[i], c.values[i]);
+            if (c.labels[i] == nullptr) {
+                EXPECT_EQ(labels[i], nullptr);
+            } else {
+                EXPECT_STREQ(labels[i], c.labels[i]);
+            }
+        }
+        gen_free_value_list(values, labels, n);
+        gmem_free(list);
+    }
+    char** values = nullptr;
+    char** labels = nullptr;
+    EXPECT_EQ(gen_split_value_list(0, &values, &labels), 0);
+}
+
+TEST_F(GenShared, ColumnsOfTheSameCode) {
+    PdmColumn* key = column(1, "CUST", 1, 0);
+    PdmColumn* fk1 = column(2, "CUST", 0, 1);
+    PdmColumn* other = column(3, "NAME", 0, 1);
+    PdmColumn* fk2 = column(4, "CUST", 0, 1);
+    PdmColumn* fk3 = column(5, "CUST", 1, 1);
+    PdmColumn* plain = column(6, "CUST", 0, 0);
+    table(7, "CUST");  // another class with the same code does not count
+    const struct {
+        const PdmColumn* column;
+        int include;
+        int exclude;
+        int count;
+    } cases[] = {
+        {key, 0, 0, 0},   {fk1, 0, 0, 1},  {fk3, 0, 0, 3},   {plain, 0, 0, 4},
+        {fk3, 2, 0, 2},   // foreign keys only: fk1 and fk2 before it
+        {plain, 2, 0, 3}, // not a foreign key itself: every foreign key of its code
+        {fk2, 0, 1, 1},   // primary keys left out: fk1
+        {fk3, 0, 1, 3},   // itself left out: fk1, fk2 and plain, to the end
+        {other, 0, 0, 0},
+    };
+    pdmodel_seek(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column->object_id);
+        EXPECT_EQ(pdmodel_count_same_code_columns(c.column, c.include, c.exclude), c.count);
+    }
+    EXPECT_EQ(pdmodel_current()->object_id, 3);  // the caller's position
+
+    std::snprintf(plain->work_name, sizeof plain->work_name, "NAME");
+    EXPECT_EQ(pdmodel_column_code_unique(plain), 0);
+    std::snprintf(plain->work_name, sizeof plain->work_name, "CUST_6");
+    EXPECT_EQ(pdmodel_column_code_unique(plain), 1);
+    std::snprintf(other->work_name, sizeof other->work_name, "NAME");  // only its own code
+    EXPECT_EQ(pdmodel_column_code_unique(other), 1);
+}
+
+TEST_F(GenShared, TablesOfTheSamePrefix) {
+    PdmTable* first = table(1, "CUSTOMER");
+    PdmTable* second = table(2, "CUSTOMS");
+    PdmTable* shorter = table(3, "CUST");
+    PdmTable* last = table(4, "CUSTOMER_X");
+    const struct {
+        const PdmTable* table;
+        int length;
+        int count;
+    } cases[] = {
+        {first, 6, 0},  {second, 6, 1},   {second, 7, 0}, {shorter, 6, 0}, {shorter, 4, 2},
+        {last, 6, 2},   {last, 8, 1},     {last, 0, 3},   {last, -1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table->code) + " " + std::to_string(c.length));
+        EXPECT_EQ(pdmodel_count_tables_with_prefix(c.table, c.length), c.count);
+    }
+}
+
+}  // namespace
