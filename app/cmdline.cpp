@@ -1,6 +1,7 @@
 // The command line's parser, the batch request, and what the generator dialogs call in batch mode.
 #include "app/cmdline.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -73,10 +74,13 @@ std::string with_import_extension(const std::string& name) {
     return (has_dot ? name.substr(0, dot) : name) + "." + kImportExtension;
 }
 
-// The -w value: a decimal number read from its first characters, as atol reads it; no number is 0.
+// The -w value: a decimal number read from its first characters, as atol reads it; no number is 0,
+// and so is a number that no 32-bit window handle can be (negative or too large), rather than a
+// cut one that could be any window.
 std::uint32_t window_number(const std::string& value) {
     const std::string head = value.substr(0, BATCH_WINDOW_DIGITS);
-    return static_cast<std::uint32_t>(std::atol(head.c_str()));
+    const long long n = std::atoll(head.c_str());
+    return n > 0 && n <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(n) : 0;
 }
 
 int copy_out(char* out, int size, const char* text) {
@@ -180,6 +184,10 @@ int batch_run_command_line(HWND parent, const char* command_line) {
         for (int i = 0; i < count; ++i) words.emplace_back(split[i]);
         cmdline_free(split, count);
     }
+    // Words of blanks only are a blank command line: no switches, refused without a message.
+    if (std::all_of(words.begin(), words.end(),
+                    [](const std::string& w) { return w.find_first_not_of(' ') == std::string::npos; }))
+        words.clear();
     const BatchParse parsed = batch_parse(words);
     if (parsed.message) msg_error(parent, parsed.message);
     if (!parsed.command) return 0;
