@@ -82,6 +82,8 @@ int shell_init(HINSTANCE instance, const char* command_line) {
         return 0;
     btnface_open();
     dlg_settings_open();
+    // Drawing contexts draw bitmaps through the bitmap module (the main window's picture).
+    bmp_install_draw_service();
     if (!app_register_main_class(instance) || !view_register_class(instance)) return 0;
     symclass_register_builtins();
 
