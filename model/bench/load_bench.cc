@@ -46,15 +46,7 @@ double read_datasets(const char* path, bool keep) {
     Clock::duration giving_back{};
     std::vector<Dataset*> kept;
     long tables = 0;
-    bench_read_tables(file, &tables, [&](Dataset* ds) {
-        if (keep) {
-            kept.push_back(ds);
-            return;
-        }
-        const auto given_from = Clock::now();
-        bench_free_dataset(ds);
-        giving_back += Clock::now() - given_from;
-    });
+    bench_read_tables_timed<Clock>(file, &tables, keep, kept, giving_back);
     const auto whole = Clock::now() - start;
     stream_close(file);
     for (Dataset* ds : kept) bench_free_dataset(ds);

@@ -31,15 +31,7 @@ int main(int argc, char** argv) {
     if (file == nullptr) return 1;
     std::vector<Dataset*> kept;
     long tables = 0;
-    const long rows = bench_read_tables(file, &tables, [&](Dataset* ds) {
-        if (keep) {
-            kept.push_back(ds);
-            return;
-        }
-        const auto given_from = Clock::now();
-        bench_free_dataset(ds);
-        giving_back += Clock::now() - given_from;
-    });
+    const long rows = bench_read_tables_timed<Clock>(file, &tables, keep, kept, giving_back);
     stream_close(file);
     const auto whole = Clock::now() - start;
     const double seconds = std::chrono::duration<double>(whole - giving_back).count();

@@ -36,6 +36,24 @@ long bench_read_tables(Stream* file, long* tables, Each each) {
     return rows;
 }
 
+void bench_free_dataset(Dataset* ds);
+
+// bench_read_tables where each table is kept to the end (keep) or given back at once, the time
+// of giving back added to giving_back by the benchmark's Clock.
+template <typename Clock>
+long bench_read_tables_timed(Stream* file, long* tables, bool keep, std::vector<Dataset*>& kept,
+                             typename Clock::duration& giving_back) {
+    return bench_read_tables(file, tables, [&](Dataset* ds) {
+        if (keep) {
+            kept.push_back(ds);
+            return;
+        }
+        const auto given_from = Clock::now();
+        bench_free_dataset(ds);
+        giving_back += Clock::now() - given_from;
+    });
+}
+
 // Gives a Dataset back with its multi-line texts and pictures, as a loader that took them over
 // would (the blob columns found once, not for every row).
 inline void bench_free_dataset(Dataset* ds) {

@@ -46,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (out == nullptr) return 0;
     std::fwrite(data + 1, 1, size - 1, out);
     std::fclose(out);
-    // A box needs at least a line of the input: one answer for every two bytes is plenty.
+    // A box needs a line of the input at least (a declaration refused), or the header missing.
+    std::size_t lines = 8;
+    for (std::size_t i = 1; i < size; ++i) lines += data[i] == '\n' || data[i] == '\r';
     std::string answers;
-    for (std::size_t i = 0; i < size / 2 + 8; ++i) answers += "answer ok\n";
+    for (std::size_t i = 0; i < lines; ++i) answers += "answer ok\n";
     script_load_text(answers.c_str());
     char name[PATH_BUF_SIZE];
     std::snprintf(name, sizeof name, "%s", g_path.c_str());
