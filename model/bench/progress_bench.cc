@@ -19,9 +19,6 @@
 #include "platform/script/script.h"
 #include "resources/resources.h"
 
-// The Messages window's lines go to the session log, as in the program.
-#include "app/tools/msgwin_standin.cpp"
-
 namespace {
 
 double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }

@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 const std::string kModel = std::string(MVQLK_TEST_DATA) + "/app/progress/orders.pdm";
 const std::string kCompleted = "box  Morvanta / Quorlink - Message  | Generation completed | ok";
 const std::string kGolden = std::string(MVQLK_TEST_DATA) + "/app/progress/default/";
-// What the Messages window shows for the fixture's long value list (written to the log for now).
-const std::vector<std::string> kIncludeLines = {"messages | FIELD : ITEM.COLOUR",
-                                                "messages |       Validation expression in file 'ccolo1.v'"};
 const std::string kTerminated = "box  Morvanta / Quorlink - Error  | Generation terminated with error | ok";
 
 std::string read_text(const fs::path& p) {
@@ -100,9 +97,7 @@ TEST_F(Program, BatchRunWritesTheDefinitionFile) {
                          "click 1\n"
                          "answer ok\n");
     EXPECT_EQ(code, 0);
-    std::vector<std::string> expected = kIncludeLines;
-    expected.insert(expected.end(), {kCompleted, "window 1234 | enabled raised"});
-    EXPECT_EQ(log, expected);
+    EXPECT_EQ(log, (std::vector<std::string>{kCompleted, "window 1234 | enabled raised"}));
     EXPECT_EQ(file("orders.df"), read_text(kGolden + "orders.df"));
     EXPECT_EQ(file("ccolo1.v"), read_text(kGolden + "ccolo1.v"));
     EXPECT_EQ(settings(), "");  // the hidden main window saves no position
@@ -119,10 +114,8 @@ TEST_F(Program, BatchModelFieldIsLockedAndFieldsAreRequired) {
                          "click 1\n"
                          "answer ok\n");
     EXPECT_EQ(code, 0);
-    std::vector<std::string> expected = {"box  Morvanta / Quorlink - Error  | Value must be entered. | ok"};
-    expected.insert(expected.end(), kIncludeLines.begin(), kIncludeLines.end());
-    expected.push_back(kCompleted);
-    EXPECT_EQ(log, expected);
+    EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Value must be entered. | ok",
+                                             kCompleted}));
     EXPECT_EQ(file("out.df"), read_text(kGolden + "orders.df"));
 }
 
@@ -132,15 +125,17 @@ TEST_F(Program, BatchExitCodes) {
     EXPECT_EQ(run({"-m", "PRG", "-f", kModel, "-w", "77"}, "dialog 10000\nclick 2\n"), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"window 77 | enabled raised"}));
 
-    // A full disk: the write error, "Generation terminated with error", the dialog stays open.
+    // A full disk: the write error, "Generation terminated with error", the dialog stays open (the
+    // Messages window, which shows the include file written, is closed first).
     EXPECT_EQ(run({"-m", "PRG", "-f", kModel, "-w", "77"},
-                  "dialog 10000\nset 10003 /dev/full\nclick 1\nanswer yes\nanswer ok\nanswer ok\nclick 2\n"),
+                  "dialog 10000\nset 10003 /dev/full\nclick 1\nanswer yes\nanswer ok\nanswer ok\nclose\n"
+                  "dialog 10000\nclick 2\n"),
               1);
-    ASSERT_EQ(log.size(), 6u);
+    ASSERT_EQ(log.size(), 4u);
     EXPECT_NE(log[0].find("already exists"), std::string::npos);
-    EXPECT_EQ(log[3], "box  Morvanta / Quorlink - Error  | Unable to write this file to disk ! | ok");
-    EXPECT_EQ(log[4], kTerminated);
-    EXPECT_EQ(log[5], "window 77 | enabled raised");
+    EXPECT_EQ(log[1], "box  Morvanta / Quorlink - Error  | Unable to write this file to disk ! | ok");
+    EXPECT_EQ(log[2], kTerminated);
+    EXPECT_EQ(log[3], "window 77 | enabled raised");
 
     // A model that cannot be opened: the opener's message, no "terminated" box, exit 1.
     EXPECT_EQ(run({"-m", "PRG", "-f", (dir / "missing.pdm").string()},

@@ -13,7 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
-#include "shots/shoot.h"
+#include "shots/shot.h"
 #include "resources/resources.h"
 
 namespace {
@@ -35,18 +35,18 @@ int main(int argc, char** argv) {
     if (!app_startup(instance, 0, "", SW_SHOWDEFAULT) || !shell_init(instance, "")) return 1;
     const HWND main = app_main_window();
     MoveWindow(main, 0, 0, 640, 400, TRUE);
-    bool ok = shots_save(main, out + "/mvqlk_main.png");
+    bool ok = shot::shoot(main, out + "/mvqlk_main.png");
 
     // Dialog 10000 as the modelling tool's call shows it: the model field locked on the name.
     batch_parse({"-m", "PRG", "-f", "/models/shop.pdm", "-n", "Shop"});
     const HWND progress = open_dialog(main, PRG_DIALOG, gen_prg_dialog_proc);
     SetDlgItemTextA(progress, PRG_FIELD_DF, "/models/shop.df");
-    ok = progress && shots_save(progress, out + "/mvqlk_progress.png") && ok;
+    ok = progress && shot::shoot(progress, out + "/mvqlk_progress.png") && ok;
     DestroyWindow(progress);
     batch_reset();
 
     const HWND about = open_dialog(main, DLG_ABOUT, about_dialog_proc);
-    ok = about && shots_save(about, out + "/mvqlk_about.png") && ok;
+    ok = about && shot::shoot(about, out + "/mvqlk_about.png") && ok;
     DestroyWindow(about);
     DestroyWindow(main);
     return ok ? 0 : 1;
