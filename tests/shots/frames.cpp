@@ -12,9 +12,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
-#include "shots/shot.h"
-
-using shot::shoot;
+#include "shots/shoot.h"
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : ".";
@@ -27,10 +25,10 @@ int main(int argc, char** argv) {
     for (const char* title : {"Draft", "/models/one.pdm", "/models/two.pdm"}) desktop_open_document(title);
     SendMessageA(frame, WM_COMMAND, MDI_CMD_CASCADE, 0);
     statusbar_set_text(statusbar_current(), "Opens a document", 0);
-    bool ok = shoot(frame, out + "/frames_desktop_cascade.png");
+    bool ok = shots_save(frame, out + "/frames_desktop_cascade.png");
     SendMessageA(frame, WM_COMMAND, MDI_CMD_TILE, 0);
     statusbar_set_text(statusbar_current(), "Three documents tiled", 0);
-    ok = shoot(frame, out + "/frames_desktop_tiled.png") && ok;
+    ok = shots_save(frame, out + "/frames_desktop_tiled.png") && ok;
     DestroyWindow(frame);
 
     // A text view inside a plain window, focused, with a selection from the second line into the
@@ -49,7 +47,7 @@ int main(int argc, char** argv) {
     textview_insert(view, "First line\r\nSecond line of the text\r\nTab\there\r\nFourth line\r\nLast", 0);
     SetFocus(view);
     textview_set_selection(view, 19, 45);
-    ok = shoot(parent, out + "/frames_textview.png") && ok;
+    ok = shots_save(parent, out + "/frames_textview.png") && ok;
     DestroyWindow(parent);
     return ok ? 0 : 1;
 }

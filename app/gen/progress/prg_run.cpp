@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/cmdline.h"
 #include "framework/window/msgwin.h"
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
@@ -93,7 +94,7 @@ int gen_prg_run(HWND parent, const ProgressOptions* options) {
     to_path(df_path, options->df_file);
     to_path(model_path, options->model_file);
     if (!file_confirm_overwrite(parent, df_path)) return 0;
-    Stream* model_file = stream_open(parent, model_path, FM_READ);
+    Stream* model_file = gen_open_model_file(parent, model_path, FM_READ);  // batch mode: the -f file
     if (model_file == nullptr) return 0;
     Stream* df = stream_open(parent, df_path, FM_CREATE);
     if (df == nullptr) {
