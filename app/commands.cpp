@@ -7,6 +7,7 @@
 
 #include "app/cmdline.h"
 #include "app/gen/progress/prg_dialog.h"
+#include "app/gen/uniface/unf_dialog.h"
 #include "framework/base/mem.h"
 #include "framework/base/settings.h"
 #include "framework/base/str.h"
@@ -37,7 +38,7 @@ constexpr GenCommand kGenerators[] = {
     {11045, "PBG", nullptr, 3140}, {11046, "PBR", nullptr, 3145},
     {11047, "PHS", nullptr, 3080}, {CMD_GEN_PROGRESS, "PRG", gen_prg_open_dialog, PRG_HELP_CONTEXT},
     {11049, "SWG", nullptr, 3155}, {11050, "SWR", nullptr, 3145},
-    {11051, "UNF", nullptr, 3065}, {11052, "VWP", nullptr, 0},
+    {11051, "UNF", gen_unf_open_dialog, UNF_HELP_CONTEXT}, {11052, "VWP", nullptr, 0},
 };
 
 void set_check(HMENU menu, UINT command, bool on) {

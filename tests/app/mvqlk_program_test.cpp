@@ -103,6 +103,22 @@ TEST_F(Program, BatchRunWritesTheDefinitionFile) {
     EXPECT_EQ(settings(), "");  // the hidden main window saves no position
 }
 
+// Uniface in batch mode: dialog 17000 shows the -n name, reads the -f file and ends through the
+// common ending (the calling window given back).
+TEST_F(Program, BatchUnifaceRunWritesTheCifFile) {
+    const int code = run({"-m", "UNF", "-f", kModel, "-n", "Orders", "-w", "1234"},
+                         "dialog 17000\n"
+                         "set 17003 orders.cif\n"
+                         "click 1\n"
+                         "answer ok\n");
+    EXPECT_EQ(code, 0);
+    const std::vector<std::string> expected = {kCompleted, "window 1234 | enabled raised"};
+    EXPECT_EQ(log, expected);
+    const std::string cif = file("orders.cif");
+    EXPECT_EQ(cif.rfind("; Uniface CASE Interface Format file; conceptual schema ", 0), 0u);
+    EXPECT_NE(cif.find("\r\nEX CUSTOMER  #Z DEF"), std::string::npos);
+}
+
 // The model field is locked: what a script sets there is not what is read; an empty .df field
 // is refused with its message and the dialog stays.
 TEST_F(Program, BatchModelFieldIsLockedAndFieldsAreRequired) {

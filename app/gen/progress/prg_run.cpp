@@ -4,29 +4,22 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/cmdline.h"
+#include "app/gen/genrun.h"
 #include "framework/window/msgwin.h"
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
 #include "app/pdmodel.h"
-#include "framework/base/file.h"
-#include "framework/base/fsys.h"
 #include "framework/base/mem.h"
-#include "framework/base/msgbox.h"
-#include "framework/base/path.h"
-#include "framework/base/stream.h"
-#include "framework/window/wclass.h"
 
 using namespace prg;
 
 namespace {
 
 constexpr int kAbbreviationMax = 6;  // keeps the trigger file names to eight characters
-
-// Copies a field of the options into a path buffer.
-void to_path(char (&path)[PATH_BUF_SIZE], const char* text) { std::snprintf(path, sizeof path, "%s", text); }
 
 }  // namespace
 
@@ -115,31 +108,8 @@ int gen_prg_write_df(HWND parent, Stream* df, const ProgressOptions* options, Pd
 
 int gen_prg_run(HWND parent, const ProgressOptions* options) {
     if (options == nullptr) return 0;
-    char df_path[PATH_BUF_SIZE];
-    char model_path[PATH_BUF_SIZE];
-    to_path(df_path, options->df_file);
-    to_path(model_path, options->model_file);
-    if (!file_confirm_overwrite(parent, df_path)) return 0;
-    Stream* model_file = gen_open_model_file(parent, model_path, FM_READ);  // batch mode: the -f file
-    if (model_file == nullptr) return 0;
-    Stream* df = stream_open(parent, df_path, FM_CREATE);
-    if (df == nullptr) {
-        stream_close(model_file);
-        return 0;
-    }
-    const HCURSOR previous = win_wait_cursor();
-
-    PdmModel model{};
-    int ok = pdmodel_ensure_registry() && pdmodel_register_classes();
-    ok = ok && pdmodel_read_file(parent, model_file, 0, 1, &model);
-    ok = ok && gen_prg_write_df(parent, df, options, &model);
-    stream_close(model_file);
-    // A .df whose last bytes did not reach the disk is not complete.
-    const int df_closed = stream_close(df);
-    ok = ok && df_closed;
-    pdmodel_free_all(&model);
-    if (ok) msg_info(parent, IDS_PRG_COMPLETED);
-    else msg_error(parent, IDS_PRG_TERMINATED);
-    win_restore_cursor(previous);
-    return ok ? 1 : 0;
+    return gen_run_model_writer(
+        parent, options->model_file, options->df_file,
+        [&](Stream* df, PdmModel* model) { return gen_prg_write_df(parent, df, options, model); }, IDS_PRG_COMPLETED,
+        IDS_PRG_TERMINATED);
 }

@@ -81,9 +81,22 @@ std::string ModelText::text() const {
     std::string s = pdm_header();
     s += pdm_table("KUVMODL", {"@ N5", "OID N8", "MODL N8", "NAME A30", "CODE A30"}, {{"0", "1", "1", "Model", "MODEL"}});
     Rows rows;
-    for (const auto& [id, code, name, label] : tables)
-        rows.push_back({"0", n(1000 + id), n(id), name.empty() ? code : name, code, label, n(id)});
-    s += pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "NAME A30", "CODE A30", "LABL A80", "NUMR N8"}, rows);
+    for (const Domain& d : domains)
+        rows.push_back({"0", n(8000 + d.id), n(d.id), d.name.empty() ? d.code : d.name, d.code, d.type, n(d.length),
+                        n(d.precision), d.low, d.high, d.values});
+    if (!rows.empty())
+        s += pdm_table("KUVDOMN",
+                       {"@ N5", "OID N8", "DOMN N8", "NAME A30", "CODE A30", "DTTP A30", "MLEN N8", "PREC N1",
+                        "LVAL A20", "HVAL A20", "VALS TXT"},
+                       rows);
+    rows.clear();
+    for (const auto& [id, code, name, label] : tables) {
+        const auto nbrc = records.find(id);
+        rows.push_back({"0", n(1000 + id), n(id), name.empty() ? code : name, code, label, n(id),
+                        n(nbrc != records.end() ? nbrc->second : 0)});
+    }
+    s += pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "NAME A30", "CODE A30", "LABL A80", "NUMR N8", "NBRC N8"},
+                   rows);
     rows.clear();
     for (const Column& c : columns)
         rows.push_back({"0", n(2000 + c.id), n(c.id), c.name.empty() ? c.code : c.name, c.code, c.label, n(c.table),

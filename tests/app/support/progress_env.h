@@ -57,7 +57,18 @@ struct ModelText {
         std::string default_value;
         std::vector<std::pair<int, std::string>> values;  // object id, value
     };
+    struct Domain {
+        int id;
+        std::string code;
+        std::string type = "CHAR";
+        int length = 0, precision = 0;
+        std::string low = "", high = "";
+        std::string values = "";  // lines separated by "\\\n" (continued text)
+        std::string name = "";    // the CODE when empty
+    };
     std::vector<std::tuple<int, std::string, std::string, std::string>> tables;  // id, code, name, label
+    std::map<int, int> records;  // NBRC by table id (0 when absent)
+    std::vector<Domain> domains;
     std::vector<Column> columns;
     std::vector<Reference> references;
     std::vector<Couple> couples;
