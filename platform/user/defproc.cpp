@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/user/backend.h"
 #include "platform/user/internal.h"
 
 namespace user {
@@ -55,6 +56,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
         w->text = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
         if (!(w->style & WS_CHILD) || is_mdi_client(w->parent)) {
             w->frame = true;
+            if (is_top_level(*w)) backend().set_caption(handle, w->text);
             if (is_mdi_client(w->parent)) mdi_child_text_changed(handle);
         }
         return TRUE;

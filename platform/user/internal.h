@@ -138,6 +138,11 @@ void notify_parent(HWND control, WORD code);
 // quit message has been posted again). filter_code: the MSGF_* code for the message-filter hook.
 bool modal_loop(HWND dialog, int filter_code, const std::function<bool()>& done);
 
+// A mark in the reserved bits of a key message's lParam: the key comes from a display back end
+// that delivers typed text as characters of its own, so TranslateMessage makes only the control
+// characters of such a key (Enter, Tab, Backspace, Escape, Ctrl+letter).
+constexpr LPARAM kKeyTextApart = LPARAM{1} << 25;
+
 // Key state of the keyboard as seen by the message being processed.
 void set_key_down(int vk, bool down);
 bool key_down(int vk);
