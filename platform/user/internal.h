@@ -158,6 +158,13 @@ void validate(Window& w, const RECT* rect);
 HWND next_window_to_paint(HWND filter);
 void invalidate_parent_area(const Window& w);  // the area a window covers in its parent
 void paint_reset();
+// The rectangles of a window's menu-bar items in window coordinates, one per item (empty for an
+// item without a title, which the bar does not show); dc is a DC of the window, for the font.
+// A title is drawn kMenuBarItemPad pixels inside its rectangle.
+constexpr int kMenuBarItemPad = 4;
+std::vector<RECT> menu_bar_item_rects(const Window& w, HDC dc);
+// The title of a window's menu bar that an open menu has selected, -1 for none.
+int menu_bar_selected(HWND window);
 // Fills rect with the brush a child control's parent gives for the WM_CTLCOLOR* message (the
 // window colour when the window is not a child or the parent gives none).
 void fill_control_background(const Window& w, HDC dc, UINT ctl_color_message, const RECT& rect);
