@@ -77,7 +77,7 @@ public:
         for (auto& [h, w] : windows_)
             if (w->sdl) SDL_DestroyWindow(w->sdl);
         SDL_StopTextInput();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();  // also ends the D-Bus connection of the input method
     }
 
     gdi::Surface* create_surface(HWND window, int width, int height) override {
@@ -374,6 +374,9 @@ std::unique_ptr<DisplayBackend> make_sdl_backend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The layer's pixels are copied straight into each window's framebuffer (shared memory on
+    // X11): no renderer, so no OpenGL library is loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         script_log(std::string("display: no desktop display: ") + SDL_GetError());
         return nullptr;
@@ -383,3 +386,4 @@ std::unique_ptr<DisplayBackend> make_sdl_backend() {
 }
 
 }  // namespace user
+
