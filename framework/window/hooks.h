@@ -107,9 +107,9 @@ Symbol* group_next_child(Symbol* group);           // no hook: null
 Symbol* group_next_child(Graph* graph);
 
 // ---- Framework services plugged in beside the window procedure ------------------------------
-// The frame and MDI services, the status bar, the recent-file lists, the bitmap cache and the
-// printer set-up install their functions here when they start; the window procedure, the menus
-// and the start-up call them through this table. An empty entry is skipped with the answer given.
+// The frame and MDI services, the status bar, the recent-file lists and the printer set-up install
+// their functions here when they start; the window procedure, the menus and the start-up call them
+// through this table. An empty entry is skipped with the answer given.
 
 struct FrameServices {
     // Window-menu commands of an MDI frame; 1 when handled (unset: 0).
@@ -125,8 +125,6 @@ struct FrameServices {
     HWND (*statusbar_current)();
     int (*statusbar_set_text)(HWND bar, const char* text, int save);
     int (*statusbar_set_text_id)(HWND bar, UINT id, int save);
-    // A bitmap of the resource bitmap cache by name ("123" names resource 123) (unset: none).
-    HBITMAP (*bmp_cache_get)(const char* name);
     // The printer defaults (unset: nothing to set, 1).
     int (*prn_init)();
 };

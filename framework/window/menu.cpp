@@ -11,7 +11,7 @@
 #include "framework/base/extprog.h"
 #include "framework/base/list.h"
 #include "framework/base/str.h"
-#include "framework/window/hooks.h"
+#include "framework/draw/bitmap.h"
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
 
@@ -137,8 +137,7 @@ int menu_convert_bitmap_items(HMENU menu) {
             continue;
         }
         if (str_compare_n_nocase(text, kBitmapMarker, kBitmapMarkerLength) != 0) continue;
-        const auto get = frame_services().bmp_cache_get;
-        const HBITMAP bitmap = get ? get(text + kBitmapMarkerLength) : 0;
+        const HBITMAP bitmap = bmp_cache_get(text + kBitmapMarkerLength);
         if (!bitmap) continue;
         DeleteMenu(menu, pos, MF_BYPOSITION);
         InsertMenuA(menu, pos, MF_BYPOSITION | MF_BITMAP, id,

@@ -5,6 +5,7 @@
 
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
+#include "framework/draw/font.h"
 #include "framework/draw/rect.h"
 #include "framework/window/hooks.h"
 #include "framework/window/look3d.h"
@@ -26,14 +27,12 @@ constexpr int kInnerInsetX = 4, kInnerInsetY = 2;
 
 HWND g_current = 0;
 
-// The bar's font: the face at 8 points as a character height in screen pixels.
-HFONT make_font(const char* face) {
-    const HDC screen = GetDC(0);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(0, screen);
-    const int height = -static_cast<int>(static_cast<float>(dpi) / 72.0f * kFontPoints);
-    return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEVICE_PRECIS, CLIP_DEFAULT_PRECIS,
-                       PROOF_QUALITY, 0, face);
+// The bar's font: a table font of the face at 8 points, plain.
+HFONT table_font(const char* face) {
+    FontSpec spec{};
+    str_copy_n(spec.face, face, FONT_SPEC_FACE - 1);
+    spec.size = kFontPoints;
+    return font_get(&spec);
 }
 
 RECT client_of(HWND window) {
@@ -80,8 +79,9 @@ int create_record(HWND window) {
     auto* record = static_cast<StatusBarRecord*>(mem_alloc(sizeof(StatusBarRecord)));
     if (!record) return 0;
     record->parent = GetParent(window);
-    record->font = make_font(kFontFace);
-    if (!record->font) record->font = make_font(kFallbackFace);
+    record->font = table_font(kFontFace);
+    if (!record->font) record->font = table_font(kFallbackFace);
+    font_add_ref(record->font);
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(record));
     return 1;
 }
@@ -89,7 +89,7 @@ int create_record(HWND window) {
 void destroy_record(HWND window) {
     StatusBarRecord* record = statusbar_record(window);
     if (!record) return;
-    if (record->font) DeleteObject(record->font);
+    if (record->font) font_release(record->font);
     SetWindowLongPtrA(window, 0, 0);
     mem_free(record);
 }

@@ -10,6 +10,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "framework/draw/bitmap.h"
 #include "framework/window/dlg.h"
 #include "framework/window/hooks.h"
 #include "framework/window/look3d.h"
@@ -57,6 +58,8 @@ int app_startup(HINSTANCE instance, HINSTANCE, const char*, int show) {
     static constexpr WindowServices window_services = {app_show_help, dlg_hook_install, dlg_hook_remove,
                                                        look3d_ctl_color, app_frame_window};
     fsys_install_window_services(&window_services);
+    // Drawing contexts draw bitmaps only through the service the bitmap module installs.
+    bmp_install_draw_service();
 
     app_set_instance(instance);
     app_set_show_command(show);

@@ -12,27 +12,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
+#include "shots/shot.h"
 
-namespace {
-
-void pump() {
-    MSG m;
-    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
-bool shoot(HWND window, const std::string& path) {
-    pump();
-    UpdateWindow(window);
-    const HDC dc = GetWindowDC(window);
-    const bool ok = gdi_save_dc_image(dc, path);
-    ReleaseDC(window, dc);
-    return ok;
-}
-
-}  // namespace
+using shot::shoot;
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : ".";

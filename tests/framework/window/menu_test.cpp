@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/base/appval.h"
-#include "framework/window/hooks.h"
+#include "framework/draw/bitmap.h"
 #include "framework/window/menu.h"
 #include "framework/window/support/win_env.h"
 #include "framework/window/wclass.h"
@@ -19,23 +19,15 @@ namespace {
 constexpr MenuTemplateItem kMenu131[] = {
     {MF_POPUP, 0, "&File"},
     {0, 100, "&New"},
-    {0, 101, "#BMP tool"},
+    {0, 101, "#BMP BTN_SAVE"},
     {MF_GRAYED | MF_END, 102, "#bmp missing"},
     {MF_POPUP | MF_END, 0, "&Tools"},
     {MF_POPUP, 0, "Nested"},
-    {MF_END, 103, "#bmp tool"},
+    {MF_END, 103, "#bmp BTN_SAVE"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_CHECKED | MF_GRAYED, 104, "Check"},
-    {MF_END, 105, "#bmptool"},
+    {MF_END, 105, "#bmpBTN_SAVE"},
 };
-
-HBITMAP g_tool_bitmap = 0;
-std::vector<std::string> g_bitmaps_asked;
-
-HBITMAP fake_bmp_cache_get(const char* name) {
-    g_bitmaps_asked.emplace_back(name);
-    return std::string(name) == "tool" ? g_tool_bitmap : 0;
-}
 
 std::string item_text(HMENU menu, int pos) {
     char text[128] = {};
@@ -70,11 +62,10 @@ protected:
         WinEnv::SetUp();
         const PlatformResource r{nullptr, 4, nullptr, 131, kMenu131, sizeof kMenu131};
         platform_register_resources(&r, 1);
-        g_tool_bitmap = CreateBitmap(16, 15, 1, 32, nullptr);
-        g_bitmaps_asked.clear();
     }
+    // Menus do not own their bitmaps: the cache's references stay until it is emptied.
     void TearDown() override {
-        DeleteObject(g_tool_bitmap);
+        bmp_cache_free_all();
         WinEnv::TearDown();
     }
 };
@@ -106,10 +97,7 @@ TEST_F(FrameworkMenuTest, CachedMenusAreCountedAndDestroyedWithTheirLastUser) {
     EXPECT_FALSE(IsMenu(own));
 }
 
-TEST_F(FrameworkMenuTest, BitmapMarkersBecomeBitmapItemsWhenTheBitmapExists) {
-    FrameServices services{};
-    services.bmp_cache_get = fake_bmp_cache_get;
-    hooks_install_frame_services(&services);
+TEST_F(FrameworkMenuTest, BitmapMarkersBecomeBitmapItemsOfTheBitmapCache) {
     const HMENU menu = menu_load_by_id(131);
     ASSERT_NE(menu, 0u);
     const HMENU file = GetSubMenu(menu, 0);
@@ -124,9 +112,12 @@ TEST_F(FrameworkMenuTest, BitmapMarkersBecomeBitmapItemsWhenTheBitmapExists) {
     // A missing bitmap, or a marker without its blank, leaves the text item.
     EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION) & MF_BITMAP, 0u);
     EXPECT_EQ(item_text(file, 2), "#bmp missing");
-    EXPECT_EQ(item_text(tools, 3), "#bmptool");
+    EXPECT_EQ(item_text(tools, 3), "#bmpBTN_SAVE");
     EXPECT_EQ(GetMenuItemCount(file), 3);
-    EXPECT_EQ(g_bitmaps_asked, (std::vector<std::string>{"tool", "missing", "tool"}));
+    // Both items show the one cached bitmap, a reference each; the missing name left no row.
+    EXPECT_EQ(bmp_cache_count("BTN_SAVE"), 2);
+    EXPECT_EQ(bmp_cache_count("missing"), 0);
+    EXPECT_EQ(bmp_cache_size(), 1);
     menu_release(menu);
 }
 
@@ -160,12 +151,12 @@ TEST_F(FrameworkMenuTest, SubmenusAreCopiedInOrderAsAPopupOrItemByItem) {
     AppendMenuA(popup_target, MF_STRING, 1, "First");
     AppendMenuA(popup_target, MF_STRING, 2, "Last");
     ASSERT_EQ(menu_copy_submenu(popup_target, source, 1, 1, 1), 1);
-    EXPECT_EQ(describe(popup_target), "First/1,&Tools{Nested{#bmp tool/103},-,Check/104/checked/grey,#bmptool/105},Last/2");
+    EXPECT_EQ(describe(popup_target), "First/1,&Tools{Nested{/103},-,Check/104/checked/grey,#bmpBTN_SAVE/105},Last/2");
 
     const HMENU flat_target = CreatePopupMenu();
     AppendMenuA(flat_target, MF_STRING, 1, "Only");
     ASSERT_EQ(menu_copy_submenu(flat_target, source, 0, 0, 0), 1);
-    EXPECT_EQ(describe(flat_target), "&New/100,#BMP tool/101,#bmp missing/102/grey,Only/1");
+    EXPECT_EQ(describe(flat_target), "&New/100,/101,#bmp missing/102/grey,Only/1");
 
     EXPECT_EQ(menu_copy_submenu(flat_target, source, 5, 0, 0), 0);  // no submenu there
     EXPECT_EQ(menu_copy_submenu(0, source, 0, 0, 0), 0);

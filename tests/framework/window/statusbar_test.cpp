@@ -2,6 +2,7 @@
 // string resources, and what it ignores.
 #include <string>
 
+#include "framework/draw/font.h"
 #include "framework/window/look3d.h"
 #include "framework/window/statusbar.h"
 #include "framework/window/support/win_env.h"
@@ -60,7 +61,6 @@ TEST_F(StatusBarTest, IsADisabledChildAtItsStartPlaceAndCurrent) {
     EXPECT_EQ(r.bottom - r.top, 22);
     ASSERT_NE(statusbar_record(bar), nullptr);
     EXPECT_EQ(statusbar_record(bar)->parent, parent);
-    EXPECT_NE(statusbar_record(bar)->font, 0u);
     EXPECT_EQ(shown(), "");
 
     // A second class registration is accepted; a failed creation leaves no current bar.
@@ -69,6 +69,21 @@ TEST_F(StatusBarTest, IsADisabledChildAtItsStartPlaceAndCurrent) {
     EXPECT_EQ(statusbar_current(), 0u);
     EXPECT_EQ(statusbar_set_current(bar), bar);
     EXPECT_EQ(statusbar_current(), bar);
+}
+
+TEST_F(StatusBarTest, HoldsOneReferenceOnTheTableFontUntilDestroyed) {
+    const HFONT font = statusbar_record(bar)->font;
+    ASSERT_NE(font, 0u);
+    FontSpec spec{};
+    ASSERT_EQ(font_spec_of(font, &spec), 1);
+    EXPECT_STREQ(spec.face, "MS Sans Serif");
+    EXPECT_EQ(spec.size, 8);
+    font_add_ref(font);  // a second user of the same table font
+    DestroyWindow(bar);
+    // The bar's reference went: the second user's release now deletes the font.
+    EXPECT_EQ(font_release(font), 1);
+    EXPECT_EQ(font_number(font), -1);
+    font_close();
 }
 
 TEST_F(StatusBarTest, TheSameTextIsNotRedrawnButStillSaved) {

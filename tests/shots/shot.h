@@ -1,0 +1,30 @@
+// What the screenshot programs share: letting the windows take their waiting messages, and
+// writing a window, frame included, into a PNG file.
+#pragma once
+
+#include <string>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+
+namespace shot {
+
+inline void pump() {
+    MSG m;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+// The window as it looks once it has painted; true when the file was written.
+inline bool shoot(HWND window, const std::string& path) {
+    pump();
+    UpdateWindow(window);
+    const HDC dc = GetWindowDC(window);
+    const bool ok = gdi_save_dc_image(dc, path);
+    ReleaseDC(window, dc);
+    return ok;
+}
+
+}  // namespace shot
