@@ -53,6 +53,8 @@ public:
     virtual gdi::Surface* surface(HWND window) = 0;
     // activate: the window takes the keyboard when it is shown (not for menus and drop-downs).
     virtual void set_visible(HWND window, bool visible, bool activate = true) = 0;
+    // The window system made the window the active one: the desktop gives it the keyboard.
+    virtual void activate(HWND) {}
     // Where the window stands (screen coordinates of its top-left corner) and its caption.
     virtual void place(HWND, POINT) {}
     virtual void set_caption(HWND, const std::string&) {}

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/display.h"
 #include "platform/script/script.h"
 #include "platform/user/backend.h"
 #include "platform/user/sdl_keys.h"
@@ -123,12 +124,16 @@ public:
         }
         if (!w->sdl && !make_window(*w, activate)) return;
         SDL_ShowWindow(w->sdl);
-        if (activate) {
-            SDL_RaiseWindow(w->sdl);
-            SDL_SetWindowInputFocus(w->sdl);
-        }
+        if (activate) focus(*w);
         w->dirty = RECT{0, 0, w->surface.width(), w->surface.height()};
         flush();
+    }
+
+    void activate(HWND window) override {
+        DesktopWindow* w = find(window);
+        if (!w || !w->sdl || !w->visible) return;
+        if (SDL_GetKeyboardFocus() == w->sdl) return;
+        focus(*w);
     }
 
     void place(HWND window, POINT at) override {
@@ -217,6 +222,20 @@ private:
         return nullptr;
     }
 
+    // Raises the window and gives it the keyboard. The desktop reports focus changes late: a
+    // report for another window that comes soon after is one of an earlier request, not the
+    // person's choice, and is dropped.
+    void focus(DesktopWindow& w) {
+        SDL_RaiseWindow(w.sdl);
+        SDL_SetWindowInputFocus(w.sdl);
+        focus_requested_ = w.handle;
+        focus_requested_at_ = SDL_GetTicks64();
+    }
+
+    bool stale_focus(HWND window) const {
+        return window != focus_requested_ && SDL_GetTicks64() - focus_requested_at_ < kFocusSettleMs;
+    }
+
     bool make_window(DesktopWindow& w, bool activate) {
         // A window shown without taking the keyboard is a menu or a drop-down list.
         const Uint32 kind = activate ? 0u : static_cast<Uint32>(SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
@@ -266,7 +285,11 @@ private:
             out.window = w->handle;
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: out.kind = InputEvent::Kind::close; push(out); return;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = InputEvent::Kind::activate; push(out); return;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (stale_focus(w->handle)) return;
+                out.kind = InputEvent::Kind::activate;
+                push(out);
+                return;
             case SDL_WINDOWEVENT_MOVED:
                 if (e.window.data1 == w->position.x && e.window.data2 == w->position.y) return;
                 w->position = POINT{e.window.data1, e.window.data2};
@@ -347,7 +370,10 @@ private:
         }
     }
 
+    static constexpr Uint64 kFocusSettleMs = 500;
     std::map<HWND, std::unique_ptr<DesktopWindow>> windows_;
+    HWND focus_requested_ = 0;
+    Uint64 focus_requested_at_ = 0;
     std::deque<InputEvent> pending_;
     POINT last_mouse_{};
 };
@@ -382,6 +408,14 @@ std::unique_ptr<DisplayBackend> make_sdl_backend() {
         return nullptr;
     }
     SDL_StartTextInput();
+    // The screen the layer reports is the desktop's.
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        DisplayConfig config = platform_display_config();
+        config.width = mode.w;
+        config.height = mode.h;
+        platform_set_display_config(config);
+    }
     return std::make_unique<SdlBackend>();
 }
 
