@@ -16,6 +16,7 @@
 #include "framework/window/look3d.h"
 #include "platform/kernel/resource.h"
 #include "platform/script/script.h"
+#include "platform/user/display_choice.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -127,6 +128,7 @@ void app_redraw_menu_bar() { DrawMenuBar(app_frame_window()); }
 
 int app_main(int argc, char** argv) {
     script_init_from_env();
+    platform_choose_display();
     std::string command_line;
     for (int i = 1; i < argc; ++i) {
         if (!command_line.empty()) command_line += ' ';

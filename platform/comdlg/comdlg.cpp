@@ -1,4 +1,5 @@
-// The file and colour choosers, answered by the input script.
+// The file and colour choosers: dialogs of the window system, answered by the input script or,
+// on a desktop without a script, by the person.
 #include "platform/comdlg/comdlg.h"
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/script/script.h"
+#include "platform/user/backend.h"
 #include "platform/user/dlgtemplate.h"
 #include "platform/user/internal.h"
 
@@ -283,9 +285,73 @@ BOOL run_file_dialog(OPENFILENAMEA* ofn, bool save) {
 BOOL GetOpenFileNameA(OPENFILENAMEA* ofn) { return run_file_dialog(ofn, false); }
 BOOL GetSaveFileNameA(OPENFILENAMEA* ofn) { return run_file_dialog(ofn, true); }
 
+namespace {
+
+// The colour dialog on a desktop: the red, green and blue parts (0 to 255) of the colour.
+constexpr int kRed = 706, kGreen = 707, kBlue = 708;
+constexpr DialogItemTemplate kColorItems[] = {
+    {"Static", "&Red:", -1, 8, 10, 36, 9, WS_VISIBLE, 0},
+    {"Edit", "", kRed, 48, 8, 36, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 0},
+    {"Static", "&Green:", -1, 8, 28, 36, 9, WS_VISIBLE, 0},
+    {"Edit", "", kGreen, 48, 26, 36, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 0},
+    {"Static", "&Blue:", -1, 8, 46, 36, 9, WS_VISIBLE, 0},
+    {"Edit", "", kBlue, 48, 44, 36, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER, 0},
+    {"Button", "OK", IDOK, 96, 8, 44, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 96, 26, 44, 14, WS_VISIBLE | WS_TABSTOP, 0},
+};
+
+LRESULT color_dialog_proc(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
+    auto* cc = reinterpret_cast<CHOOSECOLORA*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (m == WM_INITDIALOG) {
+        SetWindowLongPtrA(dlg, DWLP_USER, lp);
+        cc = reinterpret_cast<CHOOSECOLORA*>(lp);
+        const COLORREF c = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0;
+        SetDlgItemInt(dlg, kRed, GetRValue(c), FALSE);
+        SetDlgItemInt(dlg, kGreen, GetGValue(c), FALSE);
+        SetDlgItemInt(dlg, kBlue, GetBValue(c), FALSE);
+        return TRUE;
+    }
+    if (m != WM_COMMAND || !cc) return FALSE;
+    if (LOWORD(wp) == IDCANCEL) {
+        EndDialog(dlg, 0);
+        return TRUE;
+    }
+    if (LOWORD(wp) != IDOK) return FALSE;
+    UINT parts[3] = {};
+    const int ids[3] = {kRed, kGreen, kBlue};
+    for (int i = 0; i < 3; ++i) {
+        BOOL ok = FALSE;
+        parts[i] = GetDlgItemInt(dlg, ids[i], &ok, FALSE);
+        if (!ok || parts[i] > 255) {
+            MessageBoxA(dlg, "Enter a number from 0 to 255.", "Color", MB_OK | MB_ICONEXCLAMATION);
+            SetFocus(GetDlgItem(dlg, ids[i]));
+            return TRUE;
+        }
+    }
+    cc->rgbResult = RGB(static_cast<BYTE>(parts[0]), static_cast<BYTE>(parts[1]), static_cast<BYTE>(parts[2]));
+    EndDialog(dlg, 1);
+    return TRUE;
+}
+
+BOOL choose_color_on_desktop(CHOOSECOLORA* cc) {
+    const DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 40, 40, 148, 64, "Color",
+                              nullptr, nullptr, 8, "MS Sans Serif", kColorItems, static_cast<int>(std::size(kColorItems))};
+    const INT_PTR r = DialogBoxIndirectParamA(0, &tmpl, cc->hwndOwner, color_dialog_proc, reinterpret_cast<LPARAM>(cc));
+    if (r != 1) {
+        script_log("color cancel");
+        return FALSE;
+    }
+    script_log("color " + std::to_string(GetRValue(cc->rgbResult)) + " " + std::to_string(GetGValue(cc->rgbResult)) + " " +
+               std::to_string(GetBValue(cc->rgbResult)));
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL ChooseColorA(CHOOSECOLORA* cc) {
     g_error = 0;
     if (!cc) return FALSE;
+    if (!script_active() && user::backend().interactive()) return choose_color_on_desktop(cc);
     ScriptCommand cmd;
     if (!script_take("choose-color", cmd)) script_exhausted("colour chooser");
     if (cmd.args.size() == 1 && user::lower_ascii(cmd.args[0]) == "cancel") {

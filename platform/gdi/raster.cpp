@@ -1,5 +1,7 @@
 #include "platform/gdi/raster.h"
 
+#include <algorithm>
+
 namespace gdi {
 
 namespace {
@@ -65,6 +67,12 @@ std::optional<COLORREF> BrushSampler::at(int x, int y, bool transparent_gaps) co
     }
 }
 
+std::optional<COLORREF> BrushSampler::solid() const {
+    if (!brush_ || brush_->style == BS_HATCHED || brush_->style == BS_PATTERN || brush_->style == BS_DIBPATTERN)
+        return std::nullopt;
+    return colour_;
+}
+
 Painter::Painter(DcObj& dc) : dc_(dc) {
     surface_ = target_surface(dc, &mono_);
     if (surface_) clip_ = drawable_region(dc);
@@ -74,6 +82,23 @@ void Painter::paint_solid(const Region& area, COLORREF colour) {
     if (mono_) colour = to_mono(colour);
     const int rop = dc_.state.rop2;
     for_each(area, [&](int, int, COLORREF d) { return rop2_apply(rop, colour, d); });
+}
+
+void Painter::fill(const Region& area, COLORREF colour) {
+    if (!surface_) return;
+    if (mono_) colour = to_mono(colour);
+    const std::uint32_t pixel = to_pixel(colour) & 0xFFFFFF;
+    const Region visible = area & clip_;
+    for (const Band& band : visible.bands())
+        for (int y = band.top; y < band.bottom; ++y) {
+            const int sy = y + dc_.origin.y;
+            if (sy < 0 || sy >= surface_->height()) continue;
+            std::uint32_t* row = surface_->row(sy);
+            for (const Span& s : band.spans) {
+                const int x0 = std::max(0, s.left + dc_.origin.x), x1 = std::min(surface_->width(), s.right + dc_.origin.x);
+                if (x0 < x1) std::fill(row + x0, row + x1, pixel);
+            }
+        }
 }
 
 void Painter::paint_brush(const Region& area, HBRUSH brush) {

@@ -59,6 +59,8 @@ public:
     bool null() const { return null_; }
     // The brush colour at a device pixel; empty where a hatch leaves the destination alone.
     std::optional<COLORREF> at(int x, int y, bool transparent_gaps) const;
+    // The colour of a solid brush (the same at every pixel); empty for hatches and patterns.
+    std::optional<COLORREF> solid() const;
 
 private:
     bool null_ = true;
@@ -80,6 +82,9 @@ public:
     // Combines a colour into each pixel of the area with the DC's binary raster operation.
     void paint_solid(const Region& area, COLORREF colour);
     void paint_brush(const Region& area, HBRUSH brush);
+    // Sets each pixel of the area to the colour (a pattern copy of a solid brush), a row span at a
+    // time: window backgrounds are filled this way on every redraw.
+    void fill(const Region& area, COLORREF colour);
     // Calls f(device x, device y, destination colour) -> new colour, for each pixel of the area.
     template <typename F>
     void for_each(const Region& area, F&& f) {

@@ -543,6 +543,10 @@ HBRUSH usable_brush(HBRUSH brush) {
 void fill_with(Painter& painter, const Region& area, HBRUSH brush) {
     BrushSampler sampler(painter.dc(), brush, painter.mono());
     if (sampler.null()) return;
+    if (const auto colour = sampler.solid()) {
+        painter.fill(area, *colour);
+        return;
+    }
     painter.for_each(area, [&](int x, int y, COLORREF) { return *sampler.at(x, y, false); });
 }
 

@@ -21,7 +21,7 @@ public:
         auto it = surfaces_.find(window);
         return it == surfaces_.end() ? nullptr : it->second.get();
     }
-    void set_visible(HWND, bool) override {}
+    void set_visible(HWND, bool, bool) override {}
     void show_rect(HWND, const RECT&) override {}
     bool poll_event(InputEvent& out) override {
         if (events_.empty()) return false;

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/user/backend.h"
 #include "platform/user/internal.h"
+#include "platform/user/menutrack.h"
 
 namespace user {
 void default_paint(HWND window);                       // paint.cpp
@@ -55,6 +57,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
         w->text = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
         if (!(w->style & WS_CHILD) || is_mdi_client(w->parent)) {
             w->frame = true;
+            if (is_top_level(*w)) backend().set_caption(handle, w->text);
             if (is_mdi_client(w->parent)) mdi_child_text_changed(handle);
         }
         return TRUE;
@@ -134,11 +137,24 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
             if (top) post(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wparam == HTMENU) menu_track_bar(handle, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, 0);
+        if (wparam == HTSYSMENU) menu_track_system(handle);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt and a title's mnemonic opens the menu bar of the top-level window; Alt+Space its
+        // system menu.
+        if (Window* top = top_level_of(handle)) {
+            if (wparam == ' ')
+                menu_track_system(top->handle);
+            else if (wparam > ' ')
+                menu_track_bar(top->handle, POINT{}, static_cast<int>(static_cast<unsigned char>(wparam)));
+        }
+        return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP:
-    case WM_CHAR:
-    case WM_SYSCHAR: return 0;
+    case WM_CHAR: return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/user/backend.h"
 #include "platform/user/internal.h"
 
 using namespace user;
@@ -120,6 +121,7 @@ void activate_window(HWND top) {
             insert_on_top(list, t);
         }
     }
+    backend().activate(target);
     if (!old) send(target, WM_ACTIVATEAPP, TRUE);
     if (!find_window(target)) return;
     send(target, WM_NCACTIVATE, TRUE, static_cast<LPARAM>(old));

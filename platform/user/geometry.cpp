@@ -117,10 +117,11 @@ BOOL SetWindowPos(HWND handle, HWND after, int x, int y, int cx, int cy, UINT fl
     if ((moved || sized) && visible && !(flags & SWP_NOREDRAW)) invalidate_parent_area(*w);
     w->rect = now;
     if (sized && is_top_level(*w)) backend().resize_surface(handle, wp.cx, wp.cy);
+    if (moved && is_top_level(*w)) backend().place(handle, POINT{now.left, now.top});
     if (!(flags & SWP_NOZORDER)) reorder(*w, after);
     if ((flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
         w->style |= WS_VISIBLE;
-        if (is_top_level(*w)) backend().set_visible(handle, true);
+        if (is_top_level(*w)) backend().set_visible(handle, true, !(flags & SWP_NOACTIVATE));
         invalidate(*w, nullptr, true, true);
     } else if ((flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
         invalidate_parent_area(*w);

@@ -1,6 +1,10 @@
-// Help requests: headless, each call is one line of the session log.
+// Help requests: each call is one line of the session log. Nothing is opened outside unless a help
+// viewer is configured: MVQLK_HELP_VIEWER names a program, started (never through a shell) with
+// the help file and, for a topic, its context number or keyword as arguments.
+#include <cstdlib>
 #include <string>
 
+#include "platform/kernel/process.h"
 #include "platform/script/script.h"
 #include "platform/user/user.h"
 
@@ -39,5 +43,17 @@ BOOL WinHelpA(HWND, LPCSTR file, UINT command, std::uintptr_t data) {
     else
         line += std::to_string(data);
     script_log(line);
+    const char* viewer = std::getenv("MVQLK_HELP_VIEWER");
+    if (viewer && *viewer && command != HELP_QUIT && file && *file) {
+        std::string topic;
+        if ((command == HELP_KEY || command == HELP_PARTIALKEY || command == HELP_COMMAND) && data)
+            topic = reinterpret_cast<const char*>(data);
+        else if (command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP || command == HELP_SETCONTENTS)
+            topic = std::to_string(data);
+        const char* args[] = {file, topic.empty() ? nullptr : topic.c_str(), nullptr};
+        DWORD process = 0;
+        if (const int error = platform_spawn(viewer, args, &process))
+            script_log("help viewer " + std::string(viewer) + " cannot be started (error " + std::to_string(error) + ")");
+    }
     return TRUE;
 }

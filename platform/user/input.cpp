@@ -1,5 +1,5 @@
-// Input: the commands of the input script and the events of the display back end, turned into
-// the messages a user's actions would cause.
+// Input: the commands of the input script, turned into the messages a user's actions would cause
+// (the events of the display back end are turned into messages in backend_input.cpp).
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kernel/clock.h"
 #include "platform/script/script.h"
-#include "platform/user/backend.h"
 #include "platform/user/internal.h"
 
 using namespace user;
@@ -440,74 +438,3 @@ bool platform_script_window_step() {
     const char* waiting_for = nullptr;
     return user::script_input_step(waiting_for);
 }
-
-namespace user {
-
-// Back-end events: mouse events go to the window under the point (or the capture), key events to
-// the focus. One event at a time: its messages are taken (and change the capture, the button
-// state and the focus) before the next event is turned into messages.
-bool pump_backend_events() {
-    InputEvent e;
-    bool any = false;
-    static DWORD last_click_time = 0;
-    static HWND last_click_window = 0;
-    static POINT last_click_point{0, 0};
-    static int last_click_button = 0;
-    while (!any && backend().poll_event(e)) {
-        any = true;
-        if (e.kind == InputEvent::Kind::close) {
-            if (e.window) post(e.window, WM_SYSCOMMAND, SC_CLOSE, 0);
-            continue;
-        }
-        if (e.kind == InputEvent::Kind::key_down || e.kind == InputEvent::Kind::key_up) {
-            HWND target = GetFocus();
-            if (!target) target = GetActiveWindow();
-            if (!target) continue;
-            const bool down = e.kind == InputEvent::Kind::key_down;
-            post(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(e.virtual_key),
-                 down ? 1 : static_cast<LPARAM>(0xC0000001u));
-            continue;
-        }
-        SetCursorPos(e.point.x, e.point.y);
-        HWND target = GetCapture();
-        if (!target) target = WindowFromPoint(e.point);
-        if (!target || (!GetCapture() && !IsWindowEnabled(target))) continue;
-        POINT client = e.point;
-        ScreenToClient(target, &client);
-        WPARAM keys = 0;
-        if (key_down(VK_LBUTTON)) keys |= MK_LBUTTON;
-        if (key_down(VK_RBUTTON)) keys |= MK_RBUTTON;
-        if (key_down(VK_MBUTTON)) keys |= MK_MBUTTON;
-        if (key_down(VK_SHIFT)) keys |= MK_SHIFT;
-        if (key_down(VK_CONTROL)) keys |= MK_CONTROL;
-        const LPARAM at = MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y));
-        if (e.kind == InputEvent::Kind::mouse_move) {
-            post(target, WM_MOUSEMOVE, keys, at);
-            continue;
-        }
-        const int b = e.button == 2 ? 1 : e.button == 3 ? 2 : 0;
-        static constexpr UINT downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
-        static constexpr UINT ups[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
-        static constexpr UINT doubles[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
-        static constexpr WPARAM bits[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON};
-        if (e.kind == InputEvent::Kind::button_down) {
-            if (Window* top = top_level_of(target); top && top->handle != GetActiveWindow()) activate_window(top->handle);
-            send(target, WM_SETCURSOR, target, MAKELPARAM(HTCLIENT, static_cast<WORD>(downs[b])));
-            const DWORD now = platform_clock_ms();
-            Window* w = find_window(target);
-            const bool dbl = w && (w->cls->style & CS_DBLCLKS) && last_click_window == target &&
-                             last_click_button == b && now - last_click_time <= GetDoubleClickTime() &&
-                             std::abs(e.point.x - last_click_point.x) <= 4 && std::abs(e.point.y - last_click_point.y) <= 4;
-            post(target, dbl ? doubles[b] : downs[b], keys | bits[b], at);
-            last_click_time = now;
-            last_click_window = dbl ? 0 : target;  // a third click starts a new pair
-            last_click_point = e.point;
-            last_click_button = b;
-        } else {
-            post(target, ups[b], keys & ~bits[b], at);
-        }
-    }
-    return any;
-}
-
-}  // namespace user

@@ -138,6 +138,11 @@ void notify_parent(HWND control, WORD code);
 // quit message has been posted again). filter_code: the MSGF_* code for the message-filter hook.
 bool modal_loop(HWND dialog, int filter_code, const std::function<bool()>& done);
 
+// A mark in the reserved bits of a key message's lParam: the key comes from a display back end
+// that delivers typed text as characters of its own, so TranslateMessage makes only the control
+// characters of such a key (Enter, Tab, Backspace, Escape, Ctrl+letter).
+constexpr LPARAM kKeyTextApart = LPARAM{1} << 25;
+
 // Key state of the keyboard as seen by the message being processed.
 void set_key_down(int vk, bool down);
 bool key_down(int vk);
@@ -153,6 +158,13 @@ void validate(Window& w, const RECT* rect);
 HWND next_window_to_paint(HWND filter);
 void invalidate_parent_area(const Window& w);  // the area a window covers in its parent
 void paint_reset();
+// The rectangles of a window's menu-bar items in window coordinates, one per item (empty for an
+// item without a title, which the bar does not show); dc is a DC of the window, for the font.
+// A title is drawn kMenuBarItemPad pixels inside its rectangle.
+constexpr int kMenuBarItemPad = 4;
+std::vector<RECT> menu_bar_item_rects(const Window& w, HDC dc);
+// The title of a window's menu bar that an open menu has selected, -1 for none.
+int menu_bar_selected(HWND window);
 // Fills rect with the brush a child control's parent gives for the WM_CTLCOLOR* message (the
 // window colour when the window is not a child or the parent gives none).
 void fill_control_background(const Window& w, HDC dc, UINT ctl_color_message, const RECT& rect);

@@ -4,7 +4,9 @@
 
 #include "platform/kernel/resource.h"
 #include "platform/script/script.h"
+#include "platform/user/backend.h"
 #include "platform/user/internal.h"
+#include "platform/user/menutrack.h"
 
 using namespace user;
 
@@ -381,8 +383,15 @@ BOOL DrawMenuBar(HWND window) {
     return TRUE;
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     if (!find_menu(menu) || !find_window(owner)) return FALSE;
+    if (!script_active() && backend().interactive()) {
+        // A person picks from the menu on the desktop.
+        const UINT chosen = menu_track_popup(menu, owner, POINT{x, y}, false, !(flags & TPM_NONOTIFY));
+        if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+        if (chosen && find_window(owner)) post(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
+        return TRUE;
+    }
     if (!(flags & TPM_NONOTIFY)) {
         send(owner, WM_ENTERMENULOOP, TRUE);
         send(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(menu), 0);

@@ -1,9 +1,16 @@
-// Message boxes and beeps, answered by the input script.
+// Message boxes and beeps. With an input script (or no person to ask) the script answers them;
+// on a desktop without a script a box is a dialog of the window system: the text, the buttons of
+// its type, the default button of its MB_DEFBUTTON bits. Either way the box and its answer are
+// one line of the log.
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/script/script.h"
+#include "platform/user/backend.h"
+#include "platform/user/dlgtemplate.h"
 #include "platform/user/internal.h"
 
 namespace {
@@ -64,11 +71,117 @@ std::string one_line(const char* text) {
     return out;
 }
 
+// The buttons of a box's type, in their order, and their captions.
+std::vector<int> buttons_of(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+const char* caption_of(int id) {
+    switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "&Abort";
+    case IDRETRY: return "&Retry";
+    case IDIGNORE: return "&Ignore";
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
+    default: return "?";
+    }
+}
+
+constexpr int kTextId = 0xFFFF;
+constexpr int kMargin = 12;        // pixels around the text and below the buttons
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+constexpr int kMaxTextWidth = 400;  // longer lines wrap
+
+struct BoxRun {
+    UINT type;
+    std::vector<int> buttons;
+};
+
+// Lays the box out in pixels once its font is known, centred over its owner (or the screen).
+void lay_out_box(HWND dlg, const BoxRun& box) {
+    const HWND text = GetDlgItem(dlg, kTextId);
+    char buffer[4096];
+    GetWindowTextA(text, buffer, sizeof buffer);
+    const HDC dc = GetDC(dlg);
+    const HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(SendMessageA(dlg, WM_GETFONT, 0, 0)));
+    RECT measure{0, 0, kMaxTextWidth, 0};
+    DrawTextA(dc, buffer, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(dlg, dc);
+    const int n = static_cast<int>(box.buttons.size());
+    const int buttons_width = n * kButtonWidth + (n - 1) * kButtonGap;
+    const int width = std::max<int>(measure.right, buttons_width) + 2 * kMargin;
+    const int height = kMargin + measure.bottom + kMargin + kButtonHeight + kMargin;
+    MoveWindow(text, kMargin, kMargin, measure.right + 1, measure.bottom, FALSE);
+    int x = (width - buttons_width) / 2;
+    for (int id : box.buttons) {
+        MoveWindow(GetDlgItem(dlg, id), x, kMargin + measure.bottom + kMargin, kButtonWidth, kButtonHeight, FALSE);
+        x += kButtonWidth + kButtonGap;
+    }
+    RECT outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(dlg, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(dlg, GWL_EXSTYLE)));
+    const int cx = outer.right - outer.left, cy = outer.bottom - outer.top;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (const HWND owner = GetWindow(dlg, GW_OWNER)) GetWindowRect(owner, &area);
+    SetWindowPos(dlg, 0, std::max<int>(0, (area.left + area.right - cx) / 2), std::max<int>(0, (area.top + area.bottom - cy) / 2),
+                 cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT box_proc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        const auto* box = reinterpret_cast<const BoxRun*>(lparam);
+        SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+        lay_out_box(dlg, *box);
+        const std::size_t def = ((box->type & MB_DEFMASK) >> 8) < box->buttons.size() ? (box->type & MB_DEFMASK) >> 8 : 0;
+        SetFocus(GetDlgItem(dlg, box->buttons[def]));
+        SendMessageA(dlg, DM_SETDEFID, static_cast<WPARAM>(box->buttons[def]), 0);
+        return FALSE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    const auto* box = reinterpret_cast<const BoxRun*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (!box) return FALSE;
+    int id = LOWORD(wparam);
+    // Escape answers Cancel, or OK in a box that has only OK; a box without either keeps waiting.
+    if (id == IDCANCEL && !has_button(box->type, IDCANCEL)) id = box->buttons.size() == 1 ? box->buttons[0] : 0;
+    if (id && has_button(box->type, id)) EndDialog(dlg, id);
+    return TRUE;
+}
+
+int ask_on_desktop(HWND owner, const char* text, const char* caption, UINT type) {
+    BoxRun box{type, buttons_of(type)};
+    std::vector<DialogItemTemplate> items;
+    items.push_back({"Static", text ? text : "", kTextId, 0, 0, 10, 10, WS_VISIBLE | SS_NOPREFIX, 0});
+    for (int id : box.buttons)
+        items.push_back({"Button", caption_of(id), id, 0, 0, 10, 10, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0});
+    const DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 100, 50,
+                              caption ? caption : "Error", nullptr, nullptr, 8, "MS Sans Serif", items.data(),
+                              static_cast<int>(items.size())};
+    const INT_PTR r = DialogBoxIndirectParamA(0, &tmpl, owner, box_proc, reinterpret_cast<LPARAM>(&box));
+    return r > 0 ? static_cast<int>(r) : (has_button(type, IDCANCEL) ? IDCANCEL : box.buttons.front());
+}
+
 }  // namespace
 
-int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) {
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string line_caption = one_line(caption ? caption : "Error");
     const std::string line_text = one_line(text);
+    if (!script_active() && user::backend().interactive()) {
+        const int id = ask_on_desktop(owner, text, caption, type);
+        script_log("box " + line_caption + " | " + line_text + " | " + std::string(word_of(id)));
+        return id;
+    }
     ScriptCommand cmd;
     if (!script_take("answer", cmd)) {
         const std::string what = "message box \"" + line_caption + "\"";

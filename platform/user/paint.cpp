@@ -246,16 +246,17 @@ void default_nc_paint(HWND window) {
         FillRect(dc, &r, static_cast<HBRUSH>((COLOR_MENU + 1)));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
-        int x = r.left + 6;
-        const int n = GetMenuItemCount(w->menu);
-        for (int i = 0; i < n; ++i) {
+        const std::vector<RECT> items = menu_bar_item_rects(*w, dc);
+        for (std::size_t i = 0; i < items.size(); ++i) {
             char text[128];
-            if (GetMenuStringA(w->menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) <= 0) continue;
-            SIZE size{};
-            GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-            RECT tr{x, r.top, x + size.cx + 4, r.bottom};
+            if (IsRectEmpty(&items[i]) ||
+                GetMenuStringA(w->menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) <= 0)
+                continue;
+            const bool selected = static_cast<int>(i) == menu_bar_selected(window);
+            if (selected) FillRect(dc, &items[i], GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+            RECT tr{items[i].left + kMenuBarItemPad, items[i].top, items[i].right - kMenuBarItemPad, items[i].bottom};
             DrawTextA(dc, text, -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-            x += size.cx + 12;
         }
     }
     const POINT co{in.left, in.top};
@@ -267,6 +268,30 @@ void default_nc_paint(HWND window) {
         FillRect(dc, &corner, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
     }
     ReleaseDC(window, dc);
+}
+
+std::vector<RECT> menu_bar_item_rects(const Window& w, HDC dc) {
+    std::vector<RECT> items;
+    const int mb = menu_bar_height(w);
+    if (!mb || !w.menu) return items;
+    const int border = frame_width(w);
+    const int top = border + caption_height(w);
+    // Titles stand 12 pixels apart, the first 6 pixels from the frame; each item reaches half
+    // way to its neighbours so that the items touch.
+    int x = border + 6;
+    const int n = GetMenuItemCount(w.menu);
+    for (int i = 0; i < n; ++i) {
+        char text[128];
+        if (GetMenuStringA(w.menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) <= 0) {
+            items.push_back(RECT{});
+            continue;
+        }
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+        items.push_back(RECT{x - kMenuBarItemPad, top, x + size.cx + 4 + kMenuBarItemPad, top + mb});
+        x += size.cx + 12;
+    }
+    return items;
 }
 
 void fill_control_background(const Window& w, HDC dc, UINT ctl_color_message, const RECT& rect) {

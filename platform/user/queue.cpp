@@ -1,10 +1,11 @@
-// The message queue: sending, posting, getting and dispatching messages; timers on the virtual
-// clock; hooks; nested modal loops.
+// The message queue: sending, posting, getting and dispatching messages; timers on the layer's
+// clock (virtual when headless, real on a desktop); hooks; nested modal loops.
 #include <algorithm>
 #include <string>
 
 #include "platform/kernel/clock.h"
 #include "platform/script/script.h"
+#include "platform/user/backend.h"
 #include "platform/user/internal.h"
 
 namespace user {
@@ -183,6 +184,14 @@ bool find_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
             if (script_input_step(waiting_for)) {
                 s.last_activity = platform_clock_ms();
                 continue;
+            }
+            // A desktop waits for the person's next action or the next timer, in real time.
+            {
+                const Timer* next = earliest_timer(filter, false);
+                const DWORD now = platform_clock_ms();
+                DWORD timeout = DisplayBackend::kWaitForever;
+                if (next) timeout = static_cast<std::int32_t>(next->due - now) > 0 ? next->due - now : 0;
+                if (backend().wait_event(timeout)) continue;
             }
             if (Timer* t = earliest_timer(filter, false)) {
                 const DWORD now = platform_clock_ms();
@@ -410,6 +419,8 @@ BOOL TranslateMessage(const MSG* msg) {
     const bool caps = GetKeyState(VK_CAPITAL) & 1;
     const int ch = char_of_key(vk, shift, ctrl, caps);
     if (!ch) return FALSE;
+    const bool printable = ch >= ' ' && ch != 127;
+    if (printable && msg->message == WM_KEYDOWN && (msg->lParam & kKeyTextApart)) return FALSE;
     const UINT kind = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     MSG c = *msg;
     c.message = kind;

@@ -383,7 +383,11 @@ HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style,
     ++cls->windows;
     t.windows.emplace(handle, std::move(owned));
     link_child(*parent_window, w);
-    if (is_top_level(w)) backend().create_surface(handle, cx, cy);
+    if (is_top_level(w)) {
+        backend().create_surface(handle, cx, cy);
+        backend().place(handle, POINT{w.rect.left, w.rect.top});
+        if (title && !IS_INTRESOURCE(title)) backend().set_caption(handle, title);
+    }
 
     CREATESTRUCTA cs{};
     cs.lpCreateParams = param;
@@ -873,8 +877,11 @@ HWND SetParent(HWND handle, HWND parent) {
     w->parent = np->handle;
     link_child(*np, *w);
     if (was_top && !is_top_level(*w)) backend().destroy_surface(handle);
-    if (!was_top && is_top_level(*w))
+    if (!was_top && is_top_level(*w)) {
         backend().create_surface(handle, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+        backend().place(handle, POINT{w->rect.left, w->rect.top});
+        backend().set_caption(handle, w->text);
+    }
     if (was_visible) invalidate(*w, nullptr, true, true);
     return old;
 }

@@ -1,0 +1,196 @@
+// The desktop back end, run on SDL's offscreen video driver (no display needed): what a window
+// draws reaches its desktop window, desktop events become the window system's messages (typed
+// text as CP1252 characters, keys without doubled characters, presses at their client point),
+// the clipboard's text is the desktop's, and the clock is real.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/memory.h"
+#include "platform/user/backend.h"
+#include "platform/user/display_choice.h"
+#include "user_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_seen;
+
+LRESULT red_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(w, &ps);
+        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &ps.rcPaint, red);
+        DeleteObject(red);
+        EndPaint(w, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        g_seen.push_back("down " + std::to_string(GET_X_LPARAM(lp)) + "," + std::to_string(GET_Y_LPARAM(lp)));
+        return 0;
+    case WM_TIMER: g_seen.push_back("timer"); return 0;
+    default: return DefWindowProcA(w, m, wp, lp);
+    }
+}
+
+SDL_Window* desktop_window_at(int x, int y) {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+            int wx = 0, wy = 0;
+            SDL_GetWindowPosition(w, &wx, &wy);
+            if (wx == x && wy == y && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN)) return w;
+        }
+    return nullptr;
+}
+
+void push_text(SDL_Window* window, const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(window);
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+void push_key(SDL_Window* window, Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+class SdlBackendTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // No desktop session: SDL's input method stays off the session bus.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        setenv("MVQLK_DISPLAY", "sdl", 1);
+        if (!platform_choose_display()) GTEST_SKIP() << "SDL's offscreen video driver is not available";
+        chosen_ = true;
+        g_seen.clear();
+        register_test_class("Red", red_proc);
+    }
+    void TearDown() override {
+        UserTest::TearDown();
+        if (chosen_) {
+            user::set_backend(user::make_headless_backend());
+            platform_clock_use_real(false);
+        }
+        unsetenv("MVQLK_DISPLAY");
+    }
+    bool chosen_ = false;
+};
+
+TEST_F(SdlBackendTest, ChoiceMakesTheClockReal) {
+    EXPECT_TRUE(user::backend().interactive());
+    EXPECT_TRUE(platform_clock_is_real());
+    const DWORD before = GetTickCount();
+    platform_clock_advance(100000);
+    EXPECT_LT(GetTickCount() - before, 1000u) << "a real clock is not advanced on purpose";
+}
+
+TEST_F(SdlBackendTest, DrawingReachesTheDesktopWindow) {
+    const HWND w = CreateWindowExA(0, "Red", "Red", WS_POPUP | WS_VISIBLE, 30, 40, 64, 48, 0, 0, 0, nullptr);
+    pump();
+    SDL_Window* sdl = desktop_window_at(30, 40);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Surface* s = SDL_GetWindowSurface(sdl);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, 64);
+    ASSERT_EQ(s->h, 48);
+    Uint32 pixel = 0;
+    SDL_ConvertPixels(1, 1, s->format->format, static_cast<Uint8*>(s->pixels) + 20 * s->pitch + 10 * s->format->BytesPerPixel,
+                      s->pitch, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0xFF0000u);
+
+    // A press in the desktop window arrives at its client point.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(sdl);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 5;
+    e.button.y = 7;
+    SDL_PushEvent(&e);
+    pump();
+    EXPECT_EQ(g_seen, std::vector<std::string>{"down 5,7"});
+    DestroyWindow(w);
+}
+
+TEST_F(SdlBackendTest, TypedTextReachesAnEditAsCp1252) {
+    const HWND top = CreateWindowExA(0, "Red", "Top", WS_POPUP | WS_VISIBLE, 100, 100, 200, 60, 0, 0, 0, nullptr);
+    const HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 150, 20, top, 0, 0, nullptr);
+    pump();
+    SetFocus(edit);
+    SDL_Window* sdl = desktop_window_at(100, 100);
+    ASSERT_NE(sdl, nullptr);
+    // A letter key comes with its text; an accented letter of a national layout comes as text
+    // alone; Backspace makes its control character from the key.
+    push_key(sdl, SDL_KEYDOWN, SDLK_a);
+    push_text(sdl, "a");
+    push_key(sdl, SDL_KEYUP, SDLK_a);
+    push_text(sdl, "\xC3\xA9");  // é in UTF-8
+    push_text(sdl, "x");
+    push_key(sdl, SDL_KEYDOWN, SDLK_BACKSPACE);
+    push_key(sdl, SDL_KEYUP, SDLK_BACKSPACE);
+    push_text(sdl, "\xE2\x82\xAC");  // the euro sign: 0x80 in CP1252
+    pump();
+    char text[32] = {};
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_EQ(std::string(text), "a\xE9\x80");
+    DestroyWindow(top);
+}
+
+TEST_F(SdlBackendTest, ClipboardTextIsTheDesktops) {
+    const HWND w = CreateWindowExA(0, "Red", "Clip", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    const char mine[] = "caf\xE9\r\nbar";
+    ASSERT_TRUE(OpenClipboard(w));
+    EmptyClipboard();
+    const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, sizeof mine);
+    std::memcpy(GlobalLock(g), mine, sizeof mine);
+    GlobalUnlock(g);
+    SetClipboardData(CF_TEXT, g);
+    CloseClipboard();
+    char* desktop = SDL_GetClipboardText();
+    EXPECT_STREQ(desktop, "caf\xC3\xA9\nbar");
+    SDL_free(desktop);
+    DestroyWindow(w);
+
+    // Text another program put there comes in as CP1252 with CR LF line ends.
+    platform_user_reset();
+    SDL_SetClipboardText("\xC3\xBC\nz");
+    ASSERT_TRUE(OpenClipboard(0));
+    const HANDLE h = GetClipboardData(CF_TEXT);
+    ASSERT_NE(h, 0u);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(h)), "\xFC\r\nz");
+    GlobalUnlock(h);
+    CloseClipboard();
+}
+
+TEST_F(SdlBackendTest, AnEmptyQueueWaitsInRealTimeForTheNextTimer) {
+    const HWND w = CreateWindowExA(0, "Red", "Timer", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0, nullptr);
+    pump();
+    SetTimer(w, 1, 40, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    MSG m;
+    while (GetMessageA(&m, 0, 0, 0)) {
+        DispatchMessageA(&m);
+        if (!g_seen.empty()) break;
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(g_seen, std::vector<std::string>{"timer"});
+    EXPECT_GE(waited.count(), 35);
+    KillTimer(w, 1);
+    DestroyWindow(w);
+}
+
+}  // namespace
