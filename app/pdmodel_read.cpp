@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
@@ -221,15 +223,70 @@ void fill_ids(PdmObject* object, const DatasetRow* row) {
     object->object_id = number(row, 2);
 }
 
+// The texts of the object tables' records, read into them by the table reader (the fill functions
+// take the rest of each row).
+template <typename Record, std::size_t N>
+PdmTextField text_field(const Record& probe, int column, const char (&field)[N]) {
+    const auto* record = reinterpret_cast<const char*>(static_cast<const PdmObject*>(&probe));
+    return {column, static_cast<int>(field - record), static_cast<int>(N)};
+}
+
+// The given fields and those of the data type whose columns begin at first.
+template <typename Record>
+std::vector<PdmTextField> with_type_fields(std::vector<PdmTextField> fields, const Record& probe, int first) {
+    const PdmDataType& type = probe.type;
+    for (const PdmTextField& field :
+         {text_field(probe, first + tDttp, type.data_type), text_field(probe, first + tUnit, type.unit),
+          text_field(probe, first + tFrmt, type.format), text_field(probe, first + tLval, type.low_value),
+          text_field(probe, first + tHval, type.high_value), text_field(probe, first + tDval, type.default_value)}) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+std::span<const PdmTextField> domain_fields() {
+    static const PdmDomain probe{};
+    static const std::vector<PdmTextField> fields =
+        with_type_fields({text_field(probe, dName, probe.name), text_field(probe, dCode, probe.code)}, probe, dType);
+    return fields;
+}
+
+std::span<const PdmTextField> table_fields() {
+    static const PdmTable probe{};
+    static const std::vector<PdmTextField> fields{text_field(probe, aName, probe.name),
+                                                  text_field(probe, aCode, probe.code),
+                                                  text_field(probe, aLabl, probe.label)};
+    return fields;
+}
+
+std::span<const PdmTextField> column_fields() {
+    static const PdmColumn probe{};
+    static const std::vector<PdmTextField> fields = with_type_fields(
+        {text_field(probe, cName, probe.name), text_field(probe, cCode, probe.code),
+         text_field(probe, cLabl, probe.label)},
+        probe, cType);
+    return fields;
+}
+
+std::span<const PdmTextField> reference_fields() {
+    static const PdmReference probe{};
+    static const std::vector<PdmTextField> fields{text_field(probe, rName, probe.name),
+                                                  text_field(probe, rCode, probe.code)};
+    return fields;
+}
+
+std::span<const PdmTextField> index_fields() {
+    static const PdmIndex probe{};
+    static const std::vector<PdmTextField> fields{text_field(probe, iCode, probe.code)};
+    return fields;
+}
+
+std::span<const PdmTextField> no_fields() { return {}; }
+
+// The data type's numbers and value list (its texts are fields).
 void fill_type(PdmDataType& type, DatasetRow* row, int first) {
-    text(row, first + tDttp, type.data_type);
     type.length = count(row, first + tMlen);
     type.precision = count(row, first + tPrec);
-    text(row, first + tUnit, type.unit);
-    text(row, first + tFrmt, type.format);
-    text(row, first + tLval, type.low_value);
-    text(row, first + tHval, type.high_value);
-    text(row, first + tDval, type.default_value);
     type.upper = number(row, first + tUppr);
     type.lower = number(row, first + tLowr);
     type.no_modify = number(row, first + tNmdf);
@@ -241,17 +298,12 @@ void fill_type(PdmDataType& type, DatasetRow* row, int first) {
 // links were all found.
 bool fill_domain(PdmObject* object, DatasetRow* row) {
     auto* d = static_cast<PdmDomain*>(object);
-    text(row, dName, d->name);
-    text(row, dCode, d->code);
     fill_type(d->type, row, dType);
     return true;
 }
 
 bool fill_table(PdmObject* object, DatasetRow* row) {
     auto* t = static_cast<PdmTable*>(object);
-    text(row, aName, t->name);
-    text(row, aCode, t->code);
-    text(row, aLabl, t->label);
     t->description = take_optional_text(row, aDesc);
     t->annotation = take_optional_text(row, aNote);
     t->records = count(row, aNbrc);
@@ -262,9 +314,6 @@ bool fill_table(PdmObject* object, DatasetRow* row) {
 
 bool fill_column(PdmObject* object, DatasetRow* row) {
     auto* c = static_cast<PdmColumn*>(object);
-    text(row, cName, c->name);
-    text(row, cCode, c->code);
-    text(row, cLabl, c->label);
     c->description = take_optional_text(row, cDesc);
     c->annotation = take_optional_text(row, cNote);
     c->table_id = number(row, cTabl);
@@ -282,8 +331,6 @@ bool fill_column(PdmObject* object, DatasetRow* row) {
 
 bool fill_reference(PdmObject* object, DatasetRow* row) {
     auto* r = static_cast<PdmReference*>(object);
-    text(row, rName, r->name);
-    text(row, rCode, r->code);
     r->description = take_optional_text(row, rDesc);
     r->annotation = take_optional_text(row, rNote);
     r->parent_id = number(row, rTabl1);
@@ -319,7 +366,6 @@ bool fill_reference_couple(PdmObject* object, DatasetRow* row) {
 
 bool fill_index(PdmObject* object, DatasetRow* row) {
     auto* x = static_cast<PdmIndex*>(object);
-    text(row, iCode, x->code);
     x->table_id = number(row, iTabl);
     x->primary = number(row, iPrim);
     x->foreign = number(row, iForn);
@@ -348,17 +394,26 @@ struct ObjectTable {
     Dataset* (*make)();
     std::int32_t class_id;
     bool (*fill)(PdmObject*, DatasetRow*);
+    std::span<const PdmTextField> (*fields)();
 };
 
 int read_objects(Stream* file, const ObjectTable& table) {
     PdmTableReader reader(table.make, file, table.tag);
     if (!reader.ds || reader.declared == 0 || !reader.ok) return 0;
     DatasetRow* row = reader.row.get();
+    const std::span<const PdmTextField> fields = table.fields();
     int answer = 1;
-    while (reader.next(file, table.tag)) {
+    for (;;) {
+        // The record is taken before its row is read, its texts being read into it; the one taken
+        // at the table's end is given back.
         PdmObject* object = pdmodel_alloc_object(table.class_id);
         if (object == nullptr) {
-            answer = 0;
+            // A failure only when a row follows.
+            if (reader.next(file, table.tag)) answer = 0;
+            break;
+        }
+        if (!reader.next_into(file, table.tag, object, fields)) {
+            pdmodel_free_object(object);
             break;
         }
         fill_ids(object, row);
@@ -379,16 +434,16 @@ int read_objects(Stream* file, const ObjectTable& table) {
     return answer;
 }
 
-constexpr ObjectTable kDomainTable{"KUVDOMN", pdmodel_desc_domn, PDM_CLASS_DOMAIN, fill_domain};
-constexpr ObjectTable kTableTable{"KUVTABL", pdmodel_desc_tabl, PDM_CLASS_TABLE, fill_table};
-constexpr ObjectTable kColumnTable{"KUVCOLN", pdmodel_desc_coln, PDM_CLASS_COLUMN, fill_column};
-constexpr ObjectTable kReferenceTable{"KUVREFR", pdmodel_desc_refr, PDM_CLASS_REFERENCE, fill_reference};
+constexpr ObjectTable kDomainTable{"KUVDOMN", pdmodel_desc_domn, PDM_CLASS_DOMAIN, fill_domain, domain_fields};
+constexpr ObjectTable kTableTable{"KUVTABL", pdmodel_desc_tabl, PDM_CLASS_TABLE, fill_table, table_fields};
+constexpr ObjectTable kColumnTable{"KUVCOLN", pdmodel_desc_coln, PDM_CLASS_COLUMN, fill_column, column_fields};
+constexpr ObjectTable kReferenceTable{"KUVREFR", pdmodel_desc_refr, PDM_CLASS_REFERENCE, fill_reference, reference_fields};
 constexpr ObjectTable kColumnCoupleTable{"KUVCCOL", pdmodel_desc_ccol, PDM_CLASS_COLUMN_COUPLE,
-                                         fill_column_couple};
+                                         fill_column_couple, no_fields};
 constexpr ObjectTable kReferenceCoupleTable{"KUVCREF", pdmodel_desc_cref, PDM_CLASS_REFERENCE_COUPLE,
-                                            fill_reference_couple};
-constexpr ObjectTable kIndexTable{"KUVINDX", pdmodel_desc_indx, PDM_CLASS_INDEX, fill_index};
-constexpr ObjectTable kIndexColumnTable{"KUVCIDX", pdmodel_desc_cidx, PDM_CLASS_INDEX_COLUMN, fill_index_column};
+                                            fill_reference_couple, no_fields};
+constexpr ObjectTable kIndexTable{"KUVINDX", pdmodel_desc_indx, PDM_CLASS_INDEX, fill_index, index_fields};
+constexpr ObjectTable kIndexColumnTable{"KUVCIDX", pdmodel_desc_cidx, PDM_CLASS_INDEX_COLUMN, fill_index_column, no_fields};
 
 constexpr const ObjectTable* kObjectTables[] = {
     &kDomainTable, &kTableTable, &kColumnTable, &kReferenceTable, &kColumnCoupleTable,

@@ -1,6 +1,7 @@
 // Reading and writing the tables of the PDM text table format.
 #include "model/pdm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -159,6 +160,8 @@ struct Slot {
     bool blob = false;      // ct_is_blob(type)
     bool text = false;      // a text, character or flag: converted from OEM
     bool fits = false;      // a column that a row of the plan's record length has room for
+    int field = -1;         // offset of the caller's field that takes the text instead of the row
+    int field_limit = 0;    // characters that field takes
 };
 struct ReadPlan {
     const Dataset* ds = nullptr;
@@ -167,6 +170,8 @@ struct ReadPlan {
     int positions = -1;
     int record_length = -1;
     char false_char = 0;
+    const PdmTextField* fields = nullptr;
+    std::size_t field_count = 0;
     std::vector<Slot> slots;
     // The values of a cleared row of record_length bytes, copied into each row before it is read.
     std::vector<std::uint8_t> cleared;
@@ -177,13 +182,16 @@ ReadPlan g_plan;
 // The OEM conversion of values read from the stream's buffer.
 const unsigned char* const g_oem_to_ansi = platform_oem_to_ansi_table();
 
-const ReadPlan& plan_for(const Dataset* ds) {
+const ReadPlan& plan_for(const Dataset* ds, std::span<const PdmTextField> fields) {
     const DatasetColumn* cols = ds_columns(ds);
     const int count = ds_column_count(ds);
     if (g_plan.ds == ds && g_plan.columns == cols && g_plan.count == count && g_plan.positions == ds->file_columns &&
-        g_plan.record_length == ds->record_length && g_plan.false_char == ds->false_char) {
+        g_plan.record_length == ds->record_length && g_plan.false_char == ds->false_char &&
+        g_plan.fields == fields.data() && g_plan.field_count == fields.size()) {
         return g_plan;
     }
+    g_plan.fields = fields.data();
+    g_plan.field_count = fields.size();
     g_plan.ds = ds;
     g_plan.columns = cols;
     g_plan.count = count;
@@ -210,6 +218,17 @@ const ReadPlan& plan_for(const Dataset* ds) {
         slot.blob = ct_is_blob(slot.type);
         slot.text = slot.type == CT_TEXT || slot.type == CT_CHAR || slot.type == CT_FLAG;
         slot.fits = slot.index >= 0 && slot.offset + slot.size <= ds->record_length;
+    }
+    // A text column of the caller's fields: its position, if the file declares it, fills the field
+    // with what ds_row_get_text would give of the cell.
+    for (const PdmTextField& field : fields) {
+        if (field.column < 0 || field.column >= count || field.capacity <= 0) continue;
+        const DatasetColumn& col = cols[field.column];
+        if (ct_kind(col.type) != CT_TEXT || col.link < 1 || col.link > ds->file_columns) continue;
+        Slot& slot = g_plan.slots[static_cast<size_t>(col.link)];
+        if (slot.index != field.column) continue;
+        slot.field = field.offset;
+        slot.field_limit = std::min({col.size, col.width, field.capacity - 1});
     }
     return g_plan;
 }
@@ -251,19 +270,28 @@ struct FlagChars {
 // gives it: converted from OEM for texts, characters and flags when converted is set, raw
 // otherwise. Its bytes are followed by one that ends a number (a terminator, or a line-end
 // character in the stream's buffer), so that numbers are parsed in place.
-inline void store_value(std::uint8_t* values, const Slot& slot, FlagChars flags, const char* line, int length,
-                        bool converted) {
+// A text that goes to a field of the caller's record (a record is given when the plan has fields)
+// is written there, up to its first NUL character.
+inline void store_value(std::uint8_t* values, std::uint8_t* record, const Slot& slot, FlagChars flags,
+                        const char* line, int length, bool converted) {
     std::uint8_t* cell = values + slot.offset;
     switch (slot.type) {
     case CT_TEXT: {
-        const int n = length < slot.size ? length : slot.size;
+        const bool to_field = slot.field >= 0;
+        if (to_field) cell = record + slot.field;
+        const int room = to_field ? slot.field_limit : slot.size;
+        const int n = length < room ? length : room;
         if (converted) {
             std::memcpy(cell, line, static_cast<size_t>(n));
         } else {
             codepage_convert(g_oem_to_ansi, line, reinterpret_cast<char*>(cell), static_cast<size_t>(n));
         }
-        // The rest of the cell is zeros: the row was cleared before its values were read, and
-        // each column takes one position only.
+        if (to_field) {
+            const std::size_t kept = strnlen(reinterpret_cast<const char*>(cell), static_cast<size_t>(n));
+            std::memset(cell + kept, 0, static_cast<size_t>(n) - kept);
+        }
+        // The rest of the cell or field is zeros: the row was cleared before its values were
+        // read, the record comes zero-filled, and each column takes one position only.
         break;
     }
     case CT_CHAR:
@@ -310,7 +338,8 @@ bool is_end_mark(const char* line, int length, bool convert) {
 // stream's own readers.
 // The stream's state is held in locals: every store into the row could otherwise be taken to
 // change it.
-int read_buffered_values(Stream* s, const ReadPlan& plan, std::uint8_t* values, FlagChars flags, int first) {
+int read_buffered_values(Stream* s, const ReadPlan& plan, std::uint8_t* values, std::uint8_t* record, FlagChars flags,
+                         int first) {
     constexpr std::size_t kRoom = stream_line_view_room(PDM_NAME_BUF);
     const char* const buffer = s->buf.get();
     const std::size_t stop = s->rstop;
@@ -342,7 +371,7 @@ int read_buffered_values(Stream* s, const ReadPlan& plan, std::uint8_t* values, 
             s->rpos = pos;
             return 0;
         }
-        if (slot.fits) store_value(values, slot, flags, line, n, !slot.text);
+        if (slot.fits) store_value(values, record, slot, flags, line, n, !slot.text);
     }
     s->rpos = pos;
     return p;
@@ -531,9 +560,17 @@ int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
     }
 }
 
-int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
+int pdm_read_row(Stream* file, const char* table, DatasetRow* row) {
+    return pdm_read_row_into(file, table, row, nullptr, {});
+}
+
+int pdm_read_row_into(Stream* file, const char* /*table*/, DatasetRow* row, void* record_arg,
+                      std::span<const PdmTextField> fields) {
     if (file == nullptr || row == nullptr || row->dataset == nullptr) return 0;
-    const ReadPlan& plan = plan_for(row->dataset);
+    auto* const record = static_cast<std::uint8_t*>(record_arg);
+    // Without a record the texts stay in the row.
+    if (record == nullptr) fields = {};
+    const ReadPlan& plan = plan_for(row->dataset, fields);
     if (row->length == plan.record_length && !plan.cleared.empty()) {
         // As ds_row_clear, from the cleared image of the plan.
         row->object = nullptr;
@@ -555,7 +592,7 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
     for (int p = 1; p <= plan.positions; ++p) {
         if (direct && full_length) {
             // Most values of a row are taken from the buffer in one go.
-            p = read_buffered_values(file, plan, values, flags, p);
+            p = read_buffered_values(file, plan, values, record, flags, p);
             if (p == 0) return 0;
             if (p > plan.positions) break;
         }
@@ -581,14 +618,14 @@ int pdm_read_row(Stream* file, const char* /*table*/, DatasetRow* row) {
         if (direct && stream_take_buffered_line(file, kViewRoom, view)) {
             const int length = static_cast<int>(view.size());
             if (is_end_mark(view.data(), length, text)) return 0;
-            if (fits) store_value(values, slot, flags, view.data(), length, !text);
+            if (fits) store_value(values, record, slot, flags, view.data(), length, !text);
             continue;
         }
         const int length = stream_read_line(file, line, PDM_NAME_BUF, text);
         direct = stream_line_view_ready(file);
         if (length == 0 && stream_eof(file)) return 0;
         if (line[0] == '/' && starts_with(line, kEndTable, kEndTableLen)) return 0;
-        if (fits) store_value(values, slot, flags, line, length, true);
+        if (fits) store_value(values, record, slot, flags, line, length, true);
     }
     return 1;
 }

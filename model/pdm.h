@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/dataset.h"
@@ -55,6 +56,20 @@ int pdm_find_table(Stream* file, const char* name);
 int pdm_read_field_decls(Stream* file, const char* table, Dataset* ds);
 // 1 after one complete row, 0 at the table's end or at the end of the file.
 int pdm_read_row(Stream* file, const char* table, DatasetRow* row);
+// A text column whose values a reader puts straight into a field of its own record rather than into
+// the row: the field of capacity bytes (its terminator included) at offset in the record.
+struct PdmTextField {
+    int column;
+    int offset;
+    int capacity;
+};
+// pdm_read_row, with the values of the fields' columns (text columns of the Dataset) written into
+// the record instead of the row, each as ds_row_get_text would give it from the row: cut at the
+// column's width and at the field, and at a NUL character. The record comes zero-filled: only the
+// characters are written. Their cells in the row stay cleared. The fields stay the caller's and
+// unchanged while the table is read.
+int pdm_read_row_into(Stream* file, const char* table, DatasetRow* row, void* record,
+                      std::span<const PdmTextField> fields);
 // 1 when the line begins with "/END_TABLE".
 int pdm_is_end_table(Stream* file, const char* table, const char* line);
 // 1 when the column exists and was declared in the table last read.
@@ -99,6 +114,12 @@ struct PdmTableReader {
         frees_leftovers_ = true;
         free_leftovers();
         return pdm_read_row(file, name, row.get());
+    }
+    // The same with the fields' texts read into the record (see pdm_read_row_into).
+    int next_into(Stream* file, const char* name, void* record, std::span<const PdmTextField> fields) {
+        frees_leftovers_ = true;
+        free_leftovers();
+        return pdm_read_row_into(file, name, row.get(), record, fields);
     }
 
 private:

@@ -374,6 +374,37 @@ TEST_F(PdmodelRead, TableSequence) {
     }
 }
 
+// The texts of the records are taken as the row gives them: OEM converted, cut at the layout's
+// width (whatever the declaration says) and at the first NUL character, the rest of the field zeros.
+TEST_F(PdmodelRead, RecordTextsAreCutAndConverted) {
+    std::string raw =
+        pdm_header() +
+        pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "NAME A60", "CODE A30", "LABL A80"},
+                  {{"0", "1", "10", std::string(40, 'N'), "AB~CD", "Caf#"}}) +
+        pdm_table("KUVCOLN", {"@ N5", "OID N8", "COLN N8", "NAME A30", "TABL N8", "DTTP A30", "UNIT A30"},
+                  {{"0", "2", "11", "C", "10", "VARCHAR2(20)", "centimetres"}, {"0", "3", "12", "", "10", "", ""}});
+    // A NUL character inside the code, and an OEM e acute in the label.
+    raw[raw.find('~')] = '\0';
+    raw[raw.find('#')] = '\x82';
+    Stream* in = open_text("t.pdm", raw);
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(pdmodel_read_file(0, in, 1, 0, &model), 1);
+    stream_close(in);
+    ASSERT_EQ(pdmodel_object_count(), 3);
+    auto* table = as<PdmTable>(pdmodel_entry(0));
+    EXPECT_EQ(std::string(table->name), std::string(30, 'N'));
+    EXPECT_EQ(std::string(table->code, 5), std::string("AB\0\0\0", 5));
+    EXPECT_STREQ(table->label, "Caf\xE9");
+    auto* first = as<PdmColumn>(pdmodel_entry(1));
+    EXPECT_STREQ(first->name, "C");
+    EXPECT_STREQ(first->type.data_type, "VARCHAR2(20)");
+    EXPECT_STREQ(first->type.unit, "centimet");
+    EXPECT_EQ(first->table, table);
+    auto* second = as<PdmColumn>(pdmodel_entry(2));
+    EXPECT_STREQ(second->name, "");
+    EXPECT_STREQ(second->type.unit, "");
+}
+
 TEST_F(PdmodelRead, ModelRecordIsOptionalWithoutAttributes) {
     Stream* file = open_text("m.pdm", pdm_header() + kModel + kTables);
     ASSERT_NE(file, nullptr);
