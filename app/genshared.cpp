@@ -7,6 +7,7 @@
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
 #include "framework/base/settings.h"
+#include "framework/base/stream.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
 #include "platform/kernel/memory.h"
@@ -132,6 +133,13 @@ int gen_type_category(const char* data_type) {
     return GEN_TYPE_CHARACTER;
 }
 
+int gen_type_kind(const char* data_type, std::span<const GenTypeKind> rows, int none) {
+    if (data_type == nullptr) return none;
+    for (const GenTypeKind& row : rows)
+        if (str_compare_n_nocase(data_type, row.prefix, str_length(row.prefix)) == 0) return row.kind;
+    return none;
+}
+
 int gen_split_value_list(HGLOBAL list, char*** values, char*** labels) {
     if (values != nullptr) *values = nullptr;
     if (labels != nullptr) *labels = nullptr;
@@ -204,4 +212,73 @@ int pdmodel_count_tables_with_prefix(const PdmTable* table, int length) {
         return true;
     });
     return count;
+}
+
+// ---- Output ----
+
+GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) {
+    if (ok_) ok_ = stream_write_line(text.c_str(), stream_, oem_, eol) != 0;
+    return *this;
+}
+
+GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {
+    const MemPtr<> text(res_load_expanded(id));
+    if (text) (*this)(text.get(), eol);
+    return *this;
+}
+
+// ---- The model's objects by owner ----
+
+GenModelIndex GenModelIndex::build() {
+    GenModelIndex index;
+    const int count = pdmodel_object_count();
+    for (int i = 0; i < count; ++i) {
+        PdmObject* o = pdmodel_entry(i);
+        if (o == nullptr) continue;
+        switch (o->class_id) {
+            case PDM_CLASS_TABLE: index.tables.push_back(static_cast<PdmTable*>(o)); break;
+            case PDM_CLASS_COLUMN: {
+                auto* column = static_cast<PdmColumn*>(o);
+                index.columns.push_back(column);
+                index.table_columns[column->table].push_back(column);
+                break;
+            }
+            case PDM_CLASS_INDEX: {
+                auto* ix = static_cast<PdmIndex*>(o);
+                index.table_indexes[ix->table].push_back(ix);
+                break;
+            }
+            case PDM_CLASS_INDEX_COLUMN: {
+                auto* ic = static_cast<PdmIndexColumn*>(o);
+                if (ic->index != nullptr) index.index_columns[ic->index].push_back(ic);
+                else index.orphan_index_columns.push_back(ic);
+                break;
+            }
+            default: break;
+        }
+    }
+    return index;
+}
+
+namespace {
+
+template <typename Map>
+const typename Map::mapped_type& entry_or_empty(const Map& map, const typename Map::key_type& key) {
+    static const typename Map::mapped_type kEmpty;
+    const auto found = map.find(key);
+    return found != map.end() ? found->second : kEmpty;
+}
+
+}  // namespace
+
+const std::vector<PdmColumn*>& GenModelIndex::columns_of(const PdmTable* table) const {
+    return entry_or_empty(table_columns, table);
+}
+
+const std::vector<PdmIndex*>& GenModelIndex::indexes_of(const PdmTable* table) const {
+    return entry_or_empty(table_indexes, table);
+}
+
+const std::vector<PdmIndexColumn*>& GenModelIndex::index_columns_of(const PdmIndex* ix) const {
+    return entry_or_empty(index_columns, ix);
 }

@@ -4,11 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/types.h"
 
 struct PdmColumn;
+struct PdmIndex;
+struct PdmIndexColumn;
 struct PdmTable;
+struct Stream;
 
 // ---- Settings file sections (Cognos, PB, TW, Progress, Uniface) ----
 
@@ -33,6 +40,15 @@ enum GenTypeCategory : int {
 // ignored); character for null and for a type no prefix matches.
 int gen_type_category(const char* data_type);
 
+// A row of a generator's own table of data-type kinds.
+struct GenTypeKind {
+    const char* prefix;
+    int kind;
+};
+// The kind of the first row whose prefix the data type begins with (letters compared without
+// regard to case over the prefix's length); none for null and for a type no row matches.
+int gen_type_kind(const char* data_type, std::span<const GenTypeKind> rows, int none);
+
 // The entries of a value list (one a line: the value, then optionally a tab and its label; blank
 // lines make no entry): the number of entries, with new arrays of new texts for the values and of
 // new texts or null for the labels. No arrays are made for 0 entries. The caller frees the texts
@@ -50,3 +66,39 @@ int pdmodel_column_code_unique(const PdmColumn* column);
 int pdmodel_count_same_code_columns(const PdmColumn* column, int include, int exclude);
 // The tables before this one whose CODE begins with the same length characters as its CODE.
 int pdmodel_count_tables_with_prefix(const PdmTable* table, int length);
+
+// ---- Output ----
+
+// Writes lines and pieces of lines to one stream through stream_write_line (each piece cut at
+// STREAM_LINE_MAX characters) until the first failure: after it nothing more is written, so that
+// a failed disk shows its box once and the writer can stop.
+class GenLineWriter {
+public:
+    GenLineWriter(Stream* stream, bool to_oem) : stream_(stream), oem_(to_oem) {}
+    GenLineWriter& operator()(const std::string& text, bool eol = true);
+    // The string resource expanded; a missing resource writes nothing.
+    GenLineWriter& resource(UINT id, bool eol = true);
+    bool ok() const { return ok_; }
+
+private:
+    Stream* stream_;
+    bool oem_;
+    bool ok_ = true;
+};
+
+// ---- The model's objects by owner, made in one pass over the object list ----
+
+struct GenModelIndex {
+    std::vector<PdmTable*> tables;                      // in list order
+    std::vector<PdmColumn*> columns;                    // in list order
+    std::unordered_map<const PdmTable*, std::vector<PdmColumn*>> table_columns;
+    std::unordered_map<const PdmTable*, std::vector<PdmIndex*>> table_indexes;
+    std::unordered_map<const PdmIndex*, std::vector<PdmIndexColumn*>> index_columns;
+    std::vector<PdmIndexColumn*> orphan_index_columns;  // without their index
+
+    // The lists of the loaded model; the list's cursor is not moved.
+    static GenModelIndex build();
+    const std::vector<PdmColumn*>& columns_of(const PdmTable* table) const;
+    const std::vector<PdmIndex*>& indexes_of(const PdmTable* table) const;
+    const std::vector<PdmIndexColumn*>& index_columns_of(const PdmIndex* index) const;
+};
