@@ -78,6 +78,11 @@ public:
     GenLineWriter& operator()(const std::string& text, bool eol = true);
     // The string resource expanded; a missing resource writes nothing.
     GenLineWriter& resource(UINT id, bool eol = true);
+    // Takes the outcome of another writer of the same stream.
+    GenLineWriter& also(int result) {
+        if (ok_) ok_ = result != 0;
+        return *this;
+    }
     bool ok() const { return ok_; }
 
 private:
