@@ -1,15 +1,18 @@
 // Settings sections, data-type categories, value lists and model queries of the generators.
 #include "app/genshared.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
+#include "framework/base/msgbox.h"
 #include "framework/base/settings.h"
 #include "framework/base/stream.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "framework/window/wclass.h"
 #include "platform/kernel/memory.h"
 
 namespace {
@@ -281,4 +284,39 @@ const std::vector<PdmIndex*>& GenModelIndex::indexes_of(const PdmTable* table) c
 
 const std::vector<PdmIndexColumn*>& GenModelIndex::index_columns_of(const PdmIndex* ix) const {
     return entry_or_empty(index_columns, ix);
+}
+
+// ---- The frame of one generator run ----
+
+GenRun::~GenRun() {
+    stream_close(model_file_);
+    pdmodel_free_all(&model_);
+    if (waiting_) win_restore_cursor(previous_);
+}
+
+void GenRun::path_of(char (&path)[PATH_BUF_SIZE], const char* field) {
+    std::snprintf(path, sizeof path, "%s", field != nullptr ? field : "");
+}
+
+bool GenRun::open_model(const char* field) {
+    char path[PATH_BUF_SIZE];
+    path_of(path, field);
+    model_file_ = stream_open(parent_, path, FM_READ);
+    return model_file_ != nullptr;
+}
+
+bool GenRun::read(int keep_texts, int with_xattr) {
+    if (!waiting_) previous_ = win_wait_cursor();
+    waiting_ = true;
+    return pdmodel_ensure_registry() && pdmodel_register_classes() &&
+           pdmodel_read_file(parent_, model_file_, keep_texts, with_xattr, &model_);
+}
+
+int GenRun::finish(bool ok, UINT completed, UINT terminated) {
+    stream_close(model_file_);
+    model_file_ = nullptr;
+    pdmodel_free_all(&model_);
+    if (ok) msg_info(parent_, completed);
+    else msg_error(parent_, terminated);
+    return ok ? 1 : 0;
 }

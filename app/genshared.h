@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/pdmodel.h"
+#include "framework/base/path.h"
 #include "platform/types.h"
 
 struct PdmColumn;
@@ -106,4 +108,33 @@ struct GenModelIndex {
     const std::vector<PdmColumn*>& columns_of(const PdmTable* table) const;
     const std::vector<PdmIndex*>& indexes_of(const PdmTable* table) const;
     const std::vector<PdmIndexColumn*>& index_columns_of(const PdmIndex* index) const;
+};
+
+// ---- The frame of one generator run ----
+
+// The model file opened for reading, the wait cursor, the model read into a record of the run,
+// and the ending box. What the run opened is closed, freed and restored when it ends.
+class GenRun {
+public:
+    explicit GenRun(HWND parent) : parent_(parent) {}
+    ~GenRun();
+    GenRun(const GenRun&) = delete;
+    GenRun& operator=(const GenRun&) = delete;
+
+    // The name of a field of the options in a path buffer.
+    static void path_of(char (&path)[PATH_BUF_SIZE], const char* field);
+    // Opens the model file (the stream layer shows why it cannot).
+    bool open_model(const char* field);
+    // Shows the wait cursor, makes the registry and reads the model.
+    bool read(int keep_texts, int with_xattr);
+    PdmModel& model() { return model_; }
+    // Closes the model file; the information box of completed, or the error box of terminated.
+    int finish(bool ok, UINT completed, UINT terminated);
+
+private:
+    HWND parent_;
+    Stream* model_file_ = nullptr;
+    HCURSOR previous_ = 0;
+    bool waiting_ = false;
+    PdmModel model_{};
 };
