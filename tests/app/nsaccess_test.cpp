@@ -58,7 +58,10 @@ TEST_F(NsAccess, ShopModelMatchesGoldenFiles) {
         const std::vector<std::string> renamed = {"The code for the column CUSTOMER.NAME becomes NAME_CUSTOMER",
                                                   "The code for the column ORDERS.CUST_ID becomes CUST_ID_ORDERS",
                                                   "The code for the column ITEM.ORDER_ID becomes ORDER_ID_ITEM"};
-        EXPECT_EQ(msgwin_standin_lines(), renamed);
+        // The lines reach the window in one append.
+        std::string shown;
+        for (const std::string& line : renamed) shown += (shown.empty() ? "" : "\r\n") + line;
+        EXPECT_EQ(msgwin_standin_lines(), std::vector<std::string>{shown});
     }
 }
 

@@ -168,7 +168,28 @@ void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_DOMAIN, d));
 }
 
-void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k) {
+// The Messages window's lines of one run, gathered and shown in one append when the run ends
+// however it ends: appending them one by one would redraw the window for every renamed column.
+class RenameNotes {
+public:
+    explicit RenameNotes(HWND parent) : parent_(parent) {}
+    ~RenameNotes() {
+        if (!text_.empty()) msgwin_show_text(parent_, text_.c_str());
+    }
+    RenameNotes(const RenameNotes&) = delete;
+    RenameNotes& operator=(const RenameNotes&) = delete;
+    void add(const std::string& line) {
+        if (!text_.empty()) text_ += "\r\n";
+        text_ += line;
+    }
+
+private:
+    HWND parent_;
+    std::string text_;
+};
+
+void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
+                  RenameNotes& notes) {
     prg::set_var("ColumnName", k->name);
     prg::set_var("ColumnCode", k->code);
     prg::set_var("ColumnLabel", k->code);
@@ -182,7 +203,7 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (k->work_name[0] != '\0') {
         prg::set_var("@OLDCODE", k->code);
         prg::set_var("@NEWCODE", k->work_name);
-        msgwin_show_text(parent, prg::res_expanded(IDS_CODE_CHANGED).c_str());
+        notes.add(prg::res_expanded(IDS_CODE_CHANGED));
         prg::set_var("@COLNCODE", k->work_name);
     } else {
         prg::set_var("@COLNCODE", k->code);
@@ -293,6 +314,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     msgwin_clear();
     gen_nsa_make_unique_codes();
     const GenModelIndex model = GenModelIndex::build();
+    RenameNotes notes(parent);
     GenLineWriter out(stream, true);
     write_header(out, options, model);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
@@ -320,7 +342,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         if (orphans) return 0;
         for (PdmColumn* k : model.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, k);
+            write_column(parent, out, stream, options, k, notes);
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : model.indexes_of(t))
