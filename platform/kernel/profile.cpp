@@ -3,12 +3,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -155,14 +157,27 @@ public:
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::string(key) + "=" + std::string(value));
     }
 
+    // The file is replaced whole: written beside under a name of this process, then renamed over
+    // the old one, so that a reader (or a second copy writing at the same time) sees either the
+    // old file or the new one, never a mixture or a half-written file.
     bool save() const {
         std::string bytes;
         for (const std::string& line : lines_) bytes.append(line).append("\r\n");
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        return !out.fail();
+        const std::string beside = path_ + "." + std::to_string(getpid()) + ".new";
+        {
+            std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+            if (!out) return false;
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+            if (out.fail()) {
+                std::remove(beside.c_str());
+                return false;
+            }
+        }
+        std::error_code ec;
+        std::filesystem::rename(beside, path_, ec);
+        if (ec) std::remove(beside.c_str());
+        return !ec;
     }
 
 private:
@@ -209,6 +224,8 @@ std::string_view unquote(std::string_view v) {
 }
 
 bool writes_to_windows_directory(const char* file) { return std::strchr(file, '/') == nullptr; }
+
+bool has_line_break(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
 }  // namespace
 
@@ -270,6 +287,12 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!section) return !key && !value ? TRUE : FALSE;  // all null: a cache flush, nothing to do
+    // A line break in a name or value would end its line early and add lines of its own to the
+    // file (a key of another section, a program name read later): such a write is refused.
+    if (has_line_break(section) || has_line_break(key) || has_line_break(value)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     std::string path;
     if (!platform_profile_path(file, path)) {
         SetLastError(file && *file ? ERROR_FILENAME_EXCED_RANGE : ERROR_INVALID_PARAMETER);

@@ -159,4 +159,31 @@ TEST_F(ProfileTest, WinIniAndTheWindowsDirectory) {
     EXPECT_EQ(GetPrivateProfileStringA("a", "b", "d", value, sizeof value, longname.c_str()), 1u);
 }
 
+// A line break in a section, key or value would add lines to the file of its own (a display name
+// "x\r\nProgram=evil" would plant a key): such writes are refused and the file stays as it was.
+// The file is replaced whole, so nothing is left beside it.
+TEST_F(ProfileTest, LineBreaksAreRefusedAndTheFileIsReplacedWhole) {
+    fs::create_directories(dir_);
+    write_bytes(dir_ / "MVQLK.INI", kSample);
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } refused[] = {
+        {"Morvanta/QLK", "Name", "x\r\nPgmName=evil.exe"},
+        {"Morvanta/QLK", "Name", "x\nPgmName=evil.exe"},
+        {"Morvanta/QLK", "Na\rme", "x"},
+        {"Morvanta/QLK]\n[PB", "Owner", "x"},
+        {"Morvanta/QLK", "Na\nme", nullptr},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, "MVQLK.INI")) << c.key;
+        EXPECT_EQ(read_bytes(dir_ / "MVQLK.INI"), kSample) << c.key;
+    }
+    EXPECT_TRUE(WritePrivateProfileStringA("Morvanta/QLK", "Name", "x\ty", "MVQLK.INI"));  // a tab is fine
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
 }  // namespace

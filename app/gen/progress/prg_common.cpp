@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "app/genshared.h"
 #include "framework/base/mem.h"
@@ -173,7 +175,18 @@ bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object
     return value && equals_nocase(value->c_str(), "TRUE");
 }
 
+namespace {
+
+// The objects of each class in list order, gathered in one walk of the model per class and run:
+// the writers ask for the references or tables of the model once per table, and a walk of the
+// whole model for each question would make the run grow with the square of the model's size.
+// Emptied whenever the writers' model is set.
+std::unordered_map<std::int32_t, std::vector<PdmObject*>> g_of_class;
+
+}  // namespace
+
 std::vector<PdmObject*> objects_of(std::int32_t class_id) {
+    if (const auto found = g_of_class.find(class_id); found != g_of_class.end()) return found->second;
     std::vector<PdmObject*> out;
     if (!pdmodel_push_position()) return out;
     const int count = pdmodel_object_count();
@@ -182,17 +195,33 @@ std::vector<PdmObject*> objects_of(std::int32_t class_id) {
         if (o != nullptr && (class_id == 0 || o->class_id == class_id)) out.push_back(o);
     }
     pdmodel_pop_position();
+    if (g_model != nullptr) g_of_class.emplace(class_id, out);
     return out;
 }
 
 namespace {
 
+// The objects of each class grouped by their owner, gathered once per class and run: the writers
+// ask for the columns and indexes of every table and the columns of every index. Emptied whenever
+// the writers' model is set.
+std::unordered_map<std::int32_t, std::unordered_map<const void*, std::vector<PdmObject*>>> g_owned;
+
 // The objects of the class whose link field names the owner, in list order.
 template <typename T, typename Owner>
 std::vector<T*> owned_by(std::int32_t class_id, Owner* T::*link, const Owner* owner) {
     std::vector<T*> out;
-    for (T* o : all_of<T>(class_id))
-        if (o->*link == owner) out.push_back(o);
+    if (g_model == nullptr) {  // no run: nothing is kept
+        for (T* o : all_of<T>(class_id))
+            if (o->*link == owner) out.push_back(o);
+        return out;
+    }
+    auto found = g_owned.find(class_id);
+    if (found == g_owned.end()) {
+        found = g_owned.emplace(class_id, std::unordered_map<const void*, std::vector<PdmObject*>>{}).first;
+        for (T* o : all_of<T>(class_id)) found->second[o->*link].push_back(o);
+    }
+    if (const auto children = found->second.find(owner); children != found->second.end())
+        for (PdmObject* o : children->second) out.push_back(static_cast<T*>(o));
     return out;
 }
 
@@ -215,7 +244,11 @@ std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference) {
     return out;
 }
 
-void set_model(PdmModel* m) { g_model = m; }
+void set_model(PdmModel* m) {
+    g_model = m;
+    g_of_class.clear();
+    g_owned.clear();
+}
 
 }  // namespace prg
 

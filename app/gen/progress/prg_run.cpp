@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
+#include "app/cmdline.h"
 #include "framework/window/msgwin.h"
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
@@ -37,22 +38,40 @@ char* gen_prg_grow_text(char* text, int length) {
     return static_cast<char*>(grown);
 }
 
-int gen_prg_unique_abbreviation(PdmTable* table) {
-    if (table == nullptr) return 0;
-    // The names the other tables carry now, compared without regard to case: the files made from
-    // them must differ on any file system.
-    std::unordered_set<std::string> taken;
-    for (const PdmTable* t : all_of<PdmTable>(PDM_CLASS_TABLE))
-        if (t != table) taken.insert(lower(t->work_name));
+namespace {
+
+// The names the tables carry, without regard to case (the files made from them must differ on
+// any file system), each with the number of tables that carry it.
+using TakenNames = std::unordered_map<std::string, int>;
+
+// The table's work name made unique among the names taken by the other tables. The counter only
+// grows: each clash tries the next number.
+void make_unique(PdmTable* table, const TakenNames& taken) {
     const std::string base = std::string(table->work_name).substr(0, kAbbreviationMax);
     std::string candidate = base;
-    // The counter only grows: each clash tries the next number.
     for (int counter = 1; taken.count(lower(candidate)) != 0; ++counter) {
         const std::string digits = std::to_string(counter);
         const std::size_t room = digits.size() < kAbbreviationMax ? kAbbreviationMax - digits.size() : 0;
         candidate = base.substr(0, std::min(base.size(), room)) + digits;
     }
     std::snprintf(table->work_name, sizeof table->work_name, "%s", candidate.c_str());
+}
+
+void take(TakenNames& taken, const PdmTable* table) { ++taken[lower(table->work_name)]; }
+
+void give_back(TakenNames& taken, const PdmTable* table) {
+    const auto it = taken.find(lower(table->work_name));
+    if (it != taken.end() && --it->second == 0) taken.erase(it);
+}
+
+}  // namespace
+
+int gen_prg_unique_abbreviation(PdmTable* table) {
+    if (table == nullptr) return 0;
+    TakenNames taken;
+    for (const PdmTable* t : all_of<PdmTable>(PDM_CLASS_TABLE))
+        if (t != table) take(taken, t);
+    make_unique(table, taken);
     return 1;
 }
 
@@ -60,11 +79,19 @@ int gen_prg_make_abbreviations() {
     const std::vector<PdmTable*> tables = all_of<PdmTable>(PDM_CLASS_TABLE);
     // Every table carries its plain prefix before any is made unique, so that of the codes that
     // share their first six characters the earlier tables take the numbered names.
+    TakenNames taken;
     for (PdmTable* t : tables) {
         const std::string prefix = file_safe(std::string(t->code).substr(0, kAbbreviationMax));
         std::snprintf(t->work_name, sizeof t->work_name, "%s", prefix.c_str());
+        take(taken, t);
     }
-    for (PdmTable* t : tables) gen_prg_unique_abbreviation(t);
+    // The names taken are kept up to date as each table gets its own, so that the whole model is
+    // not walked again for every table.
+    for (PdmTable* t : tables) {
+        give_back(taken, t);
+        make_unique(t, taken);
+        take(taken, t);
+    }
     return 1;
 }
 
@@ -93,7 +120,7 @@ int gen_prg_run(HWND parent, const ProgressOptions* options) {
     to_path(df_path, options->df_file);
     to_path(model_path, options->model_file);
     if (!file_confirm_overwrite(parent, df_path)) return 0;
-    Stream* model_file = stream_open(parent, model_path, FM_READ);
+    Stream* model_file = gen_open_model_file(parent, model_path, FM_READ);  // batch mode: the -f file
     if (model_file == nullptr) return 0;
     Stream* df = stream_open(parent, df_path, FM_CREATE);
     if (df == nullptr) {

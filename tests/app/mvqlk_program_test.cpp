@@ -1,0 +1,236 @@
+// The mvqlk program as a modelling tool and a user meet it: started with a command line (batch
+// mode) or without one (the main window), driven by an input script, its log, exit code, output
+// files and settings file checked. Each case runs the program of this tree in a fresh Windows
+// directory.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kModel = std::string(MVQLK_TEST_DATA) + "/app/progress/orders.pdm";
+const std::string kCompleted = "box  Morvanta / Quorlink - Message  | Generation completed | ok";
+const std::string kGolden = std::string(MVQLK_TEST_DATA) + "/app/progress/default/";
+const std::string kTerminated = "box  Morvanta / Quorlink - Error  | Generation terminated with error | ok";
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("mvqlk_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs mvqlk with the words and the script; the exit code. The log's lines land in log.
+    int run(const std::vector<std::string>& words, const std::string& script) {
+        {
+            std::ofstream(dir / "script.txt") << script;
+        }
+        std::vector<std::string> env_text = {"MVQLK_HOME=" + (dir / "home").string(),
+                                             "MVQLK_SCRIPT=" + (dir / "script.txt").string(),
+                                             "MVQLK_LOG=" + (dir / "log.txt").string()};
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("MVQLK_", 0) != 0) env_text.push_back(v);
+        }
+        std::vector<char*> env;
+        for (std::string& v : env_text) env.push_back(v.data());
+        env.push_back(nullptr);
+        std::vector<std::string> arg_text = {MVQLK_PROGRAM};
+        arg_text.insert(arg_text.end(), words.begin(), words.end());
+        std::vector<char*> args;
+        for (std::string& a : arg_text) args.push_back(a.data());
+        args.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string cwd = dir.string();
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, MVQLK_PROGRAM, &actions, nullptr, args.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        log.clear();
+        std::istringstream lines(read_text(dir / "log.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("beep ", 0) != 0) log.push_back(line);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string settings() const { return read_text(dir / "home" / "MVQLK.INI"); }
+    std::string file(const std::string& name) const { return read_text(dir / name); }
+
+    fs::path dir;
+    std::vector<std::string> log;
+};
+
+// The modelling tool's call: the model field shows the display name, locked; the model read is
+// the -f file; the calling window is given back when the dialog ends. Progress writes the .df file.
+TEST_F(Program, BatchRunWritesTheDefinitionFile) {
+    const int code = run({"-m", "PRG", "-f", kModel, "-n", "Orders", "-w", "1234"},
+                         "dialog 10000\n"
+                         "set 10003 orders.df\n"
+                         "click 1\n"
+                         "answer ok\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{kCompleted, "window 1234 | enabled raised"}));
+    EXPECT_EQ(file("orders.df"), read_text(kGolden + "orders.df"));
+    EXPECT_EQ(file("ccolo1.v"), read_text(kGolden + "ccolo1.v"));
+    EXPECT_EQ(settings(), "");  // the hidden main window saves no position
+}
+
+// The model field is locked: what a script sets there is not what is read; an empty .df field
+// is refused with its message and the dialog stays.
+TEST_F(Program, BatchModelFieldIsLockedAndFieldsAreRequired) {
+    const int code = run({"-m", "prg", "-f", kModel},
+                         "dialog 10000\n"
+                         "click 1\n"
+                         "answer ok\n"
+                         "set 10003 out.df\n"
+                         "click 1\n"
+                         "answer ok\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Value must be entered. | ok",
+                                             kCompleted}));
+    EXPECT_EQ(file("out.df"), read_text(kGolden + "orders.df"));
+}
+
+// Exit codes: a cancel is 0 and gives the caller's window back; a run that ended with an error
+// and was then cancelled is 1; a script that runs out is 3.
+TEST_F(Program, BatchExitCodes) {
+    EXPECT_EQ(run({"-m", "PRG", "-f", kModel, "-w", "77"}, "dialog 10000\nclick 2\n"), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"window 77 | enabled raised"}));
+
+    // A full disk: the write error, "Generation terminated with error", the dialog stays open (the
+    // Messages window, which shows the include file written, is closed first).
+    EXPECT_EQ(run({"-m", "PRG", "-f", kModel, "-w", "77"},
+                  "dialog 10000\nset 10003 /dev/full\nclick 1\nanswer yes\nanswer ok\nanswer ok\nclose\n"
+                  "dialog 10000\nclick 2\n"),
+              1);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_NE(log[0].find("already exists"), std::string::npos);
+    EXPECT_EQ(log[1], "box  Morvanta / Quorlink - Error  | Unable to write this file to disk ! | ok");
+    EXPECT_EQ(log[2], kTerminated);
+    EXPECT_EQ(log[3], "window 77 | enabled raised");
+
+    // A model that cannot be opened: the opener's message, no "terminated" box, exit 1.
+    EXPECT_EQ(run({"-m", "PRG", "-f", (dir / "missing.pdm").string()},
+                  "dialog 10000\nset 10003 x.df\nclick 1\nanswer ok\nclick 2\n"),
+              1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Can't open the file"), std::string::npos);
+
+    EXPECT_EQ(run({"-m", "PRG", "-f", kModel}, "dialog 10000\n"), 3);
+}
+
+// A refused command line shows its message and the program goes on with its main window.
+TEST_F(Program, RefusedCommandLineGoesOnInteractively) {
+    const struct {
+        std::vector<std::string> words;
+        const char* box;  // null: no message
+    } cases[] = {
+        {{"-m", "PRG", "-f"}, "Invalid number of arguments"},
+        {{"-m", "XYZ", "-f", "a.pdm"}, "Invalid module name"},
+        {{"-m", "AXN", "-f", "a.pdm"}, "Invalid module name"},  // not built yet
+        {{"-m", "PRG"}, "Invalid argument"},
+        {{"-m", "PRG", "-f", "a.pdm", "-n", "Line\nBreak"}, "Invalid argument"},
+        {{"   "}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : ""));
+        EXPECT_EQ(run(c.words, std::string(c.box ? "answer ok\n" : "") + "menu 21038\n"), 0);
+        std::vector<std::string> expected;
+        if (c.box) expected.push_back(std::string("box  Morvanta / Quorlink - Error  | ") + c.box + " | ok");
+        EXPECT_EQ(log, expected);
+        // The main window was shown and closed: it saved its position.
+        EXPECT_NE(settings().find("WindowRight="), std::string::npos);
+    }
+}
+
+// The main window: the Development menu opens the Progress dialog (its Help button and F1 open
+// the help), Help > Index, Using Help, the About box that only OK closes, and Exit.
+TEST_F(Program, MenusHelpAndAboutBox) {
+    const int code = run({}, "menu 11048\n"
+                             "dialog 10000\n"
+                             "click 20008\n"
+                             "key F1\n"
+                             "click 2\n"
+                             "menu 11041\n"  // a generator not built yet: nothing happens
+                             "key F1\n"
+                             "menu 21342\n"
+                             "menu 21343\n"
+                             "dialog 20001\n"
+                             "key Escape\n"
+                             "close\n"
+                             "dialog 20001\n"
+                             "click 1\n"
+                             "menu 21038\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "help MORVANTA.HLP | context | 3050",
+                       "help MORVANTA.HLP | context | 3050",
+                       "help MORVANTA.HLP | context | 1",
+                       "help WINHELP.HLP | contents | 0",
+                   }));
+}
+
+// F3 hides the status bar and writes ShowStatBar; the next start keeps it hidden, and F3 there
+// shows it again. Exit saves the window's position, which the next start takes.
+TEST_F(Program, StatusBarAndWindowPositionSurviveARestart) {
+    ASSERT_EQ(run({}, "key F3\nmenu 21038\n"), 0);
+    const std::string first = settings();
+    EXPECT_NE(first.find("ShowStatBar=no"), std::string::npos);
+    EXPECT_NE(first.find("WindowRight="), std::string::npos);
+
+    {
+        std::ofstream(dir / "home" / "MVQLK.INI", std::ios::binary)
+            << "[Morvanta/QLK]\r\nShowStatBar=no\r\nWindowLeft=10\r\nWindowTop=20\r\nWindowRight=410\r\n"
+               "WindowBottom=320\r\n";
+    }
+    ASSERT_EQ(run({}, "key F3\nmenu 21038\n"), 0);
+    EXPECT_EQ(settings(),
+              "[Morvanta/QLK]\r\nShowStatBar=yes\r\nWindowLeft=10\r\nWindowTop=20\r\nWindowRight=410\r\n"
+              "WindowBottom=320\r\n");
+
+    // A saved right edge without a bottom edge is ignored: the default placement stays.
+    {
+        std::ofstream(dir / "home" / "MVQLK.INI", std::ios::binary)
+            << "[Morvanta/QLK]\r\nWindowRight=410\r\nWindowBottom=0\r\n";
+    }
+    ASSERT_EQ(run({}, "menu 21038\n"), 0);
+    EXPECT_EQ(settings().find("WindowRight=410"), std::string::npos);
+}
+
+// Grayed dialog boxes off: the setting is written and the next start's menu shows it unchecked.
+TEST_F(Program, GrayedDialogBoxesSetting) {
+    ASSERT_EQ(run({}, "menu 21288\nmenu 21038\n"), 0);
+    EXPECT_NE(settings().find("Dlg3DLook=no"), std::string::npos);
+    ASSERT_EQ(run({}, "menu 21288\nmenu 21038\n"), 0);
+    EXPECT_NE(settings().find("Dlg3DLook=yes"), std::string::npos);
+}
+
+}  // namespace

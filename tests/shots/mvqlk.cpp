@@ -1,0 +1,53 @@
+// Screenshots of the mvqlk program: its main window with the status bar, the Progress
+// generator's dialog 10000 filled in as batch mode shows it, and the About box.
+// argv[1]: the output folder.
+#include <string>
+
+#include "app/cmdline.h"
+#include "app/commands.h"
+#include "app/gen/progress/prg_dialog.h"
+#include "app/shell.h"
+#include "framework/base/appval.h"
+#include "framework/window/dlg.h"
+#include "framework/window/winmain.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
+#include "shots/shot.h"
+#include "resources/resources.h"
+
+namespace {
+
+// A dialog of the resources, modeless, so that it can be drawn without running its loop.
+HWND open_dialog(HWND parent, int resource, DLGPROC proc) {
+    const HWND dialog = CreateDialogParamA(app_instance(), MAKEINTRESOURCE(resource), parent, proc, 0);
+    if (dialog) ShowWindow(dialog, SW_SHOW);
+    return dialog;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string out = argc > 1 ? argv[1] : ".";
+    resources_install();
+    shell_install();
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!app_startup(instance, 0, "", SW_SHOWDEFAULT) || !shell_init(instance, "")) return 1;
+    const HWND main = app_main_window();
+    MoveWindow(main, 0, 0, 640, 400, TRUE);
+    bool ok = shot::shoot(main, out + "/mvqlk_main.png");
+
+    // Dialog 10000 as the modelling tool's call shows it: the model field locked on the name.
+    batch_parse({"-m", "PRG", "-f", "/models/shop.pdm", "-n", "Shop"});
+    const HWND progress = open_dialog(main, PRG_DIALOG, gen_prg_dialog_proc);
+    SetDlgItemTextA(progress, PRG_FIELD_DF, "/models/shop.df");
+    ok = progress && shot::shoot(progress, out + "/mvqlk_progress.png") && ok;
+    DestroyWindow(progress);
+    batch_reset();
+
+    const HWND about = open_dialog(main, DLG_ABOUT, about_dialog_proc);
+    ok = about && shot::shoot(about, out + "/mvqlk_about.png") && ok;
+    DestroyWindow(about);
+    DestroyWindow(main);
+    return ok ? 0 : 1;
+}
