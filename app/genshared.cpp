@@ -1,6 +1,7 @@
 // Settings sections, data-type categories, value lists and model queries of the generators.
 #include "app/genshared.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -12,7 +13,10 @@
 #include "framework/base/stream.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "framework/base/fsys.h"
+#include "framework/window/ctl.h"
 #include "framework/window/wclass.h"
+#include "app/cmdline.h"
 #include "platform/kernel/memory.h"
 
 namespace {
@@ -301,7 +305,8 @@ void GenRun::path_of(char (&path)[PATH_BUF_SIZE], const char* field) {
 bool GenRun::open_model(const char* field) {
     char path[PATH_BUF_SIZE];
     path_of(path, field);
-    model_file_ = stream_open(parent_, path, FM_READ);
+    // In batch mode the caller's -f file is opened instead.
+    model_file_ = gen_open_model_file(parent_, path, FM_READ);
     return model_file_ != nullptr;
 }
 
@@ -319,4 +324,13 @@ int GenRun::finish(bool ok, UINT completed, UINT terminated) {
     if (ok) msg_info(parent_, completed);
     else msg_error(parent_, terminated);
     return ok ? 1 : 0;
+}
+
+// ---- Dialogs ----
+
+void gen_browse_file(HWND dialog, int field, UINT title_id, UINT filter_id, int max) {
+    const MemPtr<> filter(res_load_string(filter_id));
+    char path[PATH_BUF_SIZE] = {};
+    ctl_get_text(dialog, field, path, std::min(max + 1, static_cast<int>(PATH_BUF_SIZE)));
+    if (filter && filedlg_open(dialog, title_id, filter.get(), path)) ctl_set_text(dialog, field, path);
 }

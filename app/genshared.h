@@ -138,3 +138,9 @@ private:
     bool waiting_ = false;
     PdmModel model_{};
 };
+
+// ---- Dialogs ----
+
+// The file chooser for a dialog's field: its text (at most max characters) is proposed, and a
+// chosen file replaces it.
+void gen_browse_file(HWND dialog, int field, UINT title_id, UINT filter_id, int max);

@@ -233,4 +233,57 @@ TEST_F(Program, GrayedDialogBoxesSetting) {
     EXPECT_NE(settings().find("Dlg3DLook=yes"), std::string::npos);
 }
 
+#ifdef KORDAX_PROGRAM
+// The modelling tool's calls of the PDL, NS-Access and NS-Design generators on KORDAX's output of
+// the bundled examples, each driven by the job's input script: Axiant and PowerHouse write the
+// same PDL file, NS-Access its import file, NS-Design one segment file per table.
+TEST_F(Program, BatchRunsOfTheOtherGeneratorsOnKordaxOutput) {
+    fs::create_directories(dir / "out" / "segments");
+    const std::string pdm = (dir / "out" / "example.pdm").string();
+    const std::string files = std::string(MVQLK_EXAMPLES) + "/kordax/*.*";
+    std::vector<std::string> arg_text = {KORDAX_PROGRAM, pdm, files};
+    std::vector<char*> args;
+    for (std::string& a : arg_text) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, KORDAX_PROGRAM, nullptr, nullptr, args.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto script = [](const char* name) { return read_text(fs::path(MVQLK_EXAMPLES) / "mvqlk" / name); };
+    const struct {
+        const char* code;
+        const char* script;
+        const char* completed;
+    } runs[] = {{"AXN", "pdl.script", "Generation Completed"},
+                {"PHS", "pdl.script", "Generation Completed"},
+                {"NSA", "nsaccess.script", "Generation completed"},
+                {"NSD", "nsdesign.script", "Generation completed"}};
+    std::string axiant;
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.code);
+        fs::remove(dir / "out" / "example.pdl");
+        EXPECT_EQ(run({"-m", r.code, "-f", pdm, "-n", "Example"}, script(r.script)), 0);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "box  Morvanta / Quorlink - Message  | " + std::string(r.completed) + " | ok");
+        if (std::string(r.code) == "AXN") axiant = file("out/example.pdl");
+        if (std::string(r.code) == "PHS") {
+            EXPECT_EQ(file("out/example.pdl"), axiant);
+            EXPECT_NE(axiant.find("\r\n; Load\r\nLOAD\r\n"), std::string::npos);
+        }
+    }
+    EXPECT_NE(file("out/example.nsa").find(";***END OF EXPORT ***\r\n"), std::string::npos);
+    std::size_t segments = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "out" / "segments")) {
+        EXPECT_EQ(entry.path().extension(), ".SEG");
+        ++segments;
+    }
+    EXPECT_GT(segments, 0u);
+    // PDL's settings keep the PDL file but not the display name as the model file.
+    EXPECT_NE(settings().find("PDLFileName=out/example.pdl"), std::string::npos) << settings();
+    EXPECT_EQ(settings().find("ModelFileName"), std::string::npos) << settings();
+}
+#endif
+
 }  // namespace

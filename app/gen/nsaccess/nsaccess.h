@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "platform/user/constants.h"
 
 struct PdmModel;
 struct PdmObject;
@@ -29,6 +30,12 @@ struct NsAccessOptions {
 
 inline constexpr UINT IDS_NSA_COMPLETED = 15002;   // "Generation completed"
 inline constexpr UINT IDS_NSA_TERMINATED = 15003;  // "Generation terminated with error"
+
+// Dialog 15000 (command 11042): 1 when it ended with a non-zero result.
+INT_PTR gen_nsa_open_dialog(HWND parent);
+LRESULT gen_nsa_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// Runs the generator on the dialog's last values, with the dialog as parent.
+int gen_nsa_start(HWND parent);
 
 // Writes the import file; 1 when it was written completely.
 int gen_nsa_run(HWND parent, NsAccessOptions* options);

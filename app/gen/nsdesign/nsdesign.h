@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "platform/user/constants.h"
 
 inline constexpr int NSD_PATH_MAX = 120;  // characters of the two fields
 
@@ -21,6 +22,12 @@ struct NsDesignOptions {
 
 inline constexpr UINT IDS_NSD_COMPLETED = 16002;   // "Generation completed"
 inline constexpr UINT IDS_NSD_TERMINATED = 16003;  // "Generation terminated with error"
+
+// Dialog 16000 (command 11043): 1 when it ended with a non-zero result.
+INT_PTR gen_nsd_open_dialog(HWND parent);
+LRESULT gen_nsd_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// Runs the generator on the dialog's last values, its messages owned by the main window.
+int gen_nsd_start();
 
 // Writes the segment files; 1 when every file was written completely.
 int gen_nsd_run(HWND parent, const NsDesignOptions* options);

@@ -13,6 +13,7 @@
 
 #include "framework/base/file.h"
 #include "platform/types.h"
+#include "platform/user/constants.h"
 
 struct ExtAttrStore;
 struct PdmColumn;
@@ -37,6 +38,13 @@ inline constexpr UINT IDS_PDL_TERMINATED = 11007;   // "Generation terminated wi
 inline constexpr UINT IDS_PDL_ALREADY_DEFINED = 11009;  // comment for a repeated element code
 
 inline constexpr const char* PDL_SECTION = "Cognos";
+
+// ---- Dialog 11000 (pdl_dialog.cpp) ----
+
+// The target of commands 11041 (Axiant) and 11047 (PowerHouse): the dialog's result.
+INT_PTR gen_pdl_command(HWND parent);
+INT_PTR gen_pdl_open_dialog(HWND parent);
+LRESULT gen_pdl_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // ---- Run (pdl_run.cpp) ----
 

@@ -6,6 +6,7 @@
 #include "app/cmdline.h"
 #include "app/commands.h"
 #include "app/gen/progress/progress.h"
+#include "app/genshared.h"
 #include "framework/base/fsys.h"
 #include "framework/base/mem.h"
 #include "framework/base/path.h"
@@ -24,14 +25,6 @@ constexpr UINT kFilterDf = 10010;      // "Progress files|*.df|"
 
 // The values of the last OK, for the next run.
 ProgressOptions g_last{};
-
-// The file chooser for a field: the field's text is proposed, a chosen file replaces it.
-void browse(HWND dialog, int field, UINT title, UINT filter_id) {
-    const MemPtr<> filter(res_load_string(filter_id));
-    char path[PATH_BUF_SIZE] = {};
-    ctl_get_text(dialog, field, path, PRG_PATH_MAX + 1);
-    if (filter && filedlg_open(dialog, title, filter.get(), path)) ctl_set_text(dialog, field, path);
-}
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, PRG_FIELD_MODEL, 1) || !ctl_has_text(dialog, PRG_FIELD_DF, 1)) return;
@@ -56,8 +49,8 @@ LRESULT gen_prg_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     }
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
-    case PRG_BROWSE_MODEL: browse(dialog, PRG_FIELD_MODEL, kTitleModel, kFilterModel); return 1;
-    case PRG_BROWSE_DF: browse(dialog, PRG_FIELD_DF, kTitleDf, kFilterDf); return 1;
+    case PRG_BROWSE_MODEL: gen_browse_file(dialog, PRG_FIELD_MODEL, kTitleModel, kFilterModel, PRG_PATH_MAX); return 1;
+    case PRG_BROWSE_DF: gen_browse_file(dialog, PRG_FIELD_DF, kTitleDf, kFilterDf, PRG_PATH_MAX); return 1;
     case DLG_HELP_BUTTON: shell_show_help(dialog, PRG_HELP_CONTEXT); return 1;
     case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
     case IDOK: on_ok(dialog); return 1;
