@@ -155,7 +155,7 @@ TEST_F(Program, RefusedCommandLineGoesOnInteractively) {
     } cases[] = {
         {{"-m", "PRG", "-f"}, "Invalid number of arguments"},
         {{"-m", "XYZ", "-f", "a.pdm"}, "Invalid module name"},
-        {{"-m", "AXN", "-f", "a.pdm"}, "Invalid module name"},  // not built yet
+        {{"-m", "PBG", "-f", "a.pdm"}, "Invalid module name"},  // not built yet
         {{"-m", "PRG"}, "Invalid argument"},
         {{"-m", "PRG", "-f", "a.pdm", "-n", "Line\nBreak"}, "Invalid argument"},
         {{"   "}, nullptr},
@@ -179,7 +179,7 @@ TEST_F(Program, MenusHelpAndAboutBox) {
                              "click 20008\n"
                              "key F1\n"
                              "click 2\n"
-                             "menu 11041\n"  // a generator not built yet: nothing happens
+                             "menu 11045\n"  // a generator not built yet: nothing happens
                              "key F1\n"
                              "menu 21342\n"
                              "menu 21343\n"
@@ -231,6 +231,25 @@ TEST_F(Program, GrayedDialogBoxesSetting) {
     EXPECT_NE(settings().find("Dlg3DLook=no"), std::string::npos);
     ASSERT_EQ(run({}, "menu 21288\nmenu 21038\n"), 0);
     EXPECT_NE(settings().find("Dlg3DLook=yes"), std::string::npos);
+}
+
+// The PDL dialog from the menu: a failed run remembers nothing; after a successful one the next
+// opening brings the files and the check box back, so OK alone runs again (replacing the file
+// after the question).
+TEST_F(Program, PdlDialogRemembersAfterASuccessfulRunOnly) {
+    ASSERT_EQ(run({}, "menu 11047\ndialog 11000\nset 11001 missing.pdm\nset 11003 out.pdl\nclick 1\nanswer ok\n"
+                      "click 2\nmenu 21038\n"),
+              0);
+    EXPECT_EQ(settings().find("[Cognos]"), std::string::npos);
+    ASSERT_EQ(run({}, "menu 11041\ndialog 11000\nset 11001 " + kModel +
+                          "\nset 11003 out.pdl\ncheck 11005 0\nclick 1\nanswer ok\n"
+                          "menu 11047\ndialog 11000\nclick 1\nanswer yes\nanswer ok\nmenu 21038\n"),
+              0);
+    EXPECT_EQ(log.back(), "box  Morvanta / Quorlink - Message  | Generation Completed | ok");
+    EXPECT_NE(settings().find("[Cognos]\r\nModelFileName=" + kModel + "\r\nPDLFileName=out.pdl\r\nNoFKColumns=no\r\n"),
+              std::string::npos)
+        << settings();
+    EXPECT_NE(file("out.pdl").find("ELEMENT CUST_ID"), std::string::npos);
 }
 
 #ifdef KORDAX_PROGRAM
