@@ -252,6 +252,18 @@ TEST_F(Program, PdlDialogRemembersAfterASuccessfulRunOnly) {
     EXPECT_NE(file("out.pdl").find("ELEMENT CUST_ID"), std::string::npos);
 }
 
+// NS-Access's DB target name is trimmed, its accents folded and upper-cased; with "Externals
+// only" the tables get their EXTERNAL line alone.
+TEST_F(Program, NsAccessTargetNamesAreTrimmedAndUpperCased) {
+    ASSERT_EQ(run({"-m", "NSA", "-f", kModel},
+                  "dialog 15000\nset 15003 out.nsa\nset 15006   b\xE4se  \ncheck 15005 1\nclick 1\nanswer ok\n"),
+              0);
+    const std::string nsa = file("out.nsa");
+    EXPECT_NE(nsa.find("TABLE CUSTOMER EXTERNAL DB.BASE CUSTOMER '' ''\r\n"), std::string::npos) << nsa;
+    EXPECT_NE(nsa.find("EXTERNALS=ON"), std::string::npos);
+    EXPECT_EQ(nsa.find("TABLE CUSTOMER DESCR"), std::string::npos);
+}
+
 #ifdef KORDAX_PROGRAM
 // The modelling tool's calls of the PDL, NS-Access and NS-Design generators on KORDAX's output of
 // the bundled examples, each driven by the job's input script: Axiant and PowerHouse write the
