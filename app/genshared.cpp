@@ -229,9 +229,15 @@ GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) {
 }
 
 GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {
-    const MemPtr<> text(res_load_expanded(id));
-    if (text) (*this)(text.get(), eol);
-    return *this;
+    auto found = templates_.find(id);
+    if (found == templates_.end()) {
+        const MemPtr<> loaded(res_load_string(id));
+        found = templates_.emplace(id, loaded ? std::optional<std::string>(loaded.get()) : std::nullopt).first;
+    }
+    if (!found->second) return *this;
+    // As res_load_expanded: a text whose expansion gives nothing stands as it is.
+    const MemPtr<> expanded(tmpl_expand(found->second->c_str()));
+    return (*this)(expanded ? expanded.get() : *found->second, eol);
 }
 
 // ---- The model's objects by owner ----

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -78,7 +79,8 @@ class GenLineWriter {
 public:
     GenLineWriter(Stream* stream, bool to_oem) : stream_(stream), oem_(to_oem) {}
     GenLineWriter& operator()(const std::string& text, bool eol = true);
-    // The string resource expanded; a missing resource writes nothing.
+    // The string resource expanded; a missing resource writes nothing. Each resource is loaded
+    // once per writer: a file repeats the same few line templates for every object.
     GenLineWriter& resource(UINT id, bool eol = true);
     // Takes the outcome of another writer of the same stream.
     GenLineWriter& also(int result) {
@@ -91,6 +93,7 @@ private:
     Stream* stream_;
     bool oem_;
     bool ok_ = true;
+    std::unordered_map<UINT, std::optional<std::string>> templates_;
 };
 
 // ---- The model's objects by owner, made in one pass over the object list ----
