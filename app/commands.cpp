@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "app/cmdline.h"
+#include "app/gen/nsaccess/nsaccess.h"
+#include "app/gen/nsdesign/nsdesign.h"
+#include "app/gen/pdl/pdl.h"
 #include "app/gen/progress/prg_dialog.h"
 #include "app/gen/uniface/unf_dialog.h"
 #include "framework/base/mem.h"
@@ -33,10 +36,10 @@ constexpr int kAboutCaptionMax = 59;
 // Commands 11041 and 11047 open the same PDL dialog; 11044 and 11052 have no menu item and come
 // from batch mode only. Generators not built yet have no open function.
 constexpr GenCommand kGenerators[] = {
-    {11041, "AXN", nullptr, 3080}, {11042, "NSA", nullptr, 3070},
-    {11043, "NSD", nullptr, 3075}, {11044, "OBV", nullptr, 1},
+    {11041, "AXN", gen_pdl_command, 3080}, {11042, "NSA", gen_nsa_open_dialog, 3070},
+    {11043, "NSD", gen_nsd_open_dialog, 3075}, {11044, "OBV", nullptr, 1},
     {11045, "PBG", nullptr, 3140}, {11046, "PBR", nullptr, 3145},
-    {11047, "PHS", nullptr, 3080}, {CMD_GEN_PROGRESS, "PRG", gen_prg_open_dialog, PRG_HELP_CONTEXT},
+    {11047, "PHS", gen_pdl_command, 3080}, {CMD_GEN_PROGRESS, "PRG", gen_prg_open_dialog, PRG_HELP_CONTEXT},
     {11049, "SWG", nullptr, 3155}, {11050, "SWR", nullptr, 3145},
     {11051, "UNF", gen_unf_open_dialog, UNF_HELP_CONTEXT}, {11052, "VWP", nullptr, 0},
 };

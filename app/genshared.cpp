@@ -1,14 +1,22 @@
 // Settings sections, data-type categories, value lists and model queries of the generators.
 #include "app/genshared.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
+#include "framework/base/msgbox.h"
 #include "framework/base/settings.h"
+#include "framework/base/stream.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "framework/base/fsys.h"
+#include "framework/window/ctl.h"
+#include "framework/window/wclass.h"
+#include "app/cmdline.h"
 #include "platform/kernel/memory.h"
 
 namespace {
@@ -132,6 +140,13 @@ int gen_type_category(const char* data_type) {
     return GEN_TYPE_CHARACTER;
 }
 
+int gen_type_kind(const char* data_type, std::span<const GenTypeKind> rows, int none) {
+    if (data_type == nullptr) return none;
+    for (const GenTypeKind& row : rows)
+        if (str_compare_n_nocase(data_type, row.prefix, str_length(row.prefix)) == 0) return row.kind;
+    return none;
+}
+
 int gen_split_value_list(HGLOBAL list, char*** values, char*** labels) {
     if (values != nullptr) *values = nullptr;
     if (labels != nullptr) *labels = nullptr;
@@ -204,4 +219,124 @@ int pdmodel_count_tables_with_prefix(const PdmTable* table, int length) {
         return true;
     });
     return count;
+}
+
+// ---- Output ----
+
+GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) {
+    if (ok_) ok_ = stream_write_line(text.c_str(), stream_, oem_, eol) != 0;
+    return *this;
+}
+
+GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {
+    auto found = templates_.find(id);
+    if (found == templates_.end()) {
+        const MemPtr<> loaded(res_load_string(id));
+        found = templates_.emplace(id, loaded ? std::optional<std::string>(loaded.get()) : std::nullopt).first;
+    }
+    if (!found->second) return *this;
+    // As res_load_expanded: a text whose expansion gives nothing stands as it is.
+    const MemPtr<> expanded(tmpl_expand(found->second->c_str()));
+    return (*this)(expanded ? expanded.get() : *found->second, eol);
+}
+
+// ---- The model's objects by owner ----
+
+GenModelIndex GenModelIndex::build() {
+    GenModelIndex index;
+    const int count = pdmodel_object_count();
+    for (int i = 0; i < count; ++i) {
+        PdmObject* o = pdmodel_entry(i);
+        if (o == nullptr) continue;
+        switch (o->class_id) {
+            case PDM_CLASS_TABLE: index.tables.push_back(static_cast<PdmTable*>(o)); break;
+            case PDM_CLASS_COLUMN: {
+                auto* column = static_cast<PdmColumn*>(o);
+                index.columns.push_back(column);
+                index.table_columns[column->table].push_back(column);
+                break;
+            }
+            case PDM_CLASS_INDEX: {
+                auto* ix = static_cast<PdmIndex*>(o);
+                index.table_indexes[ix->table].push_back(ix);
+                break;
+            }
+            case PDM_CLASS_INDEX_COLUMN: {
+                auto* ic = static_cast<PdmIndexColumn*>(o);
+                if (ic->index != nullptr) index.index_columns[ic->index].push_back(ic);
+                else index.orphan_index_columns.push_back(ic);
+                break;
+            }
+            default: break;
+        }
+    }
+    return index;
+}
+
+namespace {
+
+template <typename Map>
+const typename Map::mapped_type& entry_or_empty(const Map& map, const typename Map::key_type& key) {
+    static const typename Map::mapped_type kEmpty;
+    const auto found = map.find(key);
+    return found != map.end() ? found->second : kEmpty;
+}
+
+}  // namespace
+
+const std::vector<PdmColumn*>& GenModelIndex::columns_of(const PdmTable* table) const {
+    return entry_or_empty(table_columns, table);
+}
+
+const std::vector<PdmIndex*>& GenModelIndex::indexes_of(const PdmTable* table) const {
+    return entry_or_empty(table_indexes, table);
+}
+
+const std::vector<PdmIndexColumn*>& GenModelIndex::index_columns_of(const PdmIndex* ix) const {
+    return entry_or_empty(index_columns, ix);
+}
+
+// ---- The frame of one generator run ----
+
+GenRun::~GenRun() {
+    stream_close(model_file_);
+    pdmodel_free_all(&model_);
+    if (waiting_) win_restore_cursor(previous_);
+}
+
+void GenRun::path_of(char (&path)[PATH_BUF_SIZE], const char* field) {
+    std::snprintf(path, sizeof path, "%s", field != nullptr ? field : "");
+}
+
+bool GenRun::open_model(const char* field) {
+    char path[PATH_BUF_SIZE];
+    path_of(path, field);
+    // In batch mode the caller's -f file is opened instead.
+    model_file_ = gen_open_model_file(parent_, path, FM_READ);
+    return model_file_ != nullptr;
+}
+
+bool GenRun::read(int keep_texts, int with_xattr) {
+    if (!waiting_) previous_ = win_wait_cursor();
+    waiting_ = true;
+    return pdmodel_ensure_registry() && pdmodel_register_classes() &&
+           pdmodel_read_file(parent_, model_file_, keep_texts, with_xattr, &model_);
+}
+
+int GenRun::finish(bool ok, UINT completed, UINT terminated) {
+    stream_close(model_file_);
+    model_file_ = nullptr;
+    pdmodel_free_all(&model_);
+    if (ok) msg_info(parent_, completed);
+    else msg_error(parent_, terminated);
+    return ok ? 1 : 0;
+}
+
+// ---- Dialogs ----
+
+void gen_browse_file(HWND dialog, int field, UINT title_id, UINT filter_id, int max) {
+    const MemPtr<> filter(res_load_string(filter_id));
+    char path[PATH_BUF_SIZE] = {};
+    ctl_get_text(dialog, field, path, std::min(max + 1, static_cast<int>(PATH_BUF_SIZE)));
+    if (filter && filedlg_open(dialog, title_id, filter.get(), path)) ctl_set_text(dialog, field, path);
 }

@@ -4,11 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "app/pdmodel.h"
+#include "framework/base/path.h"
 #include "platform/types.h"
 
 struct PdmColumn;
+struct PdmIndex;
+struct PdmIndexColumn;
 struct PdmTable;
+struct Stream;
 
 // ---- Settings file sections (Cognos, PB, TW, Progress, Uniface) ----
 
@@ -33,6 +43,15 @@ enum GenTypeCategory : int {
 // ignored); character for null and for a type no prefix matches.
 int gen_type_category(const char* data_type);
 
+// A row of a generator's own table of data-type kinds.
+struct GenTypeKind {
+    const char* prefix;
+    int kind;
+};
+// The kind of the first row whose prefix the data type begins with (letters compared without
+// regard to case over the prefix's length); none for null and for a type no row matches.
+int gen_type_kind(const char* data_type, std::span<const GenTypeKind> rows, int none);
+
 // The entries of a value list (one a line: the value, then optionally a tab and its label; blank
 // lines make no entry): the number of entries, with new arrays of new texts for the values and of
 // new texts or null for the labels. No arrays are made for 0 entries. The caller frees the texts
@@ -50,3 +69,81 @@ int pdmodel_column_code_unique(const PdmColumn* column);
 int pdmodel_count_same_code_columns(const PdmColumn* column, int include, int exclude);
 // The tables before this one whose CODE begins with the same length characters as its CODE.
 int pdmodel_count_tables_with_prefix(const PdmTable* table, int length);
+
+// ---- Output ----
+
+// Writes lines and pieces of lines to one stream through stream_write_line (each piece cut at
+// STREAM_LINE_MAX characters) until the first failure: after it nothing more is written, so that
+// a failed disk shows its box once and the writer can stop.
+class GenLineWriter {
+public:
+    GenLineWriter(Stream* stream, bool to_oem) : stream_(stream), oem_(to_oem) {}
+    GenLineWriter& operator()(const std::string& text, bool eol = true);
+    // The string resource expanded; a missing resource writes nothing. Each resource is loaded
+    // once per writer: a file repeats the same few line templates for every object.
+    GenLineWriter& resource(UINT id, bool eol = true);
+    // Takes the outcome of another writer of the same stream.
+    GenLineWriter& also(int result) {
+        if (ok_) ok_ = result != 0;
+        return *this;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    Stream* stream_;
+    bool oem_;
+    bool ok_ = true;
+    std::unordered_map<UINT, std::optional<std::string>> templates_;
+};
+
+// ---- The model's objects by owner, made in one pass over the object list ----
+
+struct GenModelIndex {
+    std::vector<PdmTable*> tables;                      // in list order
+    std::vector<PdmColumn*> columns;                    // in list order
+    std::unordered_map<const PdmTable*, std::vector<PdmColumn*>> table_columns;
+    std::unordered_map<const PdmTable*, std::vector<PdmIndex*>> table_indexes;
+    std::unordered_map<const PdmIndex*, std::vector<PdmIndexColumn*>> index_columns;
+    std::vector<PdmIndexColumn*> orphan_index_columns;  // without their index
+
+    // The lists of the loaded model; the list's cursor is not moved.
+    static GenModelIndex build();
+    const std::vector<PdmColumn*>& columns_of(const PdmTable* table) const;
+    const std::vector<PdmIndex*>& indexes_of(const PdmTable* table) const;
+    const std::vector<PdmIndexColumn*>& index_columns_of(const PdmIndex* index) const;
+};
+
+// ---- The frame of one generator run ----
+
+// The model file opened for reading, the wait cursor, the model read into a record of the run,
+// and the ending box. What the run opened is closed, freed and restored when it ends.
+class GenRun {
+public:
+    explicit GenRun(HWND parent) : parent_(parent) {}
+    ~GenRun();
+    GenRun(const GenRun&) = delete;
+    GenRun& operator=(const GenRun&) = delete;
+
+    // The name of a field of the options in a path buffer.
+    static void path_of(char (&path)[PATH_BUF_SIZE], const char* field);
+    // Opens the model file (the stream layer shows why it cannot).
+    bool open_model(const char* field);
+    // Shows the wait cursor, makes the registry and reads the model.
+    bool read(int keep_texts, int with_xattr);
+    PdmModel& model() { return model_; }
+    // Closes the model file; the information box of completed, or the error box of terminated.
+    int finish(bool ok, UINT completed, UINT terminated);
+
+private:
+    HWND parent_;
+    Stream* model_file_ = nullptr;
+    HCURSOR previous_ = 0;
+    bool waiting_ = false;
+    PdmModel model_{};
+};
+
+// ---- Dialogs ----
+
+// The file chooser for a dialog's field: its text (at most max characters) is proposed, and a
+// chosen file replaces it.
+void gen_browse_file(HWND dialog, int field, UINT title_id, UINT filter_id, int max);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 
 #include "framework/base/appval.h"
 #include "framework/base/mem.h"
@@ -18,6 +19,17 @@ namespace {
 
 // The variable table; a deque keeps the address of every row stable while the table grows.
 std::unique_ptr<std::deque<TemplateVar>> g_vars;
+// The rows by name as lookups compare it (its first kTemplateNameMax characters, ASCII letters in
+// lower case): every set and every placeholder of an expansion finds its row without a walk of
+// the whole table.
+std::unordered_map<std::string, TemplateVar*> g_index;
+
+std::string index_key(const char* name) {
+    std::string key(name, strnlen(name, kTemplateNameMax));
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
 
 // Set to 1 at the start of each expansion, 0 when an optional variable was unknown or empty.
 int g_expand_complete = 1;
@@ -179,9 +191,8 @@ bool expand_into(const char* text, std::string& out) {
 
 TemplateVar* tmpl_find_var(const char* name) {
     if (!name || !g_vars) return nullptr;
-    for (TemplateVar& v : *g_vars)
-        if (str_compare_n_nocase(v.name, name, kTemplateNameMax) == 0) return &v;
-    return nullptr;
+    const auto found = g_index.find(index_key(name));
+    return found != g_index.end() ? found->second : nullptr;
 }
 
 void* tmpl_var_value(const char* name, int* type) {
@@ -197,6 +208,7 @@ int tmpl_set_var(const char* name, int type, const void* value) {
         try {
             if (!g_vars) g_vars = std::make_unique<std::deque<TemplateVar>>();
             v = &g_vars->emplace_back();
+            g_index[index_key(name)] = v;
         } catch (const std::bad_alloc&) {
             msg_out_of_memory();
             return 0;
@@ -253,6 +265,7 @@ char* tmpl_var_text(const char* name) {
 
 int tmpl_clear_vars() {
     g_vars.reset();
+    g_index.clear();
     return 1;
 }
 

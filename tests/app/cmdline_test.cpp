@@ -40,7 +40,7 @@ const Case kCases[] = {
     // Unknown codes, a code too short to name a module, and a generator not built yet.
     {{"-m", "XYZ", "-f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
     {{"-m", "PR", "-f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
-    {{"/m", "AXN", "/f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
+    {{"/m", "PBG", "/f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
     // An unknown switch stops the parse where it stands.
     {{"-x", "1", "-m", "PRG"}, 0, IDS_ARG_INVALID, nullptr, nullptr, 0, 1},
     // An odd number of words is refused before the batch flag is set.

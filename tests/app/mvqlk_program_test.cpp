@@ -171,7 +171,7 @@ TEST_F(Program, RefusedCommandLineGoesOnInteractively) {
     } cases[] = {
         {{"-m", "PRG", "-f"}, "Invalid number of arguments"},
         {{"-m", "XYZ", "-f", "a.pdm"}, "Invalid module name"},
-        {{"-m", "AXN", "-f", "a.pdm"}, "Invalid module name"},  // not built yet
+        {{"-m", "PBG", "-f", "a.pdm"}, "Invalid module name"},  // not built yet
         {{"-m", "PRG"}, "Invalid argument"},
         {{"-m", "PRG", "-f", "a.pdm", "-n", "Line\nBreak"}, "Invalid argument"},
         {{"   "}, nullptr},
@@ -195,7 +195,7 @@ TEST_F(Program, MenusHelpAndAboutBox) {
                              "click 20008\n"
                              "key F1\n"
                              "click 2\n"
-                             "menu 11041\n"  // a generator not built yet: nothing happens
+                             "menu 11045\n"  // a generator not built yet: nothing happens
                              "key F1\n"
                              "menu 21342\n"
                              "menu 21343\n"
@@ -248,5 +248,89 @@ TEST_F(Program, GrayedDialogBoxesSetting) {
     ASSERT_EQ(run({}, "menu 21288\nmenu 21038\n"), 0);
     EXPECT_NE(settings().find("Dlg3DLook=yes"), std::string::npos);
 }
+
+// The PDL dialog from the menu: a failed run remembers nothing; after a successful one the next
+// opening brings the files and the check box back, so OK alone runs again (replacing the file
+// after the question).
+TEST_F(Program, PdlDialogRemembersAfterASuccessfulRunOnly) {
+    ASSERT_EQ(run({}, "menu 11047\ndialog 11000\nset 11001 missing.pdm\nset 11003 out.pdl\nclick 1\nanswer ok\n"
+                      "click 2\nmenu 21038\n"),
+              0);
+    EXPECT_EQ(settings().find("[Cognos]"), std::string::npos);
+    ASSERT_EQ(run({}, "menu 11041\ndialog 11000\nset 11001 " + kModel +
+                          "\nset 11003 out.pdl\ncheck 11005 0\nclick 1\nanswer ok\n"
+                          "menu 11047\ndialog 11000\nclick 1\nanswer yes\nanswer ok\nmenu 21038\n"),
+              0);
+    EXPECT_EQ(log.back(), "box  Morvanta / Quorlink - Message  | Generation Completed | ok");
+    EXPECT_NE(settings().find("[Cognos]\r\nModelFileName=" + kModel + "\r\nPDLFileName=out.pdl\r\nNoFKColumns=no\r\n"),
+              std::string::npos)
+        << settings();
+    EXPECT_NE(file("out.pdl").find("ELEMENT CUST_ID"), std::string::npos);
+}
+
+// NS-Access's DB target name is trimmed, its accents folded and upper-cased; with "Externals
+// only" the tables get their EXTERNAL line alone.
+TEST_F(Program, NsAccessTargetNamesAreTrimmedAndUpperCased) {
+    ASSERT_EQ(run({"-m", "NSA", "-f", kModel},
+                  "dialog 15000\nset 15003 out.nsa\nset 15006   b\xE4se  \ncheck 15005 1\nclick 1\nanswer ok\n"),
+              0);
+    const std::string nsa = file("out.nsa");
+    EXPECT_NE(nsa.find("TABLE CUSTOMER EXTERNAL DB.BASE CUSTOMER '' ''\r\n"), std::string::npos) << nsa;
+    EXPECT_NE(nsa.find("EXTERNALS=ON"), std::string::npos);
+    EXPECT_EQ(nsa.find("TABLE CUSTOMER DESCR"), std::string::npos);
+}
+
+#ifdef KORDAX_PROGRAM
+// The modelling tool's calls of the PDL, NS-Access and NS-Design generators on KORDAX's output of
+// the bundled examples, each driven by the job's input script: Axiant and PowerHouse write the
+// same PDL file, NS-Access its import file, NS-Design one segment file per table.
+TEST_F(Program, BatchRunsOfTheOtherGeneratorsOnKordaxOutput) {
+    fs::create_directories(dir / "out" / "segments");
+    const std::string pdm = (dir / "out" / "example.pdm").string();
+    const std::string files = std::string(MVQLK_EXAMPLES) + "/kordax/*.*";
+    std::vector<std::string> arg_text = {KORDAX_PROGRAM, pdm, files};
+    std::vector<char*> args;
+    for (std::string& a : arg_text) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, KORDAX_PROGRAM, nullptr, nullptr, args.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto script = [](const char* name) { return read_text(fs::path(MVQLK_EXAMPLES) / "mvqlk" / name); };
+    const struct {
+        const char* code;
+        const char* script;
+        const char* completed;
+    } runs[] = {{"AXN", "pdl.script", "Generation Completed"},
+                {"PHS", "pdl.script", "Generation Completed"},
+                {"NSA", "nsaccess.script", "Generation completed"},
+                {"NSD", "nsdesign.script", "Generation completed"}};
+    std::string axiant;
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.code);
+        fs::remove(dir / "out" / "example.pdl");
+        EXPECT_EQ(run({"-m", r.code, "-f", pdm, "-n", "Example"}, script(r.script)), 0);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "box  Morvanta / Quorlink - Message  | " + std::string(r.completed) + " | ok");
+        if (std::string(r.code) == "AXN") axiant = file("out/example.pdl");
+        if (std::string(r.code) == "PHS") {
+            EXPECT_EQ(file("out/example.pdl"), axiant);
+            EXPECT_NE(axiant.find("\r\n; Load\r\nLOAD\r\n"), std::string::npos);
+        }
+    }
+    EXPECT_NE(file("out/example.nsa").find(";***END OF EXPORT ***\r\n"), std::string::npos);
+    std::size_t segments = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "out" / "segments")) {
+        EXPECT_EQ(entry.path().extension(), ".SEG");
+        ++segments;
+    }
+    EXPECT_GT(segments, 0u);
+    // PDL's settings keep the PDL file but not the display name as the model file.
+    EXPECT_NE(settings().find("PDLFileName=out/example.pdl"), std::string::npos) << settings();
+    EXPECT_EQ(settings().find("ModelFileName"), std::string::npos) << settings();
+}
+#endif
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "app/cmdline.h"
 #include "app/commands.h"
-#include "app/gen/genbrowse.h"
 #include "app/gen/progress/progress.h"
+#include "app/genshared.h"
 #include "framework/base/fsys.h"
 #include "framework/base/mem.h"
 #include "framework/base/path.h"
@@ -49,8 +49,8 @@ LRESULT gen_prg_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     }
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
-    case PRG_BROWSE_MODEL: gen_browse_file(dialog, PRG_FIELD_MODEL, kTitleModel, kFilterModel, PRG_PATH_MAX + 1); return 1;
-    case PRG_BROWSE_DF: gen_browse_file(dialog, PRG_FIELD_DF, kTitleDf, kFilterDf, PRG_PATH_MAX + 1); return 1;
+    case PRG_BROWSE_MODEL: gen_browse_file(dialog, PRG_FIELD_MODEL, kTitleModel, kFilterModel, PRG_PATH_MAX); return 1;
+    case PRG_BROWSE_DF: gen_browse_file(dialog, PRG_FIELD_DF, kTitleDf, kFilterDf, PRG_PATH_MAX); return 1;
     case DLG_HELP_BUTTON: shell_show_help(dialog, PRG_HELP_CONTEXT); return 1;
     case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
     case IDOK: on_ok(dialog); return 1;

@@ -1,9 +1,9 @@
 // Dialog 17000 of the Uniface generator and its start of a run.
+#include "app/genshared.h"
 #include "app/gen/uniface/unf_dialog.h"
 
 #include "app/cmdline.h"
 #include "app/commands.h"
-#include "app/gen/genbrowse.h"
 #include "app/gen/uniface/uniface.h"
 #include "framework/base/str.h"
 #include "framework/window/ctl.h"
@@ -45,9 +45,9 @@ LRESULT gen_unf_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
     case UNF_BROWSE_MODEL:
-        gen_browse_file(dialog, UNF_FIELD_MODEL, kTitleModel, kFilterModel, UNF_PATH_MAX + 1);
+        gen_browse_file(dialog, UNF_FIELD_MODEL, kTitleModel, kFilterModel, UNF_PATH_MAX);
         return 1;
-    case UNF_BROWSE_CIF: gen_browse_file(dialog, UNF_FIELD_CIF, kTitleCif, kFilterCif, UNF_PATH_MAX + 1); return 1;
+    case UNF_BROWSE_CIF: gen_browse_file(dialog, UNF_FIELD_CIF, kTitleCif, kFilterCif, UNF_PATH_MAX); return 1;
     case DLG_HELP_BUTTON: shell_show_help(dialog, UNF_HELP_CONTEXT); return 1;
     case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
     case IDOK: on_ok(dialog); return 1;

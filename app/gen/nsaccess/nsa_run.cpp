@@ -1,0 +1,26 @@
+// One run of the NS-Access generator.
+#include "app/gen/nsaccess/nsaccess.h"
+#include "app/genshared.h"
+#include "framework/base/fsys.h"
+#include "framework/base/stream.h"
+
+int gen_nsa_run(HWND parent, NsAccessOptions* options) {
+    if (options == nullptr) return 0;
+    char out_path[PATH_BUF_SIZE];
+    GenRun::path_of(out_path, options->output_file);
+    if (!file_confirm_overwrite(parent, out_path)) return 0;
+    GenRun run(parent);
+    if (!run.open_model(options->model_file)) return 0;
+    Stream* out = stream_open(parent, out_path, FM_CREATE);
+    if (out == nullptr) return 0;
+    bool ok = run.read(0, 1);
+    if (ok) {
+        gen_nsa_set_model(&run.model());
+        ok = gen_nsa_write(parent, out, options) != 0;
+        gen_nsa_set_model(nullptr);
+    }
+    // A file whose last bytes did not reach the disk is not complete; its box was shown by the
+    // stream, and only when no write had failed before.
+    const bool closed = stream_close(out) != 0;
+    return run.finish(ok && closed, IDS_NSA_COMPLETED, IDS_NSA_TERMINATED);
+}

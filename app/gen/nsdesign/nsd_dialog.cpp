@@ -1,0 +1,68 @@
+// Dialog 16000 of the NS-Design generator. It keeps no settings; "Generate indexes" is ticked at
+// each opening.
+#include "app/cmdline.h"
+#include "app/commands.h"
+#include "app/gen/nsdesign/nsdesign.h"
+#include "app/genshared.h"
+#include "framework/window/winmain.h"
+#include "framework/base/fsys.h"
+#include "framework/window/ctl.h"
+#include "framework/window/dlg.h"
+#include "framework/window/look3d.h"
+#include "platform/user/user.h"
+
+namespace {
+
+constexpr int kDialog = 16000;
+constexpr int kFieldModel = 16001, kBrowseModel = 16002, kFieldDirectory = 16003, kChooseDirectory = 16004;
+constexpr int kCheckIndexes = 16005;
+constexpr UINT kTitleModel = 16000, kTitleDirectory = 16001, kFilterModel = 16004;
+constexpr int kHelpContext = 3075;
+
+NsDesignOptions g_options{};
+
+void choose_directory(HWND dialog) {
+    char directory[PATH_BUF_SIZE] = {};
+    ctl_get_text(dialog, kFieldDirectory, directory, NSD_PATH_MAX + 1);
+    // The chosen path is taken as it is: on a case-sensitive file system an upper-cased path
+    // names another directory.
+    if (dirdlg_choose(dialog, kTitleDirectory, directory)) ctl_set_text(dialog, kFieldDirectory, directory);
+}
+
+void on_ok(HWND dialog) {
+    if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldDirectory, 1)) return;
+    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file);
+    ctl_get_text(dialog, kFieldDirectory, g_options.directory, sizeof g_options.directory);
+    g_options.generate_indexes = IsDlgButtonChecked(dialog, kCheckIndexes) ? 1 : 0;
+    if (gen_nsd_start()) gen_end_dialog(dialog, IDOK);
+}
+
+}  // namespace
+
+INT_PTR gen_nsd_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_nsd_dialog_proc, kDialog) != 0 ? 1 : 0; }
+
+LRESULT gen_nsd_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT result = 0;
+    if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
+    if (message == WM_INITDIALOG) {
+        CheckDlgButton(dialog, kCheckIndexes, BST_CHECKED);
+        gen_prepare_batch_dialog(dialog, kFieldModel, kBrowseModel);
+        return 1;
+    }
+    if (message != WM_COMMAND) return 0;
+    switch (LOWORD(wparam)) {
+    case kBrowseModel: gen_browse_file(dialog, kFieldModel, kTitleModel, kFilterModel, NSD_PATH_MAX); return 1;
+    case kChooseDirectory: choose_directory(dialog); return 1;
+    case kCheckIndexes: return 1;
+    case DLG_HELP_BUTTON: shell_show_help(dialog, kHelpContext); return 1;
+    case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
+    case IDOK: on_ok(dialog); return 1;
+    default: return 0;
+    }
+}
+
+int gen_nsd_start() {
+    const int completed = gen_nsd_run(app_frame_window(), &g_options);
+    batch_note_run(completed);
+    return completed;
+}

@@ -1,0 +1,72 @@
+// Dialog 11000 of the PDL generator, opened by Development > Axiant and Development > PowerHouse,
+// with its settings in section Cognos.
+#include <cstdio>
+
+#include "app/cmdline.h"
+#include "app/commands.h"
+#include "app/gen/pdl/pdl.h"
+#include "app/genshared.h"
+#include "framework/window/ctl.h"
+#include "framework/window/dlg.h"
+#include "framework/window/look3d.h"
+#include "platform/user/user.h"
+
+namespace {
+
+constexpr int kDialog = 11000;
+constexpr int kFieldModel = 11001, kBrowseModel = 11002, kFieldPdl = 11003, kBrowsePdl = 11004, kCheckNoFk = 11005;
+constexpr UINT kTitleModel = 11000, kTitlePdl = 11001, kFilterModel = 11002, kFilterPdl = 11003;
+constexpr int kHelpContext = 3080;
+
+// The one record of the dialog and its runs.
+PdlOptions g_options{};
+
+void on_init(HWND dialog) {
+    const int batch = gen_prepare_batch_dialog(dialog, kFieldModel, kBrowseModel);
+    char text[PDL_PATH_MAX + 1] = {};
+    if (!batch && settings_section_get_string(PDL_SECTION, "ModelFileName", text, sizeof text, ""))
+        ctl_set_text(dialog, kFieldModel, text);
+    if (settings_section_get_string(PDL_SECTION, "PDLFileName", text, sizeof text, ""))
+        ctl_set_text(dialog, kFieldPdl, text);
+    CheckDlgButton(dialog, kCheckNoFk,
+                   settings_section_get_bool(PDL_SECTION, "NoFKColumns", 1) ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void on_ok(HWND dialog) {
+    if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldPdl, 1)) return;
+    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file);
+    ctl_get_text(dialog, kFieldPdl, g_options.pdl_file, sizeof g_options.pdl_file);
+    g_options.no_foreign_key_elements = IsDlgButtonChecked(dialog, kCheckNoFk) ? 1 : 0;
+    PdlOptions run = g_options;
+    const int completed = gen_pdl_run(dialog, &run);
+    batch_note_run(completed);
+    if (!completed) return;
+    // In batch mode the field shows the caller's display name, which is no file to open later.
+    if (!batch_request().batch) settings_section_set_string(PDL_SECTION, "ModelFileName", g_options.model_file);
+    settings_section_set_string(PDL_SECTION, "PDLFileName", g_options.pdl_file);
+    settings_section_set_bool(PDL_SECTION, "NoFKColumns", g_options.no_foreign_key_elements);
+    gen_end_dialog(dialog, 1);
+}
+
+}  // namespace
+
+LRESULT gen_pdl_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT result = 0;
+    if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
+    if (message == WM_INITDIALOG) {
+        on_init(dialog);
+        return 1;
+    }
+    if (message != WM_COMMAND) return 0;
+    switch (LOWORD(wparam)) {
+    case kBrowseModel: gen_browse_file(dialog, kFieldModel, kTitleModel, kFilterModel, PDL_PATH_MAX); return 1;
+    case kBrowsePdl: gen_browse_file(dialog, kFieldPdl, kTitlePdl, kFilterPdl, PDL_PATH_MAX); return 1;
+    case DLG_HELP_BUTTON: shell_show_help(dialog, kHelpContext); return 1;
+    case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
+    case IDOK: on_ok(dialog); return 1;
+    default: return 0;
+    }
+}
+
+INT_PTR gen_pdl_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_pdl_dialog_proc, kDialog); }
+INT_PTR gen_pdl_command(HWND parent) { return gen_pdl_open_dialog(parent); }

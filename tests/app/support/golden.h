@@ -1,0 +1,8 @@
+// Golden files of the generator tests: MVQLK_UPDATE_GOLDEN=1 rewrites the expected file from what
+// the generator wrote.
+#pragma once
+
+#include <string>
+
+// Compares the bytes with the golden file at the path (under the test data folder).
+void expect_golden(const std::string& golden_path, const std::string& bytes);
