@@ -31,8 +31,9 @@ int rptdoc_print_text(HWND owner, const char* text, const char* header, int word
     if (prn_no_printer()) return 0;
     rpt_set_destination_print();
 
-    char title[kCaptionMax + 1] = "";
-    win_get_text(owner, title, sizeof title);
+    // win_get_text keeps max - 1 characters and sets the byte at max: the buffer holds max + 1.
+    char title[kCaptionMax + 2] = "";
+    win_get_text(owner, title, kCaptionMax + 1);
     str_normalize_spaces(title);
     if (title[0] == '\0') std::strcpy(title, kUntitled);
     std::string name(title, std::min<std::size_t>(std::strlen(title), RPT_NAME_MAX));
