@@ -72,6 +72,13 @@ int rpt_item_count() { return S().item_counter; }
 ReportFrame* rpt_page_header_frame() { return S().header_present ? &S().header : nullptr; }
 ReportFrame* rpt_page_footer_frame() { return S().footer_present ? &S().footer : nullptr; }
 
+int rpt_run_tab_stop(const ReportFrame* f, const ReportRun* run, int* tab, int* x) {
+    if (!(run->flags & RUN_TAB) || *tab >= f->tab_count) return 0;
+    *x = f->tab_pos[*tab];
+    const int kind = f->tab_kind[(*tab)++];
+    return kind == 3 ? 0 : kind;
+}
+
 // ---- Frames ---------------------------------------------------------------------------------
 
 int rpt_frame_layout(ReportFrame* f) {

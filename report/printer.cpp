@@ -220,12 +220,7 @@ int rptprn_paragraph(DrawContext* dc, const Rect* band, const ReportFrame* f, in
     list_rewind(&runs);
     std::string text;
     while (const ReportRun* run = static_cast<const ReportRun*>(list_next(&runs))) {
-        int align = 0;
-        if ((run->flags & RUN_TAB) && tab < f->tab_count) {
-            x = f->tab_pos[tab];
-            align = f->tab_kind[tab] == 3 ? 0 : f->tab_kind[tab];
-            ++tab;
-        }
+        int align = rpt_run_tab_stop(f, run, &tab, &x);
         if (f->alignment == 2) {
             x = f->width / 2 + f->left_indent;
             align = 1;

@@ -55,6 +55,10 @@ ReportState& rpt_state();
 // Bounded copy into a fixed field: at most size - 1 characters, always terminated.
 void rpt_copy_field(char* field, int size, const char* text);
 
+// A run that begins at the next tab stop moves x there while a stop is left (tab counts the stops
+// taken on the line); answers the alignment it gets: the stop's kind, decimal stops drawing as left.
+int rpt_run_tab_stop(const ReportFrame* frame, const ReportRun* run, int* tab, int* x);
+
 // Resets the layout part of the state (layout.cpp).
 void rpt_layout_reset();
 // Frees the header, the footer and every queued frame, and the queue itself (layout.cpp).

@@ -216,12 +216,7 @@ int rpttxt_paragraph(const ReportFrame* f, TextGrid* g, int y, bool expand) {
     List runs = f->runs;  // a cursor of our own: the frame is the queue's
     list_rewind(&runs);
     while (const ReportRun* run = static_cast<const ReportRun*>(list_next(&runs))) {
-        int align = 0;
-        if ((run->flags & RUN_TAB) && tab < f->tab_count) {
-            x = f->tab_pos[tab];
-            align = f->tab_kind[tab] == 3 ? 0 : f->tab_kind[tab];
-            ++tab;
-        }
+        int align = rpt_run_tab_stop(f, run, &tab, &x);
         if (f->alignment == 2) {
             align = 1;
             x = (f->left_indent + geo.body_x0 + geo.body_x1 - f->right_indent) >> 1;
