@@ -18,7 +18,3 @@ int rptprn_line_height(float factor);
 int rptrtf_begin();
 int rptrtf_end();
 int rptrtf_page();
-
-// Table of contents.
-int rpt_toc_begin();
-int rpt_toc_end();

@@ -17,6 +17,7 @@
 #include "platform/user/user.h"
 #include "report/backends.h"
 #include "report/state.h"
+#include "report/toc.h"
 
 namespace {
 
