@@ -1,5 +1,7 @@
 // The plain text back end: the grid and its box characters, text placement, and a whole report
 // against a golden file (CP850, CR LF, one form feed line per page).
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -90,6 +92,20 @@ TEST_F(TextOut, A4PagesAreSeventyFourBySixtyFiveCells) {
         if (bytes[i] == '\r' && bytes[i + 1] == '\n') ++lines;
     EXPECT_EQ(lines, 65 + 1);
     EXPECT_EQ(bytes.substr(bytes.size() - 3), "\f\r\n");
+}
+
+TEST_F(TextOut, AFailedWriteAbortsTheReport) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    script("answer ok\nanswer ok\nanswer ok\nanswer ok\n");
+    use_kind(RPT_TEXT);
+    rpt_set_destination_file();
+    rpt_set_output_file("/dev/full");
+    ASSERT_EQ(rpt_begin(0, "Full"), 1);
+    for (int i = 0; i < 200; ++i) rpt_paragraph("a line of the report", 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(rpt_end(0), 1);
+    EXPECT_EQ(rpt_aborted(), 1);
+    EXPECT_EQ(boxes("aborted"), 1);
+    EXPECT_EQ(boxes("written"), 0);
 }
 
 // A small page (40 x 30 cells) with a header, a footer, a boxed paragraph, a table across a page
