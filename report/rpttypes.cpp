@@ -45,6 +45,18 @@ constexpr MarginKey kMargins[] = {{"RptLeft", &PageGeometry::margin_left, 510},
                                   {"RptTop", &PageGeometry::margin_top, 566},
                                   {"RptBottom", &PageGeometry::margin_bottom, 566}};
 
+// The switches after the margins, in file order; each read with its current value as default.
+struct SwitchKey {
+    const char* key;
+    int ReportState::*field;
+    bool boolean;  // "yes"/"no", else an integer
+};
+constexpr SwitchKey kSwitches[] = {{"RptPageBreak", &ReportState::page_break, true},
+                                   {"RptWithHeader", &ReportState::with_header, true},
+                                   {"RptWithFooter", &ReportState::with_footer, true},
+                                   {"RptListMode", &ReportState::list_mode, false},
+                                   {"RptSortByName", &ReportState::sort_by_name, true}};
+
 }  // namespace
 
 void rpt_types_setup(const ReportTypeSetup* setup) {
@@ -104,11 +116,8 @@ int rpt_type_load(const char* name) {
     }
     ReportState& s = rpt_state();
     for (const MarginKey& m : kMargins) s.geometry.*m.field = ini_get_int(path, name, m.key, m.def);
-    s.page_break = ini_get_bool(path, name, "RptPageBreak", s.page_break);
-    s.with_header = ini_get_bool(path, name, "RptWithHeader", s.with_header);
-    s.with_footer = ini_get_bool(path, name, "RptWithFooter", s.with_footer);
-    s.list_mode = ini_get_int(path, name, "RptListMode", s.list_mode);
-    s.sort_by_name = ini_get_bool(path, name, "RptSortByName", s.sort_by_name);
+    for (const SwitchKey& k : kSwitches)
+        s.*k.field = k.boolean ? ini_get_bool(path, name, k.key, s.*k.field) : ini_get_int(path, name, k.key, s.*k.field);
     if (g_setup.after_read) g_setup.after_read(path, name);
     return 1;
 }
@@ -132,11 +141,10 @@ int rpt_type_save(const char* name) {
     }
     const ReportState& s = rpt_state();
     for (const MarginKey& m : kMargins) ini_set_int(path, name, m.key, s.geometry.*m.field);
-    ini_set_bool(path, name, "RptPageBreak", s.page_break);
-    ini_set_bool(path, name, "RptWithHeader", s.with_header);
-    ini_set_bool(path, name, "RptWithFooter", s.with_footer);
-    ini_set_int(path, name, "RptListMode", s.list_mode);
-    ini_set_bool(path, name, "RptSortByName", s.sort_by_name);
+    for (const SwitchKey& k : kSwitches) {
+        if (k.boolean) ini_set_bool(path, name, k.key, s.*k.field);
+        else ini_set_int(path, name, k.key, s.*k.field);
+    }
     if (g_setup.after_write) g_setup.after_write(path, name);
     return 1;
 }
