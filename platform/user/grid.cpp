@@ -519,6 +519,14 @@ LRESULT grid_proc(HWND h, UINT message, WPARAM wp, LPARAM lp) {
     const int ilp = static_cast<int>(lp);
     switch (message) {
     case GM_ADDCOLUMN: return add_column(h, s, reinterpret_cast<const GridColumnDef*>(lp));
+    case GM_RESETCOLUMNS:
+        end_edit(h, s, false);
+        s.columns.clear();
+        s.image_size = 0;
+        for (auto& row : s.rows) row.reset();
+        s.cur_col = 0;
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
     case GM_GETCOLUMNKIND: return valid_col(s, iwp) ? static_cast<WORD>(s.columns[wp].kind) : 0;
     case GM_GETCOLUMNNAME:
         if (auto* out = reinterpret_cast<char*>(lp)) {

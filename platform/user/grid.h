@@ -52,6 +52,7 @@ inline constexpr UINT GM_SHOWCELL = WM_USER + 147;       // 1171 (col, row): scr
 inline constexpr UINT GM_REFUSEMOVE = WM_USER + 171;     // 1195 (0, 1)
 // Ours: appends a column (lParam: const GridColumnDef*). Answers its index, or -1.
 inline constexpr UINT GM_ADDCOLUMN = WM_USER + 180;      // 1204
+inline constexpr UINT GM_RESETCOLUMNS = WM_USER + 183;   // removes every column (and the rows' images)
 // Ours, for scripts and tests: a user's actions. GM_USERMOVE (col, row) moves as a click does;
 // GM_USERTYPE (col, text) types a text into that cell of the current row and ends the edit.
 inline constexpr UINT GM_USERMOVE = WM_USER + 181;
