@@ -7,6 +7,7 @@
 
 #include "framework/window/dlg.h"
 #include "model/gridbind.h"
+#include "model/xattr_settings.h"
 #include "platform/user/user.h"
 #include "support/model_env.h"
 
@@ -327,6 +328,20 @@ TEST_F(GridBinding, WideRowsRefreshWithoutOverrun) {
     grid_refresh_row(dialog_, kGrid, 0);
     grid_refresh_current(dialog_, kGrid);
     EXPECT_EQ(4002, grid_image_size(dialog_, kGrid));
+}
+
+}  // namespace
+
+namespace {
+
+// The attribute dialogs read a type field from the grid's current row or from a control.
+TEST_F(GridBinding, TypeFieldsAreReadFromTheGridOrAControl) {
+    bind(2);
+    ds_cell_set_text(ds_, 0, 3, "(text)");
+    SetDlgItemTextA(dialog_, kCodeEdit, "(Font name)");
+    EXPECT_EQ(26701u, xattr_std_type_of_field(dialog_, 3));
+    EXPECT_EQ(0u, xattr_std_type_of_field(dialog_, 1));  // "N00"
+    EXPECT_EQ(26709u, xattr_std_type_of_field(dialog_, kCodeEdit));
 }
 
 }  // namespace
