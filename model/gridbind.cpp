@@ -9,6 +9,7 @@
 #include "framework/window/ctl.h"
 #include "framework/window/dlg.h"
 #include "framework/window/listhelp.h"
+#include "model/dslist.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/codepage.h"
 #include "platform/user/user.h"
@@ -443,22 +444,8 @@ void grid_current_text(HWND dialog, int id, int column, char* out, int out_size)
 void grid_load_controls(HWND dialog, int id, int row) {
     const Dataset* ds = dataset_of(dialog, id);
     if (!ds) return;
-    if (const DatasetRow* r = row >= 0 ? ds_row(ds, row) : nullptr) {
-        for (int i = 0; i < ds_column_count(ds); ++i) {
-            const DatasetColumn* c = ds_column(ds, i);
-            if (!c->link) continue;
-            char text[kCellText + 1];
-            ds_row_get_text(r, i, text, kCellText);
-            if (ctl_is_check_button(dialog, c->link)) {
-                CheckDlgButton(dialog, c->link, text[0] == '*' || text[0] == '1' ? BST_CHECKED : BST_UNCHECKED);
-            } else if (ctl_is_combo(dialog, c->link)) {
-                ctl_set_text(dialog, c->link, text);
-                combo_select_text(dialog, c->link, text, c->width);
-            } else {
-                ctl_set_text(dialog, c->link, text);
-            }
-        }
-    }
+    if (const DatasetRow* r = row >= 0 ? ds_row(ds, row) : nullptr)
+        for (int i = 0; i < ds_column_count(ds); ++i) dslist_show_cell(dialog, r, i, kCellText);
     tell_dialog(dialog, id, GBN_LOADED, static_cast<LPARAM>(row & 0xFFFF));
 }
 
@@ -467,19 +454,7 @@ void grid_store_controls(HWND dialog, int id, int row) {
     DatasetRow* r = ds && row >= 0 ? ds_row(ds, row) : nullptr;
     if (!r) return;
     const std::vector<std::uint8_t> before(ds_row_values(r), ds_row_values(r) + ds->record_length);
-    for (int i = 0; i < ds_column_count(ds); ++i) {
-        const DatasetColumn* c = ds_column(ds, i);
-        if (!c->link) continue;
-        if (ctl_is_check_button(dialog, c->link)) {
-            const bool on = IsDlgButtonChecked(dialog, c->link) == BST_CHECKED;
-            if (ct_kind(c->type) == CT_FLAG) ds_row_set_flag(r, i, on);
-            else ds_row_set_text(r, i, on ? "1" : "0");
-        } else {
-            std::vector<char> text(static_cast<std::size_t>(c->width) + 1, 0);
-            ctl_get_text(dialog, c->link, text.data(), c->width);
-            ds_row_set_text(r, i, text.data());
-        }
-    }
+    dslist_read_controls(dialog, r);
     if (tell_dialog(dialog, id, GBN_STORED, static_cast<LPARAM>(row & 0xFFFF))) r->flags |= ROW_CHANGED;
     if (std::memcmp(before.data(), ds_row_values(r), before.size()) != 0) r->flags |= ROW_CHANGED;
     grid_refresh_row(dialog, id, row);
@@ -559,10 +534,10 @@ void grid_goto_row(HWND dialog, int id, int target) {
         return;
     }
     switch (target) {
-    case GRID_GOTO_NEXT: target = r + 1; break;
-    case GRID_GOTO_PREV: target = r - 1; break;
-    case GRID_GOTO_FIRST: target = 0; break;
-    case GRID_GOTO_LAST:
+    case LIST_BTN_NEXT: target = r + 1; break;
+    case LIST_BTN_PREV: target = r - 1; break;
+    case LIST_BTN_FIRST: target = 0; break;
+    case LIST_BTN_LAST:
         gsend(dialog, id, WM_VSCROLL, SB_BOTTOM);
         target = static_cast<int>(gsend(dialog, id, GM_GETROWCOUNT)) - 1;
         break;

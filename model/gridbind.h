@@ -28,11 +28,6 @@ inline constexpr WORD GN_RESORT = 5691;
 
 inline constexpr LRESULT GRID_ROW_VALID = 0xFFFF;
 inline constexpr int GRID_RESORT = 0xFFFE;  // grid_sort: the Dataset's current sort column
-// grid_goto_row targets besides a row index: the dialogs' navigation buttons.
-inline constexpr int GRID_GOTO_NEXT = 20024;
-inline constexpr int GRID_GOTO_PREV = 20025;
-inline constexpr int GRID_GOTO_FIRST = 20026;
-inline constexpr int GRID_GOTO_LAST = 20027;
 // GM_GETCOLUMNKIND answer of a column whose edits the dialog handles through its bound control.
 inline constexpr int GRID_KIND_BOUND = 148;
 
@@ -64,6 +59,7 @@ void grid_begin_edit(HWND dialog, int id);
 void grid_end_edit(HWND dialog, int id);
 
 // Moving, adding, deleting, ordering.
+// target: a row index or one of the navigation buttons LIST_BTN_NEXT, _PREV, _FIRST, _LAST.
 void grid_goto_row(HWND dialog, int id, int target);
 int grid_append_row(HWND dialog, int id, int mode);
 int grid_insert_row(HWND dialog, int id, int ignored);
