@@ -29,6 +29,7 @@ void register_system_classes() {
     register_system_class("MDIClient", mdiclient_proc, 0, 0, arrow, colour(COLOR_APPWORKSPACE));
     register_system_class("MVDataTbl", grid_proc, CS_DBLCLKS, 0, arrow, 0);
     register_system_class("#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, arrow, 0);
+    standins_install();
 }
 
 }  // namespace user
