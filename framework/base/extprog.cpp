@@ -96,8 +96,6 @@ HWND prog_start_args(HWND owner, const char* window_class, const char* program, 
     }
     HWND window = 0;
     g_quit_seen = false;
-    // The window is looked for at once too: a program that ends quickly takes its window with it.
-    window = prog_find_window(process, window_class);
     for (int tick = 0; tick < PROG_START_TICKS && !window && !g_quit_seen; ++tick) {
         prog_wait_ticks(owner, 1);
         window = prog_find_window(process, window_class);

@@ -1,7 +1,9 @@
 // External editing through a temporary file: real programs (sed) change the text, empty it or
 // break the marker, a missing program leaves the text alone, and no temporary file is left.
 #include <dirent.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,8 +32,17 @@ protected:
         textedit_forget_settings();
         ModelEnv::TearDown();
     }
+    // An editor that takes a moment, as editors do (a program that ends at once is gone before
+    // its window is looked for): sed with the arguments given, the file name last.
     void editor(const char* command) {
-        settings_set_string("TextEditorExe", command);
+        const std::string wrapper = dir + "/slow-sed";
+        std::FILE* f = std::fopen(wrapper.c_str(), "w");
+        std::fputs("#!/bin/sh\nsleep 0.3\nexec sed \"$@\"\n", f);
+        std::fclose(f);
+        chmod(wrapper.c_str(), 0755);
+        std::string line = command;
+        if (line.rfind("sed ", 0) == 0) line = wrapper + line.substr(3);
+        settings_set_string("TextEditorExe", line.c_str());
         textedit_forget_settings();
     }
     std::string text() {
