@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/base/appval.h"
 #include "framework/base/gtext.h"
 #include "framework/base/list.h"
 #include "framework/base/settings.h"

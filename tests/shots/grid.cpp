@@ -93,7 +93,17 @@ bool shoot_grid(const std::string& out) {
     return ok;
 }
 
-bool shoot_list_dialog(const std::string& out, HINSTANCE instance) {
+std::string g_out;
+bool g_shot = false;
+
+void shoot_active(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(0, id);
+    const HWND dialog = GetActiveWindow();
+    g_shot = dialog && shoot(dialog, g_out);
+    if (dialog) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+bool shoot_list_dialog(const std::string& out) {
     register_class(kModelClass, 3001);
     register_class(kTableClass, 3005);
     Model* model = model_create(0, 0, kModelClass);
@@ -102,15 +112,11 @@ bool shoot_list_dialog(const std::string& out, HINSTANCE instance) {
         obj_set_name(o, kNames[i]);
         obj_set_code(o, code_of(i).c_str());
     }
-    dlg_set_param(model);
-    const HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCE(LISTDLG_SINGLE), 0, listdlg_proc, 0);
-    bool ok = false;
-    if (dialog) {
-        ShowWindow(dialog, SW_SHOW);
-        ok = shoot(dialog, out + "/grid_listdlg_200.png");
-        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        DestroyWindow(dialog);
-    }
+    // The dialog runs modally; a timer takes its picture and cancels it.
+    g_out = out + "/grid_listdlg_200.png";
+    SetTimer(0, 0, 50, shoot_active);
+    listdlg_run_simple(0, model, kTableClass);
+    const bool ok = g_shot;
     model_destroy(model);
     model_free(model);
     return ok;
@@ -137,7 +143,7 @@ int main(int argc, char** argv) {
     bmpbtn_register_class(instance);
     grid_install();
     bool ok = shoot_grid(out);
-    ok = shoot_list_dialog(out, instance) && ok;
+    ok = shoot_list_dialog(out) && ok;
     ok = shoot_name_code(out, instance) && ok;
     return ok ? 0 : 1;
 }
