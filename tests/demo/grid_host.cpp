@@ -56,7 +56,7 @@ constexpr MenuTemplateItem kMenu[] = {
     {0, kCommandList, "&List of tables..."},
     {0, kCommandSelect, "&Select tables..."},
     {0, kCommandNames, "&Name and Code..."},
-    {0, kCommandEdit, "&Edit a text..."},
+    {0, kCommandEdit, "&Edit a text three ways..."},
     {MF_END, kCommandQuit, "E&xit"},
 };
 constexpr DialogItemTemplate kTablesItems[] = {
@@ -123,7 +123,9 @@ LRESULT tables_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case GBN_VALIDATE: {
         const int row = static_cast<int>(lparam & 0xFFFF);
-        const bool named = !ds || row >= ds_row_count(ds) || !cell(ds, row, kName).empty();
+        // An untouched appended row passes: leaving it drops it again.
+        const DatasetRow* r = ds ? ds_row(ds, row) : nullptr;
+        const bool named = !r || !grid_row_touched(r) || !cell(ds, row, kName).empty();
         log_line("validate " + std::to_string(row) + (named ? "" : " refused"));
         SetWindowLongPtrA(dialog, DWL_MSGRESULT, named ? GRID_ROW_VALID : kName);
         return named ? GRID_ROW_VALID : kName;
@@ -243,7 +245,9 @@ int main_command(HWND window, EventRecord* event) {
         return 1;
     }
     case kCommandNames: log_line("name and code " + std::to_string(naming_dialog_run(window))); return 1;
-    case kCommandEdit: edit_a_text(window); return 1;
+    case kCommandEdit:
+        for (int i = 0; i < 3; ++i) edit_a_text(window);
+        return 1;
     case kCommandQuit: PostMessageA(window, WM_CLOSE, 0, 0); return 1;
     default: return 0;
     }
