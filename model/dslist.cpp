@@ -21,11 +21,6 @@ constexpr int kLineUnits = 8;     // an item's height in dialog units
 constexpr int kDrawText = 3000;   // characters of a cell drawn
 constexpr int kCellGap = 2;       // pixels left free at the right of each drawn cell
 
-Dataset* dataset_of(HWND dialog, int id) {
-    const HWND h = dialog ? GetDlgItem(dialog, id) : 0;
-    return h ? static_cast<Dataset*>(dlg_bound_data(h)) : nullptr;
-}
-
 bool is_grid(HWND dialog, int id) { return grid_is_grid(dialog, id) != 0; }
 
 // The whole text of a cell (its length is bounded by the column's size).
@@ -95,6 +90,11 @@ bool changed_against_snapshot(HWND dialog, const Dataset* ds, int only_control) 
 
 // ---- Binding and filling ------------------------------------------------------------------------
 
+Dataset* dslist_dataset(HWND dialog, int id) {
+    const HWND h = dialog ? GetDlgItem(dialog, id) : 0;
+    return h ? static_cast<Dataset*>(dlg_bound_data(h)) : nullptr;
+}
+
 int dslist_attach(HWND dialog, int id, Dataset* ds) {
     if (!ds) return 0;
     dlg_bind_with(GetDlgItem(dialog, id), ds);
@@ -115,7 +115,7 @@ void dslist_fill(HWND dialog, int id, Dataset* ds) {
 }
 
 int dslist_clear(HWND dialog, int id) {
-    ds_free_rows(dataset_of(dialog, id));
+    ds_free_rows(dslist_dataset(dialog, id));
     if (!is_grid(dialog, id)) SendDlgItemMessageA(dialog, id, LB_RESETCONTENT, 0, 0);
     return 1;
 }
@@ -174,7 +174,7 @@ int dslist_on_owner_draw(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
 }
 
 void dslist_draw_row(HWND dialog, const DRAWITEMSTRUCT* item) {
-    const Dataset* ds = item ? dataset_of(dialog, static_cast<int>(item->CtlID)) : nullptr;
+    const Dataset* ds = item ? dslist_dataset(dialog, static_cast<int>(item->CtlID)) : nullptr;
     if (!ds || static_cast<int>(item->itemID) < 0) return;
     ctl_draw_item_selection(item, 0, 1);
     const DatasetRow* row = ds_row(ds, static_cast<int>(item->itemID));
@@ -218,7 +218,7 @@ void dslist_show_cell(HWND dialog, const DatasetRow* row, int column, int max) {
 }
 
 int dslist_show_row(HWND dialog, int id, int row) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     const DatasetRow* r = row >= 0 ? ds_row(ds, row) : nullptr;
     if (!r) return 1;
@@ -230,13 +230,13 @@ int dslist_show_row(HWND dialog, int id, int row) {
 }
 
 int dslist_show_current(HWND dialog, int id) {
-    if (!dataset_of(dialog, id)) return 0;
+    if (!dslist_dataset(dialog, id)) return 0;
     const int row = listbox_selection(dialog, id);
     return row < 0 ? 0 : dslist_show_row(dialog, id, row);
 }
 
 int dslist_show_field(HWND dialog, int id, int row, int control) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     if (const DatasetRow* r = ds_row(ds, row))
         for (int i = 0; i < ds_column_count(ds); ++i)
@@ -248,7 +248,7 @@ int dslist_show_field(HWND dialog, int id, int row, int control) {
 }
 
 int dslist_store_field(HWND dialog, int id, int row, int control) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     if (DatasetRow* r = ds_row(ds, row))
         for (int i = 0; i < ds_column_count(ds); ++i)
@@ -267,7 +267,7 @@ int dslist_read_controls(HWND dialog, DatasetRow* row) {
 }
 
 int dslist_store_row(HWND dialog, int id, int* row) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds || !row) return 1;
     DatasetRow* r = ds_row(ds, *row);
     if (!r) return 1;
@@ -291,7 +291,7 @@ int dslist_store_row(HWND dialog, int id, int* row) {
 }
 
 int dslist_snapshot(HWND dialog, int id) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     ds_row_free(ds->work_row);
     ds->work_row = ds_row_new(ds);
@@ -302,23 +302,23 @@ int dslist_snapshot(HWND dialog, int id) {
 // ---- Change detection -----------------------------------------------------------------------
 
 int dslist_controls_changed(HWND dialog, int id) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     if (!ds || !ds->work_row) return 0;
     if (ds->work_row->flags & ROW_DIRTY) return 1;
     return changed_against_snapshot(dialog, ds, 0) ? 1 : 0;
 }
 
 int dslist_control_changed(HWND dialog, int id, int control) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     return ds && changed_against_snapshot(dialog, ds, control) ? 1 : 0;
 }
 
 void dslist_mark_changed(HWND dialog, int id) {
-    if (Dataset* ds = dataset_of(dialog, id); ds && ds->work_row) ds->work_row->flags |= ROW_DIRTY;
+    if (Dataset* ds = dslist_dataset(dialog, id); ds && ds->work_row) ds->work_row->flags |= ROW_DIRTY;
 }
 
 int dslist_has_changes(HWND dialog, int id) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     if (ds_removed_count(ds) > 0) return 1;
     for (int i = 0; i < ds_row_count(ds); ++i)
@@ -329,7 +329,7 @@ int dslist_has_changes(HWND dialog, int id) {
 // ---- Row operations -------------------------------------------------------------------------
 
 int dslist_add_row(HWND dialog, int id) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     const int n = ds_row_count(ds);
     int p = n;
@@ -389,7 +389,7 @@ int dslist_add_row(HWND dialog, int id) {
 }
 
 int dslist_update_row(HWND dialog, int id, int a) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     int q = a;
     if (ds_row_count(ds) > 0 && dslist_store_row(dialog, id, &q)) {
@@ -426,12 +426,12 @@ int dslist_update_row(HWND dialog, int id, int a) {
 }
 
 int dslist_update_current(HWND dialog, int id) {
-    if (!dataset_of(dialog, id)) return 0;
+    if (!dslist_dataset(dialog, id)) return 0;
     return dslist_update_row(dialog, id, listbox_selection(dialog, id));
 }
 
 int dslist_delete_row(HWND dialog, int id, int a) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     const int n = ds_row_count(ds);
     if (n == 0 || a < 0 || a >= n) return 1;
@@ -445,14 +445,14 @@ int dslist_delete_row(HWND dialog, int id, int a) {
 }
 
 int dslist_delete_current(HWND dialog, int id) {
-    if (!dataset_of(dialog, id)) return 0;
+    if (!dslist_dataset(dialog, id)) return 0;
     return dslist_delete_row(dialog, id, listbox_selection(dialog, id));
 }
 
 namespace {
 
 int move_by(HWND dialog, int id, int step) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     const int a = listbox_selection(dialog, id);
     const int b = a + step;
@@ -479,7 +479,7 @@ int dslist_move_up(HWND dialog, int id) { return move_by(dialog, id, -1); }
 int dslist_move_down(HWND dialog, int id) { return move_by(dialog, id, 1); }
 
 int dslist_sort_by(HWND dialog, int id, int column) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     if (ds_row_count(ds) == 0 || column < 0 || column >= ds_column_count(ds) || column == ds->sort_column) return 1;
     ds->sort_column = column;
@@ -491,7 +491,7 @@ int dslist_sort_by(HWND dialog, int id, int column) {
 }
 
 int dslist_renumber_from(HWND dialog, int id, int row) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     ds_renumber(ds, row);
     if (!is_grid(dialog, id) && row < ds_row_count(ds)) rewrite_items(dialog, id, ds, std::max(row, 0), ds_row_count(ds) - 1);
@@ -499,7 +499,7 @@ int dslist_renumber_from(HWND dialog, int id, int row) {
 }
 
 int dslist_redraw_range(HWND dialog, int id, int first, int last) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     const int n = ds_row_count(ds);
     if (!ds || n == 0) return 0;
     if (first < 0) first = n - 1;
@@ -512,7 +512,7 @@ int dslist_redraw_range(HWND dialog, int id, int first, int last) {
 }
 
 int dslist_redraw_current(HWND dialog, int id) {
-    if (!dataset_of(dialog, id)) return 0;
+    if (!dslist_dataset(dialog, id)) return 0;
     const int row = listbox_selection(dialog, id);
     if (row < 0) return 0;
     if (is_grid(dialog, id)) {
@@ -528,7 +528,7 @@ int dslist_redraw_current(HWND dialog, int id) {
 // ---- Selection ------------------------------------------------------------------------------
 
 DatasetRow* dslist_current_row(HWND dialog, int id) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     if (!ds || ds_row_count(ds) == 0) return nullptr;
     const int row = listbox_selection(dialog, id);
     return row < 0 ? nullptr : ds_row(ds, row);
@@ -540,7 +540,7 @@ void* dslist_current_object(HWND dialog, int id) {
 }
 
 int dslist_set_current_object(HWND dialog, int id, void* object) {
-    if (!dataset_of(dialog, id)) return 0;
+    if (!dslist_dataset(dialog, id)) return 0;
     if (DatasetRow* row = dslist_current_row(dialog, id)) row->object = object;
     return 1;
 }

@@ -13,6 +13,9 @@
 
 struct DRAWITEMSTRUCT;
 
+// The Dataset bound to the dialog's control, or null.
+Dataset* dslist_dataset(HWND dialog, int id);
+
 // Binding and filling.
 int dslist_attach(HWND dialog, int id, Dataset* ds);
 void dslist_fill(HWND dialog, int id, Dataset* ds);

@@ -33,11 +33,6 @@ GridBindingState g;
 
 HWND grid_of(HWND dialog, int id) { return dialog ? GetDlgItem(dialog, id) : 0; }
 
-Dataset* dataset_of(HWND dialog, int id) {
-    const HWND grid = grid_of(dialog, id);
-    return grid ? static_cast<Dataset*>(dlg_bound_data(grid)) : nullptr;
-}
-
 LRESULT gsend(HWND dialog, int id, UINT message, WPARAM wp = 0, LPARAM lp = 0) {
     const HWND grid = grid_of(dialog, id);
     return grid ? SendMessageA(grid, message, wp, lp) : 0;
@@ -203,7 +198,7 @@ void on_append(HWND dialog, int id, Dataset* ds) {
 
 // Appends (at the end) or inserts (before the current row) a new row.
 int add_row(HWND dialog, int id, bool insert) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return 0;
     const int r = static_cast<int>(gsend(dialog, id, GM_GETCURROW));
     const int c = cur_col(dialog, id);
@@ -278,7 +273,7 @@ int grid_image_size_of(const Dataset* ds) {
     return size;
 }
 
-int grid_image_size(HWND dialog, int id) { return grid_image_size_of(dataset_of(dialog, id)); }
+int grid_image_size(HWND dialog, int id) { return grid_image_size_of(dslist_dataset(dialog, id)); }
 
 int grid_pack_row(int, std::uint8_t* buffer, const DatasetRow* row) {
     if (!row || !row->dataset || !buffer) return 0;
@@ -351,7 +346,7 @@ void grid_prepare(HWND dialog, int id, int, Dataset* ds, int) {
 }
 
 void grid_fill(HWND dialog, int id) {
-    if (Dataset* ds = dataset_of(dialog, id)) {
+    if (Dataset* ds = dslist_dataset(dialog, id)) {
         gsend(dialog, id, GM_SETROWCOUNT, 0, ds_row_count(ds));
         gsend(dialog, id, GM_SETCURSOR, 0, 0);
         const LRESULT m = gsend(dialog, id, GM_GETROWMEASURE) + 2;
@@ -360,7 +355,7 @@ void grid_fill(HWND dialog, int id) {
     }
     grid_load_controls(dialog, id, 0);
     if (g.edit_after_fill) {
-        if (ds_row_count(dataset_of(dialog, id)) > 0) gsend(dialog, id, GM_EDITMODE, 1);
+        if (ds_row_count(dslist_dataset(dialog, id)) > 0) gsend(dialog, id, GM_EDITMODE, 1);
     } else {
         g.edit_after_fill = true;
     }
@@ -380,7 +375,7 @@ void grid_install() {
 int grid_on_row_request(HWND dialog, UINT message, WPARAM id, GridRowRequest* request) {
     if (message < GRQ_ROW || message > GRQ_PERCENT || !request) return 0;
     const HWND grid = grid_of(dialog, static_cast<int>(id));
-    const auto* ds = grid ? static_cast<const Dataset*>(dlg_bound_data(grid)) : nullptr;
+    const Dataset* ds = dslist_dataset(dialog, static_cast<int>(id));
     if (!ds) return 0;
     const int count = ds_row_count(ds);
     switch (message) {
@@ -397,7 +392,7 @@ int grid_on_row_request(HWND dialog, UINT message, WPARAM id, GridRowRequest* re
 }
 
 void grid_on_notify(HWND dialog, int id, int code) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     switch (code) {
     case GN_CELLCHANGED:
         if (ds) on_cell_changed(dialog, id, ds);
@@ -436,13 +431,13 @@ int grid_current_row(HWND dialog, int id) { return static_cast<int>(gsend(dialog
 void grid_current_text(HWND dialog, int id, int column, char* out, int out_size) {
     if (!out || out_size <= 0) return;
     out[0] = 0;
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     const DatasetRow* row = ds ? ds_row(ds, grid_current_row(dialog, id)) : nullptr;
     if (row) ds_row_get_text(row, column, out, out_size - 1);
 }
 
 void grid_load_controls(HWND dialog, int id, int row) {
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return;
     if (const DatasetRow* r = row >= 0 ? ds_row(ds, row) : nullptr)
         for (int i = 0; i < ds_column_count(ds); ++i) dslist_show_cell(dialog, r, i, kCellText);
@@ -450,7 +445,7 @@ void grid_load_controls(HWND dialog, int id, int row) {
 }
 
 void grid_store_controls(HWND dialog, int id, int row) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     DatasetRow* r = ds && row >= 0 ? ds_row(ds, row) : nullptr;
     if (!r) return;
     const std::vector<std::uint8_t> before(ds_row_values(r), ds_row_values(r) + ds->record_length);
@@ -462,7 +457,7 @@ void grid_store_controls(HWND dialog, int id, int row) {
 
 void grid_set_cell(HWND dialog, int id, int column, const void* value) {
     gsend(dialog, id, GM_EDITMODE, 2);
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds || !value) return;
     const int r = grid_current_row(dialog, id);
     if (DatasetRow* row = r >= 0 ? ds_row(ds, r) : nullptr) {
@@ -484,7 +479,7 @@ void grid_set_cell(HWND dialog, int id, int column, const void* value) {
 
 void grid_focus_field(HWND dialog, int id, int field, int row) {
     gsend(dialog, id, GM_EDITMODE, 2);
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     if (field >= 0 && field < ds_column_count(ds)) {
         const int gcol = grid_column_from_ds(ds, field);
         if (gcol != -1) {
@@ -502,7 +497,7 @@ void grid_focus_field(HWND dialog, int id, int field, int row) {
 
 int grid_commit(HWND dialog, int id) {
     if (!IsWindowVisible(grid_of(dialog, id))) return 1;
-    const Dataset* ds = dataset_of(dialog, id);
+    const Dataset* ds = dslist_dataset(dialog, id);
     const int r = grid_current_row(dialog, id);
     if (!ds || ds_row_count(ds) == 0 || r == GRID_NO_ROW) return 1;
     gsend(dialog, id, GM_EDITMODE, 2);
@@ -516,11 +511,11 @@ int grid_commit(HWND dialog, int id) {
 }
 
 void grid_begin_edit(HWND dialog, int id) {
-    if (dataset_of(dialog, id)) gsend(dialog, id, GM_EDITMODE, 1);
+    if (dslist_dataset(dialog, id)) gsend(dialog, id, GM_EDITMODE, 1);
 }
 
 void grid_end_edit(HWND dialog, int id) {
-    if (IsWindowVisible(grid_of(dialog, id)) && ds_row_count(dataset_of(dialog, id)) > 0) gsend(dialog, id, GM_EDITMODE, 2);
+    if (IsWindowVisible(grid_of(dialog, id)) && ds_row_count(dslist_dataset(dialog, id)) > 0) gsend(dialog, id, GM_EDITMODE, 2);
 }
 
 // ---- Moving, adding, deleting, ordering -------------------------------------------------------
@@ -553,7 +548,7 @@ int grid_append_row(HWND dialog, int id, int) { return add_row(dialog, id, false
 int grid_insert_row(HWND dialog, int id, int) { return add_row(dialog, id, true); }
 
 void grid_remove_row(HWND dialog, int id, int row) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return;
     const int n = ds_row_count(ds);
     gsend(dialog, id, GM_SETCURSOR, 0, row);
@@ -565,7 +560,7 @@ void grid_remove_row(HWND dialog, int id, int row) {
 }
 
 void grid_delete_current(HWND dialog, int id) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds) return;
     const int n = ds_row_count(ds);
     const int r = grid_current_row(dialog, id);
@@ -577,7 +572,7 @@ void grid_delete_current(HWND dialog, int id) {
 }
 
 int grid_sort(HWND dialog, int id, int column) {
-    Dataset* ds = dataset_of(dialog, id);
+    Dataset* ds = dslist_dataset(dialog, id);
     if (!ds || ds->sort_column == -1) return 0;
     const bool was = gsend(dialog, id, GM_EDITMODE, 0) != 0;
     gsend(dialog, id, GM_EDITMODE, 2);
@@ -605,7 +600,7 @@ int grid_sort(HWND dialog, int id, int column) {
 }
 
 void grid_scroll_tail(HWND dialog, int id, int row) {
-    const int n = ds_row_count(dataset_of(dialog, id));
+    const int n = ds_row_count(dslist_dataset(dialog, id));
     if (n > 0 && n - row - 1 < gsend(dialog, id, GM_GETPAGEROWS)) gsend(dialog, id, WM_VSCROLL, SB_BOTTOM);
 }
 
@@ -618,14 +613,14 @@ void grid_put_row(HWND dialog, int id, DatasetRow* row, int index) {
     if (!image) return;
     grid_pack_row(0, image, row);
     g.filling = true;
-    gsend(dialog, id, GM_SETCURSOR, 0, index < ds_row_count(dataset_of(dialog, id)) ? index : GRID_AFTER_LAST);
+    gsend(dialog, id, GM_SETCURSOR, 0, index < ds_row_count(dslist_dataset(dialog, id)) ? index : GRID_AFTER_LAST);
     gsend(dialog, id, GM_INSERTROW, 0, reinterpret_cast<LPARAM>(image));
     g.filling = false;
     mem_free(image);
 }
 
 void grid_refresh_row(HWND dialog, int id, int row) {
-    const DatasetRow* r = row >= 0 ? ds_row(dataset_of(dialog, id), row) : nullptr;
+    const DatasetRow* r = row >= 0 ? ds_row(dslist_dataset(dialog, id), row) : nullptr;
     if (!r) return;
     // The buffer takes the row's image size (a fixed buffer could be overrun by wide rows).
     auto image = image_of(r);
@@ -635,7 +630,7 @@ void grid_refresh_row(HWND dialog, int id, int row) {
 
 void grid_refresh_current(HWND dialog, int id) {
     const int row = grid_current_row(dialog, id);
-    const DatasetRow* r = row >= 0 ? ds_row(dataset_of(dialog, id), row) : nullptr;
+    const DatasetRow* r = row >= 0 ? ds_row(dslist_dataset(dialog, id), row) : nullptr;
     if (!r) return;
     auto image = image_of(r);
     gsend(dialog, id, GM_SETROWDATA, 1, reinterpret_cast<LPARAM>(image.data()));

@@ -189,8 +189,7 @@ INT_PTR listdlg_run_simple(HWND owner, Model* model, std::int32_t class_id) {
 }
 
 INT_PTR listdlg_run_excluding(HWND dialog, Model* model, std::int32_t class_id, unsigned caption, int list_id) {
-    const HWND list = GetDlgItem(dialog, list_id);
-    const auto* ds = list ? static_cast<const Dataset*>(dlg_bound_data(list)) : nullptr;
+    const Dataset* ds = dslist_dataset(dialog, list_id);
     if (!ds || !model) return 0;
     List* shown = plist_create(kGatherCapacity, kGatherCapacity);
     if (!shown) return 0;
@@ -230,8 +229,7 @@ void listdlg_free_result() {
 int listdlg_collect_result(HWND dialog, int list_id) {
     void* chosen = dslist_current_object(dialog, list_id);
     listdlg_free_result();
-    const HWND list = GetDlgItem(dialog, list_id);
-    const auto* ds = list ? static_cast<const Dataset*>(dlg_bound_data(list)) : nullptr;
+    const Dataset* ds = dslist_dataset(dialog, list_id);
     if (g.multiple && ds && listbox_sel_count(dialog, list_id) > 0) {
         const int n = listbox_sel_count(dialog, list_id);
         std::int32_t* items = listbox_sel_items(dialog, list_id);

@@ -11,6 +11,7 @@
 #include "framework/base/str.h"
 #include "framework/window/ctl.h"
 #include "framework/window/dlg.h"
+#include "model/dslist.h"
 #include "model/gridbind.h"
 #include "model/naming.h"
 #include "model/object.h"
@@ -22,11 +23,6 @@
 namespace {
 
 constexpr int kFieldChars = OBJDLG_NAME_BUFFER - 2;  // texts taken from fields: 30 characters
-
-Dataset* dataset_of(HWND dialog, int id) {
-    const HWND h = dialog ? GetDlgItem(dialog, id) : 0;
-    return h ? static_cast<Dataset*>(dlg_bound_data(h)) : nullptr;
-}
 
 std::string folded(const char* text) {
     std::string s = text ? text : "";
@@ -60,7 +56,7 @@ int read_field(HWND dialog, int id, char* out, bool is_name) {
 
 // A row of the list whose cell in the column matches; rows standing for the object are skipped.
 bool in_list(HWND dialog, int list_id, int column, const void* object, const char* text, bool fold) {
-    const Dataset* ds = dataset_of(dialog, list_id);
+    const Dataset* ds = dslist_dataset(dialog, list_id);
     if (!ds || !text) return false;
     const std::string key = fold ? folded(text) : std::string(text);
     for (int i = 0; i < ds_row_count(ds); ++i) {
@@ -76,7 +72,7 @@ bool in_list(HWND dialog, int list_id, int column, const void* object, const cha
 // The first member of the class in the root model that no row stands for, whose name or code
 // folds to the text's key.
 ModelObject* in_root(HWND dialog, int list_id, const char* text, std::int32_t class_id, Model* model, bool code) {
-    const Dataset* ds = dataset_of(dialog, list_id);
+    const Dataset* ds = dslist_dataset(dialog, list_id);
     if (!ds || !text || !model || !model_is_submodel(model)) return nullptr;
     std::vector<const void*> listed;
     for (int i = 0; i < ds_row_count(ds); ++i) listed.push_back(ds_row(ds, i)->object);
@@ -186,7 +182,7 @@ int grid_complete_name_code(HWND dialog, int grid_id, DatasetRow* row, int code_
                             char* name_out) {
     if (code_out) code_out[0] = 0;
     if (name_out) name_out[0] = 0;
-    if (dataset_of(dialog, grid_id) && row) {
+    if (dslist_dataset(dialog, grid_id) && row) {
         char code[OBJDLG_NAME_BUFFER] = {}, name[OBJDLG_NAME_BUFFER] = {};
         ds_row_get_text(row, code_column, code, OBJDLG_NAME_BUFFER - 1);
         ds_row_get_text(row, name_column, name, OBJDLG_NAME_BUFFER - 1);
@@ -234,7 +230,7 @@ int grid_complete_name_code(HWND dialog, int grid_id, DatasetRow* row, int code_
 
 void grid_derive_name_code(HWND dialog, int grid_id, int code_column, int name_column) {
     const HWND grid = GetDlgItem(dialog, grid_id);
-    const Dataset* ds = dataset_of(dialog, grid_id);
+    const Dataset* ds = dslist_dataset(dialog, grid_id);
     if (!grid || !ds) return;
     SendMessageA(grid, GM_EDITMODE, 2, 0);
     const int c = grid_column_to_ds(ds, static_cast<int>(SendMessageA(grid, GM_GETCURCOL, 0, 0) & 0xFFFF));

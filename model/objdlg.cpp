@@ -11,11 +11,6 @@
 
 namespace {
 
-Dataset* dataset_of(HWND dialog, int id) {
-    const HWND h = dialog ? GetDlgItem(dialog, id) : 0;
-    return h ? static_cast<Dataset*>(dlg_bound_data(h)) : nullptr;
-}
-
 // A new object leaves a sub-model's own member list; anywhere else it is deleted.
 void drop_object(DatasetRow* row, Model* model) {
     auto* object = static_cast<ModelObject*>(row->object);
@@ -51,7 +46,7 @@ int objdlg_is_removed(const Dataset* ds, const void* object) {
 }
 
 int objdlg_discard_new(HWND dialog, int list_id, Model* model) {
-    Dataset* ds = dataset_of(dialog, list_id);
+    Dataset* ds = dslist_dataset(dialog, list_id);
     if (!ds) return 0;
     const auto drop_new = [model](DatasetRow* row) {
         if (row && (row->flags & ROW_NEW) && row->object) drop_object(row, model);
@@ -65,7 +60,7 @@ int objdlg_discard_new_all(HWND dialog, int list_id) { return objdlg_discard_new
 
 void objdlg_release(HWND dialog, int list_id) {
     const HWND list = dialog ? GetDlgItem(dialog, list_id) : 0;
-    if (Dataset* ds = dataset_of(dialog, list_id)) ds_destroy(ds);
+    if (Dataset* ds = dslist_dataset(dialog, list_id)) ds_destroy(ds);
     if (list) dlg_unbind(list);
     dlg_unbind(dialog);
 }
