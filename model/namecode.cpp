@@ -32,8 +32,9 @@ std::string folded(const char* text) {
 
 void copy_out(char* out, const char* text) {
     if (!out) return;
-    std::strncpy(out, text, OBJDLG_NAME_BUFFER - 1);
-    out[OBJDLG_NAME_BUFFER - 1] = 0;
+    const std::size_t n = strnlen(text, OBJDLG_NAME_BUFFER - 1);
+    std::memcpy(out, text, n);
+    out[n] = 0;
 }
 
 // A field's text, normalised and checked against the rule; written back and copied out.

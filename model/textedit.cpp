@@ -34,8 +34,9 @@ EditorSettings g{};
 char g_temp[kPathSize];  // the file of the external edit in progress
 
 void copy_bounded(char* out, int max, const char* text) {
-    std::strncpy(out, text ? text : "", static_cast<std::size_t>(max));
-    out[max] = 0;
+    const std::size_t n = text ? strnlen(text, static_cast<std::size_t>(max)) : 0;
+    if (n) std::memcpy(out, text, n);
+    out[n] = 0;
 }
 
 void default_string(unsigned id, char* out, int max) {

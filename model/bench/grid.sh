@@ -10,9 +10,12 @@ rows="${1:-20000}"
 source "$(dirname "$0")/common.sh"
 
 bench_configure
-cmake --build "$bench_build" -j4 --target model >/dev/null
-bench_compile model/bench/grid_bench.cc grid_bench model/libmodel.a framework/window/libframework_window.a \
-    framework/draw/libframework_draw.a framework/base/libframework_base.a platform/libplatform.a resources/libresources.a
+cmake --build "$bench_build" -j4 --target model resources >/dev/null
+b="$bench_build"
+g++ -std=c++20 -O2 -I"$bench_root" "$bench_root/model/bench/grid_bench.cc" -o "$b/bench/grid_bench" \
+    -Wl,--start-group "$b/model/libmodel.a" "$b/framework/window/libframework_window.a" "$b/framework/draw/libframework_draw.a" \
+    "$b/framework/base/libframework_base.a" "$b/platform/libplatform.a" "$b/resources/libresources.a" -Wl,--end-group \
+    $(pkg-config --libs freetype2 fontconfig libpng cairo)
 
 out=$("$bench_build/bench/grid_bench" "$rows" "${RUNS:-5}")
 awk -v s="$out" 'BEGIN {
