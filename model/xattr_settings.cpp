@@ -12,6 +12,7 @@
 #include "framework/base/tmpl.h"
 #include "framework/window/ctl.h"
 #include "framework/window/listhelp.h"
+#include "model/gridbind.h"
 #include "model/object.h"
 #include "model/xattr.h"
 #include "platform/user/user.h"
@@ -187,6 +188,18 @@ unsigned xattr_std_type_id(char* text) {
         if (equal) return id;
     }
     return 0;
+}
+
+unsigned xattr_std_type_of_field(HWND dialog, int field) {
+    constexpr int kGridId = 101;     // the attribute dialogs' grid
+    constexpr int kLastColumn = 10;  // field numbers up to this one are grid columns
+    constexpr int kControlText = 20;
+    char text[1025] = {};  // a grid cell is read whole, within this buffer
+    if (field <= kLastColumn)
+        grid_current_text(dialog, kGridId, field, text, sizeof text);
+    else
+        ctl_get_text(dialog, field, text, kControlText);
+    return xattr_std_type_id(text);
 }
 
 // ---- Type fields and combos ----

@@ -50,6 +50,9 @@ void xattr_store_touch_owner(ExtAttrStore* store);
 // The id of the standard type the text spells (the text normalised in place and, on a match,
 // replaced by the standard spelling); 0 otherwise.
 unsigned xattr_std_type_id(char* text);
+// xattr_std_type_id of a field's text: a field number of 10 or less is a column of the grid 101,
+// read in its current row; a larger one is a control id (20 characters read).
+unsigned xattr_std_type_of_field(HWND dialog, int field);
 
 // ---- Type fields and combos ----
 

@@ -53,6 +53,12 @@ bool poll_child(pid_t pid, Child& child) {
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
+namespace {
+PlatformSpawnHook g_spawn_hook = nullptr;
+}
+
+void platform_set_spawn_hook(PlatformSpawnHook hook) { g_spawn_hook = hook; }
+
 int platform_spawn(const char* program, const char* const* args, DWORD* process) {
     if (process) *process = 0;
     if (!program || !*program) return EINVAL;
@@ -70,6 +76,7 @@ int platform_spawn(const char* program, const char* const* args, DWORD* process)
     if (rc != 0) return rc;
     children()[pid] = Child{};
     if (process) *process = static_cast<DWORD>(pid);
+    if (g_spawn_hook) g_spawn_hook(static_cast<DWORD>(pid));
     return 0;
 }
 

@@ -22,6 +22,11 @@ DWORD GetCurrentProcessId();
 // cannot be found, EINVAL for a null or empty program name); the process id is then 0.
 int platform_spawn(const char* program, const char* const* args, DWORD* process);
 
+// Called with the new process after every successful platform_spawn (the window system gives the
+// program a stand-in window through it); null removes the hook.
+using PlatformSpawnHook = void (*)(DWORD process);
+void platform_set_spawn_hook(PlatformSpawnHook hook);
+
 // 1 while the process exists and, for a child started by platform_spawn, has not ended.
 BOOL platform_process_running(DWORD process);
 // The exit status of a child that has ended (its exit code, or 128 + the signal that ended it):

@@ -114,6 +114,25 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer) {
     return static_cast<DWORD>(dir.size());
 }
 
+int platform_temp_file(const char* prefix, const char* suffix, char* out, DWORD size) {
+    if (!out || size == 0) return 0;
+    out[0] = 0;
+    char dir[MAX_PATH];
+    const DWORD n = GetTempPathA(sizeof dir, dir);
+    if (n == 0 || n >= sizeof dir) return 0;
+    std::string name = dir;
+    if (prefix) name.append(prefix, strnlen(prefix, 3));
+    name += "XXXXXX";
+    const std::string tail = suffix ? suffix : "";
+    name += tail;
+    if (name.size() + 1 > size) return 0;
+    const int fd = mkstemps(name.data(), static_cast<int>(tail.size()));
+    if (fd < 0) return 0;
+    close(fd);
+    std::memcpy(out, name.c_str(), name.size() + 1);
+    return 1;
+}
+
 UINT GetTempFileNameA(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR out) {
     if (!directory || !out) {
         SetLastError(ERROR_INVALID_PARAMETER);

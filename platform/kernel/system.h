@@ -42,6 +42,11 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer);
 // the name is only formed from the number. Answers the number used, 0 on failure.
 UINT GetTempFileNameA(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR out);
 
+// A new empty file dir/PPPXXXXXX<suffix> in the temporary directory (PPP: up to three characters
+// of the prefix), created exclusively with mode 0600 so that no other file is ever opened in its
+// place. Its name in out (size bytes). 1; 0 on failure or when the name does not fit (out empty).
+int platform_temp_file(const char* prefix, const char* suffix, char* out, DWORD size);
+
 // The path of the running program (the module argument is ignored: there is one module).
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 

@@ -11,6 +11,7 @@ LRESULT listbox_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT combobox_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT scrollbar_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT mdiclient_proc(HWND, UINT, WPARAM, LPARAM);
+LRESULT grid_proc(HWND, UINT, WPARAM, LPARAM);
 ATOM register_system_class(const char* name, WNDPROC proc, UINT style, int wnd_extra, HCURSOR cursor, HBRUSH background);
 
 void register_system_classes() {
@@ -26,7 +27,9 @@ void register_system_classes() {
     register_system_class("ComboBox", combobox_proc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0, arrow, 0);
     register_system_class("ScrollBar", scrollbar_proc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0, arrow, 0);
     register_system_class("MDIClient", mdiclient_proc, 0, 0, arrow, colour(COLOR_APPWORKSPACE));
+    register_system_class("MVDataTbl", grid_proc, CS_DBLCLKS, 0, arrow, 0);
     register_system_class("#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA, arrow, 0);
+    standins_install();
 }
 
 }  // namespace user

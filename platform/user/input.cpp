@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "platform/script/script.h"
+#include "platform/user/backend.h"
+#include "platform/user/grid.h"
 #include "platform/user/internal.h"
 
 using namespace user;
@@ -65,7 +67,13 @@ DWORD style_of(HWND h) { return static_cast<DWORD>(GetWindowLongPtrA(h, GWL_STYL
 void do_set(const ScriptCommand& cmd) {
     const HWND h = control_arg(cmd);
     const std::string text = script_text_after(cmd, 1);
-    if (class_is(h, "Edit")) {
+    if (class_is(h, kGridClassName)) {
+        // "set GRID COLUMN TEXT": typed into that cell of the current row.
+        int col = 0;
+        if (cmd.args.size() < 2 || !parse_int(cmd.args[1], col)) script_error(cmd, "a grid column is needed");
+        const std::string cell = script_text_after(cmd, 2);
+        SendMessageA(h, GM_USERTYPE, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(cell.c_str()));
+    } else if (class_is(h, "Edit")) {
         SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         // A multi-line edit does not report programmatic changes; typed ones it does.
         if (style_of(h) & ES_MULTILINE) {
@@ -117,8 +125,19 @@ void do_check(const ScriptCommand& cmd) {
 void do_select(const ScriptCommand& cmd) {
     const HWND h = control_arg(cmd);
     const std::string text = script_text_after(cmd, 1);
-    if (class_is(h, "ListBox")) {
-        const LRESULT i = SendMessageA(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    if (class_is(h, kGridClassName)) {
+        // "select GRID ROW": the user moves to that row (one past the last appends).
+        int row = 0;
+        if (!parse_int(text, row)) script_error(cmd, "a grid row is needed");
+        SendMessageA(h, GM_USERMOVE, static_cast<WPARAM>(SendMessageA(h, GM_GETCURCOL, 0, 0)), row);
+    } else if (class_is(h, "ListBox")) {
+        // "#N" picks item N by index: the items of an owner-drawn list have no text to match.
+        int index = 0;
+        LRESULT i = LB_ERR;
+        if (text.size() > 1 && text[0] == '#' && parse_int(text.substr(1), index))
+            i = index >= 0 && index < SendMessageA(h, LB_GETCOUNT, 0, 0) ? index : LB_ERR;
+        else
+            i = SendMessageA(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
         if (i == LB_ERR) script_error(cmd, "the list has no item \"" + text + "\"");
         if (style_of(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
             SendMessageA(h, LB_SETSEL, TRUE, i);

@@ -198,6 +198,11 @@ void caret_window_gone(HWND window);
 void hooks_reset();
 LRESULT call_hook_chain(int kind, int code, WPARAM wp, LPARAM lp);
 
+// Stand-in windows of started programs (standin.cpp): the spawn hook, and one step of a real-time
+// wait while a started program runs (false when none runs).
+void standins_install();
+bool standins_wait(DWORD limit_ms);
+
 // Queue.
 void queue_reset();
 void queue_window_gone(HWND window);

@@ -193,6 +193,16 @@ bool find_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
                 if (next) timeout = static_cast<std::int32_t>(next->due - now) > 0 ? next->due - now : 0;
                 if (backend().wait_event(timeout)) continue;
             }
+            // A started program runs: real time passes until the next timer or its end.
+            {
+                const Timer* next = earliest_timer(filter, false);
+                const DWORD now = platform_clock_ms();
+                const DWORD until = next && static_cast<std::int32_t>(next->due - now) > 0 ? next->due - now : 0;
+                if (standins_wait(next ? until : DWORD{100})) {
+                    s.last_activity = platform_clock_ms();
+                    continue;
+                }
+            }
             if (Timer* t = earliest_timer(filter, false)) {
                 const DWORD now = platform_clock_ms();
                 if (now - s.last_activity > kIdleLimitMs) {
