@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -156,8 +158,45 @@ std::vector<ValueEntry> value_entries(HGLOBAL values) {
 
 PdmModel* model() { return g_model; }
 
+namespace {
+
+// Whether the model defines each attribute the writers ask for, by class and name: most columns
+// are asked for a dozen attributes that most models never define, and each question would
+// otherwise search the definitions by name several times. Emptied whenever the writers' model is
+// set, and when the store or its number of definitions is not the one the answers were found in.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using DefinedNames = std::unordered_map<std::string, bool, NameHash, std::equal_to<>>;
+struct DefinedAttributes {
+    const ExtAttrStore* store = nullptr;
+    int definitions = 0;
+    std::unordered_map<std::int32_t, DefinedNames> of_class;
+};
+DefinedAttributes g_defined;
+
+bool is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) {
+    const int definitions = list_count(&store->definitions);
+    if (g_defined.store != store || g_defined.definitions != definitions) {
+        g_defined.of_class.clear();
+        g_defined.store = store;
+        g_defined.definitions = definitions;
+    }
+    DefinedNames& names = g_defined.of_class[class_id];
+    const std::string_view key(name);
+    if (const auto found = names.find(key); found != names.end()) return found->second;
+    const bool defined = xattr_def_find(store, class_id, name) != nullptr;
+    names.emplace(key, defined);
+    return defined;
+}
+
+}  // namespace
+
 std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object) {
-    if (g_model == nullptr) return std::nullopt;
+    if (g_model == nullptr || name == nullptr) return std::nullopt;
+    // Without a definition there is neither a value nor a default.
+    if (g_model->xattr != nullptr && !is_defined(g_model->xattr, class_id, name)) return std::nullopt;
     char out[XA_TEXT_MAX + 1] = {};
     if (!pdmodel_get_xattr(g_model->xattr, out, class_id, name, object, 1)) return std::nullopt;
     return std::string(out);
@@ -248,6 +287,7 @@ void set_model(PdmModel* m) {
     g_model = m;
     g_of_class.clear();
     g_owned.clear();
+    g_defined = {};
 }
 
 }  // namespace prg

@@ -14,6 +14,11 @@
 #include "app/gen/progress/progress.h"
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
+#include "framework/base/msgbox.h"
+#include "framework/base/path.h"
+#include "framework/base/str.h"
+#include "framework/base/stream.h"
+#include "framework/window/wclass.h"
 
 using namespace prg;
 
@@ -37,17 +42,38 @@ namespace {
 // any file system), each with the number of tables that carry it.
 using TakenNames = std::unordered_map<std::string, int>;
 
+// Per base name (without regard to case), the lowest number that may still be free for it.
+using NextNumbers = std::unordered_map<std::string, int>;
+
 // The table's work name made unique among the names taken by the other tables. The counter only
-// grows: each clash tries the next number.
-void make_unique(PdmTable* table, const TakenNames& taken) {
+// grows: each clash tries the next number. With next, the numbers below its entry for the base
+// are known to be taken and are not tried again; it holds while names are only ever added to the
+// taken ones.
+void make_unique(PdmTable* table, const TakenNames& taken, NextNumbers* next = nullptr) {
     const std::string base = std::string(table->work_name).substr(0, kAbbreviationMax);
-    std::string candidate = base;
-    for (int counter = 1; taken.count(lower(candidate)) != 0; ++counter) {
+    std::string key = lower(base);
+    if (taken.count(key) == 0) {  // the plain name is free
+        std::snprintf(table->work_name, sizeof table->work_name, "%s", base.c_str());
+        return;
+    }
+    int counter = 1;
+    int* hint = nullptr;
+    if (next != nullptr) {
+        hint = &(*next)[key];
+        counter = std::max(counter, *hint);
+    }
+    std::size_t kept = 0;  // characters of the base before the number
+    for (;; ++counter) {
         const std::string digits = std::to_string(counter);
         const std::size_t room = digits.size() < kAbbreviationMax ? kAbbreviationMax - digits.size() : 0;
-        candidate = base.substr(0, std::min(base.size(), room)) + digits;
+        kept = std::min(base.size(), room);
+        key.assign(base, 0, kept);
+        key += digits;
+        str_lower(key.data());
+        if (taken.count(key) == 0) break;
     }
-    std::snprintf(table->work_name, sizeof table->work_name, "%s", candidate.c_str());
+    if (hint != nullptr) *hint = counter;
+    std::snprintf(table->work_name, sizeof table->work_name, "%.*s%d", static_cast<int>(kept), base.c_str(), counter);
 }
 
 void take(TakenNames& taken, const PdmTable* table) { ++taken[lower(table->work_name)]; }
@@ -79,10 +105,13 @@ int gen_prg_make_abbreviations() {
         take(taken, t);
     }
     // The names taken are kept up to date as each table gets its own, so that the whole model is
-    // not walked again for every table.
+    // not walked again for every table. A table either keeps its plain name or takes a numbered
+    // one while its plain name stays taken by another, so the set of names only grows and the
+    // numbers found taken for a base need not be tried again.
+    NextNumbers next;
     for (PdmTable* t : tables) {
         give_back(taken, t);
-        make_unique(t, taken);
+        make_unique(t, taken, &next);
         take(taken, t);
     }
     return 1;
