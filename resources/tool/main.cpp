@@ -1,10 +1,10 @@
-// mvqlk_rc: compiles a resource script into the C++ source that registers its resources.
-// Usage: mvqlk_rc SCRIPT OUTPUT.cpp [--depfile OUTPUT.d]
+// mvqlk_rc: compiles resource scripts into the C++ source that registers their resources.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "resources/tool/rc.h"
 
@@ -23,31 +23,60 @@ bool write_file(const std::string& path, const std::string& content) {
     return !ec;
 }
 
+// Adds the resources of one script to those of the scripts before it: an id used twice is an error.
+void merge(rc::CompiledResources& all, rc::CompiledResources&& part, const std::string& script) {
+    for (auto& [id, text] : part.strings)
+        if (!all.strings.emplace(id, std::move(text)).second)
+            throw rc::Error(script + ": string " + std::to_string(id) + " is defined by an earlier script");
+    for (rc::Resource& r : part.resources) {
+        for (const rc::Resource& o : all.resources)
+            if (o.type == r.type && o.name == r.name)
+                throw rc::Error(script + ":" + std::to_string(r.line) + ": resource " + r.type.describe() + " " +
+                                r.name.describe() + " is defined by an earlier script");
+        all.resources.push_back(std::move(r));
+    }
+    for (std::string& d : part.dependencies) all.dependencies.push_back(std::move(d));
+}
+
 }  // namespace
 
+// Usage: mvqlk_rc SCRIPT [SCRIPT...] OUTPUT.cpp [--depfile OUTPUT.d]. The scripts make one set of
+// resources (each module of the program may keep its own script); the first names the output.
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--depfile")) {
-        std::fprintf(stderr, "usage: %s SCRIPT OUTPUT.cpp [--depfile OUTPUT.d]\n", argv[0]);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string depfile;
+    if (args.size() >= 2 && args[args.size() - 2] == "--depfile") {
+        depfile = args.back();
+        args.resize(args.size() - 2);
+    }
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: %s SCRIPT [SCRIPT...] OUTPUT.cpp [--depfile OUTPUT.d]\n", argv[0]);
         return 2;
     }
-    const std::string script = argv[1];
-    const std::string output = argv[2];
-    std::ifstream in(script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the resource script\n", script.c_str());
-        return 1;
-    }
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string base_dir = std::filesystem::path(script).parent_path().string();
-    if (base_dir.empty()) base_dir = ".";
+    const std::string output = args.back();
+    args.pop_back();
+    rc::CompiledResources all;
     try {
-        rc::CompiledResources res = rc::compile(source, base_dir, script);
-        if (!write_file(output, rc::emit_cpp(res, std::filesystem::path(script).filename().string()))) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& script = args[i];
+            std::ifstream in(script, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "%s: cannot read the resource script\n", script.c_str());
+                return 1;
+            }
+            std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string base_dir = std::filesystem::path(script).parent_path().string();
+            if (base_dir.empty()) base_dir = ".";
+            rc::CompiledResources part = rc::compile(source, base_dir, script);
+            if (i > 0) part.dependencies.push_back(script);
+            merge(all, std::move(part), script);
+        }
+        if (!write_file(output, rc::emit_cpp(all, std::filesystem::path(args[0]).filename().string()))) {
             std::fprintf(stderr, "%s: cannot write the output\n", output.c_str());
             return 1;
         }
-        if (argc == 5 && !write_file(argv[4], rc::emit_depfile(output, script, res))) {
-            std::fprintf(stderr, "%s: cannot write the dependency file\n", argv[4]);
+        if (!depfile.empty() && !write_file(depfile, rc::emit_depfile(output, args[0], all))) {
+            std::fprintf(stderr, "%s: cannot write the dependency file\n", depfile.c_str());
             return 1;
         }
     } catch (const rc::Error& e) {
