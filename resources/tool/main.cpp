@@ -23,21 +23,6 @@ bool write_file(const std::string& path, const std::string& content) {
     return !ec;
 }
 
-// Adds the resources of one script to those of the scripts before it: an id used twice is an error.
-void merge(rc::CompiledResources& all, rc::CompiledResources&& part, const std::string& script) {
-    for (auto& [id, text] : part.strings)
-        if (!all.strings.emplace(id, std::move(text)).second)
-            throw rc::Error(script + ": string " + std::to_string(id) + " is defined by an earlier script");
-    for (rc::Resource& r : part.resources) {
-        for (const rc::Resource& o : all.resources)
-            if (o.type == r.type && o.name == r.name)
-                throw rc::Error(script + ":" + std::to_string(r.line) + ": resource " + r.type.describe() + " " +
-                                r.name.describe() + " is defined by an earlier script");
-        all.resources.push_back(std::move(r));
-    }
-    for (std::string& d : part.dependencies) all.dependencies.push_back(std::move(d));
-}
-
 }  // namespace
 
 // Usage: mvqlk_rc SCRIPT [SCRIPT...] OUTPUT.cpp [--depfile OUTPUT.d]. The scripts make one set of
@@ -69,7 +54,7 @@ int main(int argc, char** argv) {
             if (base_dir.empty()) base_dir = ".";
             rc::CompiledResources part = rc::compile(source, base_dir, script);
             if (i > 0) part.dependencies.push_back(script);
-            merge(all, std::move(part), script);
+            rc::merge(all, std::move(part), script);
         }
         if (!write_file(output, rc::emit_cpp(all, std::filesystem::path(args[0]).filename().string()))) {
             std::fprintf(stderr, "%s: cannot write the output\n", output.c_str());

@@ -171,4 +171,8 @@ std::string emit_cpp(const CompiledResources& resources, const std::string& scri
 // A make-style dependency file: "target: script dependency...".
 std::string emit_depfile(const std::string& target, const std::string& script, const CompiledResources& resources);
 
+// Adds the resources of one script to those of the scripts before it; a string or resource id
+// that an earlier script defined throws Error naming the script.
+void merge(CompiledResources& all, CompiledResources&& part, const std::string& script);
+
 }  // namespace rc

@@ -93,4 +93,19 @@ std::string emit_depfile(const std::string& target, const std::string& script, c
     return out + "\n";
 }
 
+// Adds the resources of one script to those of the scripts before it: an id used twice is an error.
+void merge(rc::CompiledResources& all, rc::CompiledResources&& part, const std::string& script) {
+    for (auto& [id, text] : part.strings)
+        if (!all.strings.emplace(id, std::move(text)).second)
+            throw rc::Error(script + ": string " + std::to_string(id) + " is defined by an earlier script");
+    for (rc::Resource& r : part.resources) {
+        for (const rc::Resource& o : all.resources)
+            if (o.type == r.type && o.name == r.name)
+                throw rc::Error(script + ":" + std::to_string(r.line) + ": resource " + r.type.describe() + " " +
+                                r.name.describe() + " is defined by an earlier script");
+        all.resources.push_back(std::move(r));
+    }
+    for (std::string& d : part.dependencies) all.dependencies.push_back(std::move(d));
+}
+
 }  // namespace rc

@@ -161,6 +161,31 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
     }
 }
 
+TEST(ResourceCompiler, ScriptsOfSeveralModulesMakeOneSet) {
+    rc::CompiledResources all = rc::compile("STRINGTABLE BEGIN\n 1, \"a\"\nEND\nX RCDATA { 1 }", kDataDir, "a.rc");
+    rc::merge(all, rc::compile("STRINGTABLE BEGIN\n 2, \"b\"\nEND\nY RCDATA { 2 }", kDataDir, "b.rc"), "b.rc");
+    EXPECT_EQ(all.strings.size(), 2u);
+    EXPECT_EQ(all.resources.size(), 2u);
+
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"STRINGTABLE BEGIN\n 1, \"again\"\nEND", "c.rc: string 1 is defined by an earlier script"},
+        {"\nX RCDATA { 3 }", "c.rc:2: resource 10 X is defined by an earlier script"},
+    };
+    for (const Case& c : cases) {
+        rc::CompiledResources copy = all;
+        try {
+            rc::merge(copy, rc::compile(c.source, kDataDir, "c.rc"), "c.rc");
+            ADD_FAILURE() << "merged: " << c.source;
+        } catch (const rc::Error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
 TEST(ResourceCompiler, GeneratedSourceEscapesEveryByte) {
     rc::CompiledResources res = compile("STRINGTABLE BEGIN 9, \"a\\\"b\\\\?\\xE9\\0\\x31\" END\n1 RCDATA { \"z\" }");
     std::string cpp = rc::emit_cpp(res, "test.rc");
