@@ -8,9 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "app/commands.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
+#include "framework/base/fsys.h"
 #include "framework/base/path.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
@@ -236,3 +239,21 @@ int batch_copy_display_name(char* out, int size) {
 }
 
 int batch_copy_model_file(char* out, int size) { return copy_out(out, size, sync_request().model_file); }
+
+int batch_copy_second_file(char* out, int size) {
+    const BatchRequest& r = sync_request();
+    if (!r.second_file || !*r.second_file) {
+        if (out && size > 0) out[0] = '\0';
+        return 0;
+    }
+    return copy_out(out, size, r.second_file) && out && *out ? 1 : 0;
+}
+
+int batch_delete_second_file(HWND owner) {
+    char path[PATH_BUF_SIZE];
+    if (!batch_copy_second_file(path, sizeof path)) return 0;
+    struct stat info {};
+    if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    file_delete(owner, path, 0);
+    return 1;
+}

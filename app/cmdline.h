@@ -91,3 +91,12 @@ Stream* gen_open_model_file(HWND parent, char* path, int mode);
 // flag.
 int batch_copy_display_name(char* out, int size);
 int batch_copy_model_file(char* out, int size);
+
+// ---- The imports' batch file (PBR, SWR) ----
+
+// The -c file into the buffer: 1 in batch mode when -c was given a name that fits; 0 and an empty
+// buffer otherwise (the import then works on its dialog's field, never on the -f model).
+int batch_copy_second_file(char* out, int size);
+// Batch Cancel of an import: deletes the -c file, without asking, when -c named one and it is a
+// regular file (not a directory, link or device). 1 when a file was deleted.
+int batch_delete_second_file(HWND owner);

@@ -9,7 +9,9 @@
 #include "app/gen/nsaccess/nsaccess.h"
 #include "app/gen/nsdesign/nsdesign.h"
 #include "app/gen/pdl/pdl.h"
+#include "app/gen/powerbuilder/powerbuilder.h"
 #include "app/gen/progress/prg_dialog.h"
+#include "app/gen/teamwindows/teamwindows.h"
 #include "app/gen/uniface/unf_dialog.h"
 #include "framework/base/mem.h"
 #include "framework/base/settings.h"
@@ -38,9 +40,9 @@ constexpr int kAboutCaptionMax = 59;
 constexpr GenCommand kGenerators[] = {
     {11041, "AXN", gen_pdl_command, 3080}, {11042, "NSA", gen_nsa_open_dialog, 3070},
     {11043, "NSD", gen_nsd_open_dialog, 3075}, {11044, "OBV", nullptr, 1},
-    {11045, "PBG", nullptr, 3140}, {11046, "PBR", nullptr, 3145},
+    {11045, "PBG", gen_pbg_open_dialog, PBG_HELP_CONTEXT}, {11046, "PBR", gen_pbr_open_dialog, PBR_HELP_CONTEXT},
     {11047, "PHS", gen_pdl_command, 3080}, {CMD_GEN_PROGRESS, "PRG", gen_prg_open_dialog, PRG_HELP_CONTEXT},
-    {11049, "SWG", nullptr, 3155}, {11050, "SWR", nullptr, 3145},
+    {11049, "SWG", gen_swg_open_dialog, SWG_HELP_CONTEXT}, {11050, "SWR", gen_swr_open_dialog, SWR_HELP_CONTEXT},
     {11051, "UNF", gen_unf_open_dialog, UNF_HELP_CONTEXT}, {11052, "VWP", nullptr, 0},
 };
 

@@ -332,6 +332,22 @@ int GenRun::finish(bool ok, UINT completed, UINT terminated) {
     return ok ? 1 : 0;
 }
 
+// ---- Template texts ----
+
+std::string gen_expand_text(const char* text) {
+    const MemPtr<> made(tmpl_expand(text != nullptr ? text : ""));
+    return made ? std::string(made.get()) : std::string();
+}
+
+void gen_set_text_var(const char* name, const char* value) { tmpl_set_var(name, TV_TEXT, value != nullptr ? value : ""); }
+
+std::string gen_flatten_text(std::string text, const char* separators) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || (separators != nullptr && c != '\0' && std::strchr(separators, c) != nullptr))
+            c = ' ';
+    return text;
+}
+
 // ---- Dialogs ----
 
 void gen_browse_file(HWND dialog, int field, UINT title_id, UINT filter_id, int max) {

@@ -70,6 +70,16 @@ int pdmodel_count_same_code_columns(const PdmColumn* column, int include, int ex
 // The tables before this one whose CODE begins with the same length characters as its CODE.
 int pdmodel_count_tables_with_prefix(const PdmTable* table, int length);
 
+// ---- Template texts ----
+
+// The text expanded as a template (tmpl_expand); empty when the expansion made nothing.
+std::string gen_expand_text(const char* text);
+// A text template variable; a null value sets an empty text.
+void gen_set_text_var(const char* name, const char* value);
+// The text with CR, LF and every character of the set made blanks: a model text written into a
+// record of a line-based file cannot end the record or start another.
+std::string gen_flatten_text(std::string text, const char* separators = "");
+
 // ---- Output ----
 
 // Writes lines and pieces of lines to one stream through stream_write_line (each piece cut at

@@ -7,3 +7,4 @@
 #include "platform/user/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer.h"
+#include "platform/dde/dde.h"

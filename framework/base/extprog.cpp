@@ -17,6 +17,9 @@ UINT_PTR g_timer_id = 0;
 int g_ticks_left = 0;
 bool g_done = false;
 bool g_quit_seen = false;
+DWORD g_started = 0;  // the process of the last start, 0 when a running window was found
+
+// The period at which prog_run_modal looks whether the started program still runs.
 
 // prog_run_modal's memory of what it disabled.
 bool g_frame_disabled = false;
@@ -79,6 +82,7 @@ HWND prog_start(HWND owner, const char* window_class, const char* program, const
 HWND prog_start_args(HWND owner, const char* window_class, const char* program, const char* const* args) {
     if (!program) return 0;
     const HCURSOR previous = SetCursor(LoadCursorA(0, IDC_WAIT));
+    g_started = 0;
     if (window_class && *window_class) {
         if (const HWND running = FindWindowA(window_class, nullptr)) {
             if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
@@ -94,6 +98,7 @@ HWND prog_start_args(HWND owner, const char* window_class, const char* program, 
         SetCursor(previous);
         return 0;
     }
+    g_started = process;
     HWND window = 0;
     g_quit_seen = false;
     for (int tick = 0; tick < PROG_START_TICKS && !window && !g_quit_seen; ++tick) {
@@ -158,7 +163,11 @@ int prog_run_modal_args(HWND owner, const char* window_class, const char* progra
         EnableWindow(owner, FALSE);
         g_owner_disabled = true;
     }
-    while (IsWindow(window)) {
+    // A window that stands for the program may outlive it: the wait also ends with the process
+    // that was started, looked at on every tick.
+    const DWORD started = g_started;
+    const UINT_PTR tick = started ? SetTimer(0, PROG_RUN_TIMER_ID, PROG_TICK_MS, nullptr) : 0;
+    while (IsWindow(window) && (!started || platform_process_running(started))) {
         MSG m{};
         const BOOL r = GetMessageA(&m, 0, 0, 0);
         if (r == 0) {
@@ -169,6 +178,7 @@ int prog_run_modal_args(HWND owner, const char* window_class, const char* progra
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
+    if (tick) KillTimer(0, tick);
     if (g_frame_disabled) EnableWindow(frame, TRUE);
     if (g_owner_disabled) EnableWindow(owner, TRUE);
     g_frame_disabled = g_owner_disabled = false;

@@ -19,6 +19,7 @@
 
 inline constexpr UINT IDS_CANT_EXECUTE = 20516;   // "Can't execute the program %@FILENAME%."
 inline constexpr UINT_PTR PROG_TIMER_ID = 201;
+inline constexpr UINT_PTR PROG_RUN_TIMER_ID = 202;  // prog_run_modal's look at the started process
 inline constexpr UINT PROG_TICK_MS = 100;
 inline constexpr int PROG_START_TICKS = 101;      // about ten seconds for a started program's window
 
@@ -48,8 +49,9 @@ void prog_timer_proc(HWND window, UINT message, UINT_PTR id, DWORD time);
 
 // prog_start, then disables the frame window and the owner (those that were enabled) and runs the
 // messages until the program's window is gone (or the quit message comes); what was disabled is
-// enabled again, the frame (or the owner) is brought to the top and the owner made active. 1 after
-// the window has closed; 0 when prog_start gave no window.
+// enabled again, the frame (or the owner) is brought to the top and the owner made active. The wait
+// also ends when the program that was started has ended, though a window of its class remains. 1
+// after the window has closed; 0 when prog_start gave no window.
 int prog_run_modal(HWND owner, const char* window_class, const char* program, const char* arguments);
 int prog_run_modal_args(HWND owner, const char* window_class, const char* program, const char* const* args);
 

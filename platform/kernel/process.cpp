@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -55,9 +56,16 @@ DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 namespace {
 PlatformSpawnHook g_spawn_hook = nullptr;
+
+PlatformStartSeam& start_seam() {
+    static PlatformStartSeam seam;
+    return seam;
 }
+}  // namespace
 
 void platform_set_spawn_hook(PlatformSpawnHook hook) { g_spawn_hook = hook; }
+
+void platform_set_start_seam(PlatformStartSeam seam) { start_seam() = std::move(seam); }
 
 int platform_spawn(const char* program, const char* const* args, DWORD* process) {
     if (process) *process = 0;
@@ -77,6 +85,13 @@ int platform_spawn(const char* program, const char* const* args, DWORD* process)
     children()[pid] = Child{};
     if (process) *process = static_cast<DWORD>(pid);
     if (g_spawn_hook) g_spawn_hook(static_cast<DWORD>(pid));
+    if (start_seam()) {
+        std::vector<std::string> words{name};
+        words.insert(words.end(), copies.begin(), copies.end());
+        // A copy: the seam may remove itself.
+        const PlatformStartSeam seam = start_seam();
+        seam(static_cast<DWORD>(pid), words);
+    }
     return 0;
 }
 

@@ -13,6 +13,10 @@
 // for such a program) records the owning process of a window with platform_set_window_process.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/types.h"
 
 DWORD GetCurrentProcessId();
@@ -26,6 +30,13 @@ int platform_spawn(const char* program, const char* const* args, DWORD* process)
 // program a stand-in window through it); null removes the hook.
 using PlatformSpawnHook = void (*)(DWORD process);
 void platform_set_spawn_hook(PlatformSpawnHook hook);
+
+// Tests: called after every successful platform_spawn (after the spawn hook) with the new process
+// and its argument vector, the program first, before the caller goes on. A test stands in for the
+// started program's side here (registers its DDE service, creates its window), so that what the
+// program would do at its start is there when the caller first looks. An empty seam removes it.
+using PlatformStartSeam = std::function<void(DWORD process, const std::vector<std::string>& argv)>;
+void platform_set_start_seam(PlatformStartSeam seam);
 
 // 1 while the process exists and, for a child started by platform_spawn, has not ended.
 BOOL platform_process_running(DWORD process);
