@@ -9,8 +9,11 @@
 // its frame by negative cropping (kind 3) or by indent and space before (the other kinds).
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "framework/base/stream.h"
 #include "framework/draw/picfield.h"
+#include "platform/kernel/kernel.h"
 #include "report/rtfout.h"
 #include "report/state.h"
 
@@ -27,6 +30,25 @@ std::string font_size() { return num("\\fs", S().body_size * 2); }
 bool cell_borders(const ReportFrame* f) {
     const int k = kind();
     return (k == 3 || k == 4 || k == 6) && (S().border_style & RB_SIDES) && f->border;
+}
+
+// The picture's metafile as one run of hexadecimal digits, in the memory form an embedded picture
+// holds: a metafile kept as a disk file has the type 2 in its header, which readers of the
+// document refuse in a picture; the copy written says 1. 0 when the write failed.
+bool write_memory_metafile(MetafilePict picture) {
+    auto* record = static_cast<MetafilePictRecord*>(GlobalLock(picture));
+    if (record == nullptr) return true;
+    DWORD size = 0;
+    const BYTE* bits = wmf_metafile_bits(record->hmf, &size);
+    bool ok = true;
+    if (bits != nullptr) {
+        std::vector<BYTE> copy(bits, bits + size);
+        wmf_metafile_unlock(record->hmf);
+        if (copy.size() >= 2 && copy[0] == 2 && copy[1] == 0) copy[0] = 1;
+        ok = stream_write_hex(S().stream, copy.data(), static_cast<DWORD>(copy.size()), false) != 0;
+    }
+    GlobalUnlock(picture);
+    return ok;
 }
 
 }  // namespace
@@ -137,7 +159,7 @@ int rtf_picture(const ReportFrame* f, int y) {
         place = num("\\li", dx) + num("\\sb", dy);
     }
     // The hexadecimal bits follow the line end, which ends the number of the last control word.
-    if (rtf_write(place.c_str(), 1) && !wmf_write_hex_bits(S().stream, f->picture, false)) rtf_write_failed();
+    if (rtf_write(place.c_str(), 1) && !write_memory_metafile(f->picture)) rtf_write_failed();
     rtf_write("}\\par\\pard }", 0);
     return top + frame_height;
 }
