@@ -179,7 +179,9 @@ int main(int argc, char** argv) {
         std::error_code ec;
         const double printed = best_s(runs, [&] {
             print_report(lines);
-            for (const auto& f : std::filesystem::directory_iterator(platform_spool_directory(), ec)) std::filesystem::remove(f, ec);
+            if (std::getenv("BENCH_KEEP") == nullptr)
+                for (const auto& f : std::filesystem::directory_iterator(platform_spool_directory(), ec))
+                    std::filesystem::remove(f, ec);
         });
         std::printf("print %s lines: memory DC %.4f s, printed %.4f s, ratio %.2f\n", arg.c_str(), drawn, printed,
                     printed / drawn);

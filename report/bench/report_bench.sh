@@ -23,13 +23,12 @@ g++ -std=c++20 -O2 -I"$root" "$root/report/bench/report_bench.cc" -o "$build/ben
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export MVQLK_LOG="$work/log"
-"$build/bench/report_bench" "$work" table TEXT "$runs"
-"$build/bench/report_bench" "$work" table RTF "$runs"
-one=$("$build/bench/report_bench" "$work" wrap 1 "$runs")
-two=$("$build/bench/report_bench" "$work" wrap 2 "$runs")
+"$build/bench/report_bench" "$work" table TEXT "$runs" 2>/dev/null
+"$build/bench/report_bench" "$work" table RTF "$runs" 2>/dev/null
+one=$("$build/bench/report_bench" "$work" wrap 1 "$runs" 2>/dev/null)
+two=$("$build/bench/report_bench" "$work" wrap 2 "$runs" 2>/dev/null)
 echo "$one"
 echo "$two"
 awk -v a="$(echo "$one" | awk '{print $4}')" -v b="$(echo "$two" | awk '{print $4}')" \
     'BEGIN { printf "wrap 2 MB / 1 MB: %.2f\n", b / a }'
-"$build/bench/report_bench" "$work" print 3000 "$runs"
+"$build/bench/report_bench" "$work" print 3000 "$runs" 2>/dev/null
