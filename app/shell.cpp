@@ -29,6 +29,7 @@
 #include "framework/window/wmfbtn.h"
 #include "graph/install.h"
 #include "graph/symclass.h"
+#include "report/document.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -66,6 +67,7 @@ void shell_install() {
     hooks.show_help = shell_show_help;
     hooks_install_app(&hooks);
     graph_install();
+    report_install();
 }
 
 int shell_exit(HWND) { return 1; }

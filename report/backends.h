@@ -14,7 +14,7 @@ int rptprn_line_height(float factor);
 
 // Plain text file (kind 2).
 
-// RTF file (kinds 3 to 6).
-int rptrtf_begin();
-int rptrtf_end();
-int rptrtf_page();
+// RTF file (kinds 3 to 6, rtfout.h).
+int rtf_begin();
+int rtf_end();
+int rtf_page();

@@ -57,7 +57,10 @@ int rptdoc_print_text(HWND owner, const char* text, const char* header, int word
     if (rpt_current_frame() == &frame) rpt_text_frame_close();
 
     SetCursor(previous);
-    return rpt_end(owner);
+    // A job cancelled in the printing dialog (or failed) is closed like any other, but it was not
+    // printed.
+    const int closed = rpt_end(owner);
+    return closed && !rpt_aborted() ? 1 : 0;
 }
 
 int rptdoc_draw_sunken_frame(HDC dc, RECT* rect) {

@@ -6,8 +6,8 @@
 
 // Prints the text as one boxed paragraph with the owner's caption (or the header given) in the
 // page header and the date and page number in the footer. 1 when the report was printed and
-// closed (also after a cancel in the printing dialog); 0 for a null owner or text, with no
-// printer configured, or when the print job could not start.
+// closed; 0 after a cancel in the printing dialog or a failed job (the report is still closed),
+// for a null owner or text, with no printer configured, or when the print job could not start.
 int rptdoc_print_text(HWND owner, const char* text, const char* header, int word_wrap);
 // The sunken one-pixel frame around the rectangle, which grows by one on every side. 1; 0 when the
 // pen cannot be made. Nothing is drawn while the 3-D look is off.

@@ -562,7 +562,7 @@ int rpt_backend_page() {
     int ok = 1;
     if (s.output_kind == RPT_PRINTER) ok = rptprn_page();
     else if (s.output_kind == RPT_TEXT) ok = rpttxt_page();
-    else if (rpt_is_rtf(s.output_kind)) ok = rptrtf_page();
+    else if (rpt_is_rtf(s.output_kind)) ok = rtf_page();
     if (!ok || s.aborted) {
         s.aborted = 1;
         return 0;

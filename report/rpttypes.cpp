@@ -67,6 +67,8 @@ void rpt_types_setup(const ReportTypeSetup* setup) {
 
 void rpt_types_clear_setup() { g_setup = ReportTypeSetup{}; }
 
+const ReportTypeSetup* rpt_types_current_setup() { return &g_setup; }
+
 int rpt_ini_path(char* out) {
     if (out == nullptr) return 0;
     std::snprintf(out, PATH_BUF_SIZE, "%srpt.ini", g_setup.directory);

@@ -33,3 +33,15 @@ int rpt_type_load_default();
 int rpt_type_save(const char* name);
 int rpt_type_save_current();
 void rpt_set_current_type(const char* name);
+// The setup given by the host (empty before rpt_types_setup).
+const ReportTypeSetup* rpt_types_current_setup();
+
+// The combo box of a report dialog (rpttypes_combo.cpp). The list of [Report Types] holds at
+// most 256 types; a Number above that is read as 256.
+int rpt_types_fill_combo(HWND dialog, int id);
+int rpt_types_write_combo(HWND dialog, int id);
+int rpt_type_choose(HWND dialog, int id);
+// Adds, renames or deletes a type by the name typed into the combo box (questions 22320 and
+// 22321); a question whose text is missing answers as Cancel, and a typed name that cannot be a
+// section of rpt.ini is refused.
+int rpt_type_edit(HWND dialog, int id);

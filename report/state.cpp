@@ -404,7 +404,7 @@ void rpt_settings_defaults() {
 int rpt_backend_begin() {
     const int kind = g_state.output_kind;
     if (kind == RPT_PRINTER) return rptprn_begin();
-    if (rpt_is_rtf(kind)) return rptrtf_begin();
+    if (rpt_is_rtf(kind)) return rtf_begin();
     return 1;
 }
 
@@ -414,6 +414,6 @@ int rpt_backend_end() {
         rptprn_end();
         return 1;
     }
-    if (rpt_is_rtf(kind)) return rptrtf_end();
+    if (rpt_is_rtf(kind)) return rtf_end();
     return 1;
 }

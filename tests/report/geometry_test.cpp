@@ -101,13 +101,4 @@ TEST_F(Geometry, BeginNeedsAFileAndCountsFromZero) {
     rpt_set_body_font_size(10);
 }
 
-TEST_F(Geometry, BackEndsNotYetAvailableRefuseToBegin) {
-    // The RTF kinds cannot begin yet: the report is refused and shown as aborted.
-    script("answer ok\n");
-    EXPECT_FALSE(begin_file(3, "a.rtf"));
-    EXPECT_EQ(rpt_is_open(), 0);
-    EXPECT_EQ(boxes("aborted"), 1);
-    EXPECT_EQ(boxes("written"), 0);
-}
-
 }  // namespace

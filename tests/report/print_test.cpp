@@ -79,7 +79,8 @@ TEST_F(Print, CancelLeavesNoFile) {
     std::string text;
     for (int i = 1; i <= 400; ++i) text += "line " + std::to_string(i) + "\r\n";
     script("dialog 20009\nclick 2\nanswer yes\n");
-    EXPECT_EQ(prn_print_text(window, text.c_str(), "Header", 1), 1);  // closed, though cancelled
+    EXPECT_EQ(prn_print_text(window, text.c_str(), "Header", 1), 0);  // closed, but not printed
+    EXPECT_EQ(rpt_is_open(), 0);
     EXPECT_EQ(rpt_aborted(), 1);
     EXPECT_EQ(spool(), std::vector<std::string>{});
 }

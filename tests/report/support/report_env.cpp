@@ -23,6 +23,8 @@ constexpr PlatformString S(UINT id, const char* text) {
 const PlatformString kStrings[] = {
     S(22314, "Text file"), S(22315, "RTF file"),
     S(22317, "Report %RPTNAME% written"), S(22318, "Report %RPTNAME% aborted"),
+    S(22320, "Add %RPTTYPE% as a new report type ? (No renames the current type)"),
+    S(22321, "Delete the report type %RPTTYPE% ?"),
 };
 
 [[noreturn]] void throw_exhausted(const char* what) { throw std::runtime_error(what ? what : "script exhausted"); }
