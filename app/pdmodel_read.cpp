@@ -429,7 +429,7 @@ int read_objects(Stream* file, const ObjectTable& table) {
         }
         // Only the object-id map: the links and the attribute values find objects by their own
         // id, and nothing read with the model looks an object up by its OID.
-        idmap_put_id(object->object_id, object);
+        idmap_put_object_id(object->object_id, object);
     }
     return answer;
 }

@@ -17,7 +17,8 @@ namespace {
 struct IdMap {
     struct Entry {
         void* record;
-        std::int32_t next;  // the next entry under the same key, -1 for none
+        std::int32_t next;      // the next entry under the same key, -1 for none
+        std::int32_t class_id;  // of a model object entered by idmap_put_object_id, else 0
     };
     struct Slot {
         std::uint32_t key;
@@ -88,10 +89,10 @@ int close_map(IdMapPtr& map) {
     return 1;
 }
 
-int put(IdMap* map, std::int32_t key, void* record) {
+int put(IdMap* map, std::int32_t key, void* record, std::int32_t class_id = 0) {
     if (key == 0 || record == nullptr || map == nullptr) return 0;
     const auto index = static_cast<std::int32_t>(map->entries.size());
-    map->entries.push_back({record, -1});
+    map->entries.push_back({record, -1, class_id});
     IdMap::Slot& slot = map->slot(static_cast<std::uint32_t>(key));
     if (slot.first < 0) {
         slot.first = index;
@@ -109,18 +110,24 @@ bool is_kind(const void* record, IdKind kind) {
     return kind == IdKind::Definition ? definition : !definition;
 }
 
-// Calls take(record) for each record entered under the key, in the order entered, until it
-// answers true; answers that record, or null.
+// Calls take(entry) for each entry under the key, in the order entered, until it answers true;
+// answers that entry's record, or null.
 template <typename Take>
-void* find_entry(const IdMap* map, std::int32_t key, Take take) {
+void* find_entry_of(const IdMap* map, std::int32_t key, Take take) {
     if (key == 0 || map == nullptr) return nullptr;
     const IdMap::Slot* slot = map->find(static_cast<std::uint32_t>(key));
     if (slot == nullptr) return nullptr;
     for (std::int32_t i = slot->first; i >= 0; i = map->entries[static_cast<std::size_t>(i)].next) {
-        void* record = map->entries[static_cast<std::size_t>(i)].record;
-        if (take(record)) return record;
+        const IdMap::Entry& entry = map->entries[static_cast<std::size_t>(i)];
+        if (take(entry)) return entry.record;
     }
     return nullptr;
+}
+
+// find_entry_of for a test of the record alone.
+template <typename Take>
+void* find_entry(const IdMap* map, std::int32_t key, Take take) {
+    return find_entry_of(map, key, [&](const IdMap::Entry& entry) { return take(entry.record); });
 }
 
 // The first entry under the key that is not a live record of the other kind; the record when it
@@ -160,6 +167,10 @@ int idmap_close_symbols() { return close_map(g_symbol_map); }
 int idmap_put_oid(std::int32_t key, void* record) { return put(g_oid_map.get(), key, record); }
 int idmap_put_id(std::int32_t key, void* record) { return put(g_id_map.get(), key, record); }
 
+int idmap_put_object_id(std::int32_t key, ModelObject* object) {
+    return object != nullptr ? put(g_id_map.get(), key, object, object->class_id) : 0;
+}
+
 int idmap_put_both(std::int32_t oid, std::int32_t id, void* record) {
     if (record == nullptr) return 0;
     if (oid != 0) put(g_oid_map.get(), oid, record);
@@ -182,8 +193,12 @@ ModelObject* idmap_get_id_of_class(std::int32_t key, std::int32_t class_id) {
 }
 
 ModelObject* idmap_get_kept_id_of_class(std::int32_t key, std::int32_t class_id) {
-    return static_cast<ModelObject*>(find_entry(g_id_map.get(), key, [&](void* r) {
-        return static_cast<const ModelObject*>(r)->class_id == class_id;
+    // The class noted when the object was entered spares a read of the record: the links of a
+    // large model land on records spread over many megabytes, each read a cache miss.
+    return static_cast<ModelObject*>(find_entry_of(g_id_map.get(), key, [&](const IdMap::Entry& entry) {
+        const std::int32_t entered = entry.class_id != 0 ? entry.class_id
+                                                         : static_cast<const ModelObject*>(entry.record)->class_id;
+        return entered == class_id;
     }));
 }
 

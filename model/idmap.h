@@ -41,6 +41,8 @@ int idmap_close_symbols();
 // 0 when the key is 0, the record null, the map not open or memory fails.
 int idmap_put_oid(std::int32_t key, void* record);
 int idmap_put_id(std::int32_t key, void* record);
+// idmap_put_id for a model object, its class noted beside it for idmap_get_kept_id_of_class.
+int idmap_put_object_id(std::int32_t key, ModelObject* object);
 // Enters the record under each nonzero key in its map; 1 (0 for a null record).
 int idmap_put_both(std::int32_t oid, std::int32_t id, void* record);
 int idmap_put_symbol(std::int32_t key, void* symbol);
@@ -58,7 +60,8 @@ void* idmap_get_id_of(std::int32_t key, IdKind kind);
 ModelObject* idmap_get_id_of_class(std::int32_t key, std::int32_t class_id);
 // idmap_get_id_of_class for a reader that has entered nothing but model objects that it keeps
 // alive until the maps are closed (the generators' loader while it reads the model tables): every
-// entry is live and an object, so only the class of each is looked at.
+// entry is live and an object, so only the class of each is looked at (as noted when entered by
+// idmap_put_object_id: the reader changes no object's class).
 ModelObject* idmap_get_kept_id_of_class(std::int32_t key, std::int32_t class_id);
 // The symbol entered first under the key, provided it is still a live pool block.
 void* idmap_get_symbol(std::int32_t key);

@@ -260,6 +260,25 @@ std::int32_t parse_long_line(const char* line, int length) {
     return ds_parse_long(line, -1);
 }
 
+// strnlen for the short texts of a row, taken eight characters at a time and without a call:
+// every text that goes to a caller's field is measured, most of them empty or a few words.
+std::size_t text_length(const std::uint8_t* text, std::size_t n) {
+    // Nonzero exactly when one of the word's eight bytes is 0.
+    const auto has_nul = [](const std::uint8_t* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (has_nul(text + i)) break;
+    }
+    // The last characters, as a word that ends with the text when it has eight.
+    if (i + 8 > n && n >= 8 && !has_nul(text + n - 8)) return n;
+    while (i < n && text[i] != 0) ++i;
+    return i;
+}
+
 // The two characters of a Dataset's flags.
 struct FlagChars {
     char true_char;
@@ -287,8 +306,9 @@ inline void store_value(std::uint8_t* values, std::uint8_t* record, const Slot& 
             codepage_convert(g_oem_to_ansi, line, reinterpret_cast<char*>(cell), static_cast<size_t>(n));
         }
         if (to_field) {
-            const std::size_t kept = strnlen(reinterpret_cast<const char*>(cell), static_cast<size_t>(n));
-            std::memset(cell + kept, 0, static_cast<size_t>(n) - kept);
+            // A NUL character ends the text, as in the cell that ds_row_get_text would read.
+            const std::size_t kept = text_length(cell, static_cast<size_t>(n));
+            if (kept < static_cast<size_t>(n)) std::memset(cell + kept, 0, static_cast<size_t>(n) - kept);
         }
         // The rest of the cell or field is zeros: the row was cleared before its values were
         // read, the record comes zero-filled, and each column takes one position only.

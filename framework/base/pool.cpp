@@ -149,7 +149,9 @@ bool chunkarr_grow(ChunkArray* arr) {
     if (std::int64_t{arr->capacity} + arr->chunk_length > kMaxIndex) return false;
     void* block = mem_alloc(static_cast<DWORD>(arr->elem_size) * arr->chunk_length);
     if (!block) return false;
-    if (!plist_append(&arr->chunks, block)) {
+    // The chunk list doubles when full: a table of a few hundred thousand handles adds chunks
+    // by the thousand, and growing the list by one each time would copy it each time.
+    if (!plist_append_doubling(&arr->chunks, block)) {
         mem_free(block);
         return false;
     }
@@ -326,9 +328,10 @@ PoolChunk* pool_add_chunk(BlockPool* pool) {
     chunk->free_blocks = pool->blocks_per_chunk;
     chunk->search_index = 0;
     chunk->untouched = 0;
-    // Every entry exists from the start, zero-filled (in use 0).
+    // Every entry exists from the start, zero-filled (in use 0). The pool's chunk list doubles
+    // when full, as the handle table's does: a large model fills thousands of chunks of a class.
     if (!list_init(&chunk->entries, entry_size(pool->block_size), pool->blocks_per_chunk, 0) ||
-        !plist_append(&pool->chunks, chunk)) {
+        !plist_append_doubling(&pool->chunks, chunk)) {
         list_clear(&chunk->entries);
         mem_free(chunk);
         return nullptr;

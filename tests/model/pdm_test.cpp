@@ -1,7 +1,10 @@
 // The PDM text table format: declarations, value encodings, table heads and ends, and the
 // reader's handling of declarations it does not expect.
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
@@ -322,6 +325,66 @@ TEST_F(ModelPdm, ValuesReadTheSameWhereverTheReadBufferEnds) {
         ds_row_free_values(row);
     }
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
+}
+
+TEST_F(ModelPdm, TextsReadIntoFieldsAreTheRowsTextsUpToTheirFirstNul) {
+    // Texts of every length up to past the columns' widths and the fields: plain, with an OEM
+    // character, and with a NUL character first, inside or last, so that texts of whole words of
+    // eight characters and of a few more are both measured.
+    std::vector<std::string> values;
+    for (int n = 0; n <= 40; ++n) {
+        std::string plain;
+        for (int i = 0; i < n; ++i) plain += static_cast<char>('a' + i % 26);
+        values.push_back(plain);
+        if (n == 0) continue;
+        std::string oem = plain;
+        oem[static_cast<size_t>(n / 2)] = '\x84';
+        values.push_back(oem);
+        for (int at : {0, n / 2, n - 1}) {
+            std::string with_nul = plain;
+            with_nul[static_cast<size_t>(at)] = '\0';
+            values.push_back(with_nul);
+        }
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < values.size(); ++i) rows.push_back({values[i], values[values.size() - 1 - i]});
+    const std::string text = pdm_table("T", {"S A30", "L A80"}, rows);
+    struct Record {
+        char s[13];
+        char l[81];
+    };
+    const PdmTextField fields[] = {{0, offsetof(Record, s), sizeof(Record::s)},
+                                   {1, offsetof(Record, l), sizeof(Record::l)}};
+    const auto columns = {col("S", CT_TEXT, 30), col("L", CT_TEXT, 80)};
+
+    // The texts as the row holds them, cut at the fields...
+    std::vector<std::pair<std::string, std::string>> expected;
+    ASSERT_EQ(open_table(text, columns), 2);
+    while (pdm_read_row(file, "T", row)) {
+        char s[sizeof(Record::s)];
+        char l[sizeof(Record::l)];
+        ds_row_get_text(row, 0, s, sizeof s - 1);
+        ds_row_get_text(row, 1, l, sizeof l - 1);
+        expected.emplace_back(s, l);
+    }
+    ASSERT_EQ(expected.size(), rows.size());
+    ds_row_free(row);
+    row = nullptr;
+    ds_destroy(ds);
+    stream_close(file);
+
+    // ...and as the fields take them, the rest of each field left zero.
+    ASSERT_EQ(open_table(text, columns), 2);
+    const auto field = [](const char* f, std::size_t size) { return std::string(f, size); };
+    const auto padded = [](const std::string& s, std::size_t size) { return s + std::string(size - s.size(), '\0'); };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        Record record{};
+        ASSERT_EQ(pdm_read_row_into(file, "T", row, &record, fields), 1) << i;
+        EXPECT_EQ(field(record.s, sizeof record.s), padded(expected[i].first, sizeof record.s)) << i;
+        EXPECT_EQ(field(record.l, sizeof record.l), padded(expected[i].second, sizeof record.l)) << i;
+    }
+    Record last{};
+    EXPECT_EQ(pdm_read_row_into(file, "T", row, &last, fields), 0);
 }
 
 TEST_F(ModelPdm, TablesWithoutDeclarationsHaveNoRows) {
