@@ -223,21 +223,28 @@ int pdmodel_count_tables_with_prefix(const PdmTable* table, int length) {
 
 // ---- Output ----
 
-GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) {
-    if (ok_) ok_ = stream_write_line(text.c_str(), stream_, oem_, eol) != 0;
+GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) { return (*this)(text.c_str(), eol); }
+
+GenLineWriter& GenLineWriter::operator()(const char* text, bool eol) {
+    if (ok_) ok_ = stream_write_line(text, stream_, oem_, eol) != 0;
     return *this;
 }
 
-GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {
+bool GenLineWriter::resource_text(UINT id, std::string& text) {
     auto found = templates_.find(id);
     if (found == templates_.end()) {
         const MemPtr<> loaded(res_load_string(id));
-        found = templates_.emplace(id, loaded ? std::optional<std::string>(loaded.get()) : std::nullopt).first;
+        found = templates_.emplace(id, loaded ? std::optional<TemplateText>(loaded.get()) : std::nullopt).first;
     }
-    if (!found->second) return *this;
+    if (!found->second) return false;
     // As res_load_expanded: a text whose expansion gives nothing stands as it is.
-    const MemPtr<> expanded(tmpl_expand(found->second->c_str()));
-    return (*this)(expanded ? expanded.get() : *found->second, eol);
+    if (!found->second->expand(text)) text = found->second->text();
+    return true;
+}
+
+GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {
+    if (!resource_text(id, line_)) return *this;
+    return (*this)(line_.c_str(), eol);
 }
 
 // ---- The model's objects by owner ----

@@ -12,6 +12,7 @@
 
 #include "app/pdmodel.h"
 #include "framework/base/path.h"
+#include "framework/base/tmpl.h"
 #include "platform/types.h"
 
 struct PdmColumn;
@@ -89,9 +90,12 @@ class GenLineWriter {
 public:
     GenLineWriter(Stream* stream, bool to_oem) : stream_(stream), oem_(to_oem) {}
     GenLineWriter& operator()(const std::string& text, bool eol = true);
+    GenLineWriter& operator()(const char* text, bool eol = true);
     // The string resource expanded; a missing resource writes nothing. Each resource is loaded
-    // once per writer: a file repeats the same few line templates for every object.
+    // and parsed once per writer: a file repeats the same few line templates for every object.
     GenLineWriter& resource(UINT id, bool eol = true);
+    // The text that resource(id) writes; false for a missing resource.
+    bool resource_text(UINT id, std::string& text);
     // Takes the outcome of another writer of the same stream.
     GenLineWriter& also(int result) {
         if (ok_) ok_ = result != 0;
@@ -103,7 +107,8 @@ private:
     Stream* stream_;
     bool oem_;
     bool ok_ = true;
-    std::unordered_map<UINT, std::optional<std::string>> templates_;
+    std::unordered_map<UINT, std::optional<TemplateText>> templates_;
+    std::string line_;  // the last line expanded, kept for its room
 };
 
 // ---- The model's objects by owner, made in one pass over the object list ----

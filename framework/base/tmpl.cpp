@@ -1,13 +1,13 @@
 // Template variables, placeholder expansion and string resources.
 #include "framework/base/tmpl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_map>
 
 #include "framework/base/appval.h"
 #include "framework/base/mem.h"
@@ -19,17 +19,79 @@ namespace {
 
 // The variable table; a deque keeps the address of every row stable while the table grows.
 std::unique_ptr<std::deque<TemplateVar>> g_vars;
-// The rows by name as lookups compare it (its first kTemplateNameMax characters, ASCII letters in
-// lower case): every set and every placeholder of an expansion finds its row without a walk of
-// the whole table.
-std::unordered_map<std::string, TemplateVar*> g_index;
 
-std::string index_key(const char* name) {
-    std::string key(name, strnlen(name, kTemplateNameMax));
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
-}
+// The shape of the table, for the rows that a TemplateText keeps: the version grows with every row
+// added and at every clear; a row found stays valid until the next clear, a name not found until
+// the next row.
+std::uint64_t g_version = 1;
+std::uint64_t g_cleared_at = 1;
+
+// A name's key as lookups compare it: its first kTemplateNameMax characters, ASCII letters in
+// lower case, and a hash of them (FNV-1a), made on the stack as the name is read.
+struct IndexKey {
+    char text[kTemplateNameMax];
+    std::uint32_t size = 0;
+    std::uint32_t hash = 2166136261u;
+    explicit IndexKey(const char* name) {
+        for (; size < static_cast<std::uint32_t>(kTemplateNameMax) && name[size] != '\0'; ++size) {
+            const char c = name[size];
+            text[size] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            hash = (hash ^ static_cast<unsigned char>(text[size])) * 16777619u;
+        }
+    }
+};
+
+// The rows by key, open-addressed: every set and every placeholder of an expansion finds its row
+// without a walk of the whole table and without an allocation. Rows are never removed one by one.
+class VarIndex {
+public:
+    TemplateVar* find(const IndexKey& key) const {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = key.hash & mask();; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (slot.var == nullptr) return nullptr;
+            if (slot.hash == key.hash && slot.size == key.size && std::memcmp(slot.key, key.text, key.size) == 0)
+                return slot.var;
+        }
+    }
+    // Adds a row for a key not in the index (may throw std::bad_alloc).
+    void add(const IndexKey& key, TemplateVar* var) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        place(key.hash, key.size, key.text, var);
+        ++count_;
+    }
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        TemplateVar* var = nullptr;  // null: free
+        std::uint32_t hash = 0;
+        std::uint32_t size = 0;
+        char key[kTemplateNameMax];
+    };
+    std::size_t mask() const { return slots_.size() - 1; }
+    void place(std::uint32_t hash, std::uint32_t size, const char* text, TemplateVar* var) {
+        std::size_t i = hash & mask();
+        while (slots_[i].var != nullptr) i = (i + 1) & mask();
+        Slot& slot = slots_[i];
+        slot.var = var;
+        slot.hash = hash;
+        slot.size = size;
+        std::memcpy(slot.key, text, size);
+    }
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.var != nullptr) place(slot.hash, slot.size, slot.key, slot.var);
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+VarIndex g_index;
 
 // Set to 1 at the start of each expansion, 0 when an optional variable was unknown or empty.
 int g_expand_complete = 1;
@@ -38,15 +100,6 @@ constexpr int kPieceSize = 512;
 constexpr int kPieceFlushAt = 496;
 constexpr int kWidthMax = 30;
 
-// A text owned by this module that came from mem_alloc.
-struct MemText {
-    char* p = nullptr;
-    explicit MemText(char* text) : p(text) {}
-    MemText(const MemText&) = delete;
-    MemText& operator=(const MemText&) = delete;
-    ~MemText() { mem_free(p); }
-};
-
 // Copies a std::string into a new block.
 char* to_mem_text(const std::string& s) {
     auto* out = static_cast<char*>(mem_alloc(static_cast<DWORD>(s.size() + 1)));
@@ -54,18 +107,36 @@ char* to_mem_text(const std::string& s) {
     return out;
 }
 
-// What a placeholder's options ask for.
-struct PlaceholderOptions {
-    bool optional = false;
-    int width = 0;  // 0: none
-    char quote = '\0';
-    bool justify = false;
-    bool trim = false;
-    int letter_case = 0;  // 1 upper, 2 lower
-};
+// The value of the row as text ("%d", "%ld", "%f", the character or the text), appended.
+void append_value(const TemplateVar& v, std::string& out) {
+    char buf[64];
+    int len = 0;
+    switch (v.type) {
+        case TV_SHORT: len = std::snprintf(buf, sizeof buf, "%d", v.value.s); break;
+        case TV_INT:
+        case TV_INT32: len = std::snprintf(buf, sizeof buf, "%d", v.value.i); break;
+        case TV_LONG: len = std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(v.value.i)); break;
+        case TV_FLOAT:
+        case TV_DOUBLE: {
+            // "%f" of a huge value is long: give it the room it needs.
+            const double d = v.type == TV_FLOAT ? static_cast<double>(v.value.f) : v.value.d;
+            const std::size_t at = out.size();
+            const int need = std::snprintf(nullptr, 0, "%f", d);
+            out.resize(at + static_cast<std::size_t>(need) + 1);
+            std::snprintf(out.data() + at, static_cast<std::size_t>(need) + 1, "%f", d);
+            out.resize(at + static_cast<std::size_t>(need));
+            return;
+        }
+        case TV_CHAR:
+            if (v.value.c != '\0') out += v.value.c;
+            return;
+        default: out.append(v.value.text, strnlen(v.value.text, sizeof v.value.text)); return;
+    }
+    out.append(buf, static_cast<std::size_t>(len));
+}
 
 // Splits a placeholder into its options and the variable name.
-std::string parse_placeholder(std::string name, PlaceholderOptions& opt) {
+std::string parse_placeholder(std::string name, TemplateText::Piece& opt) {
     if (!name.empty() && name[0] == '?') {
         opt.optional = true;
         name.erase(0, 1);
@@ -104,35 +175,43 @@ std::string parse_placeholder(std::string name, PlaceholderOptions& opt) {
     return colon == std::string::npos ? std::string() : name.substr(colon + 1);
 }
 
-// Replaces one placeholder. Answers false when an optional variable ends the whole expansion.
-bool replace_placeholder(const std::string& placeholder, std::string& out) {
-    PlaceholderOptions opt;
-    const std::string name = parse_placeholder(placeholder, opt);
-    MemText value(name.empty() ? nullptr : tmpl_var_text(name.c_str()));
-    if (opt.optional && (!value.p || !*value.p)) return false;
-    if (!value.p) return true;
-
-    if (opt.width || opt.quote || opt.justify || opt.trim) str_trim(value.p);
+// Inserts the value of one placeholder (its row, or null for an unknown name). Answers false when
+// an optional variable ends the whole expansion.
+bool insert_value(const TemplateText::Piece& opt, const TemplateVar* v, std::string& out) {
+    if (!v) return !opt.optional;
+    const bool plain = !opt.width && !opt.quote && !opt.justify && !opt.trim && !opt.letter_case;
+    if (plain) {
+        const std::size_t at = out.size();
+        append_value(*v, out);
+        return !opt.optional || out.size() != at;
+    }
+    std::string value;
+    append_value(*v, value);
+    if (opt.optional && value.empty()) return false;
+    if (opt.width || opt.quote || opt.justify || opt.trim) value.resize(std::strlen(str_trim(value.data())));
     int pad = 0;
     if (opt.width) {
-        const int len = str_length(value.p);
+        const int len = static_cast<int>(value.size());
         if (len > opt.width)
-            str_cut(value.p, opt.width);
+            value.resize(static_cast<std::size_t>(opt.width));
         else if (opt.justify)
             pad = opt.width - len;
     }
-    if (opt.letter_case == 1) str_upper_folded(value.p);
-    if (opt.letter_case == 2) str_lower(value.p);
+    if (opt.letter_case == 1) str_upper_folded(value.data());
+    if (opt.letter_case == 2) str_lower(value.data());
 
     if (opt.quote) out += opt.quote;
-    out += value.p;
+    out += value;
     if (opt.quote) out += opt.quote;
     out.append(static_cast<std::size_t>(pad), ' ');
     return true;
 }
 
-// The expansion proper. Answers false when an optional variable emptied the result.
-bool expand_into(const char* text, std::string& out) {
+// Walks the text as an expansion reads it, handing its literal characters to sink.text and each
+// placeholder's inside (between its two '%') to sink.placeholder, which answers false to end the
+// walk (an optional variable that empties the result). Answers false when the walk was ended.
+template <typename Sink>
+bool walk_text(const char* text, Sink& sink) {
     bool open = false;  // a placeholder name is being collected
     std::string name;
     char prev = '\0';
@@ -140,14 +219,14 @@ bool expand_into(const char* text, std::string& out) {
         const char c = *p;
         if (c != '%') {
             if (!open) {
-                out += c;
+                sink.text(c);
             } else if (name.size() < static_cast<std::size_t>(kTemplateNameMax)) {
                 name += c;
             } else {
                 // Too long to be a name: everything collected goes out as it stands.
-                out += '%';
-                out += name;
-                out += c;
+                sink.text('%');
+                sink.text(name);
+                sink.text(c);
                 open = false;
                 name.clear();
             }
@@ -158,7 +237,7 @@ bool expand_into(const char* text, std::string& out) {
             // "%%": one percent sign; an open name is dropped.
             open = false;
             name.clear();
-            out += '%';
+            sink.text('%');
             continue;
         }
         prev = '%';
@@ -168,22 +247,52 @@ bool expand_into(const char* text, std::string& out) {
         }
         if (name.find(' ') != std::string::npos) {
             // Not a placeholder: copied as text, and this '%' opens a new name at once.
-            out += '%';
-            out += name;
+            sink.text('%');
+            sink.text(name);
             name.clear();
             continue;
         }
         open = false;
-        if (!replace_placeholder(name, out)) return false;
+        if (!sink.placeholder(name)) return false;
         name.clear();
         prev = '\0';
     }
     if (open) {
-        out += '%';
-        out += name;
+        sink.text('%');
+        sink.text(name);
     }
     return true;
 }
+
+// Expands as it walks: one expansion of a text.
+struct ExpandingSink {
+    std::string& out;
+    void text(char c) { out += c; }
+    void text(const std::string& s) { out += s; }
+    bool placeholder(const std::string& inside) {
+        TemplateText::Piece opt;
+        const std::string name = parse_placeholder(inside, opt);
+        return insert_value(opt, name.empty() ? nullptr : tmpl_find_var(name.c_str()), out);
+    }
+};
+
+// Records the pieces of a TemplateText.
+struct RecordingSink {
+    std::vector<TemplateText::Piece>& pieces;
+    TemplateText::Piece& run() {
+        if (pieces.empty() || pieces.back().placeholder) pieces.emplace_back();
+        return pieces.back();
+    }
+    void text(char c) { run().literal += c; }
+    void text(const std::string& s) { run().literal += s; }
+    bool placeholder(const std::string& inside) {
+        TemplateText::Piece piece;
+        piece.literal = parse_placeholder(inside, piece);
+        piece.placeholder = true;
+        pieces.push_back(std::move(piece));
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -191,8 +300,7 @@ bool expand_into(const char* text, std::string& out) {
 
 TemplateVar* tmpl_find_var(const char* name) {
     if (!name || !g_vars) return nullptr;
-    const auto found = g_index.find(index_key(name));
-    return found != g_index.end() ? found->second : nullptr;
+    return g_index.find(IndexKey(name));
 }
 
 void* tmpl_var_value(const char* name, int* type) {
@@ -208,17 +316,18 @@ int tmpl_set_var(const char* name, int type, const void* value) {
         try {
             if (!g_vars) g_vars = std::make_unique<std::deque<TemplateVar>>();
             v = &g_vars->emplace_back();
-            g_index[index_key(name)] = v;
+            g_index.add(IndexKey(name), v);
         } catch (const std::bad_alloc&) {
             msg_out_of_memory();
             return 0;
         }
+        ++g_version;
         std::memset(v, 0, sizeof *v);
         str_copy_n(v->name, name, kTemplateNameMax);
         v->name[kTemplateNameMax] = '\0';
     }
     v->type = static_cast<std::int16_t>(type);
-    std::memset(&v->value, 0, sizeof v->value);
+    if (type != TV_TEXT) std::memset(&v->value, 0, sizeof v->value);
     switch (type) {
         case TV_SHORT: std::memcpy(&v->value.s, value, sizeof v->value.s); break;
         case TV_INT:
@@ -227,10 +336,13 @@ int tmpl_set_var(const char* name, int type, const void* value) {
         case TV_FLOAT: std::memcpy(&v->value.f, value, sizeof v->value.f); break;
         case TV_DOUBLE: std::memcpy(&v->value.d, value, sizeof v->value.d); break;
         case TV_CHAR: v->value.c = *static_cast<const char*>(value); break;
-        case TV_TEXT:
-            str_copy_n(v->value.text, static_cast<const char*>(value), kTemplateTextMax);
-            v->value.text[kTemplateTextMax] = '\0';
+        case TV_TEXT: {
+            // The value area is cleared past the text, as it is whole for the other types.
+            const std::size_t len = strnlen(static_cast<const char*>(value), kTemplateTextMax);
+            std::memmove(v->value.text, value, len);
+            std::memset(v->value.text + len, 0, sizeof v->value - len);
             break;
+        }
     }
     return 1;
 }
@@ -238,34 +350,20 @@ int tmpl_set_var(const char* name, int type, const void* value) {
 char* tmpl_var_text(const char* name) {
     const TemplateVar* v = tmpl_find_var(name);
     if (!v) return nullptr;
-    char buf[kTemplateTextMax + 64];
-    switch (v->type) {
-        case TV_SHORT: std::snprintf(buf, sizeof buf, "%d", v->value.s); break;
-        case TV_INT:
-        case TV_INT32: std::snprintf(buf, sizeof buf, "%d", v->value.i); break;
-        case TV_LONG: std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(v->value.i)); break;
-        case TV_FLOAT: std::snprintf(buf, sizeof buf, "%f", static_cast<double>(v->value.f)); break;
-        case TV_DOUBLE: {
-            // "%f" of a huge value is long: give it the room it needs.
-            const int len = std::snprintf(nullptr, 0, "%f", v->value.d);
-            auto* out = static_cast<char*>(mem_alloc(static_cast<DWORD>(len + 1)));
-            if (out) std::snprintf(out, static_cast<std::size_t>(len) + 1, "%f", v->value.d);
-            return out;
-        }
-        case TV_CHAR:
-            buf[0] = v->value.c;
-            buf[1] = '\0';
-            break;
-        default: str_copy(buf, v->value.text); break;
+    std::string text;
+    try {
+        append_value(*v, text);
+    } catch (const std::bad_alloc&) {
+        msg_out_of_memory();
+        return nullptr;
     }
-    auto* out = static_cast<char*>(mem_alloc(static_cast<DWORD>(std::strlen(buf) + 1)));
-    if (out) str_copy(out, buf);
-    return out;
+    return to_mem_text(text);
 }
 
 int tmpl_clear_vars() {
     g_vars.reset();
     g_index.clear();
+    g_cleared_at = ++g_version;
     return 1;
 }
 
@@ -287,7 +385,8 @@ char* tmpl_expand(const char* text) {
     std::string out;
     try {
         out.reserve(kPieceSize);
-        if (!expand_into(text, out)) {
+        ExpandingSink sink{out};
+        if (!walk_text(text, sink)) {
             g_expand_complete = 0;
             out.clear();
             return to_mem_text(out);
@@ -299,6 +398,34 @@ char* tmpl_expand(const char* text) {
     // A text that produced nothing at all (only unknown variables) gives null.
     if (out.empty() && *text) return nullptr;
     return to_mem_text(out);
+}
+
+TemplateText::TemplateText(const char* text) : text_(text != nullptr ? text : "") {
+    RecordingSink sink{pieces_};
+    walk_text(text_.c_str(), sink);
+}
+
+bool TemplateText::expand(std::string& out) const {
+    out.clear();
+    g_expand_complete = 1;
+    for (const Piece& piece : pieces_) {
+        if (!piece.placeholder) {
+            out += piece.literal;
+            continue;
+        }
+        const bool known = piece.var != nullptr ? piece.seen >= g_cleared_at : piece.seen == g_version;
+        if (!known) {
+            piece.var = piece.literal.empty() ? nullptr : tmpl_find_var(piece.literal.c_str());
+            piece.seen = g_version;
+        }
+        if (!insert_value(piece, piece.var, out)) {
+            g_expand_complete = 0;
+            out.clear();
+            return true;
+        }
+    }
+    // A text that produced nothing at all (only unknown variables) gives nothing.
+    return !out.empty() || text_.empty();
 }
 
 // ---- String resources ------------------------------------------------------------------------

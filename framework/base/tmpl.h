@@ -11,6 +11,10 @@
 // "%%" gives one '%'. A variable's value is inserted as it stands and never expanded again.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/types.h"
 
 enum TemplateVarType : std::int16_t {
@@ -54,6 +58,39 @@ int tmpl_clear_vars();
 // A new text with every placeholder replaced; null for null, and null when a non-empty text
 // produced nothing at all.
 char* tmpl_expand(const char* text);
+// A text made ready to be expanded many times, such as a line template that a writer fills for
+// every object of a model: its literal runs and placeholders are found once, and the variable of
+// each placeholder is looked up again only after the variable table gained a row or was cleared.
+// An expansion gives what tmpl_expand gives for the same text, without a new block each time.
+class TemplateText {
+public:
+    explicit TemplateText(const char* text);
+    // The expansion in place of out's content; false where tmpl_expand answers null (the text
+    // produced nothing at all). Sets what tmpl_expand_complete answers.
+    bool expand(std::string& out) const;
+    const std::string& text() const { return text_; }
+
+    // One literal run, or one placeholder with its options (see above).
+    struct Piece {
+        std::string literal;  // the run, or the variable's name for a placeholder
+        bool placeholder = false;
+        bool optional = false;
+        int width = 0;  // 0: none
+        char quote = '\0';
+        bool justify = false;
+        bool trim = false;
+        int letter_case = 0;  // 1 upper, 2 lower
+        // The row found for the name and the table's version then (rows keep their address
+        // until the table is cleared).
+        mutable const TemplateVar* var = nullptr;
+        mutable std::uint64_t seen = 0;
+    };
+
+private:
+    std::string text_;
+    std::vector<Piece> pieces_;
+};
+
 // Appends the piece to the growing result and empties it when forced or when the piece has reached
 // 496 - room characters; 1 when it moved the piece.
 int tmpl_expand_flush(char** result, char* piece, int room, int force);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/gen/nsaccess/nsaccess.h"
+#include "app/gen/progress/prg_common.h"
 #include "app/genshared.h"
 #include "app/pdmodel.h"
 #include "model/xattr.h"
@@ -24,9 +25,10 @@ public:
     // mapped.
     std::optional<std::string> operator()(const char* name, bool mapped = true) const {
         PdmModel* m = gen_nsa_model();
+        // Most models define few of the NS_ attributes that every object is asked for.
+        if (m == nullptr || !prg::xattr_defined(m->xattr, class_id_, name)) return std::nullopt;
         char out[XA_TEXT_MAX + 1] = {};
-        if (m == nullptr || !pdmodel_get_xattr(m->xattr, out, class_id_, name, object_, mapped ? 1 : 0))
-            return std::nullopt;
+        if (!pdmodel_get_xattr(m->xattr, out, class_id_, name, object_, mapped ? 1 : 0)) return std::nullopt;
         return std::string(out);
     }
     std::string or_default(const char* name, const char* def, bool mapped = true) const {

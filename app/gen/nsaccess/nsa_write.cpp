@@ -16,10 +16,13 @@
 // With "externals only", only the EXTERNAL lines, the USE lines and the controls are written
 // besides the header and the targets.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/gen/nsaccess/nsaccess.h"
@@ -70,13 +73,14 @@ static_assert(std::size(kKinds) == 40);
 
 void set_int(const char* name, std::int32_t value) { tmpl_set_var(name, TV_LONG, &value); }
 
-// A model attribute as stored (constants not replaced).
-std::optional<std::string> model_attribute(const char* name) {
+// An attribute of the object as stored (constants not replaced).
+std::optional<std::string> model_attribute(std::int32_t class_id, const char* name, const ModelObject* object) {
+    if (g_model == nullptr || !prg::xattr_defined(g_model->xattr, class_id, name)) return std::nullopt;
     char out[XA_TEXT_MAX + 1] = {};
-    if (g_model == nullptr || !pdmodel_get_xattr(g_model->xattr, out, PDM_CLASS_MODEL, name, g_model, 0))
-        return std::nullopt;
+    if (!pdmodel_get_xattr(g_model->xattr, out, class_id, name, object, 0)) return std::nullopt;
     return std::string(out);
 }
+std::optional<std::string> model_attribute(const char* name) { return model_attribute(PDM_CLASS_MODEL, name, g_model); }
 
 void blank_quotes(char* text) { std::replace(text, text + std::strlen(text), '\'', ' '); }
 
@@ -203,7 +207,8 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (k->work_name[0] != '\0') {
         prg::set_var("@OLDCODE", k->code);
         prg::set_var("@NEWCODE", k->work_name);
-        notes.add(prg::res_expanded(IDS_CODE_CHANGED));
+        std::string note;
+        notes.add(out.resource_text(IDS_CODE_CHANGED, note) ? note : std::string());
         prg::set_var("@COLNCODE", k->work_name);
     } else {
         prg::set_var("@COLNCODE", k->code);
@@ -212,9 +217,7 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         out.resource(IDS_COLUMN_REF);
         out.resource(IDS_COLUMN_DESCR, false)("'", false)(label_or_name(k->label, k->name), false)("'");
         out.resource(IDS_COLUMN_ORDER);
-        char text[XA_TEXT_MAX + 1] = {};
-        if (g_model != nullptr && pdmodel_get_xattr(g_model->xattr, text, PDM_CLASS_COLUMN, "NS_Text", k, 0))
-            prg::set_var("TEXT", prg::expand(text).value_or(""));
+        if (auto text = model_attribute(PDM_CLASS_COLUMN, "NS_Text", k)) prg::set_var("TEXT", prg::expand(*text).value_or(""));
         out.resource(IDS_COLUMN_TEXT);
         if (k->domain != nullptr) {
             prg::set_var("@DOMNCODE", k->domain->code);
@@ -229,9 +232,9 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         prg::set_var("@YESNO", k->mandatory ? "YES" : "NO");
         out.resource(IDS_COLUMN_NOTNULL);
     }
-    const MemPtr<> external(res_load_expanded(IDS_COLUMN_EXTERNAL));
-    if (external) {
-        out(external.get(), false)(k->code, false)(" '", false)(k->name, false)("' ", false)(" '", false);
+    std::string external;
+    if (out.resource_text(IDS_COLUMN_EXTERNAL, external)) {
+        out(external, false)(k->code, false)(" '", false)(k->name, false)("' ", false)(" '", false);
         out(label_or_name(k->label, k->name), false)("' ", false);
         prg::set_var("@EXTDTTP", k->type.data_type);
         out.resource(IDS_COLUMN_EXTERNAL_TYPE, false)(std::string());
@@ -263,6 +266,70 @@ int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenMod
 
 }  // namespace
 
+namespace {
+
+// A count for each name, open-addressed: nearly every column of a big model may take a new code,
+// and each is counted. The names are kept in large blocks of their own.
+class NameCounts {
+public:
+    explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {}
+    // The count of the name, 0 when new; valid until the next new name.
+    int& operator[](std::string_view name) {
+        const std::uint32_t hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+        std::size_t i = hash & mask();
+        for (; slots_[i].text != nullptr; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (slot.hash == hash && slot.size == name.size() && std::memcmp(slot.text, name.data(), name.size()) == 0)
+                return slots_[i].count;
+        }
+        if ((used_ + 1) * 2 > slots_.size()) {
+            grow();
+            return (*this)[name];
+        }
+        ++used_;
+        slots_[i] = Slot{keep(name), static_cast<std::uint32_t>(name.size()), hash, 0};
+        return slots_[i].count;
+    }
+
+private:
+    struct Slot {
+        const char* text = nullptr;  // null: free
+        std::uint32_t size = 0;
+        std::uint32_t hash = 0;
+        int count = 0;
+    };
+    static constexpr std::size_t kBlockSize = 64 * 1024;  // far more than a code or work name
+
+    std::size_t mask() const { return slots_.size() - 1; }
+    const char* keep(std::string_view name) {
+        if (blocks_.empty() || name.size() > kBlockSize - block_used_) {
+            blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+            block_used_ = 0;
+        }
+        char* kept = blocks_.back().get() + block_used_;
+        std::memcpy(kept, name.data(), name.size());
+        block_used_ += name.size();
+        return kept;
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.text == nullptr) continue;
+            std::size_t i = slot.hash & mask();
+            while (slots_[i].text != nullptr) i = (i + 1) & mask();
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_used_ = 0;
+};
+
+}  // namespace
+
 void gen_nsa_set_model(PdmModel* model) { g_model = model; }
 PdmModel* gen_nsa_model() { return g_model; }
 
@@ -274,36 +341,43 @@ int gen_nsa_type_kind(const char* data_type, int native) {
     return gen_type_kind(data_type, kKinds, 14);
 }
 
-void gen_nsa_make_unique_codes() {
-    const std::vector<PdmColumn*> columns = GenModelIndex::build().columns;
+void gen_nsa_make_unique_codes() { gen_nsa_make_unique_codes(GenModelIndex::build()); }
+
+void gen_nsa_make_unique_codes(const GenModelIndex& model) {
+    const std::vector<PdmColumn*>& columns = model.columns;
     // How many columns have each effective code (the work name when set, else the CODE): a
     // column clashes while another one holds its code, whichever column that is.
-    std::unordered_map<std::string, int> holders;
-    auto effective = [](const PdmColumn* k) { return std::string(k->work_name[0] != '\0' ? k->work_name : k->code); };
-    for (const PdmColumn* k : columns) ++holders[effective(k)];
-    auto rename = [&](PdmColumn* k, const std::string& name) {
-        --holders[effective(k)];
-        std::snprintf(k->work_name, sizeof k->work_name, "%s", name.c_str());
-        ++holders[name];
+    NameCounts holders(columns.size());
+    auto effective = [](const PdmColumn* k) {
+        return std::string_view(k->work_name[0] != '\0' ? k->work_name : k->code);
     };
     // Foreign keys first, then the plain columns, then the primary keys: a primary key keeps its
     // code whenever another column can take a new one.
-    auto pass = [](const PdmColumn* k) { return k->foreign ? 0 : k->primary ? 2 : 1; };
-    for (int p = 0; p < 3; ++p) {
-        for (PdmColumn* k : columns) {
-            if (pass(k) != p) continue;
+    std::vector<PdmColumn*> order[3];
+    for (PdmColumn* k : columns) {
+        ++holders[effective(k)];
+        order[k->foreign ? 0 : k->primary ? 2 : 1].push_back(k);
+    }
+    char name[2 * sizeof(PdmColumn::code)];  // a code, '_' and a table's code, then cut
+    for (const std::vector<PdmColumn*>& pass : order) {
+        for (PdmColumn* k : pass) {
+            int* holding = &holders[effective(k)];
             int counter = 0;
-            while (holders[effective(k)] > 1) {
+            while (*holding > 1) {
                 if (k->work_name[0] == '\0') {
-                    rename(k, (std::string(k->code) + "_" + (k->table != nullptr ? k->table->code : "")).substr(0, kCodeMax));
-                    continue;
+                    std::snprintf(name, sizeof name, "%s_%s", k->code, k->table != nullptr ? k->table->code : "");
+                    name[std::min(std::strlen(name), kCodeMax)] = '\0';
+                } else {
+                    // The counter's digits are appended to the name each time, never replacing
+                    // the digits before them.
+                    char digits[16];
+                    const int n = std::snprintf(digits, sizeof digits, "%d", ++counter);
+                    std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(kCodeMax) - n, k->work_name, digits);
                 }
-                // The counter's digits are appended to the name each time, never replacing the
-                // digits before them.
-                const std::string digits = std::to_string(++counter);
-                std::string name = k->work_name;
-                if (name.size() + digits.size() > kCodeMax) name.resize(kCodeMax - digits.size());
-                rename(k, name + digits);
+                --*holding;
+                std::snprintf(k->work_name, sizeof k->work_name, "%s", name);
+                holding = &holders[name];
+                ++*holding;
             }
         }
     }
@@ -312,8 +386,8 @@ void gen_nsa_make_unique_codes() {
 int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     if (stream == nullptr || options == nullptr) return 0;
     msgwin_clear();
-    gen_nsa_make_unique_codes();
     const GenModelIndex model = GenModelIndex::build();
+    gen_nsa_make_unique_codes(model);
     RenameNotes notes(parent);
     GenLineWriter out(stream, true);
     write_header(out, options, model);

@@ -13,6 +13,7 @@
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
+struct GenModelIndex;
 struct PdmModel;
 struct PdmObject;
 struct Stream;
@@ -44,6 +45,8 @@ int gen_nsa_run(HWND parent, NsAccessOptions* options);
 int gen_nsa_write(HWND parent, Stream* out, NsAccessOptions* options);
 // Gives every column whose code another column also has a unique code (its work name).
 void gen_nsa_make_unique_codes();
+// The same over the columns of the index, made of the current model.
+void gen_nsa_make_unique_codes(const GenModelIndex& model);
 // The NS kind of a data type (1 integer, 2 float, 3 decimal, 4 string, 8 boolean, 10 date,
 // 11 date-time, 12 time, 13 text, 14 other); with the native flag NS-Access's own names first.
 int gen_nsa_type_kind(const char* data_type, int native);

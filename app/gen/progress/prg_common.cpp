@@ -120,6 +120,7 @@ std::optional<std::string> expand(const std::string& text) {
 std::string res_expanded(UINT id) { return take_text(res_load_expanded(id)); }
 
 void set_var(const char* name, const std::string& value) { tmpl_set_var(name, TV_TEXT, value.c_str()); }
+void set_var(const char* name, const char* value) { tmpl_set_var(name, TV_TEXT, value != nullptr ? value : ""); }
 
 std::string gtext_string(HGLOBAL handle) {
     if (handle == 0) return {};
@@ -192,6 +193,10 @@ bool is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) {
 }
 
 }  // namespace
+
+bool xattr_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) {
+    return store != nullptr && name != nullptr && is_defined(store, class_id, name);
+}
 
 std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object) {
     if (g_model == nullptr || name == nullptr) return std::nullopt;

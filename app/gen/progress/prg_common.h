@@ -69,6 +69,7 @@ std::string take_text(char* text);
 std::optional<std::string> expand(const std::string& text);
 std::string res_expanded(UINT id);
 void set_var(const char* name, const std::string& value);
+void set_var(const char* name, const char* value);
 // The text of a global text handle; "" for none.
 std::string gtext_string(HGLOBAL handle);
 
@@ -89,6 +90,9 @@ std::vector<ValueEntry> value_entries(HGLOBAL values);
 
 PdmModel* model();
 void set_model(PdmModel* model);
+// Whether the store defines the attribute for the class; answers are kept for the store, so that
+// asking for an attribute that the model never defines costs no search of its definitions.
+bool xattr_defined(ExtAttrStore* store, std::int32_t class_id, const char* name);
 // The attribute of the object (constants mapped) when found.
 std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object);
 // The attribute expanded when found and the expansion made something.
