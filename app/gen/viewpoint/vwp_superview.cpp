@@ -3,6 +3,9 @@
 // Every search for a name already taken looks in a set of the names taken rather than walking the
 // tables, joins or columns from the first again, and every walk over the references of a table
 // uses that table's own list: a superview through every reference of a model stays linear in it.
+// Names taken stay taken while their set lives, so the counter search for a base goes on from
+// where the last search for that base ended: a thousand tables whose aliases expand to the same
+// text do not try the counters of all the others one by one.
 #include <deque>
 #include <memory>
 #include <string>
@@ -65,6 +68,8 @@ namespace {
 
 // Counts of names taken, folded; a name counts once for each holder.
 using Taken = std::unordered_map<std::string, int>;
+// The counter at which the next search for a base starts.
+using Hints = std::unordered_map<std::string, int>;
 
 struct PairHash {
     std::size_t operator()(const std::pair<const PdmColumn*, std::int32_t>& p) const {
@@ -80,13 +85,16 @@ struct State {
     std::unordered_set<std::string> file_names;       // folded
     Taken table_aliases;                              // the tables' work names, folded
     int tables_without_alias = 0;
+    Hints file_hints, table_hints;
     // One superview.
     std::deque<SuperViewJoin> joins;
     std::unordered_map<std::int32_t, std::size_t> join_at;  // by id
     std::unordered_set<const PdmReference*> joined;
     Taken join_names;  // the joins' aliases and the work names of their references' tables
+    Hints join_hints;
     std::vector<SuperViewColumn> columns;
     std::unordered_set<std::string> column_aliases;  // folded
+    Hints column_hints;
     std::unordered_map<std::pair<const PdmColumn*, std::int32_t>, std::string, PairHash> column_alias_at;
 };
 
@@ -97,6 +105,15 @@ std::int32_t g_last_join_id = 0;  // never reset: join ids are unique for the pr
 std::string with_counter(const std::string& base, int counter, std::size_t max) {
     const std::string digits = std::to_string(counter);
     return base.substr(0, max > digits.size() ? max - digits.size() : 0) + digits;
+}
+
+// The base when it is free, else the first free base with a counter.
+template <typename IsTaken>
+std::string first_free(const std::string& base, std::size_t max, Hints& hints, IsTaken taken) {
+    if (!taken(base)) return base;
+    int& counter = hints.try_emplace(base, 1).first->second;
+    while (taken(with_counter(base, counter, max))) ++counter;
+    return with_counter(base, counter, max);
 }
 
 template <std::size_t N>
@@ -138,9 +155,9 @@ std::string file_safe(std::string name) {
 
 std::string unique_file_name(const std::string& name) {
     const std::string base = file_safe(name.substr(0, VWP_FILE_NAME_MAX));
-    std::string candidate = base;
-    for (int counter = 1; g_state.file_names.count(fold(candidate)) != 0; ++counter)
-        candidate = with_counter(base, counter, VWP_FILE_NAME_MAX);
+    const std::string candidate = first_free(base, VWP_FILE_NAME_MAX, g_state.file_hints, [](const std::string& name) {
+        return g_state.file_names.count(fold(name)) != 0;
+    });
     g_state.file_names.insert(fold(candidate));
     return candidate;
 }
@@ -158,8 +175,7 @@ void table_alias(PdmTable* table) {
         const auto found = g_state.table_aliases.find(fold(candidate));
         return found != g_state.table_aliases.end() && found->second > 0;
     };
-    std::string candidate = base;
-    for (int counter = 1; taken(candidate); ++counter) candidate = with_counter(base, counter, VWP_ALIAS_MAX);
+    const std::string candidate = first_free(base, VWP_ALIAS_MAX, g_state.table_hints, taken);
     set_field(table->work_name, candidate);
     if (!candidate.empty()) {
         ++g_state.table_aliases[fold(candidate)];
@@ -209,9 +225,7 @@ void join_alias(SuperViewJoin& join) {
         const auto found = g_state.join_names.find(fold(candidate));
         return found != g_state.join_names.end() && found->second > 0;
     };
-    std::string candidate = base;
-    for (int counter = 1; taken(candidate); ++counter) candidate = with_counter(base, counter, VWP_ALIAS_MAX);
-    join.alias = candidate;
+    join.alias = first_free(base, VWP_ALIAS_MAX, g_state.join_hints, taken);
     count_join_names(join, 1);
 }
 
@@ -241,11 +255,9 @@ void column_alias(PdmColumn* column, std::string* out) {
         const std::string base = m.expanded(COLUMN_ALIAS, PDM_CLASS_COLUMN, column).value_or(column->code);
         set_field(column->work_name, base.substr(0, VWP_ALIAS_MAX));
     }
-    const std::string base = column->work_name;
-    std::string candidate = base;
-    for (int counter = 1; g_state.column_aliases.count(fold(candidate)) != 0; ++counter)
-        candidate = with_counter(base, counter, VWP_ALIAS_MAX);
-    *out = candidate;
+    *out = first_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, [](const std::string& name) {
+        return g_state.column_aliases.count(fold(name)) != 0;
+    });
 }
 
 void add_column(PdmColumn* column, std::int32_t join_id) {
@@ -271,12 +283,14 @@ void clear_joins() {
     g_state.join_at.clear();
     g_state.joined.clear();
     g_state.join_names.clear();
+    g_state.join_hints.clear();
 }
 
 void clear_columns() {
     g_state.columns.clear();
     g_state.column_aliases.clear();
     g_state.column_alias_at.clear();
+    g_state.column_hints.clear();
 }
 
 }  // namespace
@@ -291,6 +305,7 @@ void gen_vwp_set_model(PdmModel* m) {
     gen_vwp_clear_lists();
     g_state.model.reset();
     g_state.table_aliases.clear();
+    g_state.table_hints.clear();
     g_state.tables_without_alias = 0;
     if (m == nullptr) return;
     g_state.model = std::make_unique<RunModel>(m);
@@ -308,6 +323,7 @@ void gen_vwp_clear_lists() {
     g_state.superviews.clear();
     g_state.superview_names.clear();
     g_state.file_names.clear();
+    g_state.file_hints.clear();
     clear_joins();
     clear_columns();
 }

@@ -35,9 +35,10 @@ namespace {
 
 constexpr char kRowHead[] = "_svwid_";
 
-std::string flat(std::string text) {
+// The text with its CR and LF, and in a field its separator, made blanks.
+std::string flat(std::string text, bool field = true) {
     for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '|') c = ' ';
+        if (c == '\r' || c == '\n' || (field && c == '|')) c = ' ';
     return text;
 }
 
@@ -46,7 +47,7 @@ class Rows {
 public:
     explicit Rows(Stream* stream) : out_(stream, false) {}
     Rows& line(const std::string& text) {
-        out_(flat(text));
+        out_(flat(text, false));
         return *this;
     }
     // A field and its separator, as two pieces: the line writer cuts a long piece, and the
@@ -78,7 +79,7 @@ void write_header(Rows& rows, const ViewPointOptions& options, const SuperViewEn
     char today[TIME_TEXT_SIZE] = {};
     time_format_today(today);
     rows.line(stars).line("***      SUPERVIEW DESCRIPTION & LOAD FILE       ***").line(stars);
-    rows.line("SuperView Name : " + superview.name).line("Source Database : ");
+    rows.line("SuperView Name : " + flat(superview.name)).line("Source Database : ");
     rows.line(std::string("File Created    : ") + today).line("*** SYSSUPERVIEWS ***");
     rows.field("0").field(options.owner).field(superview.name).end();
 }
