@@ -312,4 +312,19 @@ TEST_F(ViewPoint, RunOutcomes) {
     EXPECT_FALSE(fs::exists(work + "/missing"));
 }
 
+// A load file that cannot be made ends the run with the error; the files written before it stay.
+TEST_F(ViewPoint, FileThatCannotBeMadeEndsTheRun) {
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    attribute(m, "VP_MasterOf", PDM_CLASS_TABLE, {{1, "A;B;C"}});
+    write_file("abc.pdm", m.text());
+    fs::create_directory(work + "/B");  // in the way of superview B's file
+    script("answer ok\nanswer ok\nanswer ok\n");
+    const ViewPointOptions o = vwp_options(path("abc.pdm"), work);
+    EXPECT_EQ(gen_vwp_run(0, &o), 0);
+    EXPECT_EQ(boxes().back(), kTerminated);
+    EXPECT_TRUE(fs::is_regular_file(work + "/A"));
+    EXPECT_FALSE(fs::exists(work + "/C"));
+}
+
 }  // namespace
