@@ -5,18 +5,11 @@ and a unique index on NAME; table t > 0 refers to table (t - 1) // 2 through PAR
 references make a binary tree. With "viewpoint", every table's VP_TableAlias expands to the same
 text, the first table is the root of superview ALL and every reference is followed in it.
 Usage: gen_tools_model.py OUT [TABLES] [viewpoint]"""
+import os
 import sys
 
-
-def table(out, name, decls, rows):
-    out.append("/BEGIN_TABLE %s" % name)
-    for d, word in decls:
-        out.append("%-8s%s" % (d, word))
-    out.append("/BEGIN_DATA %s" % name)
-    for row in rows:
-        out.extend(row)
-    out.append("/END_TABLE %s" % name)
-    out.append("")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_model import table  # noqa: E402
 
 
 def main():

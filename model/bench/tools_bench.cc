@@ -4,8 +4,6 @@
 // afterwards, not counted); the generator is its load and its writer, as one run does them
 // without its message boxes, writing into OUTDIR. The best of RUNS runs of each, taken in turns,
 // in CPU time. Prints both times in seconds and their ratio.
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,40 +13,12 @@
 #include "app/gen/uniface/uniface.h"
 #include "app/gen/viewpoint/viewpoint.h"
 #include "app/pdmodel.h"
+#include "model/bench/generator_timing.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
 #include "resources/resources.h"
 
-namespace {
-
-double now() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-Stream* open(const std::string& path, int mode) {
-    char name[PATH_BUF_SIZE];
-    std::snprintf(name, sizeof name, "%s", path.c_str());
-    return stream_open(0, name, mode);
-}
-
-// Loads the model, runs the writer on it and answers the time of both.
-double timed(const char* path, const std::function<int(PdmModel*)>& write) {
-    Stream* file = open(path, FM_READ);
-    if (file == nullptr) std::exit(1);
-    PdmModel model{};
-    const double start = now();
-    if (!pdmodel_read_file(0, file, 0, 1, &model)) std::exit(1);
-    if (write && !write(&model)) std::exit(1);
-    const double seconds = now() - start;
-    stream_close(file);
-    pdmodel_free_all(&model);
-    return seconds;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4 || (std::strcmp(argv[1], "unf") != 0 && std::strcmp(argv[1], "vwp") != 0)) {
@@ -63,7 +33,7 @@ int main(int argc, char** argv) {
     if (!pdmodel_ensure_registry() || !pdmodel_register_classes()) return 1;
 
     const auto unf = [&](PdmModel* m) {
-        Stream* s = open(out + "/bench.cif", FM_CREATE);
+        Stream* s = bench_open(out + "/bench.cif", FM_CREATE);
         UnifaceOptions o{};
         std::snprintf(o.dbms, sizeof o.dbms, "DEF");
         const int ok = gen_unf_write_cif(0, s, &o, m);
@@ -81,8 +51,8 @@ int main(int argc, char** argv) {
 
     double load = 1e30, generator = 1e30;
     for (int i = 0; i < runs; ++i) {
-        const double l = timed(model_path, nullptr);
-        const double g = uniface ? timed(model_path, unf) : timed(model_path, vwp);
+        const double l = bench_timed_run(model_path, 0, 1, nullptr);
+        const double g = uniface ? bench_timed_run(model_path, 0, 1, unf) : bench_timed_run(model_path, 0, 1, vwp);
         if (l < load) load = l;
         if (g < generator) generator = g;
     }

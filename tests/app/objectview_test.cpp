@@ -18,6 +18,29 @@ const std::string kGolden = std::string(MVQLK_TEST_DATA) + "/app/objectview/";
 const std::string kCompleted = "box  Morvanta / Quorlink - Message  | Generation completed | ok";
 const std::string kTerminated = "box  Morvanta / Quorlink - Error  | Generation terminated with error | ok";
 
+// One table T with a form of the given table attributes and one column C of the given type and
+// column attributes.
+ModelText one_form(std::vector<std::pair<std::string, std::string>> table_attrs,
+                   std::vector<std::pair<std::string, std::string>> column_attrs = {},
+                   Column column = Column(1, 1, "C", "CHAR", 10)) {
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    m.columns = {std::move(column)};
+    for (auto& [name, value] : table_attrs) m.attributes.push_back({name, PDM_CLASS_TABLE, "", Values{{1, value}}});
+    for (auto& [name, value] : column_attrs) m.attributes.push_back({name, PDM_CLASS_COLUMN, "", Values{{1, value}}});
+    return m;
+}
+
+const std::string kApplication = crlf({"/BEGIN_APPLICATION", "MODEL", "Model", "/END_APPLICATION"});
+
+// A column C of one object type on a form, and the lines of one of its blocks.
+struct BlockCase {
+    const char* name;
+    Column column;
+    std::vector<std::pair<std::string, std::string>> attrs;
+    std::vector<std::string> lines;  // between the block's head and end lines
+};
+
 class ObjectView : public ProgressEnv {
 protected:
     ObjectViewOptions obv_options(const std::string& model_file, const std::string& data_file) const {
@@ -35,6 +58,20 @@ protected:
         load(m);
         return written();
     }
+    // Each case's block, written just after the visual block and just before the column's end.
+    void expect_blocks(const std::vector<BlockCase>& cases, const char* type, const char* head, const char* end) {
+        for (const BlockCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto attrs = c.attrs;
+            attrs.emplace_back("OV_ObjectType", type);
+            const std::string file = body(one_form({{"OV_WindowType", "CHILD"}}, attrs, c.column));
+            std::vector<std::string> want = {head};
+            want.insert(want.end(), c.lines.begin(), c.lines.end());
+            want.push_back(end);
+            EXPECT_NE(file.find("/@End_Obv_Visual\r\n" + crlf(want) + "/END_DATA\r\n"), std::string::npos) << file;
+            pdmodel_free_all(&model);
+        }
+    }
     std::vector<std::string> boxes() const {
         std::vector<std::string> out;
         for (const std::string& line : log())
@@ -42,21 +79,6 @@ protected:
         return out;
     }
 };
-
-// One table T with a form of the given table attributes and one column C of the given type and
-// column attributes.
-ModelText one_form(std::vector<std::pair<std::string, std::string>> table_attrs,
-                   std::vector<std::pair<std::string, std::string>> column_attrs = {},
-                   Column column = Column(1, 1, "C", "CHAR", 10)) {
-    ModelText m;
-    m.tables.emplace_back(1, "T", "", "");
-    m.columns = {std::move(column)};
-    for (auto& [name, value] : table_attrs) m.attributes.push_back({name, PDM_CLASS_TABLE, "", Values{{1, value}}});
-    for (auto& [name, value] : column_attrs) m.attributes.push_back({name, PDM_CLASS_COLUMN, "", Values{{1, value}}});
-    return m;
-}
-
-const std::string kApplication = crlf({"/BEGIN_APPLICATION", "MODEL", "Model", "/END_APPLICATION"});
 
 TEST_F(ObjectView, GoldenFile) {
     write_file("tools.pdm", tools_model().text());
@@ -170,13 +192,7 @@ TEST_F(ObjectView, TypeTable) {
 
 // From the data type line to the check kind of a data field.
 TEST_F(ObjectView, DataFieldBlock) {
-    struct Case {
-        const char* name;
-        Column column;
-        std::vector<std::pair<std::string, std::string>> attrs;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BlockCase> cases = {
         {"CHAR(10)", Column(1, 1, "C", "CHAR", 10), {}, {"0", "128", "2", "0", "5", "0", "", "", "10", "", "", "", "0", ""}},
         {"DECIMAL without decimals or default", Column(1, 1, "C", "DECIMAL", 8), {},
          {"1", "128", "0", "0", "0", "", "", "8", "2147483647", "", "", "0", ""}},
@@ -192,44 +208,18 @@ TEST_F(ObjectView, DataFieldBlock) {
         {"range without expression", Column(1, 1, "C", "CHAR", 2).with_bounds("A", "Z"), {},
          {"0", "128", "2", "0", "5", "0", "", "", "2", "", "", "A", "0", ""}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto attrs = c.attrs;
-        attrs.emplace_back("OV_ObjectType", "data field");
-        const std::string file = body(one_form({{"OV_WindowType", "CHILD"}}, attrs, c.column));
-        std::vector<std::string> want = {"/@Begin_Obv_DataField"};
-        want.insert(want.end(), c.lines.begin(), c.lines.end());
-        want.push_back("/@End_Obv_DataField");
-        EXPECT_NE(file.find("/@End_Obv_Visual\r\n" + crlf(want) + "/END_DATA\r\n"), std::string::npos) << file;
-        pdmodel_free_all(&model);
-    }
+    expect_blocks(cases, "data field", "/@Begin_Obv_DataField", "/@End_Obv_DataField");
 }
 
 TEST_F(ObjectView, InputBoxBlock) {
-    struct Case {
-        const char* name;
-        Column column;
-        std::vector<std::pair<std::string, std::string>> attrs;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<BlockCase> cases = {
         {"plain", Column(1, 1, "C", "CHAR", 4), {}, {"0", "4", "0", "", "0", "", ""}},
         {"range: the high value is the message", Column(1, 1, "C", "NUMBER", 6, 1).with_bounds("1", "99"),
          {{"OV_HelpMessage", "unused"}, {"OV_AcceptedDataType", "3"}}, {"3", "6", "1", "", "1", "1", "99"}},
         {"expression, even empty", Column(1, 1, "C", "CHAR", 4).with_bounds("1", "99"),
          {{"OV_ControlExp", ""}, {"OV_HelpMessage", "%ColumnCode%'s help"}}, {"0", "4", "0", "", "2", "", "C s help"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto attrs = c.attrs;
-        attrs.emplace_back("OV_ObjectType", "input box");
-        const std::string file = body(one_form({{"OV_WindowType", "CHILD"}}, attrs, c.column));
-        std::vector<std::string> want = {"/@Begin_Obv_InputBox"};
-        want.insert(want.end(), c.lines.begin(), c.lines.end());
-        want.push_back("/@End_Obv_InputBox");
-        EXPECT_NE(file.find("/@End_Obv_Visual\r\n" + crlf(want) + "/END_DATA\r\n"), std::string::npos) << file;
-        pdmodel_free_all(&model);
-    }
+    expect_blocks(cases, "input box", "/@Begin_Obv_InputBox", "/@End_Obv_InputBox");
 }
 
 TEST_F(ObjectView, BorderLine) {

@@ -11,7 +11,6 @@
 #include "app/support/golden.h"
 #include "app/support/tools_model.h"
 #include "framework/base/datetime.h"
-#include "platform/kernel/system.h"
 
 namespace {
 
@@ -27,19 +26,13 @@ class ViewPoint : public ProgressEnv {
 protected:
     void SetUp() override {
         ProgressEnv::SetUp();
-        SYSTEMTIME fixed{};
-        fixed.wYear = 1997;
-        fixed.wMonth = 3;
-        fixed.wDay = 14;
-        fixed.wHour = 9;
-        fixed.wMinute = 5;
-        platform_set_fixed_time(&fixed);
+        golden_fix_clock();
         work = out_dir + "/vp";
         fs::create_directory(work);
     }
     void TearDown() override {
         gen_vwp_set_model(nullptr);
-        platform_set_fixed_time(nullptr);
+        golden_fix_clock(false);
         ProgressEnv::TearDown();
     }
 
