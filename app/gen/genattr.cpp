@@ -7,7 +7,7 @@
 #include "framework/base/str.h"
 #include "model/xattr.h"
 
-GenAttrs::Attribute& GenAttrs::attribute(std::int32_t class_id, const std::string& name) {
+const GenAttrs::Attribute& GenAttrs::attribute(std::int32_t class_id, const std::string& name) {
     const auto key = std::make_pair(class_id, name);
     if (const auto found = attributes_.find(key); found != attributes_.end()) return found->second;
     Attribute& a = attributes_[key];
@@ -38,9 +38,11 @@ std::string GenAttrs::mapped_text(const ExtAttrDefinition* definition, const cha
 
 std::optional<std::string> GenAttrs::get(std::int32_t class_id, const std::string& name, const ModelObject* object,
                                          bool mapped) {
-    if (object == nullptr) return std::nullopt;
-    const Attribute& a = attribute(class_id, name);
-    if (a.definition == nullptr) return std::nullopt;
+    return get(attribute(class_id, name), object, mapped);
+}
+
+std::optional<std::string> GenAttrs::get(const Attribute& a, const ModelObject* object, bool mapped) const {
+    if (object == nullptr || a.definition == nullptr) return std::nullopt;
     if (const auto own = a.values.find(object); own != a.values.end())
         return mapped ? mapped_text(a.definition, own->second->value) : std::string(own->second->value);
     return a.fallback[mapped ? 1 : 0];

@@ -35,13 +35,17 @@ public:
     // 1 when the value is "TRUE" in any case.
     bool is_true(std::int32_t class_id, const std::string& name, const ModelObject* object);
 
-private:
+    // One attribute, for a writer that asks for it many times: found once, then asked by handle.
     struct Attribute {
         ExtAttrDefinition* definition = nullptr;
         std::unordered_map<const ModelObject*, const ExtAttrValue*> values;  // the first of each object
         std::optional<std::string> fallback[2];  // the default, plain and mapped
     };
-    Attribute& attribute(std::int32_t class_id, const std::string& name);
+    // The handle lives as long as this object.
+    const Attribute& attribute(std::int32_t class_id, const std::string& name);
+    std::optional<std::string> get(const Attribute& attribute, const ModelObject* object, bool mapped) const;
+
+private:
     std::string mapped_text(const ExtAttrDefinition* definition, const char* text) const;
 
     const PdmModel* model_;

@@ -34,20 +34,25 @@ struct RunModel {
     // The references of each table (as parent or child, a self-reference once), in list order.
     std::unordered_map<const PdmTable*, std::vector<PdmReference*>> references;
     std::unordered_map<const PdmReference*, std::vector<PdmColumnCouple*>> couples;
-    std::string names[ATTRIBUTE_COUNT];
+    const GenAttrs::Attribute* handles[ATTRIBUTE_COUNT];  // each in its class, found once
 
-    std::optional<std::string> get(Attribute a, std::int32_t class_id, const PdmObject* object, bool mapped) {
-        return attrs.get(class_id, names[a], object, mapped);
-    }
-    std::optional<std::string> expanded(Attribute a, std::int32_t class_id, const PdmObject* object) {
-        return attrs.expanded(class_id, names[a], object, false);
-    }
+    // The value (constants mapped for MASTER_OF and HIDE_COLUMN) when present.
+    std::optional<std::string> get(Attribute a, const PdmObject* object) const;
+    // The value expanded; nothing when absent or not expanded.
+    std::optional<std::string> expanded(Attribute a, const PdmObject* object) const;
+    // Whether an attribute has any value or default at all: most models give most objects none.
+    bool defined(Attribute a) const { return handles[a]->definition != nullptr; }
     const std::vector<PdmReference*>& references_of(const PdmTable* table) const;
     const std::vector<PdmColumnCouple*>& couples_of(const PdmReference* reference) const;
 };
 
 // The model of the run, or null.
 RunModel* model();
+
+// The template variables that the VP_ expansions see: TableCode, TableName and TableLabl of the
+// table, ColumnCode, ColumnName and ColumnLabl of the column.
+void set_table_vars(const PdmTable* table);
+void set_column_vars(const PdmColumn* column);
 
 // The text folded for comparisons without regard to case.
 std::string fold(std::string text);

@@ -27,12 +27,21 @@ namespace {
 
 constexpr UINT kFirstAttributeName = 19505;  // VP_MasterOf; the others follow in enum order
 
+// The class of each attribute and whether its constants are mapped, in enum order.
+constexpr struct {
+    std::int32_t class_id;
+    bool mapped;
+} kAttributes[ATTRIBUTE_COUNT] = {
+    {PDM_CLASS_TABLE, true},     {PDM_CLASS_COLUMN, false}, {PDM_CLASS_COLUMN, false}, {PDM_CLASS_COLUMN, false},
+    {PDM_CLASS_COLUMN, true},    {PDM_CLASS_TABLE, false},  {PDM_CLASS_REFERENCE, false},
+};
+
 }  // namespace
 
 RunModel::RunModel(PdmModel* m) : model(m), attrs(m), index(GenModelIndex::build()) {
     for (int i = 0; i < ATTRIBUTE_COUNT; ++i) {
         const MemPtr<> name(res_load_string(kFirstAttributeName + static_cast<UINT>(i)));
-        if (name) names[i] = name.get();
+        handles[i] = &attrs.attribute(kAttributes[i].class_id, name ? name.get() : "");
     }
     std::vector<PdmReferenceCouple*> reference_couples;
     const int count = pdmodel_object_count();
@@ -50,6 +59,16 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m), index(GenModelIndex::build
     }
 }
 
+std::optional<std::string> RunModel::get(Attribute a, const PdmObject* object) const {
+    return attrs.get(*handles[a], object, kAttributes[a].mapped);
+}
+
+std::optional<std::string> RunModel::expanded(Attribute a, const PdmObject* object) const {
+    const std::optional<std::string> value = get(a, object);
+    if (!value) return std::nullopt;
+    return prg::expand(*value);
+}
+
 const std::vector<PdmReference*>& RunModel::references_of(const PdmTable* table) const {
     static const std::vector<PdmReference*> kNone;
     const auto found = references.find(table);
@@ -63,6 +82,18 @@ const std::vector<PdmColumnCouple*>& RunModel::couples_of(const PdmReference* re
 }
 
 std::string fold(std::string text) { return prg::lower(std::move(text)); }
+
+void set_table_vars(const PdmTable* table) {
+    prg::set_var("TableCode", table->code);
+    prg::set_var("TableName", table->name);
+    prg::set_var("TableLabl", table->label);
+}
+
+void set_column_vars(const PdmColumn* column) {
+    prg::set_var("ColumnCode", column->code);
+    prg::set_var("ColumnName", column->name);
+    prg::set_var("ColumnLabl", column->label);
+}
 
 namespace {
 
@@ -95,7 +126,7 @@ struct State {
     std::vector<SuperViewColumn> columns;
     std::unordered_set<std::string> column_aliases;  // folded
     Hints column_hints;
-    std::unordered_map<std::pair<const PdmColumn*, std::int32_t>, std::string, PairHash> column_alias_at;
+    std::unordered_map<std::pair<const PdmColumn*, std::int32_t>, std::size_t, PairHash> column_alias_at;  // first record
 };
 
 State g_state;
@@ -165,10 +196,12 @@ std::string unique_file_name(const std::string& name) {
 void table_alias(PdmTable* table) {
     if (table == nullptr || table->work_name[0] != '\0') return;
     RunModel& m = *g_state.model;
-    prg::set_var("TableCode", table->code);
-    prg::set_var("TableName", table->name);
-    prg::set_var("TableLabl", table->label);
-    const std::string base = m.expanded(TABLE_ALIAS, PDM_CLASS_TABLE, table).value_or(table->code).substr(0, VWP_ALIAS_MAX);
+    std::optional<std::string> own;
+    if (m.defined(TABLE_ALIAS)) {
+        set_table_vars(table);
+        own = m.expanded(TABLE_ALIAS, table);
+    }
+    const std::string base = own.value_or(table->code).substr(0, VWP_ALIAS_MAX);
     // The table itself has no work name yet: an empty candidate clashes with any other such table.
     const auto taken = [&](const std::string& candidate) {
         if (candidate.empty()) return g_state.tables_without_alias > 1;
@@ -236,7 +269,7 @@ void join_from(const std::string& superview, PdmTable* table, std::int32_t paren
     int many = 0;
     for (PdmReference* reference : m.references_of(table)) {
         if (!root && g_state.joined.count(reference) != 0) continue;
-        const auto views = m.get(VIEWS_LIST, PDM_CLASS_REFERENCE, reference, false);
+        const auto views = m.get(VIEWS_LIST, reference);
         if (!views || !gen_vwp_in_views_list(superview, *views)) continue;
         PdmTable* far = reference->parent == table ? reference->child : reference->parent;
         if (far == nullptr) continue;
@@ -248,11 +281,13 @@ void join_from(const std::string& superview, PdmTable* table, std::int32_t paren
 
 void column_alias(PdmColumn* column, std::string* out) {
     RunModel& m = *g_state.model;
-    prg::set_var("ColumnCode", column->code);
-    prg::set_var("ColumnName", column->name);
-    prg::set_var("ColumnLabl", column->label);
     if (column->work_name[0] == '\0') {
-        const std::string base = m.expanded(COLUMN_ALIAS, PDM_CLASS_COLUMN, column).value_or(column->code);
+        std::optional<std::string> own;
+        if (m.defined(COLUMN_ALIAS)) {
+            set_column_vars(column);
+            own = m.expanded(COLUMN_ALIAS, column);
+        }
+        const std::string base = own.value_or(column->code);
         set_field(column->work_name, base.substr(0, VWP_ALIAS_MAX));
     }
     *out = first_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, [](const std::string& name) {
@@ -261,15 +296,19 @@ void column_alias(PdmColumn* column, std::string* out) {
 }
 
 void add_column(PdmColumn* column, std::int32_t join_id) {
-    lower_field(column->code);
-    lower_field(column->name);
+    // A column with a work name has had its code and name lower-cased already; only the work
+    // name, which an expansion may have made in capitals, can need it again.
+    if (column->work_name[0] == '\0') {
+        lower_field(column->code);
+        lower_field(column->name);
+    }
     lower_field(column->work_name);
     SuperViewColumn record{};
     column_alias(column, &record.alias);
     record.column = column;
     record.join_id = join_id;
     g_state.column_aliases.insert(fold(record.alias));
-    g_state.column_alias_at.emplace(std::make_pair(column, join_id), record.alias);
+    g_state.column_alias_at.emplace(std::make_pair(column, join_id), g_state.columns.size());
     g_state.columns.push_back(std::move(record));
 }
 
@@ -332,7 +371,7 @@ int gen_vwp_collect_superviews(HWND) {
     if (g_state.model == nullptr) return 0;
     RunModel& m = *g_state.model;
     for (PdmTable* table : m.index.tables) {
-        const auto master_of = m.get(MASTER_OF, PDM_CLASS_TABLE, table, true);
+        const auto master_of = m.get(MASTER_OF, table);
         if (!master_of) continue;
         for (std::string name : items_of(*master_of)) {
             name.resize(std::min(name.size(), VWP_NAME_MAX));
@@ -377,7 +416,7 @@ const SuperViewJoin* gen_vwp_find_join(std::int32_t id) {
 int gen_vwp_column_alias_in_join(const PdmColumn* column, std::int32_t join_id, std::string* out) {
     const auto found = g_state.column_alias_at.find(std::make_pair(column, join_id));
     if (found == g_state.column_alias_at.end()) return 0;
-    if (out != nullptr) *out = found->second;
+    if (out != nullptr) *out = g_state.columns[found->second].alias;
     return 1;
 }
 

@@ -17,6 +17,7 @@
 // A CR, LF or "|" inside a model text would end a row or a field early and let the text forge
 // the rest: each becomes a blank.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -42,33 +43,39 @@ std::string flat(std::string text, bool field = true) {
     return text;
 }
 
-// The rows of one load file; after a failed write nothing more is written.
+// The rows of one load file; after a failed write nothing more is written. A row is gathered
+// whole and written in pieces that the line writer takes without cutting, so that no field of a
+// long row is cut short.
 class Rows {
 public:
     explicit Rows(Stream* stream) : out_(stream, false) {}
     Rows& line(const std::string& text) {
-        out_(flat(text, false));
-        return *this;
+        row_ = flat(text, false);
+        return end();
     }
-    // A field and its separator, as two pieces: the line writer cuts a long piece, and the
-    // separator must survive the cut.
     Rows& field(const std::string& text) {
-        out_(flat(text), false)("|", false);
+        row_ += flat(text);
+        row_ += '|';
         return *this;
     }
     Rows& field(long number) { return field(std::to_string(number)); }
     Rows& last(const std::string& text) {
-        out_(flat(text), false);
+        row_ += flat(text);
         return end();
     }
     Rows& end() {
-        out_("");
+        constexpr std::size_t kPiece = STREAM_LINE_MAX;
+        std::size_t at = 0;
+        for (; row_.size() - at > kPiece; at += kPiece) out_(row_.substr(at, kPiece), false);
+        out_(row_.substr(at));
+        row_.clear();
         return *this;
     }
     bool ok() const { return out_.ok(); }
 
 private:
     GenLineWriter out_;
+    std::string row_;
 };
 
 std::string alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
@@ -88,11 +95,9 @@ void write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, cons
     RunModel& m = *model();
     PdmTable* root = superview.root;
     rows.line("*** SYSSVWTABLES ***");
-    prg::set_var("TableCode", root->code);
-    prg::set_var("TableName", root->name);
-    prg::set_var("TableLabl", root->label);
+    set_table_vars(root);
     // The root row takes the alias as it expands, neither cut nor made unique.
-    const std::string root_alias = m.expanded(TABLE_ALIAS, PDM_CLASS_TABLE, root).value_or(root->code);
+    const std::string root_alias = m.expanded(TABLE_ALIAS, root).value_or(root->code);
     rows.field(kRowHead).field("1").field(options.owner).field(root->code).field("").field("M").field("L");
     rows.field(root_alias).field(root_alias).end();
 
@@ -169,14 +174,15 @@ bool write_aliases(Rows& rows) {
                 table = alias_of(join->joined);
             }
         }
-        if (m.attrs.is_true(PDM_CLASS_COLUMN, m.names[HIDE_COLUMN], k)) hidden = "-";
-        prg::set_var("ColumnCode", k->code);
-        prg::set_var("ColumnName", k->name);
-        prg::set_var("ColumnLabl", k->label);
-        const std::string label = m.expanded(COLUMN_LABEL, PDM_CLASS_COLUMN, k).value_or(k->name);
-        const std::string title = m.expanded(COLUMN_TITLE, PDM_CLASS_COLUMN, k).value_or(k->name);
+        if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
+        std::optional<std::string> label, title;
+        if (m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE)) {
+            set_column_vars(k);
+            label = m.expanded(COLUMN_LABEL, k);
+            title = m.expanded(COLUMN_TITLE, k);
+        }
         rows.field(kRowHead).field(table).field(hidden + std::to_string(k->number)).field(k->code);
-        rows.field(record.alias).field(label).field(title).last("0");
+        rows.field(record.alias).field(label.value_or(k->name)).field(title.value_or(k->name)).last("0");
     }
     return true;
 }
