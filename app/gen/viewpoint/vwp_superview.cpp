@@ -20,6 +20,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "platform/kernel/codepage.h"
 
 namespace vwp {
 
@@ -81,7 +82,10 @@ const std::vector<PdmColumnCouple*>& RunModel::couples_of(const PdmReference* re
     return found != couples.end() ? found->second : kNone;
 }
 
-std::string fold(std::string text) { return prg::lower(std::move(text)); }
+std::string fold(std::string text) {
+    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
 
 void set_table_vars(const PdmTable* table) {
     prg::set_var("TableCode", table->code);
@@ -143,8 +147,9 @@ template <typename IsTaken>
 std::string first_free(const std::string& base, std::size_t max, Hints& hints, IsTaken taken) {
     if (!taken(base)) return base;
     int& counter = hints.try_emplace(base, 1).first->second;
-    while (taken(with_counter(base, counter, max))) ++counter;
-    return with_counter(base, counter, max);
+    std::string candidate = with_counter(base, counter, max);
+    while (taken(candidate)) candidate = with_counter(base, ++counter, max);
+    return candidate;
 }
 
 template <std::size_t N>

@@ -54,13 +54,13 @@ public:
         return end();
     }
     Rows& field(const std::string& text) {
-        row_ += flat(text);
+        append(text);
         row_ += '|';
         return *this;
     }
     Rows& field(long number) { return field(std::to_string(number)); }
     Rows& last(const std::string& text) {
-        row_ += flat(text);
+        append(text);
         return end();
     }
     Rows& end() {
@@ -74,6 +74,11 @@ public:
     bool ok() const { return out_.ok(); }
 
 private:
+    // A field's text with its CR, LF and separators made blanks.
+    void append(const std::string& text) {
+        for (const char c : text) row_ += c == '\r' || c == '\n' || c == '|' ? ' ' : c;
+    }
+
     GenLineWriter out_;
     std::string row_;
 };
