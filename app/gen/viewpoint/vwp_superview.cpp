@@ -426,8 +426,15 @@ int gen_vwp_column_alias_in_join(const PdmColumn* column, std::int32_t join_id, 
 }
 
 int gen_vwp_in_views_list(const std::string& name, const std::string& list) {
-    for (const std::string& item : items_of(list))
-        if (str_compare_nocase(item.c_str(), name.c_str()) == 0) return 1;
+    // Asked for every reference of every table a join reaches: the items are compared in place.
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t end = std::min(list.find(';', at), list.size());
+        if (end - at == name.size() && str_compare_n_nocase(list.c_str() + at, name.c_str(), static_cast<int>(name.size())) == 0 &&
+            !name.empty())
+            return 1;
+        at = end + 1;
+    }
     return 0;
 }
 
