@@ -40,11 +40,7 @@ void on_ok(HWND dialog) {
 
 }  // namespace
 
-INT_PTR gen_vwp_open_dialog(HWND parent) {
-    // -1 (the dialog could not be made) is kept for batch mode's exit code.
-    const INT_PTR result = dlg_run_modal(parent, gen_vwp_dialog_proc, kDialog);
-    return result < 0 ? result : result == IDOK ? 1 : 0;
-}
+INT_PTR gen_vwp_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_vwp_dialog_proc, kDialog); }
 
 LRESULT gen_vwp_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;
