@@ -16,6 +16,7 @@ const GenAttrs::Attribute& GenAttrs::attribute(std::int32_t class_id, const std:
     a.definition = xattr_def_find(store, class_id, name.c_str());
     if (a.definition == nullptr) return a;
     List* values = &a.definition->values;
+    a.values.reserve(static_cast<std::size_t>(list_count(values)));
     for (int i = 0; i < list_count(values); ++i) {
         const auto* v = static_cast<const ExtAttrValue*>(plist_at(values, i));
         if (v != nullptr && (v->state & XATTR_DELETED) == 0 && v->object != nullptr) a.values.emplace(v->object, v);

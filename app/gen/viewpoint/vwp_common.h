@@ -34,6 +34,7 @@ struct RunModel {
     // The references of each table (as parent or child, a self-reference once), in list order.
     std::unordered_map<const PdmTable*, std::vector<PdmReference*>> references;
     std::unordered_map<const PdmReference*, std::vector<PdmColumnCouple*>> couples;
+    std::size_t reference_count = 0;
     const GenAttrs::Attribute* handles[ATTRIBUTE_COUNT];  // each in its class, found once
 
     // The value (constants mapped for MASTER_OF and HIDE_COLUMN) when present.

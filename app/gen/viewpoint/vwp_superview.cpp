@@ -44,12 +44,13 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m), index(GenModelIndex::build
         const MemPtr<> name(res_load_string(kFirstAttributeName + static_cast<UINT>(i)));
         handles[i] = &attrs.attribute(kAttributes[i].class_id, name ? name.get() : "");
     }
-    std::vector<PdmReferenceCouple*> reference_couples;
+    references.reserve(index.tables.size());
     const int count = pdmodel_object_count();
     for (int i = 0; i < count; ++i) {
         PdmObject* o = pdmodel_entry(i);
         if (o == nullptr) continue;
         if (o->class_id == PDM_CLASS_REFERENCE) {
+            ++reference_count;
             auto* r = static_cast<PdmReference*>(o);
             if (r->parent != nullptr) references[r->parent].push_back(r);
             if (r->child != nullptr && r->child != r->parent) references[r->child].push_back(r);
@@ -152,6 +153,15 @@ std::string first_free(const std::string& base, std::size_t max, Hints& hints, I
     return candidate;
 }
 
+// The same for names kept in a set, which takes the name found: each try is one insertion.
+std::string claim_free(const std::string& base, std::size_t max, Hints& hints, std::unordered_set<std::string>& taken) {
+    if (taken.insert(fold(base)).second) return base;
+    int& counter = hints.try_emplace(base, 1).first->second;
+    std::string candidate = with_counter(base, counter, max);
+    while (!taken.insert(fold(candidate)).second) candidate = with_counter(base, ++counter, max);
+    return candidate;
+}
+
 template <std::size_t N>
 void lower_field(char (&field)[N]) {
     str_lower(field);
@@ -191,11 +201,7 @@ std::string file_safe(std::string name) {
 
 std::string unique_file_name(const std::string& name) {
     const std::string base = file_safe(name.substr(0, VWP_FILE_NAME_MAX));
-    const std::string candidate = first_free(base, VWP_FILE_NAME_MAX, g_state.file_hints, [](const std::string& name) {
-        return g_state.file_names.count(fold(name)) != 0;
-    });
-    g_state.file_names.insert(fold(candidate));
-    return candidate;
+    return claim_free(base, VWP_FILE_NAME_MAX, g_state.file_hints, g_state.file_names);
 }
 
 void table_alias(PdmTable* table) {
@@ -295,9 +301,7 @@ void column_alias(PdmColumn* column, std::string* out) {
         const std::string base = own.value_or(column->code);
         set_field(column->work_name, base.substr(0, VWP_ALIAS_MAX));
     }
-    *out = first_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, [](const std::string& name) {
-        return g_state.column_aliases.count(fold(name)) != 0;
-    });
+    *out = claim_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, g_state.column_aliases);
 }
 
 void add_column(PdmColumn* column, std::int32_t join_id) {
@@ -312,7 +316,6 @@ void add_column(PdmColumn* column, std::int32_t join_id) {
     column_alias(column, &record.alias);
     record.column = column;
     record.join_id = join_id;
-    g_state.column_aliases.insert(fold(record.alias));
     g_state.column_alias_at.emplace(std::make_pair(column, join_id), g_state.columns.size());
     g_state.columns.push_back(std::move(record));
 }
@@ -389,6 +392,11 @@ int gen_vwp_collect_superviews(HWND) {
 int gen_vwp_build_joins(HWND, const SuperViewEntry& superview) {
     if (g_state.model == nullptr) return 0;
     clear_joins();
+    // A join follows a reference at most once: the model's references bound the join list.
+    const std::size_t references = g_state.model->reference_count;
+    g_state.join_at.reserve(references);
+    g_state.joined.reserve(references);
+    g_state.join_names.reserve(3 * references);
     join_from(superview.name, superview.root, VWP_ROOT_JOIN, true);
     // Breadth first: the joins appended while walking are walked in their turn.
     for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
@@ -405,6 +413,14 @@ int gen_vwp_build_joins(HWND, const SuperViewEntry& superview) {
 int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
     if (g_state.model == nullptr) return 0;
     clear_columns();
+    // The records to come, counted first, so that the name sets are made at their size once.
+    const GenModelIndex& index = g_state.model->index;
+    std::size_t count = index.columns_of(superview.root).size();
+    for (const SuperViewJoin& join : g_state.joins)
+        count += index.columns_of(join.joined).size() + (join.alias.empty() ? 0 : index.columns_of(gen_vwp_other_table(join)).size());
+    g_state.columns.reserve(count);
+    g_state.column_aliases.reserve(count);
+    g_state.column_alias_at.reserve(count);
     add_table_columns(superview.root, VWP_ROOT_JOIN);
     for (const SuperViewJoin& join : g_state.joins) {
         add_table_columns(join.joined, join.id);
