@@ -18,6 +18,7 @@
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
 #include "framework/window/ctl.h"
+#include "framework/window/dlg.h"
 #include "framework/window/wclass.h"
 #include "platform/script/script.h"
 #include "platform/user/user.h"
@@ -224,6 +225,11 @@ void gen_end_dialog(HWND dialog, INT_PTR result) {
     if (g_state.calling_window)
         script_log("window " + std::to_string(g_state.calling_window) + " | enabled raised");
     EndDialog(dialog, result);
+}
+
+INT_PTR gen_run_dialog(HWND parent, DLGPROC proc, int resource) {
+    const INT_PTR result = dlg_run_modal(parent, proc, resource);
+    return result < 0 ? result : result == IDOK ? 1 : 0;
 }
 
 Stream* gen_open_model_file(HWND parent, char* path, int mode) {

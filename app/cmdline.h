@@ -83,6 +83,9 @@ void batch_note_run(int completed);
 int gen_prepare_batch_dialog(HWND dialog, int model_field, int browse_button);
 // Hands the calling window back (enabled and raised) when one is known, then ends the dialog.
 void gen_end_dialog(HWND dialog, INT_PTR result);
+// Runs a generator's modal dialog: 1 when it ended with OK, 0 otherwise, and -1 when it could not
+// be made (batch mode's exit code tells that apart).
+INT_PTR gen_run_dialog(HWND parent, DLGPROC proc, int resource);
 // In batch mode the request's model file is opened instead of the path (stream_open: the name is
 // checked and rewritten, and a failure shows its own message).
 Stream* gen_open_model_file(HWND parent, char* path, int mode);

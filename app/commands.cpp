@@ -8,11 +8,13 @@
 #include "app/cmdline.h"
 #include "app/gen/nsaccess/nsaccess.h"
 #include "app/gen/nsdesign/nsdesign.h"
+#include "app/gen/objectview/objectview.h"
 #include "app/gen/pdl/pdl.h"
 #include "app/gen/powerbuilder/powerbuilder.h"
 #include "app/gen/progress/prg_dialog.h"
 #include "app/gen/teamwindows/teamwindows.h"
 #include "app/gen/uniface/unf_dialog.h"
+#include "app/gen/viewpoint/viewpoint.h"
 #include "framework/base/mem.h"
 #include "framework/base/settings.h"
 #include "framework/base/str.h"
@@ -36,14 +38,14 @@ constexpr int kAboutVersionText = 1001;
 constexpr int kAboutCaptionMax = 59;
 
 // Commands 11041 and 11047 open the same PDL dialog; 11044 and 11052 have no menu item and come
-// from batch mode only. Generators not built yet have no open function.
+// from batch mode only.
 constexpr GenCommand kGenerators[] = {
     {11041, "AXN", gen_pdl_command, 3080}, {11042, "NSA", gen_nsa_open_dialog, 3070},
-    {11043, "NSD", gen_nsd_open_dialog, 3075}, {11044, "OBV", nullptr, 1},
+    {11043, "NSD", gen_nsd_open_dialog, 3075}, {11044, "OBV", gen_obv_open_dialog, 1},
     {11045, "PBG", gen_pbg_open_dialog, PBG_HELP_CONTEXT}, {11046, "PBR", gen_pbr_open_dialog, PBR_HELP_CONTEXT},
     {11047, "PHS", gen_pdl_command, 3080}, {CMD_GEN_PROGRESS, "PRG", gen_prg_open_dialog, PRG_HELP_CONTEXT},
     {11049, "SWG", gen_swg_open_dialog, SWG_HELP_CONTEXT}, {11050, "SWR", gen_swr_open_dialog, SWR_HELP_CONTEXT},
-    {11051, "UNF", gen_unf_open_dialog, UNF_HELP_CONTEXT}, {11052, "VWP", nullptr, 0},
+    {11051, "UNF", gen_unf_open_dialog, UNF_HELP_CONTEXT}, {11052, "VWP", gen_vwp_open_dialog, 0},
 };
 
 void set_check(HMENU menu, UINT command, bool on) {

@@ -22,7 +22,7 @@ inline constexpr UINT CMD_ABOUT = 21343;
 struct GenCommand {
     UINT command;
     const char* code;         // the module code of batch mode
-    INT_PTR (*open)(HWND parent);  // runs the dialog; null while the generator is not built
+    INT_PTR (*open)(HWND parent);  // runs the dialog
     int help_context;         // of the dialog's Help button; 0 for none
 };
 

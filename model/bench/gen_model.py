@@ -92,4 +92,5 @@ def main():
         f.write(("\r\n".join(lines) + "\r\n").encode("cp850"))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -5,8 +5,6 @@
 // without its message boxes, writing into OUTDIR. With "id" every table's first column is coded
 // ID before NS-Access writes, so that every one of them needs a unique code. The best of RUNS runs
 // of each, taken in turns, in CPU time. Prints the times in seconds and the ratios.
-#include <time.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,43 +17,13 @@
 #include "app/gen/nsdesign/nsdesign.h"
 #include "app/gen/pdl/pdl.h"
 #include "app/genshared.h"
+#include "model/bench/generator_timing.h"
 #include "app/pdmodel.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
 #include "resources/resources.h"
 
-namespace {
-
-struct Clock {
-    static double now() {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-    }
-};
-
-Stream* open(const std::string& path, int mode) {
-    char name[PATH_BUF_SIZE];
-    std::snprintf(name, sizeof name, "%s", path.c_str());
-    return stream_open(0, name, mode);
-}
-
-// Loads the model, runs the writer on it and answers the time of both.
-double timed(const char* path, int keep_texts, int with_xattr, const std::function<int(PdmModel*)>& write) {
-    Stream* file = open(path, FM_READ);
-    if (file == nullptr) std::exit(1);
-    PdmModel model{};
-    const double start = Clock::now();
-    if (!pdmodel_read_file(0, file, keep_texts, with_xattr, &model)) std::exit(1);
-    if (write && !write(&model)) std::exit(1);
-    const double seconds = Clock::now() - start;
-    stream_close(file);
-    pdmodel_free_all(&model);
-    return seconds;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -87,7 +55,7 @@ int main(int argc, char** argv) {
                 if (!columns.empty()) std::snprintf(columns.front()->code, sizeof columns.front()->code, "ID");
             }
         }
-        Stream* s = open(out + "/bench.nsa", FM_CREATE);
+        Stream* s = bench_open(out + "/bench.nsa", FM_CREATE);
         NsAccessOptions o{};
         gen_nsa_set_model(m);
         const int ok = gen_nsa_write(0, s, &o);
@@ -103,8 +71,8 @@ int main(int argc, char** argv) {
 
     double best[4] = {1e30, 1e30, 1e30, 1e30};
     for (int i = 0; i < runs; ++i) {
-        const double times[4] = {timed(model_path, 1, 1, nullptr), timed(model_path, 1, 1, pdl),
-                                 timed(model_path, 0, 1, nsa), timed(model_path, 0, 0, nsd)};
+        const double times[4] = {bench_timed_run(model_path, 1, 1, nullptr), bench_timed_run(model_path, 1, 1, pdl),
+                                 bench_timed_run(model_path, 0, 1, nsa), bench_timed_run(model_path, 0, 0, nsd)};
         for (int k = 0; k < 4; ++k)
             if (times[k] < best[k]) best[k] = times[k];
     }

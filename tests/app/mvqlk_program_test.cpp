@@ -281,24 +281,30 @@ TEST_F(Program, NsAccessTargetNamesAreTrimmedAndUpperCased) {
 }
 
 #ifdef KORDAX_PROGRAM
+// KORDAX's PDM file of the bundled example databases, out/example.pdm; "" when KORDAX failed.
+std::string kordax_examples(const fs::path& dir) {
+    fs::create_directories(dir / "out");
+    const std::string pdm = (dir / "out" / "example.pdm").string();
+    std::vector<std::string> arg_text = {KORDAX_PROGRAM, pdm, std::string(MVQLK_EXAMPLES) + "/kordax/*.*"};
+    std::vector<char*> args;
+    for (std::string& a : arg_text) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, KORDAX_PROGRAM, nullptr, nullptr, args.data(), environ) != 0) return "";
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? pdm : "";
+}
+
+std::string example_script(const char* name) { return read_text(fs::path(MVQLK_EXAMPLES) / "mvqlk" / name); }
+
 // The modelling tool's calls of the PDL, NS-Access and NS-Design generators on KORDAX's output of
 // the bundled examples, each driven by the job's input script: Axiant and PowerHouse write the
 // same PDL file, NS-Access its import file, NS-Design one segment file per table.
 TEST_F(Program, BatchRunsOfTheOtherGeneratorsOnKordaxOutput) {
     fs::create_directories(dir / "out" / "segments");
-    const std::string pdm = (dir / "out" / "example.pdm").string();
-    const std::string files = std::string(MVQLK_EXAMPLES) + "/kordax/*.*";
-    std::vector<std::string> arg_text = {KORDAX_PROGRAM, pdm, files};
-    std::vector<char*> args;
-    for (std::string& a : arg_text) args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, KORDAX_PROGRAM, nullptr, nullptr, args.data(), environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-    const auto script = [](const char* name) { return read_text(fs::path(MVQLK_EXAMPLES) / "mvqlk" / name); };
+    const std::string pdm = kordax_examples(dir);
+    ASSERT_FALSE(pdm.empty());
     const struct {
         const char* code;
         const char* script;
@@ -311,7 +317,7 @@ TEST_F(Program, BatchRunsOfTheOtherGeneratorsOnKordaxOutput) {
     for (const auto& r : runs) {
         SCOPED_TRACE(r.code);
         fs::remove(dir / "out" / "example.pdl");
-        EXPECT_EQ(run({"-m", r.code, "-f", pdm, "-n", "Example"}, script(r.script)), 0);
+        EXPECT_EQ(run({"-m", r.code, "-f", pdm, "-n", "Example"}, example_script(r.script)), 0);
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back(), "box  Morvanta / Quorlink - Message  | " + std::string(r.completed) + " | ok");
         if (std::string(r.code) == "AXN") axiant = file("out/example.pdl");
@@ -330,6 +336,50 @@ TEST_F(Program, BatchRunsOfTheOtherGeneratorsOnKordaxOutput) {
     // PDL's settings keep the PDL file but not the display name as the model file.
     EXPECT_NE(settings().find("PDLFileName=out/example.pdl"), std::string::npos) << settings();
     EXPECT_EQ(settings().find("ModelFileName"), std::string::npos) << settings();
+}
+// The Uniface, ObjectView and ViewPoint generators on the same output, as the modelling tool calls
+// them: the display name shown, the -f file read, the calling window given back at the common
+// ending. KORDAX writes no extended attributes: the ObjectView file holds the application block
+// alone and no table names a superview.
+TEST_F(Program, BatchRunsOfTheLastGeneratorsOnKordaxOutput) {
+    fs::create_directories(dir / "out" / "superviews");
+    const std::string pdm = kordax_examples(dir);
+    ASSERT_FALSE(pdm.empty());
+    const struct {
+        const char* code;
+        const char* script;
+        int dialog;
+    } runs[] = {{"UNF", "uniface.script", 17000}, {"OBV", "objectview.script", 18000}, {"VWP", "viewpoint.script", 19500}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.code);
+        // The model field is locked on the display name: a script cannot type into it.
+        const std::string locked = "dialog " + std::to_string(r.dialog) + "\nset " + std::to_string(r.dialog + 1) + " x\n";
+        EXPECT_EQ(run({"-m", r.code, "-f", pdm, "-n", "Example"}, locked), 3);
+        EXPECT_EQ(run({"-m", r.code, "-f", pdm, "-n", "Example", "-w", "77"}, example_script(r.script)), 0);
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], kCompleted);
+        EXPECT_EQ(log.back(), "window 77 | enabled raised");
+    }
+    EXPECT_EQ(file("out/example.cif").rfind("; Uniface CASE Interface Format file", 0), 0u) << file("out/example.cif");
+    EXPECT_NE(file("out/example.cif").find("\r\nEX "), std::string::npos);
+    EXPECT_EQ(file("out/example.xad"), "/BEGIN_APPLICATION\r\nKORDAX\r\nkordax\r\n/END_APPLICATION\r\n");
+    EXPECT_TRUE(fs::is_empty(dir / "out" / "superviews"));
+}
+
+// ViewPoint's three fields are required, the owner last; the dialog stays open after the complaint.
+TEST_F(Program, ViewPointOwnerIsRequired) {
+    fs::create_directories(dir / "out" / "superviews");
+    const int code = run({"-m", "VWP", "-f", kModel},
+                         "dialog 19500\n"
+                         "set 19503 out/superviews\n"
+                         "click 1\n"
+                         "answer ok\n"
+                         "set 19505 SYSADM\n"
+                         "click 20008\n"
+                         "click 1\n"
+                         "answer ok\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Value must be entered. | ok", kCompleted}));
 }
 #endif
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/gen/uniface/uniface.h"
+#include "app/support/golden.h"
 #include "app/support/msgwin_standin.h"
 #include "app/support/progress_env.h"
-#include "platform/kernel/system.h"
 
 namespace {
 
@@ -70,16 +70,10 @@ class UnifaceCif : public ProgressEnv {
 protected:
     void SetUp() override {
         ProgressEnv::SetUp();
-        SYSTEMTIME fixed{};
-        fixed.wYear = 1997;
-        fixed.wMonth = 3;
-        fixed.wDay = 14;
-        fixed.wHour = 9;
-        fixed.wMinute = 5;
-        platform_set_fixed_time(&fixed);
+        golden_fix_clock();
     }
     void TearDown() override {
-        platform_set_fixed_time(nullptr);
+        golden_fix_clock(false);
         ProgressEnv::TearDown();
     }
 

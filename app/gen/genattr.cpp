@@ -1,0 +1,62 @@
+// The extended attributes of a generator run's model, gathered once per attribute.
+#include "app/gen/genattr.h"
+
+#include <algorithm>
+
+#include "app/gen/progress/prg_common.h"
+#include "framework/base/str.h"
+#include "model/xattr.h"
+
+const GenAttrs::Attribute& GenAttrs::attribute(std::int32_t class_id, const std::string& name) {
+    const auto key = std::make_pair(class_id, name);
+    if (const auto found = attributes_.find(key); found != attributes_.end()) return found->second;
+    Attribute& a = attributes_[key];
+    ExtAttrStore* store = model_ != nullptr ? model_->xattr : nullptr;
+    if (store == nullptr || name.empty()) return a;
+    a.definition = xattr_def_find(store, class_id, name.c_str());
+    if (a.definition == nullptr) return a;
+    List* values = &a.definition->values;
+    a.values.reserve(static_cast<std::size_t>(list_count(values)));
+    for (int i = 0; i < list_count(values); ++i) {
+        const auto* v = static_cast<const ExtAttrValue*>(plist_at(values, i));
+        if (v != nullptr && (v->state & XATTR_DELETED) == 0 && v->object != nullptr) a.values.emplace(v->object, v);
+    }
+    for (int m = 0; m < 2; ++m) {
+        std::string text = m != 0 ? mapped_text(a.definition, a.definition->default_value) : a.definition->default_value;
+        text.resize(std::min<std::size_t>(text.size(), XA_TEXT_MAX));
+        str_trim(text.data());
+        text.resize(std::char_traits<char>::length(text.c_str()));
+        if (!text.empty()) a.fallback[m] = text;
+    }
+    return a;
+}
+
+std::string GenAttrs::mapped_text(const ExtAttrDefinition* definition, const char* text) const {
+    char mapped[XA_TEXT_MAX + 1] = {};
+    if (xattr_const_value_of_name(model_->xattr, mapped, text, definition->type_name)) return mapped;
+    return text;
+}
+
+std::optional<std::string> GenAttrs::get(std::int32_t class_id, const std::string& name, const ModelObject* object,
+                                         bool mapped) {
+    return get(attribute(class_id, name), object, mapped);
+}
+
+std::optional<std::string> GenAttrs::get(const Attribute& a, const ModelObject* object, bool mapped) const {
+    if (object == nullptr || a.definition == nullptr) return std::nullopt;
+    if (const auto own = a.values.find(object); own != a.values.end())
+        return mapped ? mapped_text(a.definition, own->second->value) : std::string(own->second->value);
+    return a.fallback[mapped ? 1 : 0];
+}
+
+std::optional<std::string> GenAttrs::expanded(std::int32_t class_id, const std::string& name,
+                                              const ModelObject* object, bool mapped) {
+    const std::optional<std::string> value = get(class_id, name, object, mapped);
+    if (!value) return std::nullopt;
+    return prg::expand(*value);
+}
+
+bool GenAttrs::is_true(std::int32_t class_id, const std::string& name, const ModelObject* object) {
+    const std::optional<std::string> value = get(class_id, name, object, true);
+    return value && str_compare_nocase(value->c_str(), "TRUE") == 0;
+}

@@ -1,0 +1,53 @@
+// The extended attributes of a generator run's model, looked up by object in constant time.
+//
+// A lookup gives what pdmodel_get_xattr gives: the object's own value (blank or not), else the
+// attribute's default trimmed when it is not empty, with constants' names replaced by their
+// values when asked. The values of an attribute are gathered in one walk of its definition, the
+// first time the attribute is asked for: a writer that asks every table and column for several
+// attributes would otherwise search each attribute's values from the start at every question,
+// and its run would grow with the square of the model.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "app/pdmodel.h"
+
+struct ExtAttrDefinition;
+struct ExtAttrValue;
+
+class GenAttrs {
+public:
+    explicit GenAttrs(const PdmModel* model) : model_(model) {}
+    GenAttrs(const GenAttrs&) = delete;
+    GenAttrs& operator=(const GenAttrs&) = delete;
+
+    // The value of the attribute for the object when it has one or a default.
+    std::optional<std::string> get(std::int32_t class_id, const std::string& name, const ModelObject* object,
+                                   bool mapped);
+    // The value passed through the template expansion; nothing when absent or not expanded.
+    std::optional<std::string> expanded(std::int32_t class_id, const std::string& name, const ModelObject* object,
+                                        bool mapped);
+    // 1 when the value is "TRUE" in any case.
+    bool is_true(std::int32_t class_id, const std::string& name, const ModelObject* object);
+
+    // One attribute, for a writer that asks for it many times: found once, then asked by handle.
+    struct Attribute {
+        ExtAttrDefinition* definition = nullptr;
+        std::unordered_map<const ModelObject*, const ExtAttrValue*> values;  // the first of each object
+        std::optional<std::string> fallback[2];  // the default, plain and mapped
+    };
+    // The handle lives as long as this object.
+    const Attribute& attribute(std::int32_t class_id, const std::string& name);
+    std::optional<std::string> get(const Attribute& attribute, const ModelObject* object, bool mapped) const;
+
+private:
+    std::string mapped_text(const ExtAttrDefinition* definition, const char* text) const;
+
+    const PdmModel* model_;
+    std::map<std::pair<std::int32_t, std::string>, Attribute> attributes_;
+};

@@ -1,0 +1,67 @@
+// Dialog 19500 of the ViewPoint generator, "Generate SuperViews for ViewPoint": the model file, the
+// work directory and the superviews owner, empty at each opening (nothing is kept in the
+// settings). OK runs the generator; the dialog stays open after a failed run.
+#include "app/cmdline.h"
+#include "app/gen/viewpoint/viewpoint.h"
+#include "app/genshared.h"
+#include "framework/base/fsys.h"
+#include "framework/window/ctl.h"
+#include "framework/window/dlg.h"
+#include "framework/window/look3d.h"
+#include "platform/user/user.h"
+
+namespace {
+
+constexpr int kDialog = 19500;
+constexpr int kFieldModel = 19501, kBrowseModel = 19502, kFieldDirectory = 19503, kChooseDirectory = 19504;
+constexpr int kFieldOwner = 19505;
+constexpr UINT kTitleModel = 19500;      // "Select the PDM file name"
+constexpr UINT kTitleDirectory = 19501;  // "Select the ViewPoint directory"
+constexpr UINT kFilterModel = 19504;     // "PDM files|*.pdm|"
+
+// The values of the last OK, for its run.
+ViewPointOptions g_options{};
+
+void choose_directory(HWND dialog) {
+    char directory[PATH_BUF_SIZE] = {};
+    ctl_get_text(dialog, kFieldDirectory, directory, VWP_PATH_MAX + 1);
+    if (dirdlg_choose(dialog, kTitleDirectory, directory)) ctl_set_text(dialog, kFieldDirectory, directory);
+}
+
+void on_ok(HWND dialog) {
+    if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldDirectory, 1) ||
+        !ctl_has_text(dialog, kFieldOwner, 1))
+        return;
+    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file);
+    ctl_get_text(dialog, kFieldDirectory, g_options.directory, sizeof g_options.directory);
+    ctl_get_text(dialog, kFieldOwner, g_options.owner, sizeof g_options.owner);
+    if (gen_vwp_start(dialog)) gen_end_dialog(dialog, IDOK);
+}
+
+}  // namespace
+
+INT_PTR gen_vwp_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_vwp_dialog_proc, kDialog); }
+
+LRESULT gen_vwp_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT result = 0;
+    if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
+    if (message == WM_INITDIALOG) {
+        gen_prepare_batch_dialog(dialog, kFieldModel, kBrowseModel);
+        return 1;
+    }
+    if (message != WM_COMMAND) return 0;
+    switch (LOWORD(wparam)) {
+    case kBrowseModel: gen_browse_file(dialog, kFieldModel, kTitleModel, kFilterModel, VWP_PATH_MAX); return 1;
+    case kChooseDirectory: choose_directory(dialog); return 1;
+    case DLG_HELP_BUTTON: return 1;  // the generator has no help page
+    case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
+    case IDOK: on_ok(dialog); return 1;
+    default: return 0;
+    }
+}
+
+int gen_vwp_start(HWND parent) {
+    const int completed = gen_vwp_run(parent, &g_options);
+    batch_note_run(completed);
+    return completed;
+}

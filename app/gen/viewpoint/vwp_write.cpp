@@ -1,0 +1,228 @@
+// ViewPoint SuperView load files: one text file per superview in the work directory, named by the
+// superview's file name without an extension. Lines in the Windows character set (no OEM
+// conversion) ending in CR LF; a row is a run of fields each followed by "|" (the last field of
+// join and alias rows stands without it), written piece by piece. The blocks:
+//
+//   header       three banner lines, "SuperView Name : ", "Source Database : ",
+//                "File Created    : <date>", "*** SYSSUPERVIEWS ***", 0|owner|name|
+//   tables       "*** SYSSVWTABLES ***", the root row, then per join: the row of the second
+//                instance of its other table (joins with an alias), the row of its joined table
+//                _svwid_|n|owner|code|from|cardinality|L|alias|to|
+//   joins        "*** SYSSVWJOINS ***", per join its column couples and, for a join with an alias,
+//                the primary key of the second instance: _svwid_|table|m|from|to||=
+//   aliases      "*** SYSSVWALIASES ***", per column record
+//                _svwid_|table|[-]number|code|alias|label|title|0
+//   closing      "*** SYSSVWORDER ***", "*** SYSSVWAUTH ***", "_svwid_|||||||"
+//
+// A CR, LF or "|" inside a model text would end a row or a field early and let the text forge
+// the rest: each becomes a blank.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/gen/progress/prg_common.h"
+#include "app/gen/viewpoint/viewpoint.h"
+#include "app/gen/viewpoint/vwp_common.h"
+#include "framework/base/datetime.h"
+#include "framework/base/path.h"
+#include "framework/base/str.h"
+#include "framework/base/stream.h"
+#include "framework/window/msgwin.h"
+
+using namespace vwp;
+
+namespace {
+
+constexpr char kRowHead[] = "_svwid_";
+
+// The text with its CR and LF, and in a field its separator, made blanks.
+std::string flat(std::string text, bool field = true) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || (field && c == '|')) c = ' ';
+    return text;
+}
+
+// The rows of one load file; after a failed write nothing more is written. A row is gathered
+// whole and written in pieces that the line writer takes without cutting, so that no field of a
+// long row is cut short.
+class Rows {
+public:
+    explicit Rows(Stream* stream) : out_(stream, false) {}
+    Rows& line(const std::string& text) {
+        row_ = flat(text, false);
+        return end();
+    }
+    Rows& field(const std::string& text) {
+        append(text);
+        row_ += '|';
+        return *this;
+    }
+    Rows& field(long number) { return field(std::to_string(number)); }
+    Rows& last(const std::string& text) {
+        append(text);
+        return end();
+    }
+    Rows& end() {
+        constexpr std::size_t kPiece = STREAM_LINE_MAX;
+        std::size_t at = 0;
+        for (; row_.size() - at > kPiece; at += kPiece) out_(row_.substr(at, kPiece), false);
+        out_(row_.substr(at));
+        row_.clear();
+        return *this;
+    }
+    bool ok() const { return out_.ok(); }
+
+private:
+    // A field's text with its CR, LF and separators made blanks.
+    void append(const std::string& text) {
+        for (const char c : text) row_ += c == '\r' || c == '\n' || c == '|' ? ' ' : c;
+    }
+
+    GenLineWriter out_;
+    std::string row_;
+};
+
+std::string alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
+std::string code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
+
+void write_header(Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
+    const std::string stars(52, '*');
+    char today[TIME_TEXT_SIZE] = {};
+    time_format_today(today);
+    rows.line(stars).line("***      SUPERVIEW DESCRIPTION & LOAD FILE       ***").line(stars);
+    rows.line("SuperView Name : " + flat(superview.name)).line("Source Database : ");
+    rows.line(std::string("File Created    : ") + today).line("*** SYSSUPERVIEWS ***");
+    rows.field("0").field(options.owner).field(superview.name).end();
+}
+
+void write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
+    RunModel& m = *model();
+    PdmTable* root = superview.root;
+    rows.line("*** SYSSVWTABLES ***");
+    set_table_vars(root);
+    // The root row takes the alias as it expands, neither cut nor made unique.
+    const std::string root_alias = m.expanded(TABLE_ALIAS, root).value_or(root->code);
+    rows.field(kRowHead).field("1").field(options.owner).field(root->code).field("").field("M").field("L");
+    rows.field(root_alias).field(root_alias).end();
+
+    gen_vwp_build_joins(parent, superview);
+    long n = 1;
+    for (const SuperViewJoin& join : gen_vwp_joins()) {
+        const PdmTable* other = gen_vwp_other_table(join);
+        ++n;
+        if (!join.alias.empty()) {
+            rows.field(kRowHead).field(n).field(options.owner).field(code_of(other)).field(alias_of(other));
+            rows.field("1").field("L").field(join.alias).field(alias_of(other)).end();
+            ++n;
+        }
+        // A "0" join, like a "1" join, has its joined table as the reference's parent: it points
+        // back to the other table as a "1" join does.
+        const bool to_many = join.cardinality == "n";
+        rows.field(kRowHead).field(n).field(options.owner).field(code_of(join.joined));
+        rows.field(join.alias.empty() ? alias_of(other) : join.alias).field(join.cardinality).field("L");
+        rows.field(alias_of(join.joined)).field(to_many ? alias_of(join.joined) : alias_of(other)).end();
+    }
+}
+
+std::string alias_in(const PdmColumn* column, std::int32_t join_id) {
+    std::string alias;
+    if (column != nullptr) gen_vwp_column_alias_in_join(column, join_id, &alias);
+    return alias;
+}
+
+void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
+    RunModel& m = *model();
+    gen_vwp_collect_columns(parent, superview);
+    rows.line("*** SYSSVWJOINS ***");
+    const auto row = [&](const std::string& table, long number, const std::string& from, const std::string& to) {
+        rows.field(kRowHead).field(table).field(number).field(from).field(to).field("").last("=");
+    };
+    for (const SuperViewJoin& join : gen_vwp_joins()) {
+        const PdmTable* other = gen_vwp_other_table(join);
+        const bool second = !join.alias.empty();
+        long number = 1;
+        for (const PdmColumnCouple* couple : m.couples_of(join.reference)) {
+            const PdmColumn* p = couple->parent;
+            const PdmColumn* k = couple->child;
+            const bool parent_on_other = p != nullptr && p->table == other;
+            const std::int32_t p_join = second || !parent_on_other ? join.id : join.parent_id;
+            const std::int32_t k_join = second || parent_on_other ? join.id : join.parent_id;
+            const std::string p_alias = alias_in(p, p_join);
+            const std::string k_alias = alias_in(k, k_join);
+            const bool parent_on_joined = p != nullptr && p->table == join.joined;
+            row(alias_of(join.joined), number++, parent_on_other ? p_alias : k_alias, parent_on_joined ? p_alias : k_alias);
+        }
+        if (!second) continue;
+        number = 1;
+        for (const PdmColumn* column : m.index.columns_of(other))
+            if (column->primary) row(join.alias, number++, alias_in(column, join.parent_id), alias_in(column, join.id));
+    }
+}
+
+bool write_aliases(Rows& rows) {
+    RunModel& m = *model();
+    rows.line("*** SYSSVWALIASES ***");
+    for (const SuperViewColumn& record : gen_vwp_columns()) {
+        PdmColumn* k = record.column;
+        std::string table;
+        std::string hidden;
+        if (record.join_id == VWP_ROOT_JOIN) {
+            table = code_of(k->table);
+        } else {
+            const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
+            if (join == nullptr) return false;
+            if (!join->alias.empty() && k->table != join->joined) {
+                table = join->alias;
+                if (!k->primary) hidden = "-";
+            } else {
+                table = alias_of(join->joined);
+            }
+        }
+        if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
+        std::optional<std::string> label, title;
+        if (m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE)) {
+            set_column_vars(k);
+            label = m.expanded(COLUMN_LABEL, k);
+            title = m.expanded(COLUMN_TITLE, k);
+        }
+        rows.field(kRowHead).field(table).field(hidden + std::to_string(k->number)).field(k->code);
+        rows.field(record.alias).field(label.value_or(k->name)).field(title.value_or(k->name)).last("0");
+    }
+    return true;
+}
+
+bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperViewEntry& superview) {
+    char path[PATH_BUF_SIZE];
+    if (!path_join(path, options.directory, superview.file_name.c_str())) return false;
+    Stream* file = stream_open(parent, path, FM_CREATE);
+    if (file == nullptr) return false;
+    Rows rows(file);
+    write_header(rows, options, superview);
+    write_tables(parent, rows, options, superview);
+    write_joins(parent, rows, superview);
+    bool ok = write_aliases(rows);
+    if (ok) rows.line("*** SYSSVWORDER ***").line("*** SYSSVWAUTH ***").line("_svwid_|||||||");
+    ok = ok && rows.ok();
+    // A file whose last bytes did not reach the disk is not complete.
+    const bool closed = stream_close(file) != 0;
+    return ok && closed;
+}
+
+}  // namespace
+
+int gen_vwp_write_superviews(HWND parent, const ViewPointOptions* options) {
+    if (options == nullptr || model() == nullptr) return 0;
+    msgwin_clear();
+    std::error_code error;
+    if (!std::filesystem::is_directory(options->directory, error)) return 0;
+    gen_vwp_collect_superviews(parent);
+    bool ok = true;
+    for (const SuperViewEntry& superview : gen_vwp_superviews())
+        if (!write_load_file(parent, *options, superview)) {
+            ok = false;
+            break;
+        }
+    gen_vwp_clear_lists();
+    return ok ? 1 : 0;
+}
