@@ -17,6 +17,7 @@
 #include "report/rtfout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -37,12 +38,14 @@ constexpr int kSliceFrom = 256;  // runs this long are written in slices
 constexpr int kSlice = 80;
 constexpr int kFooterFlush = 200;  // the footer's filler paragraphs are written in pieces of this
 constexpr int kKind6TabShift = 300;
+constexpr std::size_t kFlushAt = 64 * 1024;
 
 struct RtfState {
     int sections = 0;
     bool in_header = false;
     bool in_footer = false;
     bool failed = false;  // a write failed: the report is aborted, nothing more is written
+    std::string out;      // pieces not yet handed to the file
 };
 RtfState g_rtf;
 
@@ -51,7 +54,11 @@ int kind() { return S().output_kind; }
 bool section_bands() { return kind() == 3 || kind() == 6; }
 bool in_band() { return g_rtf.in_header || g_rtf.in_footer; }
 
-std::string num(const char* word, int value) { return std::string(word) + std::to_string(value); }
+std::string num(const char* word, int value) {
+    std::string out;
+    rtf_append_num(out, word, value);
+    return out;
+}
 
 // The three fields a section band may hold, by their placeholder.
 struct BandField {
@@ -132,35 +139,40 @@ void band_group(ReportFrame* band, bool header) {
 
 // ---- Pieces ---------------------------------------------------------------------------------
 
+int rtf_write(std::string_view text, int line_end) {
+    if (g_rtf.failed || S().stream == nullptr) return 0;
+    g_rtf.out.append(text);
+    if (line_end) g_rtf.out += "\r\n";
+    return g_rtf.out.size() >= kFlushAt ? rtf_flush() : 1;
+}
+
 int rtf_write(const char* text, int line_end) {
     if (text == nullptr) return 1;
-    Stream* stream = S().stream;
-    if (g_rtf.failed || stream == nullptr) return 0;
-    // The line writer cuts a line at STREAM_LINE_MAX characters: a longer piece goes out in parts
-    // without line ends, so that its bytes reach the file whole (a cut inside a control word would
-    // change it).
-    std::size_t length = std::strlen(text);
-    char part[STREAM_LINE_MAX + 1];
-    bool ok = true;
-    while (ok && length > static_cast<std::size_t>(STREAM_LINE_MAX)) {
-        std::memcpy(part, text, STREAM_LINE_MAX);
-        part[STREAM_LINE_MAX] = '\0';
-        ok = stream_write_line(part, stream, false, false) != 0;
-        text += STREAM_LINE_MAX;
-        length -= STREAM_LINE_MAX;
-    }
-    if (ok) ok = stream_write_line(text, stream, false, line_end != 0) != 0;
-    if (!ok) g_rtf.failed = true;
-    return ok ? 1 : 0;
+    return rtf_write(std::string_view(text), line_end);
+}
+
+int rtf_flush() {
+    if (g_rtf.failed) return 0;
+    // Pieces go out whole: a line writer would cut one at STREAM_LINE_MAX characters, and a cut
+    // inside a control word changes it.
+    if (!g_rtf.out.empty() && !stream_write_bytes(S().stream, g_rtf.out.data(), g_rtf.out.size()))
+        g_rtf.failed = true;
+    g_rtf.out.clear();
+    return g_rtf.failed ? 0 : 1;
+}
+
+void rtf_append_num(std::string& out, const char* word, int value) {
+    out += word;
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 void rtf_write_failed() { g_rtf.failed = true; }
 
-std::string rtf_escaped(const char* text, std::size_t length) {
+void rtf_append_escaped(std::string& out, const char* text, std::size_t length) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    if (text == nullptr) return out;
-    out.reserve(length + length / 8 + 4);
+    if (text == nullptr) return;
     for (std::size_t i = 0; i < length && text[i] != '\0'; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '{' || c == '}' || c == '\\') {
@@ -174,6 +186,11 @@ std::string rtf_escaped(const char* text, std::size_t length) {
             out += static_cast<char>(c);
         }
     }
+}
+
+std::string rtf_escaped(const char* text, std::size_t length) {
+    std::string out;
+    rtf_append_escaped(out, text, length);
     return out;
 }
 
@@ -285,6 +302,7 @@ int rtf_begin() {
 
 int rtf_end() {
     rtf_write("}", 1);
+    rtf_flush();
     rptprn_measure_close();
     return g_rtf.failed ? 0 : 1;
 }
@@ -346,7 +364,7 @@ int rtf_page() {
         g_rtf.in_footer = false;
         rtf_write("\\par \\pard ", 1);
     }
-    return g_rtf.failed ? 0 : 1;
+    return rtf_flush();
 }
 
 // ---- Paragraphs -----------------------------------------------------------------------------

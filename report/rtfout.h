@@ -3,20 +3,28 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "report/report.h"
 
-// Writes the piece whole (nothing for null), followed by CR LF when asked. 1; 0 once a write of
-// the report's file has failed (nothing more is written then).
+// Writes the piece whole (nothing for null), followed by CR LF when asked. Pieces are gathered and
+// reach the file in large blocks (rtf_flush). 1; 0 once a write of the report's file has failed
+// (nothing more is written then).
 int rtf_write(const char* text, int line_end);
+int rtf_write(std::string_view text, int line_end);
+// Hands the gathered pieces to the file; 1, or 0 once a write has failed.
+int rtf_flush();
 // Marks the report's file as failed by a write made around rtf_write (the picture's bits).
 void rtf_write_failed();
+// Appends the control word with its number ("\fs" and 20 give "\fs20").
+void rtf_append_num(std::string& out, const char* word, int value);
 // Copies the text with a backslash before every "{", "}" and backslash and every byte from 0x80
 // as \'hh, so that no text can open or close a group or start a control word. out holds
 // 4 x strlen(text) + 1 bytes. 1; 0 for a null argument.
 int rtf_escape(char* out, const char* text);
-// The same into a string.
+// The same into a string, or appended to one.
 std::string rtf_escaped(const char* text, std::size_t length);
+void rtf_append_escaped(std::string& out, const char* text, std::size_t length = std::string::npos);
 
 int rtf_write_prolog();
 int rtf_write_font(const char* face, int number);

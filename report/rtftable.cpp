@@ -24,8 +24,15 @@ constexpr int kCellTextMax = 255;
 ReportState& S() { return rpt_state(); }
 int kind() { return S().output_kind; }
 
-std::string num(const char* word, int value) { return std::string(word) + std::to_string(value); }
-std::string font_size() { return num("\\fs", S().body_size * 2); }
+std::string num(const char* word, int value) {
+    std::string out;
+    rtf_append_num(out, word, value);
+    return out;
+}
+void append_font_size(std::string& out) { rtf_append_num(out, "\\fs", S().body_size * 2); }
+
+// The piece being built: one buffer for all of a table's pieces.
+std::string g_piece;
 
 bool cell_borders(const ReportFrame* f) {
     const int k = kind();
@@ -74,27 +81,31 @@ int rtf_table(ReportFrame* f, int y) {
 int rtf_table_row_def(ReportFrame* f, int y, int heading, int r) {
     if (f == nullptr) return y;
     int x = f->left_indent - f->border_left;
-    const std::string head = num("\\trowd \\trgaph", f->border_left) + num("\\trleft", x) + " ";
-    rtf_write(head.c_str(), 0);
+    std::string& piece = g_piece;
+    piece.clear();
+    rtf_append_num(piece, "\\trowd \\trgaph", f->border_left);
+    rtf_append_num(piece, "\\trleft", x);
+    piece += ' ';
+    rtf_write(piece, 0);
     const bool borders = cell_borders(f);
     const int last = ds_row_count(&f->table) - 1;
     const char* word = rtf_line_word(f->border);
     for (int c = 0; c < ds_column_count(&f->table); ++c) {
         DatasetColumn* column = ds_column(&f->table, c);
-        std::string piece;
+        piece.clear();
         if (borders) {
             const bool rule_above = heading || r == 0 || f->row_rules;
             const bool rule_below = heading || r == last || f->row_rules;
-            if (rule_above) piece += std::string("\\clbrdrt") + word;
-            if (f->column_rules) piece += std::string("\\clbrdrl") + word;
-            if (rule_below) piece += std::string("\\clbrdrb") + word;
-            if (f->column_rules) piece += std::string("\\clbrdrr") + word;
+            if (rule_above) piece.append("\\clbrdrt").append(word);
+            if (f->column_rules) piece.append("\\clbrdrl").append(word);
+            if (rule_below) piece.append("\\clbrdrb").append(word);
+            if (f->column_rules) piece.append("\\clbrdrr").append(word);
         }
         // A column narrower than a line would be a sliver: it is widened, and stays so.
         if (column->display_width < f->line_height) column->display_width = f->line_height;
         x += f->border_left + column->display_width + f->border_right;
-        piece += num("\\cellx", x);
-        rtf_write(piece.c_str(), 1);
+        rtf_append_num(piece, "\\cellx", x);
+        rtf_write(piece, 1);
     }
     y += f->line_height;
     if ((kind() == 3 || kind() == 4 || kind() == 6) && (heading || f->row_rules)) y += f->border_top + f->border_bottom;
@@ -103,9 +114,12 @@ int rtf_table_row_def(ReportFrame* f, int y, int heading, int r) {
 
 int rtf_table_cell(ReportFrame* f, DatasetRow* row, int c, int heading) {
     if (f == nullptr) return 1;
-    std::string piece = c == 0 ? "\\pard\\plain " : "\\cell \\pard ";
+    std::string& piece = g_piece;
+    piece.assign(c == 0 ? "\\pard\\plain " : "\\cell \\pard ");
     if (kind() == 6) piece += "\\s0\\ql";
-    piece += "\\intbl " + font_size() + " ";
+    piece += "\\intbl ";
+    append_font_size(piece);
+    piece += ' ';
     int flags = heading ? f->heading_flags : f->body_flags;
     if (kind() == 5 && heading) flags |= RUN_UNDERLINE;
     const std::string group = rtf_group_open(flags);
@@ -117,22 +131,28 @@ int rtf_table_cell(ReportFrame* f, DatasetRow* row, int c, int heading) {
         rpt_table_cell_text(f, row, c, text, kCellTextMax);
     }
     // Cells are data: escaped, never expanded.
-    if (kind() == 6 && text[0] == '\0') piece += " ";
-    else piece += rtf_escaped(text, sizeof text);
-    if (!group.empty()) piece += "}";
-    rtf_write(piece.c_str(), 0);
+    if (kind() == 6 && text[0] == '\0') piece += ' ';
+    else rtf_append_escaped(piece, text);
+    if (!group.empty()) piece += '}';
+    rtf_write(piece, 0);
     return 1;
 }
 
 void rtf_table_row_end(const ReportFrame*) {
-    const std::string piece = "\\cell \\intbl \\pard \\plain " + font_size() + "\\row ";
-    rtf_write(piece.c_str(), 1);
+    std::string& piece = g_piece;
+    piece.assign("\\cell \\intbl \\pard \\plain ");
+    append_font_size(piece);
+    piece += "\\row ";
+    rtf_write(piece, 1);
 }
 
 int rtf_table_empty_row(const ReportFrame* f, int columns, int y) {
+    std::string& piece = g_piece;
     for (int c = 0; c < columns; ++c) {
-        const std::string piece = std::string(c == 0 ? "\\pard\\plain " : "\\cell ") + font_size() + "\\intbl ";
-        rtf_write(piece.c_str(), 0);
+        piece.assign(c == 0 ? "\\pard\\plain " : "\\cell ");
+        append_font_size(piece);
+        piece += "\\intbl ";
+        rtf_write(piece, 0);
     }
     rtf_table_row_end(f);
     return y + (f != nullptr ? f->line_height : 0);
@@ -159,7 +179,7 @@ int rtf_picture(const ReportFrame* f, int y) {
         place = num("\\li", dx) + num("\\sb", dy);
     }
     // The hexadecimal bits follow the line end, which ends the number of the last control word.
-    if (rtf_write(place.c_str(), 1) && !write_memory_metafile(f->picture)) rtf_write_failed();
+    if (rtf_write(place.c_str(), 1) && rtf_flush() && !write_memory_metafile(f->picture)) rtf_write_failed();
     rtf_write("}\\par\\pard }", 0);
     return top + frame_height;
 }

@@ -27,6 +27,7 @@
 // last line was read, so the next read answers 0 and sets it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/base/file.h"
@@ -81,6 +82,9 @@ int stream_write_wrapped(char* text, Stream* stream, bool to_oem, bool continuat
 // stream_write_wrapped of the locked global text (unlocked afterwards); a null handle writes one
 // empty line; 0 when the handle cannot be locked.
 int stream_write_wrapped_gtext(HGLOBAL text, Stream* stream, bool to_oem, bool continuation);
+// Writes the bytes exactly as given, any number of them (no cut, no conversion, no line end). 1 on
+// success (also for length 0); 0 on failure (see above) and for a null stream or data.
+int stream_write_bytes(Stream* stream, const void* data, std::size_t length);
 // stream_write_line of a one-character text.
 int stream_write_char(char c, Stream* stream, bool to_oem, bool add_eol);
 // Writes the value as "%ld" (no OEM conversion), with CR LF when asked.

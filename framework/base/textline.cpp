@@ -73,6 +73,12 @@ int stream_write_line(const char* text, Stream* stream, bool to_oem, bool add_eo
     return put_or_report(stream, line, len) ? 1 : 0;
 }
 
+int stream_write_bytes(Stream* stream, const void* data, std::size_t length) {
+    if (stream == nullptr || data == nullptr) return 0;
+    if (length == 0) return 1;
+    return put_or_report(stream, static_cast<const char*>(data), length) ? 1 : 0;
+}
+
 int stream_write_wrapped(char* text, Stream* stream, bool to_oem, bool continuation) {
     if (text == nullptr) return stream_write_line("", stream, false, true);
     std::size_t len = std::strlen(text);
