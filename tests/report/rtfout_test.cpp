@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/base/datetime.h"
 #include "framework/draw/wmf.h"
 #include "platform/support/programs.h"
 #include "report/report.h"
@@ -159,6 +160,44 @@ TEST_F(RtfOut, PicturesSitInTheMiddleOfTheirFrame) {
         EXPECT_NE(rtf.find("}\\par\\pard }"), std::string::npos);
     }
     wmf_free(logo);
+}
+
+TEST_F(RtfOut, SectionBandsHoldLiveFieldsAndBodyBandsTheirValues) {
+    char today[TIME_TEXT_SIZE];
+    time_format_today(today);
+    for (int kind : {3, 4}) {
+        SCOPED_TRACE(kind);
+        script("answer ok\n");
+        const std::string name = "fields" + std::to_string(kind) + ".rtf";
+        ASSERT_TRUE(begin_file(kind, name));
+        rpt_set_page_footer("%DATE% at %TIME%, page %PAGE% of 100%%");
+        rpt_paragraph("body", 0, 0, 0, 0, 0, 0);
+        rpt_end(0);
+        const std::string rtf = read_file(name);
+        const std::string date_field = std::string("{\\field{\\*\\fldinst date}{\\fldrslt ") + today + "}}";
+        if (kind == 3) {
+            EXPECT_NE(rtf.find(date_field + " at {\\field{\\*\\fldinst time}{\\fldrslt "), std::string::npos) << rtf;
+            EXPECT_NE(rtf.find(", page {\\field{\\*\\fldinst page}{\\fldrslt 1}} of 100%"), std::string::npos);
+        } else {
+            EXPECT_EQ(rtf.find("\\field"), std::string::npos);
+            EXPECT_NE(rtf.find(std::string(today) + " at "), std::string::npos);
+            EXPECT_NE(rtf.find(", page 1 of 100%"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(RtfOut, AZeroLineHeightPushesNoFooter) {
+    // Without a printer a line is as high as the body font: a size of 0 gives lines of 0 twips.
+    script("answer ok\n");
+    rpt_set_body_font_size(0);
+    ASSERT_TRUE(begin_file(4, "flat.rtf"));
+    rpt_set_page_footer("foot");
+    rpt_paragraph("body", 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(rpt_end(0), 1);
+    rpt_set_body_font_size(10);
+    const std::string rtf = read_file("flat.rtf");
+    EXPECT_EQ(rtf.find("\\par \\pard \\fs0"), std::string::npos);
+    EXPECT_NE(rtf.find("foot"), std::string::npos);
 }
 
 TEST_F(RtfOut, AFailedWriteAbortsTheReportWithOneBox) {
