@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "framework/base/datetime.h"
@@ -21,13 +20,6 @@ namespace {
 const std::string kData = MVQLK_TEST_DATA;
 const std::string kLogo = kData + "/../../resources/wmf/logo.wmf";
 const std::string kChecker = kData + "/../report/support/rtf_check.py";
-
-std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -265,7 +257,7 @@ TEST_F(RtfOut, ReportsMatchGoldenFilesAndReadBack) {
     const std::string bits = [] {
         // The logo's metafile: the bytes after its 22-byte placeable header, as hex digits, in the
         // memory form (type 1) that a picture of a document holds.
-        std::string file = slurp(kLogo);
+        std::string file = read_bytes(kLogo);
         file[22] = 1;
         static constexpr char kHex[] = "0123456789abcdef";
         std::string hex;
@@ -280,7 +272,7 @@ TEST_F(RtfOut, ReportsMatchGoldenFilesAndReadBack) {
         const std::string bytes = write_fixture(kind);
         const std::string golden = kData + "/report/rtf_kind" + std::to_string(kind) + ".rtf";
         if (std::getenv("REPORT_WRITE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << bytes;
-        EXPECT_EQ(bytes, slurp(golden));
+        EXPECT_EQ(bytes, read_bytes(golden));
 
         const std::string read = check("kind" + std::to_string(kind) + ".rtf");
         EXPECT_NE(read.find("@pict " + bits + "\n"), std::string::npos);
