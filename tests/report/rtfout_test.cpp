@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "framework/base/datetime.h"
+#include "framework/base/tmpl.h"
 #include "framework/draw/wmf.h"
 #include "platform/support/programs.h"
 #include "report/report.h"
@@ -25,6 +28,27 @@ int count(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
     return n;
+}
+
+// The group depth at the end of the document, or -1 when a brace closes a group that is not open,
+// a raw byte from 0x80 appears, or anything but line ends follows the last brace.
+int group_depth(const std::string& rtf) {
+    int depth = 0;
+    bool closed = false;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(rtf[i]);
+        if (closed && c != '\r' && c != '\n') return -1;
+        if (c >= 0x80) return -1;
+        if (c == '\\') {
+            i += rtf.compare(i + 1, 1, "'") == 0 ? 3 : 1;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth < 0) return -1;
+            closed = depth == 0;
+        }
+    }
+    return depth;
 }
 
 class RtfOut : public ReportEnv {
@@ -190,6 +214,44 @@ TEST_F(RtfOut, AZeroLineHeightPushesNoFooter) {
     const std::string rtf = read_file("flat.rtf");
     EXPECT_EQ(rtf.find("\\par \\pard \\fs0"), std::string::npos);
     EXPECT_NE(rtf.find("foot"), std::string::npos);
+}
+
+// Whatever the report name, the bands, the body and the cells hold, the document keeps its groups:
+// outside text can neither open nor close one, nor start a field.
+TEST_F(RtfOut, OutsideTextNeverChangesTheGroups) {
+    std::vector<std::string> texts = {"}", "{", "\\", "}}}{\\par", "{\\field{\\*\\fldinst page}}", "\\'", "\xFF\x80}",
+                                      "%PAGE%}", "%%{", "a\tb}\r\nc{", std::string(300, '}')};
+    std::mt19937 random(15);
+    std::uniform_int_distribution<int> length(0, 40), byte(1, 255);
+    for (int i = 0; i < 30; ++i) {
+        std::string t;
+        for (int n = length(random); n > 0; --n) t += static_cast<char>(byte(random));
+        texts.push_back(t);
+    }
+    tmpl_set_var("ITEM", TV_TEXT, "}{\\");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int kind = 3 + static_cast<int>(i % 4);
+        const std::string& text = texts[i];
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " text " << i);
+        script("answer ok\n");
+        use_kind(kind);
+        rpt_set_destination_file();
+        rpt_set_output_file(path("hostile.rtf").c_str());
+        ASSERT_EQ(rpt_begin(0, text.c_str()), 1);
+        rpt_begin_item(1);
+        rpt_set_page_header(("%RPTNAME% %ITEM% " + text.substr(0, 60)).c_str());
+        rpt_set_page_footer(text.substr(0, 100).c_str());
+        rpt_paragraph(text.c_str(), 0, 0, 0, 0, RUN_BOLD, RB_BOX);
+        ReportFrame table{};
+        rpt_table_frame_init(&table);
+        rpt_table_add_column(&table, text.substr(0, 30).c_str(), 255, 3000, 0, 0);
+        rpt_table_add_column(&table, "Second", 255, 3000, 0, 0);
+        rpt_table_frame_open(&table);
+        rpt_table_add_row(text.c_str(), "%ITEM%", nullptr);
+        rpt_table_frame_close();
+        ASSERT_EQ(rpt_end(0), 1);
+        EXPECT_EQ(group_depth(read_file("hostile.rtf")), 0);
+    }
 }
 
 TEST_F(RtfOut, AFailedWriteAbortsTheReportWithOneBox) {
