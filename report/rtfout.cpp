@@ -94,24 +94,25 @@ bool band_text(const char* text, std::string& out) {
     std::string piece;
     bool any_field = false;
     for (std::size_t i = 0; i < t.size();) {
-        if (t.compare(i, 2, "%%") == 0) {
-            piece += "%%";
-            i += 2;
+        if (t[i] != '%') {
+            piece += t[i++];
             continue;
         }
+        // A placeholder runs to the next '%' ("%%" is a percent sign of its own).
+        const std::size_t end = t.find('%', i + 1);
+        const std::string unit = t.substr(i, end == std::string::npos ? std::string::npos : end - i + 1);
+        i += unit.size();
         const BandField* hit = nullptr;
         for (const BandField& f : kFields)
-            if (str_compare_n_nocase(t.c_str() + i, f.placeholder, static_cast<int>(std::strlen(f.placeholder))) == 0)
-                hit = &f;
+            if (str_compare_nocase(unit.c_str(), f.placeholder) == 0) hit = &f;
         if (hit == nullptr) {
-            piece += t[i++];
+            piece += unit;
             continue;
         }
         if (!piece.empty()) expand_escaped(piece, out);
         piece.clear();
         out += field(*hit);
         any_field = true;
-        i += std::strlen(hit->placeholder);
     }
     if (!any_field) return expand_escaped(piece, out);
     if (!piece.empty()) expand_escaped(piece, out);

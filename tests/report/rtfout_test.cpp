@@ -186,18 +186,18 @@ TEST_F(RtfOut, SectionBandsHoldLiveFieldsAndBodyBandsTheirValues) {
         script("answer ok\n");
         const std::string name = "fields" + std::to_string(kind) + ".rtf";
         ASSERT_TRUE(begin_file(kind, name));
-        rpt_set_page_footer("%DATE% at %TIME%, page %PAGE% of 100%%");
+        rpt_set_page_footer("%DATE% at %TIME%, page %PAGE% of 100%% %RPTNAME%PAGE%");
         rpt_paragraph("body", 0, 0, 0, 0, 0, 0);
         rpt_end(0);
         const std::string rtf = read_file(name);
         const std::string date_field = std::string("{\\field{\\*\\fldinst date}{\\fldrslt ") + today + "}}";
         if (kind == 3) {
             EXPECT_NE(rtf.find(date_field + " at {\\field{\\*\\fldinst time}{\\fldrslt "), std::string::npos) << rtf;
-            EXPECT_NE(rtf.find(", page {\\field{\\*\\fldinst page}{\\fldrslt 1}} of 100%"), std::string::npos);
+            EXPECT_NE(rtf.find(", page {\\field{\\*\\fldinst page}{\\fldrslt 1}} of 100% ReportPAGE%"), std::string::npos) << rtf;
         } else {
             EXPECT_EQ(rtf.find("\\field"), std::string::npos);
             EXPECT_NE(rtf.find(std::string(today) + " at "), std::string::npos);
-            EXPECT_NE(rtf.find(", page 1 of 100%"), std::string::npos);
+            EXPECT_NE(rtf.find(", page 1 of 100% ReportPAGE%"), std::string::npos) << rtf;
         }
     }
 }
