@@ -1,4 +1,4 @@
-// The RTF back end: escapes, whole pieces, the kinds' differences, pictures placed in their frame,
+// The RTF back end: escapes, whole chunks, the kinds' differences, pictures placed in their frame,
 // a failed write, and one report per kind against golden files, each read back by an RTF reader
 // of its own (support/rtf_check.py) that checks the file is well formed.
 #include <unistd.h>
@@ -130,7 +130,7 @@ TEST_F(RtfOut, EscapesEveryBraceBackslashAndHighByte) {
     EXPECT_EQ(rtf_escape(nullptr, "x"), 0);
 }
 
-TEST_F(RtfOut, PiecesLongerThanALineAreWrittenWhole) {
+TEST_F(RtfOut, LongTextsAreWrittenWhole) {
     script("answer ok\n");
     ASSERT_TRUE(begin_file(4, "long.rtf"));
     // 200 braces escape to 400 characters, and the run's group and paragraph end come on top.
