@@ -1,7 +1,7 @@
 // The RTF back end (output kinds 3 to 6): the document, its pages and its paragraphs.
 //
 // The file is RTF version 1 in the ANSI character set, written in binary mode with CR LF after
-// the pieces that end a line:
+// the chunks that end a line:
 //   {\rtf1\ansi                                   prolog
 //   \deff0{\fonttbl{\f0...}{\f1...}{\f2...}}      body, header and footer fonts
 //   {\colortbl;...}                               the eight run colours, black first
@@ -36,7 +36,7 @@ namespace {
 constexpr int kExpandMax = 132;  // band runs shorter than this fill their placeholders
 constexpr int kSliceFrom = 256;  // runs this long are written in slices
 constexpr int kSlice = 80;
-constexpr int kFooterFlush = 200;  // the footer's filler paragraphs are written in pieces of this
+constexpr int kFooterFlush = 200;  // the footer's filler paragraphs are written in chunks of this
 constexpr int kKind6TabShift = 300;
 constexpr std::size_t kFlushAt = 64 * 1024;
 
@@ -45,7 +45,7 @@ struct RtfState {
     bool in_header = false;
     bool in_footer = false;
     bool failed = false;  // a write failed: the report is aborted, nothing more is written
-    std::string out;      // pieces not yet handed to the file
+    std::string out;      // chunks not yet handed to the file
 };
 RtfState g_rtf;
 
@@ -87,34 +87,35 @@ bool expand_escaped(const std::string& text, std::string& out) {
 }
 
 // A band run of a section band: the date, time and page placeholders become live fields, the
-// rest is expanded and escaped piece by piece. Other runs are expanded and escaped whole.
+// rest is expanded and escaped chunk by chunk. Other runs are expanded and escaped whole.
 bool band_text(const char* text, std::string& out) {
     const std::string t = text;
     if (!section_bands()) return expand_escaped(t, out);
-    std::string piece;
+    std::string chunk;
     bool any_field = false;
     for (std::size_t i = 0; i < t.size();) {
-        if (t.compare(i, 2, "%%") == 0) {
-            piece += "%%";
-            i += 2;
+        if (t[i] != '%') {
+            chunk += t[i++];
             continue;
         }
+        // A placeholder runs to the next '%' ("%%" is a percent sign of its own).
+        const std::size_t end = t.find('%', i + 1);
+        const std::string unit = t.substr(i, end == std::string::npos ? std::string::npos : end - i + 1);
+        i += unit.size();
         const BandField* hit = nullptr;
         for (const BandField& f : kFields)
-            if (str_compare_n_nocase(t.c_str() + i, f.placeholder, static_cast<int>(std::strlen(f.placeholder))) == 0)
-                hit = &f;
+            if (str_compare_nocase(unit.c_str(), f.placeholder) == 0) hit = &f;
         if (hit == nullptr) {
-            piece += t[i++];
+            chunk += unit;
             continue;
         }
-        if (!piece.empty()) expand_escaped(piece, out);
-        piece.clear();
+        if (!chunk.empty()) expand_escaped(chunk, out);
+        chunk.clear();
         out += field(*hit);
         any_field = true;
-        i += std::strlen(hit->placeholder);
     }
-    if (!any_field) return expand_escaped(piece, out);
-    if (!piece.empty()) expand_escaped(piece, out);
+    if (!any_field) return expand_escaped(chunk, out);
+    if (!chunk.empty()) expand_escaped(chunk, out);
     return true;
 }
 
@@ -137,7 +138,7 @@ void band_group(ReportFrame* band, bool header) {
 
 }  // namespace
 
-// ---- Pieces ---------------------------------------------------------------------------------
+// ---- Chunks ---------------------------------------------------------------------------------
 
 int rtf_write(std::string_view text, int line_end) {
     if (g_rtf.failed || S().stream == nullptr) return 0;
@@ -153,7 +154,7 @@ int rtf_write(const char* text, int line_end) {
 
 int rtf_flush() {
     if (g_rtf.failed) return 0;
-    // Pieces go out whole: a line writer would cut one at STREAM_LINE_MAX characters, and a cut
+    // Chunks go out whole: a line writer would cut one at STREAM_LINE_MAX characters, and a cut
     // inside a control word changes it.
     if (!g_rtf.out.empty() && !stream_write_bytes(S().stream, g_rtf.out.data(), g_rtf.out.size()))
         g_rtf.failed = true;
@@ -240,8 +241,8 @@ int rtf_write_font(const char* face, int number) {
         default: break;
         }
     }
-    const std::string piece = num("{\\f", number) + "\\" + family + rtf_escaped(face, std::strlen(face)) + ";}";
-    return rtf_write(piece.c_str(), 0);
+    const std::string chunk = num("{\\f", number) + "\\" + family + rtf_escaped(face, std::strlen(face)) + ";}";
+    return rtf_write(chunk.c_str(), 0);
 }
 
 int rtf_write_font_table() {
@@ -251,7 +252,7 @@ int rtf_write_font_table() {
 }
 
 int rtf_write_color_table() {
-    // The line feed inside the piece is the table's own line break.
+    // The line feed inside the chunk is the table's own line break.
     return rtf_write("{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;"
                      "\\red0\\green255\\blue0;\n\\red255\\green0\\blue255;\\red255\\green0\\blue0;"
                      "\\red255\\green255\\blue0;\\red255\\green255\\blue255;}",
@@ -259,10 +260,10 @@ int rtf_write_color_table() {
 }
 
 int rtf_write_style(int style, int font, int points, const char* extra, const char* name) {
-    const std::string piece = num("{\\s", style) + num("\\f", font) + num("\\fs", points * 2) +
+    const std::string chunk = num("{\\s", style) + num("\\f", font) + num("\\fs", points * 2) +
                               (extra != nullptr ? extra : "") + num("\\snext", style) + " " +
                               (name != nullptr ? name : "") + ";}";
-    return rtf_write(piece.c_str(), 0);
+    return rtf_write(chunk.c_str(), 0);
 }
 
 int rtf_write_style_sheet() {
@@ -285,11 +286,11 @@ int rtf_write_style_sheet() {
 
 int rtf_write_page_setup() {
     const PageGeometry& g = S().geometry;
-    const std::string piece = num("\\paperw", g.paper_width) + num("\\paperh", g.paper_height) +
+    const std::string chunk = num("\\paperw", g.paper_width) + num("\\paperh", g.paper_height) +
                               num("\\margl", g.margin_left) + num("\\margr", g.margin_right) +
                               num("\\margt", g.margin_top) + num("\\margb", g.margin_bottom) +
                               "\\deftab708\\widowctrl\\ftnbj\\hyphhotz425 ";
-    return rtf_write(piece.c_str(), 1);
+    return rtf_write(chunk.c_str(), 1);
 }
 
 int rtf_begin() {
@@ -403,32 +404,32 @@ int rtf_paragraph(const ReportFrame* f, int y) {
     for (int j = 0; j < n; ++j) {
         const ReportRun* run = static_cast<const ReportRun*>(list_at(&f->runs, j));
         const std::string group = styled_band ? "" : rtf_group_open(run->flags);
-        std::string piece = group;
-        if (run->flags & RUN_TAB) piece += "\\tab ";
+        std::string chunk = group;
+        if (run->flags & RUN_TAB) chunk += "\\tab ";
         const int length = static_cast<int>(std::strlen(run->text));
         if (length >= kSliceFrom) {
-            rtf_write(piece.c_str(), 0);
-            piece.clear();
+            rtf_write(chunk.c_str(), 0);
+            chunk.clear();
             for (int at = 0; at < length; at += kSlice)
                 rtf_write(rtf_escaped(run->text + at, static_cast<std::size_t>(std::min(kSlice, length - at))).c_str(), 0);
             y += rptprn_wrapped_height(run->text, s.geometry.printable_width - f->border_left);
         } else if (in_band() && length < kExpandMax && !(run->flags & RUN_LITERAL)) {
             // Only the bands fill placeholders; body runs are the caller's text, as written.
-            if (!band_text(run->text, piece)) continue;
+            if (!band_text(run->text, chunk)) continue;
         } else {
-            piece += rtf_escaped(run->text, static_cast<std::size_t>(length));
+            chunk += rtf_escaped(run->text, static_cast<std::size_t>(length));
         }
         if (run->flags & RUN_EOL) {
             if (j == n - 1) {
-                piece += "\\par \\pard ";
+                chunk += "\\par \\pard ";
                 ended = true;
             } else {
-                piece += "\\line ";
+                chunk += "\\line ";
             }
             y += f->line_height;
         }
-        if (!group.empty()) piece += "}";
-        rtf_write(piece.c_str(), 0);
+        if (!group.empty()) chunk += "}";
+        rtf_write(chunk.c_str(), 0);
     }
     if (!ended) {
         rtf_write("\\par \\pard ", 1);

@@ -7,12 +7,12 @@
 
 #include "report/report.h"
 
-// Writes the piece whole (nothing for null), followed by CR LF when asked. Pieces are gathered and
+// Writes the chunk whole (nothing for null), followed by CR LF when asked. Chunks are gathered and
 // reach the file in large blocks (rtf_flush). 1; 0 once a write of the report's file has failed
 // (nothing more is written then).
 int rtf_write(const char* text, int line_end);
 int rtf_write(std::string_view text, int line_end);
-// Hands the gathered pieces to the file; 1, or 0 once a write has failed.
+// Hands the gathered chunks to the file; 1, or 0 once a write has failed.
 int rtf_flush();
 // Marks the report's file as failed by a write made around rtf_write (the picture's bits).
 void rtf_write_failed();

@@ -31,8 +31,8 @@ std::string num(const char* word, int value) {
 }
 void append_font_size(std::string& out) { rtf_append_num(out, "\\fs", S().body_size * 2); }
 
-// The piece being built: one buffer for all of a table's pieces.
-std::string g_piece;
+// The chunk being built: one buffer for all of a table's chunks.
+std::string g_chunk;
 
 bool cell_borders(const ReportFrame* f) {
     const int k = kind();
@@ -81,31 +81,31 @@ int rtf_table(ReportFrame* f, int y) {
 int rtf_table_row_def(ReportFrame* f, int y, int heading, int r) {
     if (f == nullptr) return y;
     int x = f->left_indent - f->border_left;
-    std::string& piece = g_piece;
-    piece.clear();
-    rtf_append_num(piece, "\\trowd \\trgaph", f->border_left);
-    rtf_append_num(piece, "\\trleft", x);
-    piece += ' ';
-    rtf_write(piece, 0);
+    std::string& chunk = g_chunk;
+    chunk.clear();
+    rtf_append_num(chunk, "\\trowd \\trgaph", f->border_left);
+    rtf_append_num(chunk, "\\trleft", x);
+    chunk += ' ';
+    rtf_write(chunk, 0);
     const bool borders = cell_borders(f);
     const int last = ds_row_count(&f->table) - 1;
     const char* word = rtf_line_word(f->border);
     for (int c = 0; c < ds_column_count(&f->table); ++c) {
         DatasetColumn* column = ds_column(&f->table, c);
-        piece.clear();
+        chunk.clear();
         if (borders) {
             const bool rule_above = heading || r == 0 || f->row_rules;
             const bool rule_below = heading || r == last || f->row_rules;
-            if (rule_above) piece.append("\\clbrdrt").append(word);
-            if (f->column_rules) piece.append("\\clbrdrl").append(word);
-            if (rule_below) piece.append("\\clbrdrb").append(word);
-            if (f->column_rules) piece.append("\\clbrdrr").append(word);
+            if (rule_above) chunk.append("\\clbrdrt").append(word);
+            if (f->column_rules) chunk.append("\\clbrdrl").append(word);
+            if (rule_below) chunk.append("\\clbrdrb").append(word);
+            if (f->column_rules) chunk.append("\\clbrdrr").append(word);
         }
         // A column narrower than a line would be a sliver: it is widened, and stays so.
         if (column->display_width < f->line_height) column->display_width = f->line_height;
         x += f->border_left + column->display_width + f->border_right;
-        rtf_append_num(piece, "\\cellx", x);
-        rtf_write(piece, 1);
+        rtf_append_num(chunk, "\\cellx", x);
+        rtf_write(chunk, 1);
     }
     y += f->line_height;
     if ((kind() == 3 || kind() == 4 || kind() == 6) && (heading || f->row_rules)) y += f->border_top + f->border_bottom;
@@ -114,16 +114,16 @@ int rtf_table_row_def(ReportFrame* f, int y, int heading, int r) {
 
 int rtf_table_cell(ReportFrame* f, DatasetRow* row, int c, int heading) {
     if (f == nullptr) return 1;
-    std::string& piece = g_piece;
-    piece.assign(c == 0 ? "\\pard\\plain " : "\\cell \\pard ");
-    if (kind() == 6) piece += "\\s0\\ql";
-    piece += "\\intbl ";
-    append_font_size(piece);
-    piece += ' ';
+    std::string& chunk = g_chunk;
+    chunk.assign(c == 0 ? "\\pard\\plain " : "\\cell \\pard ");
+    if (kind() == 6) chunk += "\\s0\\ql";
+    chunk += "\\intbl ";
+    append_font_size(chunk);
+    chunk += ' ';
     int flags = heading ? f->heading_flags : f->body_flags;
     if (kind() == 5 && heading) flags |= RUN_UNDERLINE;
     const std::string group = rtf_group_open(flags);
-    piece += group;
+    chunk += group;
     char text[kCellTextMax + 1] = "";
     if (heading) {
         if (const DatasetColumn* column = ds_column(&f->table, c)) rpt_copy_field(text, sizeof text, column->name);
@@ -131,28 +131,28 @@ int rtf_table_cell(ReportFrame* f, DatasetRow* row, int c, int heading) {
         rpt_table_cell_text(f, row, c, text, kCellTextMax);
     }
     // Cells are data: escaped, never expanded.
-    if (kind() == 6 && text[0] == '\0') piece += ' ';
-    else rtf_append_escaped(piece, text);
-    if (!group.empty()) piece += '}';
-    rtf_write(piece, 0);
+    if (kind() == 6 && text[0] == '\0') chunk += ' ';
+    else rtf_append_escaped(chunk, text);
+    if (!group.empty()) chunk += '}';
+    rtf_write(chunk, 0);
     return 1;
 }
 
 void rtf_table_row_end(const ReportFrame*) {
-    std::string& piece = g_piece;
-    piece.assign("\\cell \\intbl \\pard \\plain ");
-    append_font_size(piece);
-    piece += "\\row ";
-    rtf_write(piece, 1);
+    std::string& chunk = g_chunk;
+    chunk.assign("\\cell \\intbl \\pard \\plain ");
+    append_font_size(chunk);
+    chunk += "\\row ";
+    rtf_write(chunk, 1);
 }
 
 int rtf_table_empty_row(const ReportFrame* f, int columns, int y) {
-    std::string& piece = g_piece;
+    std::string& chunk = g_chunk;
     for (int c = 0; c < columns; ++c) {
-        piece.assign(c == 0 ? "\\pard\\plain " : "\\cell ");
-        append_font_size(piece);
-        piece += "\\intbl ";
-        rtf_write(piece, 0);
+        chunk.assign(c == 0 ? "\\pard\\plain " : "\\cell ");
+        append_font_size(chunk);
+        chunk += "\\intbl ";
+        rtf_write(chunk, 0);
     }
     rtf_table_row_end(f);
     return y + (f != nullptr ? f->line_height : 0);

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,14 +186,8 @@ TEST_F(ReportHost, TextOutputShowsBoxDrawingInCodePage850) {
 TEST_F(ReportHost, RtfOutputReadsBackInIndependentReaders) {
     for (const char* tool : {"python3", "unrtf", "wmf2svg", "pandoc", "soffice", "pdfinfo", "pdftotext"})
         if (!have_program(tool)) GTEST_SKIP() << tool << " missing";
-    const std::string logo = [] {
-        std::ifstream in(kLogo, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        std::string bits = out.str().substr(22);
-        bits[0] = 1;  // a picture of a document holds the memory form
-        return bits;
-    }();
+    std::string logo = read_bytes(kLogo).substr(22);
+    logo[0] = 1;  // a picture of a document holds the memory form
     const std::filesystem::path here = std::filesystem::current_path();
     for (int kind = 3; kind <= 6; ++kind) {
         SCOPED_TRACE(kind);
@@ -210,10 +203,7 @@ TEST_F(ReportHost, RtfOutputReadsBackInIndependentReaders) {
         const std::string html = run("unrtf --html " + path(name));
         std::filesystem::current_path(here);
         expect_model(html, "unrtf");
-        std::ifstream in(pictures + "/pict001.wmf", std::ios::binary);
-        std::ostringstream picture;
-        picture << in.rdbuf();
-        EXPECT_EQ(picture.str(), logo);
+        EXPECT_EQ(read_bytes(pictures + "/pict001.wmf"), logo);
         EXPECT_NE(run("wmf2svg " + pictures + "/pict001.wmf").find("<svg"), std::string::npos);
 
         const std::string plain = run("pandoc -f rtf -t plain " + path(name));

@@ -1,14 +1,16 @@
-// The RTF back end: escapes, whole pieces, the kinds' differences, pictures placed in their frame,
+// The RTF back end: escapes, whole chunks, the kinds' differences, pictures placed in their frame,
 // a failed write, and one report per kind against golden files, each read back by an RTF reader
 // of its own (support/rtf_check.py) that checks the file is well formed.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "framework/base/datetime.h"
+#include "framework/base/tmpl.h"
 #include "framework/draw/wmf.h"
 #include "platform/support/programs.h"
 #include "report/report.h"
@@ -22,17 +24,31 @@ const std::string kData = MVQLK_TEST_DATA;
 const std::string kLogo = kData + "/../../resources/wmf/logo.wmf";
 const std::string kChecker = kData + "/../report/support/rtf_check.py";
 
-std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 int count(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
     return n;
+}
+
+// The group depth at the end of the document, or -1 when a brace closes a group that is not open,
+// a raw byte from 0x80 appears, or anything but line ends follows the last brace.
+int group_depth(const std::string& rtf) {
+    int depth = 0;
+    bool closed = false;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(rtf[i]);
+        if (closed && c != '\r' && c != '\n') return -1;
+        if (c >= 0x80) return -1;
+        if (c == '\\') {
+            i += rtf.compare(i + 1, 1, "'") == 0 ? 3 : 1;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth < 0) return -1;
+            closed = depth == 0;
+        }
+    }
+    return depth;
 }
 
 class RtfOut : public ReportEnv {
@@ -114,7 +130,7 @@ TEST_F(RtfOut, EscapesEveryBraceBackslashAndHighByte) {
     EXPECT_EQ(rtf_escape(nullptr, "x"), 0);
 }
 
-TEST_F(RtfOut, PiecesLongerThanALineAreWrittenWhole) {
+TEST_F(RtfOut, LongTextsAreWrittenWhole) {
     script("answer ok\n");
     ASSERT_TRUE(begin_file(4, "long.rtf"));
     // 200 braces escape to 400 characters, and the run's group and paragraph end come on top.
@@ -170,18 +186,18 @@ TEST_F(RtfOut, SectionBandsHoldLiveFieldsAndBodyBandsTheirValues) {
         script("answer ok\n");
         const std::string name = "fields" + std::to_string(kind) + ".rtf";
         ASSERT_TRUE(begin_file(kind, name));
-        rpt_set_page_footer("%DATE% at %TIME%, page %PAGE% of 100%%");
+        rpt_set_page_footer("%DATE% at %TIME%, page %PAGE% of 100%% %RPTNAME%PAGE%");
         rpt_paragraph("body", 0, 0, 0, 0, 0, 0);
         rpt_end(0);
         const std::string rtf = read_file(name);
         const std::string date_field = std::string("{\\field{\\*\\fldinst date}{\\fldrslt ") + today + "}}";
         if (kind == 3) {
             EXPECT_NE(rtf.find(date_field + " at {\\field{\\*\\fldinst time}{\\fldrslt "), std::string::npos) << rtf;
-            EXPECT_NE(rtf.find(", page {\\field{\\*\\fldinst page}{\\fldrslt 1}} of 100%"), std::string::npos);
+            EXPECT_NE(rtf.find(", page {\\field{\\*\\fldinst page}{\\fldrslt 1}} of 100% ReportPAGE%"), std::string::npos) << rtf;
         } else {
             EXPECT_EQ(rtf.find("\\field"), std::string::npos);
             EXPECT_NE(rtf.find(std::string(today) + " at "), std::string::npos);
-            EXPECT_NE(rtf.find(", page 1 of 100%"), std::string::npos);
+            EXPECT_NE(rtf.find(", page 1 of 100% ReportPAGE%"), std::string::npos) << rtf;
         }
     }
 }
@@ -198,6 +214,44 @@ TEST_F(RtfOut, AZeroLineHeightPushesNoFooter) {
     const std::string rtf = read_file("flat.rtf");
     EXPECT_EQ(rtf.find("\\par \\pard \\fs0"), std::string::npos);
     EXPECT_NE(rtf.find("foot"), std::string::npos);
+}
+
+// Whatever the report name, the bands, the body and the cells hold, the document keeps its groups:
+// outside text can neither open nor close one, nor start a field.
+TEST_F(RtfOut, OutsideTextNeverChangesTheGroups) {
+    std::vector<std::string> texts = {"}", "{", "\\", "}}}{\\par", "{\\field{\\*\\fldinst page}}", "\\'", "\xFF\x80}",
+                                      "%PAGE%}", "%%{", "a\tb}\r\nc{", std::string(300, '}')};
+    std::mt19937 random(15);
+    std::uniform_int_distribution<int> length(0, 40), byte(1, 255);
+    for (int i = 0; i < 30; ++i) {
+        std::string t;
+        for (int n = length(random); n > 0; --n) t += static_cast<char>(byte(random));
+        texts.push_back(t);
+    }
+    tmpl_set_var("ITEM", TV_TEXT, "}{\\");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int kind = 3 + static_cast<int>(i % 4);
+        const std::string& text = texts[i];
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " text " << i);
+        script("answer ok\n");
+        use_kind(kind);
+        rpt_set_destination_file();
+        rpt_set_output_file(path("hostile.rtf").c_str());
+        ASSERT_EQ(rpt_begin(0, text.c_str()), 1);
+        rpt_begin_item(1);
+        rpt_set_page_header(("%RPTNAME% %ITEM% " + text.substr(0, 60)).c_str());
+        rpt_set_page_footer(text.substr(0, 100).c_str());
+        rpt_paragraph(text.c_str(), 0, 0, 0, 0, RUN_BOLD, RB_BOX);
+        ReportFrame table{};
+        rpt_table_frame_init(&table);
+        rpt_table_add_column(&table, text.substr(0, 30).c_str(), 255, 3000, 0, 0);
+        rpt_table_add_column(&table, "Second", 255, 3000, 0, 0);
+        rpt_table_frame_open(&table);
+        rpt_table_add_row(text.c_str(), "%ITEM%", nullptr);
+        rpt_table_frame_close();
+        ASSERT_EQ(rpt_end(0), 1);
+        EXPECT_EQ(group_depth(read_file("hostile.rtf")), 0);
+    }
 }
 
 TEST_F(RtfOut, AFailedWriteAbortsTheReportWithOneBox) {
@@ -265,7 +319,7 @@ TEST_F(RtfOut, ReportsMatchGoldenFilesAndReadBack) {
     const std::string bits = [] {
         // The logo's metafile: the bytes after its 22-byte placeable header, as hex digits, in the
         // memory form (type 1) that a picture of a document holds.
-        std::string file = slurp(kLogo);
+        std::string file = read_bytes(kLogo);
         file[22] = 1;
         static constexpr char kHex[] = "0123456789abcdef";
         std::string hex;
@@ -280,7 +334,7 @@ TEST_F(RtfOut, ReportsMatchGoldenFilesAndReadBack) {
         const std::string bytes = write_fixture(kind);
         const std::string golden = kData + "/report/rtf_kind" + std::to_string(kind) + ".rtf";
         if (std::getenv("REPORT_WRITE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << bytes;
-        EXPECT_EQ(bytes, slurp(golden));
+        EXPECT_EQ(bytes, read_bytes(golden));
 
         const std::string read = check("kind" + std::to_string(kind) + ".rtf");
         EXPECT_NE(read.find("@pict " + bits + "\n"), std::string::npos);

@@ -71,12 +71,14 @@ int ReportEnv::boxes(const char* part) const {
 
 std::string ReportEnv::path(const std::string& name) const { return dir + "/" + name; }
 
-std::string ReportEnv::read_file(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
+std::string read_bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
+
+std::string ReportEnv::read_file(const std::string& name) const { return read_bytes(path(name)); }
 
 void ReportEnv::use_kind(int kind, bool with_header, bool with_footer) {
     rpt_set_output_kind(kind);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The bytes of a file ("" when it cannot be read).
+std::string read_bytes(const std::string& file);
+
 class ReportEnv : public ::testing::Test {
 protected:
     void SetUp() override;
