@@ -15,6 +15,8 @@
 #include "app/gen/powerbuilder/powerbuilder.h"
 #include "app/genshared.h"
 #include "app/support/progress_env.h"
+#include "framework/window/framectl.h"
+#include "platform/kernel/resource.h"
 #include "platform/dde/dde.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/profile.h"
@@ -94,6 +96,7 @@ protected:
         platform_dde_reset();
         g_service = &service;
         batch_reset();
+        ASSERT_TRUE(framectl_register_class(PLATFORM_INSTANCE));  // the dialogs' frames
     }
     void TearDown() override {
         platform_set_start_seam(nullptr);
@@ -110,6 +113,11 @@ protected:
         o.replace_tables = 1;
         o.replace_rules = 1;
         return o;
+    }
+    // Hands the queued deliveries (the service's notice of the disconnection) over.
+    static void pump() {
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
     }
     std::vector<std::string> boxes() const {
         std::vector<std::string> out;
@@ -168,6 +176,7 @@ TEST_F(PowerBuilderRun, RepliesDecideTheAnswer) {
         write_file("run.xad", "x");
         PbExportOptions o = export_options(path("run.xad"));
         EXPECT_EQ(gen_pbg_dde_import(0, &o, nullptr), c.answer) << c.what;
+        pump();
         EXPECT_EQ(service.commands.size(), c.commands) << c.what;
         EXPECT_EQ(service.commands.back(), "Stop") << c.what;
         EXPECT_EQ(boxes(), c.boxes) << c.what;
@@ -185,6 +194,7 @@ TEST_F(PowerBuilderRun, SilentServiceTimesOut) {
     write_file("run.xad", "x");
     PbExportOptions o = export_options(path("run.xad"));
     EXPECT_EQ(gen_pbg_dde_import(0, &o, nullptr), 0);
+    pump();
     EXPECT_EQ(service.commands, (std::vector<std::string>{"Connect Sales"}));
     EXPECT_EQ(boxes(), (std::vector<std::string>{kError + "Error during the DDE transaction | ok"}));
     EXPECT_EQ(service.events, (std::vector<std::string>{"advstart", "advstop", "disconnect"}));
@@ -203,15 +213,18 @@ TEST_F(PowerBuilderRun, ServiceStartedWhenNotRunning) {
     EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"true", "--server", "qvt2pb"}}));
     EXPECT_EQ(service.commands.size(), 3u);
 
-    // Nothing registers: after the bounded retries, the connection fails.
+    // A program that registers nothing: after the bounded retries, the connection fails.
     platform_set_start_seam([&](DWORD, const std::vector<std::string>& argv) { started.push_back(argv); });
     DdeUninitialize(service.instance);
     service.instance = 0;
     script("answer ok\n");
-    EXPECT_EQ(gen_pbg_dde_import(0, &o, ""), 0);
-    // An empty command starts the service name itself.
+    EXPECT_EQ(gen_pbg_dde_import(0, &o, "true"), 0);
     ASSERT_EQ(started.size(), 2u);
-    EXPECT_EQ(started[1], (std::vector<std::string>{"qvt2pb"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kError + "Failed connection to the DDE Server | ok"}));
+    // An empty command starts the service name itself, which is no program here.
+    script("answer ok\n");
+    EXPECT_EQ(gen_pbg_dde_import(0, &o, ""), 0);
+    EXPECT_EQ(started.size(), 2u);
     EXPECT_EQ(boxes(), (std::vector<std::string>{kError + "Failed connection to the DDE Server | ok"}));
 }
 
@@ -263,10 +276,14 @@ TEST_F(PowerBuilderRun, BatchExportReadsTheModelFileAndRemovesTheXad) {
     write_file("model.pdm", m.text());
     // The display name is no file: the -f file is read.
     batch_set_words({"-m", "PBG", "-f", path("model.pdm"), "-n", "Shown model"});
-    script("dialog 13000\nselect 13003 Stock 2\nset 13005 own\ncheck 13006 1\nclick 1\nanswer ok\n");
+    // Both profiles of pb.ini are offered; one holding a blank would split the Connect command's
+    // words and is refused before the conversation.
+    script("dialog 13000\nselect 13003 Stock 2\nset 13005 own\ncheck 13006 1\nclick 1\nanswer ok\n"
+           "select 13003 Sales\nclick 1\nanswer ok\n");
     EXPECT_EQ(batch_run_command_line(0, ""), 1);
+    EXPECT_EQ(boxes().front(), kError + "Error during the DDE transaction | ok");
     ASSERT_EQ(service.commands.size(), 3u);
-    EXPECT_EQ(service.commands[0], "Connect Stock 2");
+    EXPECT_EQ(service.commands[0], "Connect Sales");
     EXPECT_NE(service.xad_seen.find("%TBL\r\nT\r\nown\r\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(service.xad_path));
     EXPECT_EQ(service.xad_path.find(' '), std::string::npos);
