@@ -266,6 +266,35 @@ TEST_F(PowerBuilderRun, WordsThatWouldChangeTheCommandAreRefused) {
     EXPECT_EQ(service.commands[1], "Export /tmp/a.exa -odbo  -fFE -lUS");
 }
 
+TEST_F(PowerBuilderRun, PbIniBesideTheRegisteredProgram) {
+    fs::create_directories(path("pb"));
+    write_file("pb/pb.ini", "");
+    const std::string settings = path("MVQLK.INI");
+    const struct {
+        std::string pbl;
+        std::string expected;
+    } cases[] = {
+        {"  " + path("pb") + "/pb.exe\t^.pbl", path("pb/pb.ini")},  // blanks collapsed, "/" the separator
+        {path("pb") + "/pb.exe", ""},                                // no blank: no pb.ini
+        {path("none") + "/pb.exe ^.pbl", ""},                        // no such file
+        {"C:\\pb\\pb.exe ^.pbl", ""},                              // "\\" is no separator here
+    };
+    for (const auto& c : cases) {
+        WriteProfileStringA("Extensions", "PBL", c.pbl.c_str());
+        WritePrivateProfileStringA("PB", "PBInit", nullptr, settings.c_str());
+        char found[PATH_BUF_SIZE] = {};
+        gen_pb_find_pb_ini(0, settings.c_str(), "PB", "PBInit", found);
+        EXPECT_EQ(std::string(found), c.expected) << c.pbl;
+        char saved[PATH_BUF_SIZE] = {};
+        GetPrivateProfileStringA("PB", "PBInit", "", saved, sizeof saved, settings.c_str());
+        EXPECT_EQ(std::string(saved), c.expected) << c.pbl;
+    }
+    // A path already known is kept.
+    char known[PATH_BUF_SIZE] = "/x/pb.ini";
+    gen_pb_find_pb_ini(0, settings.c_str(), "PB", "PBInit", known);
+    EXPECT_STREQ(known, "/x/pb.ini");
+}
+
 // ---- Batch runs ----
 
 TEST_F(PowerBuilderRun, BatchExportReadsTheModelFileAndRemovesTheXad) {
