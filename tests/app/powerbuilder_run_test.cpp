@@ -304,7 +304,8 @@ TEST_F(PowerBuilderRun, BatchExportReadsTheModelFileAndRemovesTheXad) {
     m.tables.emplace_back(1, "T", "T", "");
     write_file("model.pdm", m.text());
     // The display name is no file: the -f file is read.
-    batch_set_words({"-m", "PBG", "-f", path("model.pdm"), "-n", "Shown model"});
+    write_file("keep.exa", "kept");  // a -c file is no concern of the export
+    batch_set_words({"-m", "PBG", "-f", path("model.pdm"), "-n", "Shown model", "-c", path("keep.exa")});
     // Both profiles of pb.ini are offered; one holding a blank would split the Connect command's
     // words and is refused before the conversation.
     script("dialog 13000\nselect 13003 Stock 2\nset 13005 own\ncheck 13006 1\nclick 1\nanswer ok\n"
@@ -321,6 +322,7 @@ TEST_F(PowerBuilderRun, BatchExportReadsTheModelFileAndRemovesTheXad) {
     settings_section_get_string("PB", "ExportFlags", flags, sizeof flags, "");
     EXPECT_STREQ(flags, "T");
     EXPECT_EQ(batch_exit_code(), 0);
+    EXPECT_EQ(read_bytes(path("keep.exa")), "kept");
 }
 
 TEST_F(PowerBuilderRun, BatchImportCancelDeletesOnlyTheSecondFile) {

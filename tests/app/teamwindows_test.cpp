@@ -137,13 +137,15 @@ TEST_F(TeamWindows, ExportStartsTheProgramWithOneArgumentPerWord) {
     EXPECT_NE(std::atoi(args[8].c_str()), 0);  // the dialog's window
     EXPECT_TRUE(fs::exists(csv));
     EXPECT_EQ(batch_exit_code(), 0);
-    // Not importing: the file is written, nothing is started.
+    // Not importing: the file is written, nothing is started; a -c file is no concern of the export.
+    write_file("keep.exa", "kept");
     batch_reset();
-    batch_set_words({"-m", "SWG", "-f", path("model.pdm")});
+    batch_set_words({"-m", "SWG", "-f", path("model.pdm"), "-c", path("keep.exa")});
     script(("dialog 14000\nset 14003 " + path("two.csv") + "\nset 14005 own\ncheck 14006 1\nclick 1\n").c_str());
     EXPECT_EQ(batch_run_command_line(0, ""), 1);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(fs::exists(path("two.csv")));
+    EXPECT_EQ(read_bytes(path("keep.exa")), "kept");
 }
 
 TEST_F(TeamWindows, BatchImportNamesTheSecondFileOrDeletesIt) {
