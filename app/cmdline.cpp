@@ -8,12 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include <sys/stat.h>
 
 #include "app/commands.h"
+#include "app/genshared.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
-#include "framework/base/fsys.h"
 #include "framework/base/path.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
@@ -258,8 +257,14 @@ int batch_copy_second_file(char* out, int size) {
 int batch_delete_second_file(HWND owner) {
     char path[PATH_BUF_SIZE];
     if (!batch_copy_second_file(path, sizeof path)) return 0;
-    struct stat info {};
-    if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    file_delete(owner, path, 0);
-    return 1;
+    (void)owner;
+    return gen_delete_regular_file(path);
+}
+
+int batch_names_model_file(const char* name) {
+    const BatchRequest& r = sync_request();
+    if (!r.batch || !r.model_file || !name) return 0;
+    char a[PATH_BUF_SIZE], b[PATH_BUF_SIZE];
+    if (!path_full(a, name) || !path_full(b, r.model_file)) return 0;
+    return std::strcmp(a, b) == 0 ? 1 : 0;
 }

@@ -100,6 +100,9 @@ int batch_copy_model_file(char* out, int size);
 // The -c file into the buffer: 1 in batch mode when -c was given a name that fits; 0 and an empty
 // buffer otherwise (the import then works on its dialog's field, never on the -f model).
 int batch_copy_second_file(char* out, int size);
+// 1 in batch mode when the name (as a full path) is the -f model file: an import without -c
+// finds the model's name in its locked field, and the model is never handed over to be replaced.
+int batch_names_model_file(const char* name);
 // Batch Cancel of an import: deletes the -c file, without asking, when -c named one and it is a
 // regular file (not a directory, link or device). 1 when a file was deleted.
 int batch_delete_second_file(HWND owner);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
@@ -337,6 +339,14 @@ int GenRun::finish(bool ok, UINT completed, UINT terminated) {
     if (ok) msg_info(parent_, completed);
     else msg_error(parent_, terminated);
     return ok ? 1 : 0;
+}
+
+// ---- Output ----
+
+int gen_delete_regular_file(const char* path) {
+    struct stat info {};
+    if (path == nullptr || !*path || lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return std::remove(path) == 0 ? 1 : 0;
 }
 
 // ---- Template texts ----

@@ -83,6 +83,10 @@ std::string gen_flatten_text(std::string text, const char* separators = "");
 
 // ---- Output ----
 
+// Deletes the file when it is a regular file (not a directory, link or device such as /dev/full
+// that a writer was pointed at). 1 when it was deleted.
+int gen_delete_regular_file(const char* path);
+
 // Writes lines and pieces of lines to one stream through stream_write_line (each piece cut at
 // STREAM_LINE_MAX characters) until the first failure: after it nothing more is written, so that
 // a failed disk shows its box once and the writer can stop.

@@ -167,17 +167,8 @@ int prog_run_modal_args(HWND owner, const char* window_class, const char* progra
     // that was started, looked at on every tick.
     const DWORD started = g_started;
     const UINT_PTR tick = started ? SetTimer(0, PROG_RUN_TIMER_ID, PROG_TICK_MS, nullptr) : 0;
-    while (IsWindow(window) && (!started || platform_process_running(started))) {
-        MSG m{};
-        const BOOL r = GetMessageA(&m, 0, 0, 0);
-        if (r == 0) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
-        if (r < 0) break;
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
+    const auto gone = [&] { return !IsWindow(window) || (started && !platform_process_running(started)); };
+    if (!gone()) prog_pump_until(owner, gone);
     if (tick) KillTimer(0, tick);
     if (g_frame_disabled) EnableWindow(frame, TRUE);
     if (g_owner_disabled) EnableWindow(owner, TRUE);
@@ -185,6 +176,21 @@ int prog_run_modal_args(HWND owner, const char* window_class, const char* progra
     if (const HWND top = frame ? frame : owner) BringWindowToTop(top);
     if (owner) SetActiveWindow(owner);
     return 1;
+}
+
+int prog_pump_until(HWND /*window*/, const std::function<bool()>& done) {
+    for (;;) {
+        MSG m{};
+        const BOOL r = GetMessageA(&m, 0, 0, 0);
+        if (r == 0) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            return 0;
+        }
+        if (r < 0) return 1;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+        if (done()) return 1;
+    }
 }
 
 std::vector<std::string> prog_split_arguments(const char* text) {

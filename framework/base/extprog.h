@@ -12,6 +12,7 @@
 // again for the loop outside.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ void prog_timer_proc(HWND window, UINT message, UINT_PTR id, DWORD time);
 // after the window has closed; 0 when prog_start gave no window.
 int prog_run_modal(HWND owner, const char* window_class, const char* program, const char* arguments);
 int prog_run_modal_args(HWND owner, const char* window_class, const char* program, const char* const* args);
+
+// Gets, translates and dispatches the thread's messages until done() answers true after a
+// dispatched message (the window is the loop's owner, for the record). 0 when the quit message came
+// first: it is posted again for the loop outside.
+int prog_pump_until(HWND window, const std::function<bool()>& done);
 
 // The words of a text separated by blanks and tabs.
 std::vector<std::string> prog_split_arguments(const char* text);

@@ -40,7 +40,8 @@ const Case kCases[] = {
     // Unknown codes, a code too short to name a module, and a generator not built yet.
     {{"-m", "XYZ", "-f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
     {{"-m", "PR", "-f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
-    {{"/m", "PBG", "/f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
+    {{"/m", "OBV", "/f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
+    {{"/m", "PBG", "/f", "a.pdm"}, 11045, 0, "a.pdm", nullptr, 0, 1},
     // An unknown switch stops the parse where it stands.
     {{"-x", "1", "-m", "PRG"}, 0, IDS_ARG_INVALID, nullptr, nullptr, 0, 1},
     // An odd number of words is refused before the batch flag is set.
@@ -55,9 +56,9 @@ const Case kCases[] = {
     {{"-w", "99", "-x", "1"}, 0, IDS_ARG_INVALID, nullptr, nullptr, 99, 1},
     // The imports take the second file as their model and an .exa display name; others ignore it.
     {{"-m", "PRG", "-c", "B.EXA", "-f", "a.pdm"}, 11048, 0, "a.pdm", nullptr, 0, 1},
-    {{"-m", "PBR", "-c", "B.EXA", "-n", "MODEL.PDM"}, 0, IDS_ARG_MODULE, "B.EXA", "MODEL.exa", 0, 1},
-    {{"-m", "SWR", "-c", "B.EXA", "-n", "dir.v2/MODEL"}, 0, IDS_ARG_MODULE, "B.EXA", "dir.v2/MODEL.exa", 0, 1},
-    {{"-m", "PBR", "-c", "B.EXA"}, 0, IDS_ARG_MODULE, "B.EXA", nullptr, 0, 1},
+    {{"-m", "PBR", "-c", "B.EXA", "-n", "MODEL.PDM"}, 11046, 0, "B.EXA", "MODEL.exa", 0, 1},
+    {{"-m", "SWR", "-c", "B.EXA", "-n", "dir.v2/MODEL"}, 11050, 0, "B.EXA", "dir.v2/MODEL.exa", 0, 1},
+    {{"-m", "PBR", "-c", "B.EXA"}, 11046, 0, "B.EXA", nullptr, 0, 1},
     // A control character in any word refuses the command line.
     {{"-m", "PRG", "-f", "a.pdm", "-n", "Shop\r\nProgram=x"}, 0, IDS_ARG_INVALID, "a.pdm", nullptr, 0, 1},
     {{"-m", "PRG", "-f", "a\x1b.pdm"}, 0, IDS_ARG_INVALID, nullptr, nullptr, 0, 1},

@@ -171,7 +171,7 @@ TEST_F(Program, RefusedCommandLineGoesOnInteractively) {
     } cases[] = {
         {{"-m", "PRG", "-f"}, "Invalid number of arguments"},
         {{"-m", "XYZ", "-f", "a.pdm"}, "Invalid module name"},
-        {{"-m", "PBG", "-f", "a.pdm"}, "Invalid module name"},  // not built yet
+        {{"-m", "OBV", "-f", "a.pdm"}, "Invalid module name"},  // not built yet
         {{"-m", "PRG"}, "Invalid argument"},
         {{"-m", "PRG", "-f", "a.pdm", "-n", "Line\nBreak"}, "Invalid argument"},
         {{"   "}, nullptr},
@@ -195,7 +195,9 @@ TEST_F(Program, MenusHelpAndAboutBox) {
                              "click 20008\n"
                              "key F1\n"
                              "click 2\n"
-                             "menu 11045\n"  // a generator not built yet: nothing happens
+                             "menu 11045\n"
+                             "dialog 13000\n"
+                             "click 2\n"
                              "key F1\n"
                              "menu 21342\n"
                              "menu 21343\n"

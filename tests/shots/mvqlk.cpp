@@ -1,11 +1,16 @@
 // Screenshots of the mvqlk program: its main window with the status bar, the Progress
-// generator's dialog 10000 filled in as batch mode shows it, and the About box.
+// generator's dialog 10000 filled in as batch mode shows it, the PowerBuilder and TeamWindows
+// exchange dialogs (13000, 13100, 14000, 14100) as the modelling tool's batch call shows them, and
+// the About box.
 // argv[1]: the output folder.
 #include <string>
+#include <vector>
 
 #include "app/cmdline.h"
 #include "app/commands.h"
+#include "app/gen/powerbuilder/powerbuilder.h"
 #include "app/gen/progress/prg_dialog.h"
+#include "app/gen/teamwindows/teamwindows.h"
 #include "app/shell.h"
 #include "framework/base/appval.h"
 #include "framework/window/dlg.h"
@@ -23,6 +28,17 @@ HWND open_dialog(HWND parent, int resource, DLGPROC proc) {
     const HWND dialog = CreateDialogParamA(app_instance(), MAKEINTRESOURCE(resource), parent, proc, 0);
     if (dialog) ShowWindow(dialog, SW_SHOW);
     return dialog;
+}
+
+// The dialog as the batch call of the words shows it.
+bool shoot_batch_dialog(HWND main, int resource, DLGPROC proc, const std::vector<std::string>& words,
+                        const std::string& file) {
+    batch_parse(words);
+    const HWND dialog = open_dialog(main, resource, proc);
+    const bool ok = dialog && shot::shoot(dialog, file);
+    DestroyWindow(dialog);
+    batch_reset();
+    return ok;
 }
 
 }  // namespace
@@ -44,6 +60,16 @@ int main(int argc, char** argv) {
     ok = progress && shot::shoot(progress, out + "/mvqlk_progress.png") && ok;
     DestroyWindow(progress);
     batch_reset();
+
+    const std::string model = "/models/shop.pdm";
+    ok = shoot_batch_dialog(main, PBG_DIALOG, gen_pbg_dialog_proc, {"-m", "PBG", "-f", model, "-n", "Shop"},
+                            out + "/mvqlk_pbg.png") && ok;
+    ok = shoot_batch_dialog(main, PBR_DIALOG, gen_pbr_dialog_proc, {"-m", "PBR", "-f", model, "-c", "/tmp/b.exa"},
+                            out + "/mvqlk_pbr.png") && ok;
+    ok = shoot_batch_dialog(main, SWG_DIALOG, gen_swg_dialog_proc, {"-m", "SWG", "-f", model, "-n", "Shop"},
+                            out + "/mvqlk_swg.png") && ok;
+    ok = shoot_batch_dialog(main, SWR_DIALOG, gen_swr_dialog_proc, {"-m", "SWR", "-f", model, "-c", "/tmp/b.exa"},
+                            out + "/mvqlk_swr.png") && ok;
 
     const HWND about = open_dialog(main, DLG_ABOUT, about_dialog_proc);
     ok = about && shot::shoot(about, out + "/mvqlk_about.png") && ok;

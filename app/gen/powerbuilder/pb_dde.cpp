@@ -10,7 +10,9 @@
 // options, so a file name, owner or profile that would add or change words is refused before the
 // conversation begins.
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/gen/powerbuilder/powerbuilder.h"
@@ -181,11 +183,25 @@ bool check_command_fields(HWND parent, const char* file, const char* profile, co
     return true;
 }
 
-// The conversation of either kind; second_command is 13057 or 13059, its variables set by the
-// caller's set_vars.
-template <typename SetVars>
-int converse(HWND parent, Conversation& c, PFNCALLBACK callback, const char* profile, const char* server_command,
-             UINT second_command, SetVars set_vars) {
+// What the commands name.
+struct CommandFields {
+    const char* file;
+    const char* profile;
+    const char* owner;
+    std::string flags;
+};
+
+std::string flag_letters(std::initializer_list<std::pair<int, char>> boxes) {
+    std::string out;
+    for (const auto& [ticked, letter] : boxes)
+        if (ticked) out += letter;
+    return out;
+}
+
+// The conversation of either kind; second_command is 13057 or 13059.
+int converse(HWND parent, Conversation& c, PFNCALLBACK callback, const CommandFields& f, const char* server_command,
+             UINT second_command) {
+    if (!check_command_fields(parent, f.file, f.profile, f.owner)) return 0;
     c.result = true;
     c.conv = 0;
     c.instance = 0;
@@ -214,10 +230,12 @@ int converse(HWND parent, Conversation& c, PFNCALLBACK callback, const char* pro
     } else {
         c.result = true;
         c.connected = false;
-        gen_set_text_var("DBProfile", profile);
+        gen_set_text_var("DBProfile", f.profile);
         bool answered = send_and_wait(c, parent, expanded_resource(kConnectCommand));
         if (answered && c.conv && c.connected) {
-            set_vars();
+            gen_set_text_var("FileName", f.file);
+            gen_set_text_var("Owner", f.owner);
+            gen_set_text_var("Flags", f.flags.c_str());
             gen_set_text_var("Language", resource(kLanguage).c_str());
             answered = send_and_wait(c, parent, expanded_resource(second_command));
         }
@@ -253,21 +271,10 @@ int gen_pb_dde_wait(HWND window) {
     if (!c) return 1;
     c->timed_out = false;
     const UINT_PTR timer = SetTimer(0, kWaitTimer, PB_REPLY_TIMEOUT_MS, wait_timer_proc);
-    for (;;) {
-        MSG m{};
-        const BOOL r = GetMessageA(&m, 0, 0, 0);
-        if (r == 0) {
-            // The loop outside must see the quit message too.
-            PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
-        if (r < 0) break;
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-        if (!c->waiting || c->timed_out) break;
-    }
+    // A reply or a disconnection lowers the flag; the quit message is posted again for the loop
+    // outside.
+    prog_pump_until(window, [c] { return !c->waiting || c->timed_out; });
     if (timer) KillTimer(0, timer);
-    (void)window;
     const bool answered = !c->timed_out;
     c->waiting = true;
     return answered ? 1 : 0;
@@ -275,29 +282,16 @@ int gen_pb_dde_wait(HWND window) {
 
 int gen_pbg_dde_import(HWND parent, PbExportOptions* options, const char* server_command) {
     if (options == nullptr) return 0;
-    if (!check_command_fields(parent, options->xad_file, options->profile, options->catalog_owner)) return 0;
-    return converse(parent, g_export, gen_pbg_dde_callback, options->profile, server_command, kImportCommand, [&] {
-        std::string flags;
-        if (options->replace_tables) flags += 'T';
-        if (options->replace_columns) flags += 'C';
-        if (options->replace_formats) flags += 'F';
-        if (options->replace_rules) flags += 'V';
-        gen_set_text_var("FileName", options->xad_file);
-        gen_set_text_var("Owner", options->catalog_owner);
-        gen_set_text_var("Flags", flags.c_str());
-    });
+    const std::string flags = flag_letters({{options->replace_tables, 'T'}, {options->replace_columns, 'C'},
+                                            {options->replace_formats, 'F'}, {options->replace_rules, 'V'}});
+    return converse(parent, g_export, gen_pbg_dde_callback, {options->xad_file, options->profile, options->catalog_owner, flags},
+                    server_command, kImportCommand);
 }
 
 int gen_pbr_dde_export(HWND parent, PbImportOptions* options, const char* server_command) {
     if (options == nullptr) return 0;
-    if (!check_command_fields(parent, options->exa_file, options->profile, options->catalog_owner)) return 0;
-    return converse(parent, g_import, gen_pbr_dde_callback, options->profile, server_command, kExportCommand, [&] {
-        std::string flags;
-        if (options->import_formats) flags += 'F';
-        if (options->import_rules) flags += 'V';
-        if (options->import_styles) flags += 'E';
-        gen_set_text_var("FileName", options->exa_file);
-        gen_set_text_var("Owner", options->catalog_owner);
-        gen_set_text_var("Flags", flags.c_str());
-    });
+    const std::string flags = flag_letters(
+        {{options->import_formats, 'F'}, {options->import_rules, 'V'}, {options->import_styles, 'E'}});
+    return converse(parent, g_import, gen_pbr_dde_callback, {options->exa_file, options->profile, options->catalog_owner, flags},
+                    server_command, kExportCommand);
 }

@@ -199,7 +199,7 @@ void export_ok(HWND dialog) {
     int ok = gen_pbg_run(dialog, &o);
     if (ok) ok = run_disabled(dialog, [&](const char* server) { return gen_pbg_dde_import(dialog, &o, server); });
     // The temporary file goes on every path, whatever the conversation did.
-    std::remove(o.xad_file);
+    gen_delete_regular_file(o.xad_file);
     batch_note_run(ok);
     if (!ok) return;
     settings_section_set_string(PB_SECTION, "ModelFileName", o.model_file);
@@ -244,6 +244,11 @@ void import_ok(HWND dialog) {
     // The caller's -c file is written without a question; else the named file, after one.
     if (!batch_copy_second_file(o.exa_file, sizeof o.exa_file)) {
         ctl_get_text(dialog, PBR_FIELD_EXA, o.exa_file, sizeof o.exa_file - 1);
+        if (batch_names_model_file(o.exa_file)) {
+            tmpl_set_var("@FILENAME", TV_TEXT, o.exa_file);
+            msg_error(dialog, IDS_INVALID_FILE_NAME);
+            return;
+        }
         if (!file_confirm_overwrite(dialog, o.exa_file)) return;
     }
     const int ok = run_disabled(dialog, [&](const char* server) { return gen_pbr_dde_export(dialog, &o, server); });

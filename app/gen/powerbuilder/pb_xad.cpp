@@ -261,7 +261,7 @@ int gen_pbg_run(HWND parent, PbExportOptions* options) {
     file_close(file);
     options->model.xattr = nullptr;
     if (!ok) {
-        std::remove(xad);
+        gen_delete_regular_file(xad);
         return run.finish(false, 0, IDS_PB_TERMINATED);
     }
     // No box on success: the dialog reports the end of the whole export. The run frees the model.

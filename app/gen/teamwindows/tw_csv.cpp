@@ -119,6 +119,6 @@ int gen_swg_run(HWND parent, TwOptions* options) {
     options->model.xattr = nullptr;
     if (ok) return 1;
     // A file that failed to be written is not left for TeamWindows to import half of it.
-    if (!written) std::remove(csv);
+    if (!written) gen_delete_regular_file(csv);
     return run.finish(false, 0, IDS_TW_TERMINATED);
 }

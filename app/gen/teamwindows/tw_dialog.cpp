@@ -132,6 +132,11 @@ void swr_ok(HWND dialog) {
     // The caller's -c file is written without a question; else the named file, after one.
     if (!batch_copy_second_file(o.exa_file, sizeof o.exa_file)) {
         ctl_get_text(dialog, SWR_FIELD_EXA, o.exa_file, sizeof o.exa_file - 1);
+        if (batch_names_model_file(o.exa_file)) {
+            tmpl_set_var("@FILENAME", TV_TEXT, o.exa_file);
+            msg_error(dialog, IDS_INVALID_FILE_NAME);
+            return;
+        }
         if (!file_confirm_overwrite(dialog, o.exa_file)) return;
     }
     gen_swr_start_export(dialog);

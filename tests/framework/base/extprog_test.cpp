@@ -65,6 +65,7 @@ void close_proc(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(0, id);
     g_disabled_while_running = !IsWindowEnabled(g_owner) && !IsWindowEnabled(g_frame);
     DestroyWindow(g_window);
+    fs::remove(g_base + ".hold");
 }
 
 class ExtProgTest : public BaseEnv {
@@ -195,15 +196,31 @@ TEST_F(ExtProgTest, RunModalDisablesCallersUntilTheProgramsWindowCloses) {
     WindowServices services{};
     services.frame_window = [] { return g_frame; };
     fsys_install_window_services(&services);
+    // A program that runs until its window has closed (the window's closing removes the hold file).
+    const std::string lasting = program_ + "-lasting";
+    std::ofstream(lasting) << read_text(program_) << "while [ -e \"$out.hold\" ]; do sleep 0.05; done\n";
+    std::ofstream(g_base + ".hold") << "";
+    chmod(lasting.c_str(), 0755);
     SetTimer(0, 0, 200, appear_proc);
     SetTimer(0, 0, 1000, close_proc);
     const std::string args = g_base;
-    EXPECT_EQ(prog_run_modal(g_owner, "", program_.c_str(), args.c_str()), 1);
+    EXPECT_EQ(prog_run_modal(g_owner, "", lasting.c_str(), args.c_str()), 1);
     EXPECT_FALSE(IsWindow(g_window));
     EXPECT_TRUE(g_disabled_while_running);
     EXPECT_TRUE(IsWindowEnabled(g_owner));
     EXPECT_FALSE(IsWindowEnabled(g_frame));
     EXPECT_EQ(GetActiveWindow(), g_owner);
+}
+
+TEST_F(ExtProgTest, RunModalEndsWithTheProgramThoughItsWindowStays) {
+    g_owner = top_window("owner");
+    fs::remove(g_base + ".pid");
+    SetTimer(0, 0, 200, appear_proc);
+    const std::string args = g_base;
+    // The program ends at once; the window that stood for it is still there.
+    EXPECT_EQ(prog_run_modal(g_owner, "", program_.c_str(), args.c_str()), 1);
+    EXPECT_TRUE(IsWindow(g_window));
+    EXPECT_TRUE(IsWindowEnabled(g_owner));
 }
 
 }  // namespace
