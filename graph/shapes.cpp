@@ -440,10 +440,19 @@ int line_hit_test(Viewport* vp, Symbol* line, const Point* point, int* handle, i
             }
         }
     }
-    geom_rect_centre_on(&t, point);
-    geom_rect_normalize(&t);
     const Rect segment{p1.x, p1.y, p2.x, p2.y};
-    if (!geom_segment_meets_rect(&segment, &t)) return 0;
+    if (geom_rect_is_empty(&t)) {
+        // Without a handle box only points exactly on the segment hit.
+        const long long cross = static_cast<long long>(p2.x - p1.x) * (point->y - p1.y) -
+                                static_cast<long long>(p2.y - p1.y) * (point->x - p1.x);
+        Rect box = segment;
+        geom_rect_normalize(&box);
+        if (cross != 0 || !geom_rect_contains_point(&box, point)) return 0;
+    } else {
+        geom_rect_centre_on(&t, point);
+        geom_rect_normalize(&t);
+        if (!geom_segment_meets_rect(&segment, &t)) return 0;
+    }
     if (part) *part = 1;
     return 1;
 }
