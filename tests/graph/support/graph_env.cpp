@@ -83,7 +83,7 @@ void GraphEnv::open_view(int width, int height) {
     view_ = view_get_record(view_window_);
     ASSERT_NE(view_, nullptr);
     view_->window.owner = frame_;
-    graph_ = graph::graph_create(0);
+    if (!graph_) graph_ = graph::graph_create(0);
     view_->graph = graph_symbol(graph_);
     pump();
 }

@@ -36,7 +36,7 @@ protected:
     HWND frame_ = 0;
     HWND view_window_ = 0;
     ViewRecord* view_ = nullptr;
-    Graph* graph_ = nullptr;  // made by open_view, shown in the view
+    Graph* graph_ = nullptr;  // shown in the view (made by open_view when there is none)
     static std::vector<Forwarded> forwarded;
 
 public:
