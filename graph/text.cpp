@@ -175,13 +175,15 @@ void textsym_draw(Viewport* vp, Symbol* symbol) {
 int textsym_fit_to_text(Viewport* vp, const char* text, HFONT font, Rect* rect) {
     if (!vp || !text || !rect) return 0;
     int w = 0, h = 0;
-    return fit_rect(vp_text_extent_unscaled(vp, font, text, &w, &h), w, h, rect);
+    const int ok = vp_text_extent_unscaled(vp, font, text, &w, &h);
+    return fit_rect(ok, w, h, rect);
 }
 
 int textsym_fit_to_text_scaled(Viewport* vp, const char* text, HFONT font, Rect* rect) {
     if (!vp || !text || !rect) return 0;
     int w = 0, h = 0;
-    return fit_rect(vp_text_extent(vp, font, text, &w, &h), w, h, rect);
+    const int ok = vp_text_extent(vp, font, text, &w, &h);
+    return fit_rect(ok, w, h, rect);
 }
 
 namespace {
