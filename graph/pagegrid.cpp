@@ -104,7 +104,9 @@ void view_show_grid(ViewRecord* view, int flag) {
 int view_snap_rect(Rect* out, ViewRecord* view, Rect* rect) {
     if (!out || !view || !rect) return 0;
     geom_rect_normalize(rect);
-    if (!geom_rect_intersect(rect, rect, &view->grid_extent)) return 0;
+    Rect clipped{};
+    if (!geom_rect_intersect(&clipped, rect, &view->grid_extent)) return 0;  // left normalised
+    *rect = clipped;
     const Rect& g = view->grid_extent;
     const int w = geom_rect_width(&view->page_cell), h = geom_rect_height(&view->page_cell);
     if (w < 2 || h < 2) return 0;

@@ -1,5 +1,6 @@
 // Scrolling and zooming a view, and its four-entry zoom history.
 #include <algorithm>
+#include <cmath>
 
 #include "graph/group.h"
 #include "graph/view.h"
@@ -55,8 +56,11 @@ int on_scroll(HWND window, EventRecord* event, bool vertical) {
 
 Point view_scroll_position(const ViewRecord* view) {
     if (!view) return Point{};
+    // Rounded, not truncated: the centre of a window of even width lies half a unit off the
+    // point it was centred on, and truncating would lose one position at every scroll step.
     const Point c = centre_of(view);
-    return Point{c.x / VIEW_SCROLL_UNIT, -c.y / VIEW_SCROLL_UNIT};
+    auto position = [](int v) { return static_cast<int>(std::lround(static_cast<double>(v) / VIEW_SCROLL_UNIT)); };
+    return Point{position(c.x), position(-c.y)};
 }
 
 void view_update_scrollbars(ViewRecord* view) {

@@ -2,6 +2,7 @@
 #include "graph/support/graph_env.h"
 
 #include "framework/draw/gdicache.h"
+#include "framework/draw/printer.h"
 #include "framework/window/hooks.h"
 #include "graph/install.h"
 #include "graph/sym.h"
@@ -65,6 +66,7 @@ void GraphEnv::TearDown() {
     frame_ = view_window_ = 0;
     view_ = nullptr;
     symtab_close();
+    prn_reset();
     gdi_pen_cache_free();
     gdi_brush_cache_free();
     WinEnv::TearDown();
@@ -93,6 +95,11 @@ Colour GraphEnv::pixel(int x, int y) const {
     const COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(view_window_, dc);
     return color_from_gdi(c);
+}
+
+void GraphEnv::pump_script() {
+    pump();
+    while (platform_script_window_step()) pump();
 }
 
 void GraphEnv::paint() {

@@ -32,6 +32,8 @@ protected:
     Colour pixel(int x, int y) const;
     // Paints the view now.
     void paint();
+    // Carries out the loaded input script, command by command, each followed by its messages.
+    static void pump_script();
 
     HWND frame_ = 0;
     HWND view_window_ = 0;
