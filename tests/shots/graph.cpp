@@ -102,7 +102,8 @@ void build(Graph* graph, Viewport* vp) {
         sym_set_text_color(nullptr, text, i == 4 ? 0xC00000 : 0x000000, 0);
     }
 
-    // A picture: a metafile recorded from a small drawing of its own.
+    // A picture: a metafile recorded from a small drawing of its own, in colour.
+    vp_set_export_color(1);
     Graph* art = graph::graph_create(0);
     Rect p{0, 0, 6000, 4000};
     Symbol* frame = rect_create(&p);
