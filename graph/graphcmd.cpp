@@ -1,6 +1,7 @@
 // Commands over a graph's children: the filters and actions of graph_for_each, alignment of the
 // selection, and the division of a graph into printed pages.
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/draw/matrix.h"
 #include "graph/graphdoc.h"
@@ -23,6 +24,23 @@ void mirror(Viewport* vp, Symbol* s, bool top_to_bottom) {
     else
         geom_matrix_mirror_x(&m, (s->bounds.x0 + s->bounds.x1) >> 1);
     sym_transform(vp, s, &m, 1);
+}
+
+struct Shift {
+    int delta;
+    int size;  // 0: kept
+};
+
+// One axis of an alignment: code 1 aligns the first sides, 2 the second sides, 3 the centres, 4
+// the centres and gives the selection's size. The centre's delta is halved toward zero.
+Shift align_axis(int code, int sel_first, int sel_second, int first, int second) {
+    switch (code) {
+        case 1: return {sel_first - first, 0};
+        case 2: return {sel_second - second, 0};
+        case 3: return {(sel_first + sel_second - first - second) / 2, 0};
+        case 4: return {(sel_first + sel_second - first - second) / 2, std::abs(sel_second - sel_first) + 1};
+        default: return {0, 0};
+    }
 }
 
 }  // namespace
@@ -113,27 +131,11 @@ void graph_align_selection(Viewport* vp, Graph* graph, int mode) {
         if (!has(s, SYM_STATE_SELECTED) || (s->kind & SYM_KIND_LINK)) continue;
         Rect b{};
         sym_get_bounds(s, &b);
-        int dx = 0, dy = 0, w = 0, h = 0;
-        switch (across) {
-            case 1: dx = sel.x0 - b.x0; break;
-            case 2: dx = sel.x1 - b.x1; break;
-            case 3: dx = (sel.x1 + sel.x0 - b.x1 - b.x0) / 2; break;
-            case 4:
-                dx = (sel.x1 + sel.x0 - b.x1 - b.x0) / 2;
-                w = geom_rect_width(&sel);
-                break;
-            default: break;
-        }
-        switch (down) {
-            case 0x10: dy = sel.y1 - b.y1; break;
-            case 0x20: dy = sel.y0 - b.y0; break;
-            case 0x30: dy = (sel.y0 + sel.y1 - b.y1 - b.y0) / 2; break;
-            case 0x40:
-                dy = (sel.y0 + sel.y1 - b.y1 - b.y0) / 2;
-                h = geom_rect_height(&sel);
-                break;
-            default: break;
-        }
+        // Across, codes 1-4 align the left edges, the right edges, the centres, and the centres
+        // with the selection's width; down (high nibble) the tops, bottoms, centres and height.
+        const Shift x = align_axis(across, sel.x0, sel.x1, b.x0, b.x1);
+        const Shift y = align_axis(down >> 4, sel.y1, sel.y0, b.y1, b.y0);
+        const int dx = x.delta, dy = y.delta, w = x.size, h = y.size;
         if (!w && !h) {
             if (dx || dy) sym_move_by(vp, s, dx, dy, 1);
             continue;
