@@ -15,6 +15,7 @@
 #include "framework/draw/dc.h"
 #include "framework/draw/gdicache.h"
 #include "graph/graphdoc.h"
+#include "graph/group.h"
 #include "graph/install.h"
 #include "graph/shapes.h"
 #include "graph/sym.h"
@@ -123,7 +124,15 @@ int main(int argc, char** argv) {
     const auto graph_paint = [&] { sym_draw_in_rect(&vp, graph_symbol(graph), &all); };
 
     graph_paint();  // the first paint may fill caches
-    const long news_before = g_news.load();
+    // Allocations per paint, of the raw loop (the drawing layer's own) and of the graph's paint:
+    // the graph, its symbols and the viewport are to add none.
+    const auto allocations = [&](auto&& paint) {
+        const long before = g_news.load();
+        paint();
+        return g_news.load() - before;
+    };
+    const long raw_news = allocations(raw_paint);
+    const long graph_news = allocations(graph_paint);
     const std::size_t heap_before = mallinfo2().uordblks;
     const double raw_ms = best_ms(runs, raw_paint);
     const double one_ms = best_ms(runs, graph_paint);
@@ -131,12 +140,12 @@ int main(int argc, char** argv) {
     vp_update_matrices(&vp);
     graph_paint();
     const double zoom_ms = best_ms(runs, graph_paint);
-    const long news = g_news.load() - news_before;
     const long heap = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heap_before);
-    std::printf("symbols %d raw_ms %.2f graph_1to1_ms %.2f ratio %.2f graph_zoomed_ms %.2f ratio %.2f "
-                "allocations_per_paint %.2f heap_growth_bytes %ld\n",
-                count, raw_ms, one_ms, one_ms / raw_ms, zoom_ms, zoom_ms / raw_ms,
-                static_cast<double>(news) / (2 * runs + 1), heap);
+    std::printf("symbols %d raw_ms %.2f graph_1to1_ms %.2f ratio %.2f graph_zoomed_ms %.2f ratio %.2f\n"
+                "allocations per paint: raw loop %ld, graph %ld (added by the graph: %ld); heap growth over "
+                "all runs %ld bytes\n",
+                count, raw_ms, one_ms, one_ms / raw_ms, zoom_ms, zoom_ms / raw_ms, raw_news, graph_news,
+                graph_news - raw_news, heap);
 
     graph_destroy_symbols(graph);
     graph::graph_destroy(graph);
