@@ -9,6 +9,7 @@
 #include "framework/draw/font.h"
 #include "framework/draw/gdicache.h"
 #include "graph/graphdoc.h"
+#include "graph/poly.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
 #include "graph/viewport.h"
@@ -350,7 +351,11 @@ int sym_copy_attributes(Symbol* to, const Symbol* from) {
         text->alignment = source_text->alignment;
         sym_set_font(nullptr, to, source_text->font, 0);
     }
-    if (from->type_id == SYM_LINE && to->type_id == SYM_LINE)
+    const bool open_points = (from->kind & SYM_KIND_LINK) ||
+                             ((from->kind & SYM_KIND_POINTS) && !(from->kind & SYM_KIND_CLOSED));
+    if (open_points && (to->kind & SYM_KIND_POINTS))
+        reinterpret_cast<PolySymbol*>(to)->routing = reinterpret_cast<const PolySymbol*>(from)->routing;
+    else if (from->type_id == SYM_LINE && to->type_id == SYM_LINE)
         reinterpret_cast<LineSymbol*>(to)->routing = reinterpret_cast<const LineSymbol*>(from)->routing;
     return 1;
 }

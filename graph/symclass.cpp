@@ -11,6 +11,7 @@
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/picture.h"
+#include "graph/poly.h"
 #include "graph/shapes.h"
 #include "graph/text.h"
 #include "platform/user/user.h"
@@ -33,6 +34,8 @@ constexpr std::uint16_t kOvalSize = sizeof(OvalSymbol);
 constexpr std::uint16_t kGroupSize = sizeof(GroupSymbol);
 constexpr std::uint16_t kBitmapSize = sizeof(BitmapSymbol);
 constexpr std::uint16_t kMetafileSize = sizeof(MetafileSymbol);
+constexpr std::uint16_t kPolylineSize = sizeof(PolySymbol);
+constexpr std::uint16_t kPolygonSize = sizeof(PolygonSymbol);
 
 // The boxes draw their outline, then their text.
 void rect_ops(SymbolOps* ops) { ops->draw = box_draw_rect; }
@@ -93,8 +96,8 @@ constexpr Builtin kBuiltins[] = {
     {SYM_RECTANGLE, "Rectangle", false, true, 0, false, true, kTextSize, rect_ops},
     {SYM_ELLIPSE, "Ellipse", false, true, 0, false, true, kTextSize, ellipse_ops},
     {SYM_OVAL, "Ovale", false, true, 0, false, true, kOvalSize, oval_ops},
-    {SYM_POLYLINE, "Polyligne", true, true, 0, true, false, 0, nullptr},
-    {SYM_POLYGON, "Polygone", true, true, 0, false, false, 0, nullptr},
+    {SYM_POLYLINE, "Polyligne", true, true, 0, true, false, kPolylineSize, polyline_class_ops},
+    {SYM_POLYGON, "Polygone", true, true, 0, false, false, kPolygonSize, polygon_class_ops},
     {SYM_BITMAP, "Bitmap", false, true, 0, false, false, kBitmapSize, bitmap_class_ops},
     {SYM_METAFILE, "Metafile", false, true, 0, false, false, kMetafileSize, metafile_class_ops},
     {SYM_GROUP, "Symbole group\xE9", true, true, 0, false, false, kGroupSize, group_class_ops},
