@@ -5,6 +5,7 @@
 
 #include "framework/draw/matrix.h"
 #include "graph/group.h"
+#include "graph/links.h"
 #include "graph/sym.h"
 #include "graph/viewport.h"
 
@@ -372,10 +373,19 @@ void set_shadow(Viewport* vp, Symbol* symbol, int redraw, bool on) {
     }
     if (((symbol->state & SYM_STATE_SHADOW) != 0) == on) return;
     if (!on && redraw && vp) sym_invalidate(vp, symbol);
+    Rect before{};
+    sym_get_bounds(symbol, &before);
     if (on)
         symbol->state |= SYM_STATE_SHADOW;
     else
         symbol->state &= ~SYM_STATE_SHADOW;
+    if (symbol->links) {
+        Rect after{};
+        sym_get_bounds(symbol, &after);
+        Matrix m{};
+        geom_matrix_rect_to_rect(&m, &before, &after);
+        sym_transform_links(vp, symbol, &m, redraw);
+    }
     if (redraw && vp) sym_invalidate_if_visible(vp, symbol);
     sym_mark_modified(symbol);
 }

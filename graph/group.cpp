@@ -3,6 +3,7 @@
 
 #include "framework/base/pool.h"
 #include "framework/draw/matrix.h"
+#include "graph/links.h"
 #include "graph/shapes.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
@@ -367,11 +368,13 @@ void move_children(Viewport* vp, Symbol* group, int redraw, Each each) {
 
 void group_move(Viewport* vp, Symbol* group, int dx, int dy, int redraw) {
     move_children(vp, group, redraw, [&](Symbol* child) { sym_move_by(vp, child, dx, dy, 0); });
+    if (group && group->links) sym_move_links(vp, group, dx, dy, 1);
 }
 
 void group_transform(Viewport* vp, Symbol* group, const Matrix* matrix, int redraw) {
     if (!matrix) return;
     move_children(vp, group, redraw, [&](Symbol* child) { sym_transform(vp, child, matrix, 0); });
+    if (group->links) sym_transform_links(vp, group, matrix, 1);
 }
 
 void group_class_ops(SymbolOps* ops) {

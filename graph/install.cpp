@@ -5,6 +5,7 @@
 #include "framework/window/hooks.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
+#include "graph/links.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
 #include "graph/text.h"
@@ -47,6 +48,7 @@ int graph_install() {
     hooks.group_rewind = graph::group_rewind;
     hooks.group_next_child = graph::group_next_child;
     hooks_install_graph(&hooks);
+    sym_install_link_ends(link_ends);
 
     GraphServices services{};
     services.graph_is_modified = is_modified;

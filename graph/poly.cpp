@@ -6,6 +6,7 @@
 
 #include "framework/draw/dc.h"
 #include "graph/group.h"
+#include "graph/links.h"
 #include "graph/shapes.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
@@ -326,6 +327,7 @@ void poly_move_by(Viewport* vp, Symbol* symbol, int dx, int dy, int redraw) {
         for (Symbol** label : labels(poly))
             if (*label) sym_move_default(nullptr, *label, dx, dy, 0);
     }
+    if (symbol->links) sym_move_links(vp, symbol, dx, dy, 1);
 }
 
 void poly_transform(Viewport* vp, Symbol* symbol, const Matrix* matrix, int redraw) {
@@ -340,6 +342,7 @@ void poly_transform(Viewport* vp, Symbol* symbol, const Matrix* matrix, int redr
         for (Symbol** label : labels(poly))
             if (*label) sym_transform_default(nullptr, *label, matrix, 0);
     }
+    if (symbol->links) sym_transform_links(vp, symbol, matrix, 1);
 }
 
 int poly_set_pen(Viewport* vp, Symbol* symbol, std::uintptr_t value, int component, int redraw) {

@@ -9,6 +9,7 @@
 #include "framework/draw/font.h"
 #include "framework/draw/gdicache.h"
 #include "graph/graphdoc.h"
+#include "graph/links.h"
 #include "graph/poly.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
@@ -224,7 +225,7 @@ int sym_meets_rect_default(Viewport*, Symbol* symbol, const Rect* rect) {
 void sym_move_default(Viewport* vp, Symbol* symbol, int dx, int dy, int redraw) {
     if (!symbol) return;
     change_bounds(vp, symbol, redraw, [&] { geom_rect_offset(&symbol->bounds, dx, dy); });
-    // Attached link ends follow with the link symbols' own point lists.
+    if (symbol->links) sym_move_links(vp, symbol, dx, dy, redraw);
 }
 
 void sym_transform_default(Viewport* vp, Symbol* symbol, const Matrix* matrix, int redraw) {
@@ -233,6 +234,7 @@ void sym_transform_default(Viewport* vp, Symbol* symbol, const Matrix* matrix, i
         const Rect from = symbol->bounds;
         geom_matrix_apply_rect(&symbol->bounds, &from, matrix);
     });
+    if (symbol->links) sym_transform_links(vp, symbol, matrix, redraw);
 }
 
 void sym_transform_by_centre(Viewport* vp, Symbol* symbol, const Matrix* matrix, int redraw) {

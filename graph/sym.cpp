@@ -234,8 +234,15 @@ int sym_undelete(Symbol* symbol, int redraw) {
 
 // ---- The attached links ----
 
+// A link between two symbols is shown again only when both its ends are visible.
 void sym_show_links(Viewport* vp, Symbol* symbol) {
-    for (Symbol* link : links_of(symbol)) sym_show(vp, link);
+    for (Symbol* link : links_of(symbol)) {
+        if (sym_is_visible(link)) continue;
+        PoolHandle s = 0, t = 0;
+        sym_link_ends(link, &s, &t);
+        const Symbol* other = sym_from_id(s == symbol->id ? t : s);
+        if (sym_is_visible(other)) sym_show(vp, link);
+    }
 }
 
 void sym_hide_links(Viewport* vp, Symbol* symbol) {

@@ -11,6 +11,7 @@
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/picture.h"
+#include "graph/links.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
 #include "graph/text.h"
@@ -36,6 +37,7 @@ constexpr std::uint16_t kBitmapSize = sizeof(BitmapSymbol);
 constexpr std::uint16_t kMetafileSize = sizeof(MetafileSymbol);
 constexpr std::uint16_t kPolylineSize = sizeof(PolySymbol);
 constexpr std::uint16_t kPolygonSize = sizeof(PolygonSymbol);
+constexpr std::uint16_t kLinkSize = sizeof(LinkSymbol);
 
 // The boxes draw their outline, then their text.
 void rect_ops(SymbolOps* ops) { ops->draw = box_draw_rect; }
@@ -102,7 +104,7 @@ constexpr Builtin kBuiltins[] = {
     {SYM_METAFILE, "Metafile", false, true, 0, false, false, kMetafileSize, metafile_class_ops},
     {SYM_GROUP, "Symbole group\xE9", true, true, 0, false, false, kGroupSize, group_class_ops},
     {SYM_GRAPH, "Graphique", true, false, 0, false, false, 0, graph_class_ops},
-    {SYM_LINK, "Symbole lien", true, true, 0, true, false, 0, nullptr},
+    {SYM_LINK, "Symbole lien", true, true, 0, true, false, kLinkSize, link_class_ops},
     {SYM_LINE_END, "Fl\xE8" "che", true, false, 200, false, false, 0, nullptr},
     {SYM_TABLE, "Tableau", true, false, 0, false, false, 0, nullptr},
 };
