@@ -31,6 +31,18 @@ int adopt(Graph* graph, Symbol* symbol, Insert insert) {
     return insert(as_symbol(graph), symbol);
 }
 
+// Every child of a graph has the graph as its owner, so a symbol owned elsewhere (or by none) can't
+// be a child yet: appending it needs no search of thousands of children.
+int append_to_graph(Graph* graph, Symbol* symbol) {
+    if (!graph || !symbol) return 0;
+    const bool maybe_child = symbol->owner == graph;
+    symbol->owner = graph;
+    sym_mark_modified(symbol);
+    if (maybe_child) return group_append_child(as_symbol(graph), symbol);
+    graph->header.change |= SYM_CHANGE_MODIFIED;
+    return plist_append_doubling(&graph->children, symbol);
+}
+
 }  // namespace
 
 namespace graph {
@@ -65,9 +77,7 @@ int graph_destroy(Graph* g) {
     return 1;
 }
 
-int graph_add_symbol(Graph* g, Symbol* symbol) {
-    return adopt(g, symbol, [](Symbol* group, Symbol* child) { return group_append_child(group, child); });
-}
+int graph_add_symbol(Graph* g, Symbol* symbol) { return append_to_graph(g, symbol); }
 
 }  // namespace graph
 
