@@ -4,6 +4,7 @@
 #include "framework/base/pool.h"
 #include "framework/draw/matrix.h"
 #include "graph/links.h"
+#include "graph/poly.h"
 #include "graph/shapes.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
@@ -350,14 +351,33 @@ namespace {
 // moved all its children; the nesting level tells the outermost move from the nested ones.
 int g_move_level = 1;
 
+bool open_points(const Symbol* s) { return (s->kind & SYM_KIND_POINTS) && !(s->kind & SYM_KIND_CLOSED); }
+
+// Sets (freeze) or clears the frozen bit of every open point-list descendant; on clearing, each
+// symbol that was frozen places its decorations once.
+void freeze_descendants(Symbol* group, bool freeze) {
+    for (Symbol* child : group_snapshot(group)) {
+        if (sym_is_composite(child)) freeze_descendants(child, freeze);
+        if (!open_points(child)) continue;
+        auto* poly = reinterpret_cast<PolySymbol*>(child);
+        if (freeze) {
+            poly->routing |= ROUTE_FROZEN;
+        } else if (poly->routing & ROUTE_FROZEN) {
+            poly->routing &= ~ROUTE_FROZEN;
+            poly_update_decorations(child);
+        }
+    }
+}
+
 template <typename Each>
 void move_children(Viewport* vp, Symbol* group, int redraw, Each each) {
     if (!group) return;
     Rect old{};
     if (redraw && vp) sym_get_bounds_with_handles(vp, group, &old);
-    ++g_move_level;
+    const bool outermost = g_move_level++ == 1;
+    if (outermost) freeze_descendants(group, true);
     for (Symbol* child : group_snapshot(group)) each(child);
-    --g_move_level;
+    if (--g_move_level == 1) freeze_descendants(group, false);
     if (redraw && vp) {
         vp_invalidate_rect(vp, &old);
         sym_invalidate_if_visible(vp, group);

@@ -128,7 +128,11 @@ void poly_close(Symbol* symbol) {
     if (first.x != last.x || first.y != last.y) list_append(list, &first);
 }
 
-void poly_update_decorations(Symbol*) {}
+void poly_update_decorations(Symbol* symbol) {
+    PolySymbol* p = open_poly(symbol);
+    if (!p || (p->routing & ROUTE_FROZEN)) return;  // a moving group updates it once afterwards
+    // Right-angle routing and the placing of line ends and labels arrive with link routing.
+}
 
 Symbol* poly_clone(void* context, Symbol* symbol, Symbol*, Symbol*, int flag) {
     List* from = poly_points(symbol);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/draw/gdicache.h"
+#include "graph/group.h"
 #include "graph/pagegrid.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
@@ -115,6 +116,21 @@ TEST_F(Poly, DecorationsFollowTheirLine) {
     graph::sym_destroy(line);
     EXPECT_EQ(sym_is_live(end), 0);
     graph::sym_destroy(copy);
+}
+
+TEST_F(Poly, NestedGroupMovesFreezeTheirLinesUntilTheEnd) {
+    const Point route[] = {{0, 0}, {1000, 0}};
+    Symbol* line = poly_create_polyline(route, 2);
+    Symbol* inner = group_create();
+    group_append_child(inner, line);
+    Symbol* outer = group_create();
+    group_append_child(outer, inner);
+    sym_move_by(nullptr, outer, 10, 20, 0);
+    EXPECT_EQ(points(line), (std::vector<Point>{{10, 20}, {1010, 20}}));
+    EXPECT_EQ(reinterpret_cast<PolySymbol*>(line)->routing & ROUTE_FROZEN, 0u) << "unfrozen afterwards";
+    group_destroy_shallow(outer);
+    group_destroy_shallow(inner);
+    graph::sym_destroy(line);
 }
 
 TEST_F(Poly, LinesAndFilledPolygonsAreDrawn) {
