@@ -1,4 +1,5 @@
-// Screenshots of a graph view: every basic shape, a group, text in the five faces and a picture,
+// Screenshots of a graph view: every basic shape, a link, a rounded polyline, a group, text in the
+// five faces and a picture,
 // painted at 1:1, zoomed in, and scrolled by the input script (a right click centres the view on
 // the point clicked, as the host's owner window does it).
 // Usage: shots_graph <output folder>
@@ -12,7 +13,9 @@
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/install.h"
+#include "graph/links.h"
 #include "graph/picture.h"
+#include "graph/poly.h"
 #include "graph/shapes.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
@@ -77,6 +80,17 @@ void build(Graph* graph, Viewport* vp) {
     textsym_set_text(oval, "Ovale");
     style(oval, 0x800080, 0xFFE0FF);
     sym_add_shadow(nullptr, oval, 0);
+
+    // A link from the rectangle to the ellipse, and a polyline drawn with rounded corners.
+    const Point link_route[] = {{-2000, 12000}, {0, 12000}};
+    Symbol* link = link_create(box, ellipse, link_route, 2);
+    style(link, 0xC00000, 0xFFFFFF, 2);
+    graph_add_link(graph, link);
+    const Point bends[] = {{-26000, -2000}, {-26000, -7000}, {-16000, -7000}, {-16000, -3000}, {-10000, -3000}};
+    Symbol* polyline = poly_create_polyline(bends, 5);
+    reinterpret_cast<PolySymbol*>(polyline)->routing = ROUTE_ROUNDED;
+    style(polyline, 0x006060, 0xFFFFFF, 2);
+    add(graph, polyline);
 
     // A group of two boxes with a shadow each.
     Symbol* group = group_create();
