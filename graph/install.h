@@ -1,7 +1,7 @@
 // The graph editor's entry into the layers below it.
 #pragma once
 
-// Fills the framework's graph hooks (framework/window/hooks.h) with what the graph editor has
-// built: the class table's opening and closing, the view class's registration and its record.
-// Called by the program's start and by test fixtures. 1.
+// Fills the framework's graph hooks (framework/window/hooks.h) and the model dictionary's graph
+// services (model/graph_services.h) with what the graph editor has built. Called by the program's
+// start and by test fixtures. 1.
 int graph_install();

@@ -8,6 +8,13 @@
 #include "framework/base/mem.h"
 #include "framework/base/settings.h"
 #include "framework/draw/colour.h"
+#include "graph/graphdoc.h"
+#include "graph/group.h"
+#include "graph/picture.h"
+#include "graph/links.h"
+#include "graph/poly.h"
+#include "graph/shapes.h"
+#include "graph/text.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -19,11 +26,27 @@ constexpr Colour kDefaultText = 0x000000;
 constexpr int kColourTextMax = 19;  // characters of a colour setting read
 constexpr int kKeyField = SYMCLASS_NAME_FIELD + 8;  // a class name and the longest suffix
 
-// The records of the built-in classes whose fields are known beyond the header: a line keeps one
-// word of routing bits, a group its child list. The other classes' records come with their
-// symbol operations; until then their symbols are the header alone.
-constexpr std::uint16_t kLineSize = sizeof(Symbol) + sizeof(std::uint32_t);
-constexpr std::uint16_t kGroupSize = sizeof(Symbol) + sizeof(List);
+// The records of the built-in classes whose fields are known beyond the header. The other
+// classes' records come with their symbol operations; until then their symbols are the header
+// alone.
+constexpr std::uint16_t kLineSize = sizeof(LineSymbol);
+constexpr std::uint16_t kTextSize = sizeof(TextSymbol);
+constexpr std::uint16_t kOvalSize = sizeof(OvalSymbol);
+constexpr std::uint16_t kGroupSize = sizeof(GroupSymbol);
+constexpr std::uint16_t kBitmapSize = sizeof(BitmapSymbol);
+constexpr std::uint16_t kMetafileSize = sizeof(MetafileSymbol);
+constexpr std::uint16_t kPolylineSize = sizeof(PolySymbol);
+constexpr std::uint16_t kPolygonSize = sizeof(PolygonSymbol);
+constexpr std::uint16_t kLinkSize = sizeof(LinkSymbol);
+
+// The boxes draw their outline, then their text.
+void rect_ops(SymbolOps* ops) { ops->draw = box_draw_rect; }
+void ellipse_ops(SymbolOps* ops) {
+    ops->draw = box_draw_ellipse;
+    ops->hit_test = ellipse_hit_test;
+    ops->outline_point = ellipse_outline_point;
+}
+void oval_ops(SymbolOps* ops) { ops->draw = box_draw_oval; }
 
 struct ClassTable {
     bool open = false;
@@ -65,24 +88,25 @@ struct Builtin {
     bool blue_fill;             // pen and fill colour 0x0000FF
     bool text_methods;          // a text-bearing box: the text class's operations first
     std::uint16_t instance_size;  // 0: the header alone
+    void (*ops)(SymbolOps* ops);  // the operations it sets over the base methods, or null
 };
 
 // In registration order: the boxes take the text class's operations, so it comes before them.
 constexpr Builtin kBuiltins[] = {
-    {SYM_LINE, "Ligne", true, true, 0, false, false, kLineSize},
-    {SYM_TEXT, "Texte", false, true, 100, false, false, 0},
-    {SYM_RECTANGLE, "Rectangle", false, true, 0, false, true, 0},
-    {SYM_ELLIPSE, "Ellipse", false, true, 0, false, true, 0},
-    {SYM_OVAL, "Ovale", false, true, 0, false, true, 0},
-    {SYM_POLYLINE, "Polyligne", true, true, 0, true, false, 0},
-    {SYM_POLYGON, "Polygone", true, true, 0, false, false, 0},
-    {SYM_BITMAP, "Bitmap", false, true, 0, false, false, 0},
-    {SYM_METAFILE, "Metafile", false, true, 0, false, false, 0},
-    {SYM_GROUP, "Symbole group\xE9", true, true, 0, false, false, kGroupSize},
-    {SYM_GRAPH, "Graphique", true, false, 0, false, false, 0},
-    {SYM_LINK, "Symbole lien", true, true, 0, true, false, 0},
-    {SYM_LINE_END, "Fl\xE8" "che", true, false, 200, false, false, 0},
-    {SYM_TABLE, "Tableau", true, false, 0, false, false, 0},
+    {SYM_LINE, "Ligne", true, true, 0, false, false, kLineSize, line_class_ops},
+    {SYM_TEXT, "Texte", false, true, 100, false, false, kTextSize, text_class_ops},
+    {SYM_RECTANGLE, "Rectangle", false, true, 0, false, true, kTextSize, rect_ops},
+    {SYM_ELLIPSE, "Ellipse", false, true, 0, false, true, kTextSize, ellipse_ops},
+    {SYM_OVAL, "Ovale", false, true, 0, false, true, kOvalSize, oval_ops},
+    {SYM_POLYLINE, "Polyligne", true, true, 0, true, false, kPolylineSize, polyline_class_ops},
+    {SYM_POLYGON, "Polygone", true, true, 0, false, false, kPolygonSize, polygon_class_ops},
+    {SYM_BITMAP, "Bitmap", false, true, 0, false, false, kBitmapSize, bitmap_class_ops},
+    {SYM_METAFILE, "Metafile", false, true, 0, false, false, kMetafileSize, metafile_class_ops},
+    {SYM_GROUP, "Symbole group\xE9", true, true, 0, false, false, kGroupSize, group_class_ops},
+    {SYM_GRAPH, "Graphique", true, false, 0, false, false, 0, graph_class_ops},
+    {SYM_LINK, "Symbole lien", true, true, 0, true, false, kLinkSize, link_class_ops},
+    {SYM_LINE_END, "Fl\xE8" "che", true, false, 200, false, false, 0, nullptr},
+    {SYM_TABLE, "Tableau", true, false, 0, false, false, 0, nullptr},
 };
 
 }  // namespace
@@ -111,6 +135,7 @@ void symclass_init_defaults(SymbolClass* cls) {
     cls->pen_color = kDefaultPen;
     cls->fill_color = kDefaultFill;
     cls->text_color = kDefaultText;
+    sym_base_ops(&cls->ops);
 }
 
 int symclass_inherit_methods(SymbolClass* cls, std::int32_t type_id) {
@@ -175,6 +200,10 @@ SymbolClass* sym_class(const Symbol* symbol) {
     return &g_table.rows[symbol->class_index];
 }
 
+SymbolClass* sym_class_at(std::int16_t index) {
+    return g_table.open && index >= 0 && index < g_table.count ? &g_table.rows[index] : nullptr;
+}
+
 int symclass_count() { return g_table.open ? g_table.count : 0; }
 
 int symclass_register_builtins() {
@@ -190,6 +219,7 @@ int symclass_register_builtins() {
         if (b.per_chunk) cls.per_chunk = b.per_chunk;
         if (b.instance_size) cls.instance_size = b.instance_size;
         if (b.blue_fill) cls.fill_color = kDefaultPen;
+        if (b.ops) b.ops(&cls.ops);
         if (!symclass_register(&cls)) all = 0;
     }
     return all;

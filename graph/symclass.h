@@ -104,7 +104,8 @@ struct SymbolClass {
 int symtab_open();   // 1 once the table exists; 0 when it cannot be allocated
 int symtab_close();  // 1; the table is freed
 // The defaults: type 0, no name, the header alone, 10 per chunk, colours 0x0000FF, 0xFFFFFF, 0,
-// flags 0 and the base methods (none of which exist yet: every slot null). Null: nothing.
+// flags 0 and the base methods (shapes.h; the slots whose base method is empty stay null).
+// Null: nothing.
 void symclass_init_defaults(SymbolClass* cls);
 // Copies the 33 slots of the registered class of that type id; 0 when none (record unchanged).
 int symclass_inherit_methods(SymbolClass* cls, std::int32_t type_id);
@@ -117,6 +118,7 @@ int symclass_save_settings(const SymbolClass* cls);
 SymbolClass* symclass_find(std::int32_t type_id);
 std::int16_t symclass_index(std::int32_t type_id);  // -1 when not registered
 SymbolClass* sym_class(const Symbol* symbol);       // by the symbol's class index
+SymbolClass* sym_class_at(std::int16_t index);  // null outside the table
 int symclass_count();
 // The fourteen built-in classes; 1 when every registration succeeded.
 int symclass_register_builtins();

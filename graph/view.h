@@ -3,15 +3,18 @@
 // A view is a child window that shows the symbols of one group or graph through its embedded
 // viewport, keeps a scroll position, a zoom and a short zoom history and the page grid, tracks
 // rubber-band drags, and hands its mouse and key events, in model coordinates, to its owner
-// window. Built here: the class, its record and handler table, the record's creation with its
-// background, grid switch and scroll ranges, the background erase and the teardown. Painting,
-// scrolling, zooming, dragging and the forwarding of events arrive with the viewport operations;
-// until then those messages get the framework's default handling.
+// window. The view decides nothing about editing: its owner receives the forwarded events in its
+// own handler slots and calls the operations below.
+//
+// The scroll bars show the centre of the view in hundreds of model units (y counted downward),
+// from -3600 to 3600: the centre moves over -360000..360000 model units. The scale stays within
+// 100 (3200 %) and 102400 (3.125 %).
 #pragma once
 
 #include <cstdint>
 
 #include "framework/base/list.h"
+#include "framework/draw/colour.h"
 #include "framework/draw/rect.h"
 #include "framework/draw/viewport.h"
 #include "framework/window/wclass.h"
@@ -63,14 +66,67 @@ struct ViewRecord {
     float zoom_scales[VIEW_ZOOM_HISTORY];
 };
 
-// The framework reaches these as view_register_class and view_record through the graph hooks
-// (graph_install). 1 when "KuvView" is registered now or was already.
+inline constexpr float VIEW_SCALE_MIN = 100.0f;
+inline constexpr float VIEW_SCALE_MAX = 102400.0f;
+inline constexpr int VIEW_LINE_STEP = 20;   // scroll positions per line
+inline constexpr int VIEW_PAGE_STEP = 200;  // and per page
+inline constexpr int VIEW_SCROLL_UNIT = 100;  // model units per scroll position
+inline constexpr int VIEW_HSCROLL = 1;  // view_create flags
+inline constexpr int VIEW_VSCROLL = 2;
+
+// The framework reaches these as view_register_class, view_record and view_invalidate through the
+// graph hooks (graph_install). 1 when "KuvView" is registered now or was already.
 int view_class_register(HINSTANCE instance);
 HandlerTable* view_make_handlers(HWND window);
 ViewRecord* view_get_record(HWND view);  // null without a record of the view's size
+namespace graph {
+void view_invalidate(ViewRecord* view);
+}  // namespace graph
 
-// Handler slots.
+// A visible child view; a width or height of 0 fills the parent's client area from x or y.
+HWND view_create(HWND parent, int x, int y, int width, int height, int flags);
+
+// ---- Operations for the owner ----
+int view_begin_draw(ViewRecord* view);
+int view_end_draw(ViewRecord* view);  // 0 and the context kept while a drag is tracked
+void view_update_now(ViewRecord* view);
+void view_set_zoom(ViewRecord* view, float scale, const Point* centre, int clamp);
+void view_set_origin(ViewRecord* view, const Point* point);
+void view_scroll_by(ViewRecord* view, int dx, int dy, int repaint);
+int view_zoom_push(ViewRecord* view);
+int view_zoom_back(ViewRecord* view);
+void view_zoom_in(ViewRecord* view, const Point* centre);
+void view_zoom_out(ViewRecord* view, const Point* centre);
+void view_zoom_to_rect(ViewRecord* view, const Rect* rect, int not_beyond_one, int clamp);
+void view_zoom_to_contents(ViewRecord* view, Symbol* group);
+int view_visible_rect(Rect* out, ViewRecord* view);
+void view_update_scrollbars(ViewRecord* view);
+void view_set_background(ViewRecord* view, Colour colour, int repaint);
+// Hands a paint to the owner's paint slot (the view's painting is done by then).
+int view_forward_paint(ViewRecord* view, EventRecord* event);
+// The scroll positions of the view's centre (what the bars show).
+Point view_scroll_position(const ViewRecord* view);
+
+// ---- Handler slots ----
 int view_on_create(HWND window, EventRecord* event);
 int view_on_destroy(HWND window, EventRecord* event);
 int view_on_erase(HWND window, EventRecord* event);
+int view_on_paint(HWND window, EventRecord* event);
+int view_on_size(HWND window, EventRecord* event);
+int view_on_hscroll(HWND window, EventRecord* event);
+int view_on_vscroll(HWND window, EventRecord* event);
+int view_on_left_down(HWND window, EventRecord* event);
+int view_on_middle_down(HWND window, EventRecord* event);
+int view_on_right_down(HWND window, EventRecord* event);
+int view_on_left_up(HWND window, EventRecord* event);
+int view_on_middle_up(HWND window, EventRecord* event);
+int view_on_right_up(HWND window, EventRecord* event);
+int view_on_left_double(HWND window, EventRecord* event);
+int view_on_middle_double(HWND window, EventRecord* event);
+int view_on_right_double(HWND window, EventRecord* event);
+int view_on_mouse_move(HWND window, EventRecord* event);
+int view_on_drag_move(HWND window, EventRecord* event);
+int view_on_key_down(HWND window, EventRecord* event);
+int view_on_key_up(HWND window, EventRecord* event);
+int view_on_char(HWND window, EventRecord* event);
 int view_on_other(HWND window, EventRecord* event);

@@ -56,9 +56,6 @@ int symclass_table_close() { return g_graph.symclass_table_close ? g_graph.symcl
 int sym_init_module() { return g_graph.sym_init_module ? g_graph.sym_init_module() : 1; }
 int vp_points_init() { return g_graph.vp_points_init ? g_graph.vp_points_init() : 1; }
 int vp_points_free() { return g_graph.vp_points_free ? g_graph.vp_points_free() : 0; }
-int vp_update_matrices(Viewport* viewport) {
-    return g_graph.vp_update_matrices ? g_graph.vp_update_matrices(viewport) : 0;
-}
 int view_register_class(HINSTANCE instance) {
     return g_graph.view_register_class ? g_graph.view_register_class(instance) : 0;
 }

@@ -59,8 +59,8 @@ int prn_print_text(HWND owner, const char* text, const char* header, int word_wr
 int gdi_draw_sunken_frame(HDC dc, RECT* rect);  // no hook: 0, nothing drawn
 
 // ---- The graph editor -----------------------------------------------------------------------
-// What the framework's start-up and teardown, the font dialog's preview and the metafile recorder
-// call. A graph is itself a composite symbol: the group calls take a graph as well.
+// What the framework's start-up and teardown and the font dialog's preview call (the metafile
+// recorder reaches the viewport's matrices in the drawing layer directly). A graph is itself a composite symbol: the group calls take a graph as well.
 
 struct GraphHooks {
     int (*symclass_table_open)();
@@ -68,7 +68,6 @@ struct GraphHooks {
     int (*sym_init_module)();
     int (*vp_points_init)();
     int (*vp_points_free)();
-    int (*vp_update_matrices)(Viewport* viewport);
     int (*view_register_class)(HINSTANCE instance);
     ViewRecord* (*view_record)(HWND view);
     void (*view_invalidate)(ViewRecord* view);
@@ -90,7 +89,6 @@ int symclass_table_close();                      // no hook: 1
 int sym_init_module();                           // no hook: 1
 int vp_points_init();                            // no hook: 1
 int vp_points_free();                            // no hook: 0 (no buffer)
-int vp_update_matrices(Viewport* viewport);      // no hook: 0
 int view_register_class(HINSTANCE instance);     // no hook: 0 (no view class)
 ViewRecord* view_record(HWND view);              // no hook: null
 void view_invalidate(ViewRecord* view);          // no hook: nothing

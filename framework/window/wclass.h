@@ -51,6 +51,7 @@ struct EventButton {
     std::int16_t left, middle, right;  // 1 for the button of this message
     std::int16_t left_held, middle_held, right_held, shift, ctrl, esc;
     int x, y;  // client coordinates, signed (negative while the mouse is captured outside)
+    Point model;  // the point in model units, set by a graph view before it forwards the event
 };
 
 struct EventMove {
@@ -58,6 +59,7 @@ struct EventMove {
     int x, y;
     int prev_x, prev_y;  // the program-wide last point
     int moves;           // mouse moves since the last button press
+    Point model;         // the point in model units, set by a graph view before it forwards the event
 };
 
 struct EventScroll {
@@ -75,7 +77,9 @@ struct EventRecord {
     UINT message;
     WPARAM wparam;
     LPARAM lparam;
-    std::int32_t reserved[2];  // set to 0
+    // Spare words, 0 unless a graph view forwards the event to its owner: then the first is 1 and
+    // the second the event record the view received (pointer-sized).
+    std::intptr_t reserved[2];
     union {
         // WM_SIZE (whole client area), WM_ERASEBKGND (whole client area, draw context) and
         // WM_PAINT (the rectangle to repaint, draw context). The context lives during the call only.
@@ -103,6 +107,10 @@ struct EventRecord {
         EventButton button;
         EventMove move;
         EventScroll scroll;
+        // The graph editor's tool box (on_tool_chosen, on_tool_double): its eight extension words.
+        struct {
+            std::int32_t words[8];
+        } tool;
     };
 };
 

@@ -11,6 +11,9 @@
 //     dblclick 101            double-click in the middle of a control
 //     menu 11048              a menu pick
 //     key F1                  a key stroke
+//     mouse down left 120 80 shift   a mouse event at client X Y of the active window: down, up,
+//                             move or dblclick, with left, right or middle; shift and ctrl are
+//                             held from then until a mouse command without them
 //     answer yes              the answer of the next message box
 //     choose-file PATH        the answer of the next file or directory chooser
 //     size 640 480            size the active window (width and height of the whole window)

@@ -154,10 +154,15 @@ void post_mouse(const InputEvent& e, LastClick& last) {
 
 }  // namespace
 
-bool pump_backend_events() {
-    static LastClick last_click;
-    InputEvent e;
-    if (!backend().poll_event(e)) return false;
+namespace {
+
+// The one previous press of every source of input (the desktop and the script's mouse verbs
+// share it, as a user's and a script's clicks would).
+LastClick g_last_click;
+
+}  // namespace
+
+void deliver_input_event(const InputEvent& e) {
     switch (e.kind) {
     case InputEvent::Kind::close:
         if (find_window(e.window)) post(e.window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -173,8 +178,14 @@ bool pump_backend_events() {
     case InputEvent::Kind::mouse_move:
     case InputEvent::Kind::button_down:
     case InputEvent::Kind::button_up:
-    case InputEvent::Kind::wheel: post_mouse(e, last_click); break;
+    case InputEvent::Kind::wheel: post_mouse(e, g_last_click); break;
     }
+}
+
+bool pump_backend_events() {
+    InputEvent e;
+    if (!backend().poll_event(e)) return false;
+    deliver_input_event(e);
     return true;
 }
 

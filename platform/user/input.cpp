@@ -325,6 +325,60 @@ int parse_key(const std::string& word) {
     return 0;
 }
 
+// mouse down|up|move|dblclick left|right|middle X Y [shift] [ctrl]: X and Y are client coordinates
+// of the active window; the keys named are held from this command until a mouse command that does
+// not name them. The events take the display's input path, so capture, the MK_ bits and the
+// double-click timing behave as they do for a user.
+void do_mouse(const ScriptCommand& cmd) {
+    if (cmd.args.size() < 4) script_error(cmd, "mouse needs an action, a button and X Y");
+    const std::string action = lower_ascii(cmd.args[0]);
+    const std::string which = lower_ascii(cmd.args[1]);
+    const int button = which == "left" ? 1 : which == "right" ? 2 : which == "middle" ? 3 : 0;
+    if (!button) script_error(cmd, "unknown mouse button \"" + cmd.args[1] + "\"");
+    char* end_x = nullptr;
+    char* end_y = nullptr;
+    const long x = std::strtol(cmd.args[2].c_str(), &end_x, 10);
+    const long y = std::strtol(cmd.args[3].c_str(), &end_y, 10);
+    if (*end_x || *end_y) script_error(cmd, "X and Y must be numbers");
+    bool shift = false, ctrl = false;
+    for (std::size_t i = 4; i < cmd.args.size(); ++i) {
+        const std::string k = lower_ascii(cmd.args[i]);
+        if (k == "shift")
+            shift = true;
+        else if (k == "ctrl" || k == "control")
+            ctrl = true;
+        else
+            script_error(cmd, "unknown key \"" + cmd.args[i] + "\"");
+    }
+    const HWND active = GetActiveWindow();
+    if (!active) script_error(cmd, "no window is active");
+    set_key_down(VK_SHIFT, shift);
+    set_key_down(VK_CONTROL, ctrl);
+    POINT at{static_cast<LONG>(x), static_cast<LONG>(y)};
+    ClientToScreen(active, &at);
+    InputEvent e;
+    e.point = at;
+    e.button = button;
+    auto deliver = [&](InputEvent::Kind kind) {
+        e.kind = kind;
+        deliver_input_event(e);
+    };
+    if (action == "down") {
+        deliver(InputEvent::Kind::button_down);
+    } else if (action == "up") {
+        deliver(InputEvent::Kind::button_up);
+    } else if (action == "move") {
+        deliver(InputEvent::Kind::mouse_move);
+    } else if (action == "dblclick") {
+        deliver(InputEvent::Kind::button_down);
+        deliver(InputEvent::Kind::button_up);
+        deliver(InputEvent::Kind::button_down);
+        deliver(InputEvent::Kind::button_up);
+    } else {
+        script_error(cmd, "unknown mouse action \"" + cmd.args[0] + "\"");
+    }
+}
+
 void do_key(const ScriptCommand& cmd) {
     if (cmd.args.empty()) script_error(cmd, "a key name is needed");
     std::string spec = cmd.args[0];
@@ -437,6 +491,8 @@ bool script_input_step(const char*& waiting_for) {
         do_menu(cmd);
     } else if (verb == "key") {
         do_key(cmd);
+    } else if (verb == "mouse") {
+        do_mouse(cmd);
     } else if (verb == "close") {
         const HWND active = GetActiveWindow();
         if (!active) script_error(cmd, "no window is active");
@@ -452,7 +508,7 @@ bool script_input_step(const char*& waiting_for) {
 bool platform_script_window_step() {
     ScriptCommand cmd;
     if (!script_peek(cmd) || !GetActiveWindow()) return false;
-    static constexpr std::string_view kWindowVerbs[] = {"dialog", "set", "check", "select", "click", "key", "close"};
+    static constexpr std::string_view kWindowVerbs[] = {"dialog", "set", "check", "select", "click", "key", "mouse", "close"};
     if (std::find(std::begin(kWindowVerbs), std::end(kWindowVerbs), cmd.verb) == std::end(kWindowVerbs)) return false;
     const char* waiting_for = nullptr;
     return user::script_input_step(waiting_for);

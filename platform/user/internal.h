@@ -211,6 +211,10 @@ void free_dead_windows();
 // Script input: the next command turned into messages. Answers false when there is none that can
 // be used now; a command that does not fit what the program can take is a script error.
 bool script_input_step(const char*& waiting_for);
+// One input event turned into messages exactly as the display back end's own (capture, button
+// state and MK_ bits, double-click timing); the script's mouse verbs use it.
+struct InputEvent;
+void deliver_input_event(const InputEvent& e);
 // A chooser that is open takes its script commands ("choose-file ...") through this handler; it
 // answers true when it took the command.
 using ScriptChooser = bool (*)(const ScriptCommand& cmd);
