@@ -174,7 +174,6 @@ BatchParse batch_parse(const std::vector<std::string>& words) {
     }
     if (!g_state.has_model || g_state.model_file.empty()) return {0, IDS_ARG_INVALID};
     const GenCommand* command = gen_command_by_code(code.c_str());
-    // A generator that is not built answers like an unknown module.
     if (!command || !command->open) return {0, IDS_ARG_MODULE};
     return {command->command, 0};
 }

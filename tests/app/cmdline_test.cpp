@@ -37,10 +37,10 @@ const Case kCases[] = {
     {{"-m", "PRG", "-f", ""}, 0, IDS_ARG_INVALID, "", nullptr, 0, 1},
     {{"-f", "a.pdm"}, 0, IDS_ARG_INVALID, "a.pdm", nullptr, 0, 1},
     {{"-m", "", "-f", "a.pdm"}, 0, IDS_ARG_INVALID, "a.pdm", nullptr, 0, 1},
-    // Unknown codes, a code too short to name a module, and a generator not built yet.
+    // Unknown codes, a code too short to name a module, and slashes for dashes.
     {{"-m", "XYZ", "-f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
     {{"-m", "PR", "-f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
-    {{"/m", "OBV", "/f", "a.pdm"}, 0, IDS_ARG_MODULE, "a.pdm", nullptr, 0, 1},
+    {{"/m", "OBV", "/f", "a.pdm"}, 11044, 0, "a.pdm", nullptr, 0, 1},
     {{"/m", "PBG", "/f", "a.pdm"}, 11045, 0, "a.pdm", nullptr, 0, 1},
     // An unknown switch stops the parse where it stands.
     {{"-x", "1", "-m", "PRG"}, 0, IDS_ARG_INVALID, nullptr, nullptr, 0, 1},

@@ -171,7 +171,6 @@ TEST_F(Program, RefusedCommandLineGoesOnInteractively) {
     } cases[] = {
         {{"-m", "PRG", "-f"}, "Invalid number of arguments"},
         {{"-m", "XYZ", "-f", "a.pdm"}, "Invalid module name"},
-        {{"-m", "OBV", "-f", "a.pdm"}, "Invalid module name"},  // not built yet
         {{"-m", "PRG"}, "Invalid argument"},
         {{"-m", "PRG", "-f", "a.pdm", "-n", "Line\nBreak"}, "Invalid argument"},
         {{"   "}, nullptr},
