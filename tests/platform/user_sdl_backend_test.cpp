@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comdlg/comdlg.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/backend.h"
@@ -52,7 +53,7 @@ SDL_Window* desktop_window_at(int x, int y) {
 void push_text(SDL_Window* window, const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
-    e.text.windowID = SDL_GetWindowID(window);
+    e.text.windowID = window ? SDL_GetWindowID(window) : 0;
     SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
     SDL_PushEvent(&e);
 }
@@ -60,7 +61,7 @@ void push_text(SDL_Window* window, const char* utf8) {
 void push_key(SDL_Window* window, Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
     e.type = type;
-    e.key.windowID = SDL_GetWindowID(window);
+    e.key.windowID = window ? SDL_GetWindowID(window) : 0;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = key;
     SDL_PushEvent(&e);
@@ -191,6 +192,62 @@ TEST_F(SdlBackendTest, AnEmptyQueueWaitsInRealTimeForTheNextTimer) {
     EXPECT_GE(waited.count(), 35);
     KillTimer(w, 1);
     DestroyWindow(w);
+}
+
+// The colour dialog as a person answers it: the keys typed before it opens wait in the desktop's
+// queue and reach the window with the focus (no desktop window is named). A dialog still open
+// after a few seconds is cancelled, so that a fault fails the case instead of waiting for ever.
+void cancel_dialog(HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND active = GetActiveWindow()) PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+}
+
+void type(const char* text) {
+    push_text(nullptr, text);
+}
+
+void press(SDL_Keycode key) {
+    push_key(nullptr, SDL_KEYDOWN, key);
+    push_key(nullptr, SDL_KEYUP, key);
+}
+
+TEST_F(SdlBackendTest, ColourDialogTakesTheTypedParts) {
+    const HWND owner = CreateWindowExA(0, "Red", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    pump();
+    const UINT_PTR guard = SetTimer(0, 0, 5000, cancel_dialog);
+    struct Case {
+        const char* what;
+        std::vector<std::string> input;  // text, or a key: "Tab", "Return", "Escape"
+        BOOL answer;
+        COLORREF colour;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"the parts typed over the initial ones, Enter", {"200", "Tab", "100", "Return"}, TRUE, RGB(200, 100, 30),
+         {"color 200 100 30"}},
+        {"Esc cancels", {"9", "Escape"}, FALSE, RGB(10, 20, 30), {"color cancel"}},
+        {"a part above 255 is refused with a box, then Esc", {"300", "Return", "Return", "Escape"}, FALSE, RGB(10, 20, 30),
+         {"box Color | Enter a number from 0 to 255. | ok", "color cancel"}},
+    };
+    for (const Case& c : cases) {
+        script_clear_log_lines();
+        for (const std::string& in : c.input) {
+            if (in == "Tab") press(SDLK_TAB);
+            else if (in == "Return") press(SDLK_RETURN);
+            else if (in == "Escape") press(SDLK_ESCAPE);
+            else type(in.c_str());
+        }
+        CHOOSECOLORA cc{};
+        cc.lStructSize = sizeof cc;
+        cc.hwndOwner = owner;
+        cc.Flags = CC_RGBINIT;
+        cc.rgbResult = RGB(10, 20, 30);
+        EXPECT_EQ(ChooseColorA(&cc), c.answer) << c.what;
+        EXPECT_EQ(cc.rgbResult, c.colour) << c.what;
+        EXPECT_EQ(script_log_lines(), c.log) << c.what;
+        EXPECT_EQ(GetActiveWindow(), owner) << c.what << ": the owner is active again";
+    }
+    KillTimer(0, guard);
+    DestroyWindow(owner);
 }
 
 }  // namespace
