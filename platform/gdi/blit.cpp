@@ -209,6 +209,10 @@ BOOL gdi::blit(DcObj& dc, POINT d0, POINT d1, const BlitSource* src, DWORD rop) 
         return convert_source(*src, read(sx, sy), painter.mono(), text, bk);
     };
 
+    if (same_size && rop == SRCCOPY && !src->mono && !painter.mono() && sw > 0 && sh > 0) {
+        painter.copy(area, *ssurf, src->p0.x - d0.x + src->origin.x, src->p0.y - d0.y + src->origin.y);
+        return TRUE;
+    }
     painter.for_each(area, [&](int x, int y, COLORREF d) {
         const COLORREF p = use_pattern ? *pattern.at(x, y, false) : 0;
         const COLORREF s = src ? source_at(x, y) : 0;

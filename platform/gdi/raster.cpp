@@ -105,6 +105,28 @@ void Painter::fill(const Region& area, COLORREF colour) {
         }
 }
 
+void Painter::copy(const Region& area, const Surface& source, int dx, int dy) {
+    if (!surface_) return;
+    const Region visible = area & clip_;
+    for (const Band& band : visible.bands())
+        for (int y = band.top; y < band.bottom; ++y) {
+            std::uint32_t* row = surface_->row(y + dc_.origin.y) + dc_.origin.x;
+            const int sy = y + dy;
+            for (const Span& s : band.spans) {
+                if (sy < 0 || sy >= source.height()) {
+                    std::fill(row + s.left, row + s.right, 0u);
+                    continue;
+                }
+                // The part of the span that the source covers is copied, the rest is black.
+                const int x0 = std::clamp(s.left, -dx, source.width() - dx), x1 = std::clamp(s.right, -dx, source.width() - dx);
+                std::fill(row + s.left, row + x0, 0u);
+                const std::uint32_t* from = source.row(sy) + dx;
+                for (int x = x0; x < x1; ++x) row[x] = from[x] & 0xFFFFFF;
+                std::fill(row + std::max(x1, x0), row + s.right, 0u);
+            }
+        }
+}
+
 void Painter::fill_span(int y, int left, int right, COLORREF colour) {
     if (!surface_ || left >= right) return;
     // The band of the clip that holds the row: bands are sorted and do not overlap.

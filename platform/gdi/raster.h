@@ -85,6 +85,9 @@ public:
     // Sets each pixel of the area to the colour (a pattern copy of a solid brush), a row span at a
     // time: window backgrounds are filled this way on every redraw.
     void fill(const Region& area, COLORREF colour);
+    // Copies source pixels onto the area: device pixel (x, y) takes the source's (x + dx, y + dy);
+    // pixels outside the source read as black. The plain SRCCOPY of a bitmap of the same size.
+    void copy(const Region& area, const Surface& source, int dx, int dy);
     // Sets the pixels [left, right) of device row y that the DC may draw on to the colour, without
     // building a region: text puts its ink down a glyph's run at a time this way.
     void fill_span(int y, int left, int right, COLORREF colour);
