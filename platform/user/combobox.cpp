@@ -84,7 +84,6 @@ void drop_down(HWND h) {
     if (s->dropped) SendMessageA(h, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
-
 }  // namespace
 
 namespace user {

@@ -127,7 +127,6 @@ void user_select(HWND h, ListBoxState& s, int index, bool shift, bool ctrl) {
     notify(h, LBN_SELCHANGE);
 }
 
-
 }  // namespace
 
 namespace user {

@@ -1,7 +1,8 @@
 // The desktop back end, run on SDL's offscreen video driver (no display needed): what a window
 // draws reaches its desktop window, desktop events become the window system's messages (typed
 // text as CP1252 characters, keys without doubled characters, presses at their client point),
-// the clipboard's text is the desktop's, and the clock is real.
+// the clipboard's text is the desktop's, and the clock is real. The colour dialog and a combo
+// box's list are answered with desktop input.
 #include <SDL.h>
 
 #include <chrono>
@@ -248,6 +249,75 @@ TEST_F(SdlBackendTest, ColourDialogTakesTheTypedParts) {
     }
     KillTimer(0, guard);
     DestroyWindow(owner);
+}
+
+// A combo box's list on the desktop: a press on the arrow shows it as a desktop window of its own
+// below the combo box, a popup menu that takes no keyboard; while it shows, the presses go to the
+// combo box's capture (here through the desktop window of the dialog, as a pointer grab delivers
+// them) and a press on a row picks it. A list still open after a few seconds is closed with Esc,
+// so that a fault fails instead of waiting for ever.
+struct ComboOnDesktop {
+    SDL_Window* dialog = nullptr;
+    POINT list_at{};    // the list's top-left corner on the screen
+    POINT row{};        // the middle of its third row, in the dialog's desktop window
+    bool popup_seen = false;
+};
+ComboOnDesktop g_combo;
+
+void push_mouse(SDL_Window* window, Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+// While the list shows: look at its desktop window, then press on the third row.
+void pick_third_row(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(0, id);
+    SDL_Window* list = desktop_window_at(g_combo.list_at.x, g_combo.list_at.y);
+    g_combo.popup_seen = list && (SDL_GetWindowFlags(list) & SDL_WINDOW_POPUP_MENU);
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) push_mouse(g_combo.dialog, type, g_combo.row.x, g_combo.row.y);
+}
+
+void close_list(HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND capture = GetCapture()) PostMessageA(capture, WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
+TEST_F(SdlBackendTest, ComboBoxListIsADesktopPopup) {
+    const HWND top = CreateWindowExA(0, "Red", "Combo", WS_POPUP | WS_VISIBLE, 60, 50, 240, 200, 0, 0, 0, nullptr);
+    const HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 120, 120, top, 0, 0, nullptr);
+    for (const char* t : {"one", "two", "three"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    pump();
+    g_combo = ComboOnDesktop{};
+    g_combo.dialog = desktop_window_at(60, 50);
+    ASSERT_NE(g_combo.dialog, nullptr);
+    RECT field;
+    GetWindowRect(combo, &field);
+    const int row_height = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    g_combo.list_at = POINT{field.left, field.bottom};
+    g_combo.row = POINT{field.left + 20 - 60, field.bottom + 1 + 2 * row_height + row_height / 2 - 50};
+    push_mouse(g_combo.dialog, SDL_MOUSEBUTTONDOWN, field.right - 8 - 60, field.top + 5 - 50);
+    push_mouse(g_combo.dialog, SDL_MOUSEBUTTONUP, field.right - 8 - 60, field.top + 5 - 50);
+    SetTimer(0, 0, 50, pick_third_row);
+    const UINT_PTR guard = SetTimer(0, 0, 5000, close_list);
+    MSG m;
+    while (!FindWindowA("ComboLBox", nullptr) && PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    pump();
+    KillTimer(0, guard);
+    EXPECT_TRUE(g_combo.popup_seen) << "the list is a popup menu window of the desktop below the combo box";
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(FindWindowA("ComboLBox", nullptr), 0u);
+    DestroyWindow(top);
 }
 
 }  // namespace
