@@ -32,11 +32,10 @@ struct Drop {
     bool done = false;
     int chosen = -1;
     bool has_edit = false;
+    bool dragging = false;  // the scroll bar's track is held
 };
 
 Drop* g_drop = nullptr;
-
-bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 int client_height(HWND window) {
     RECT c;
@@ -116,17 +115,21 @@ void register_drop_class() {
     register_system_class(kDropClass, drop_proc, CS_SAVEBITS, 0, LoadCursorA(0, IDC_ARROW), 0);
 }
 
-// A press on the scroll bar: the arrows scroll a row, the track jumps to the place pressed.
-void scroll_bar_press(Drop& d, const ItemList& l, const RECT& bar, POINT p) {
-    if (p.y < bar.top + kArrowSide) {
-        set_top(d, l, d.top - 1);
-    } else if (p.y >= bar.bottom - kArrowSide) {
-        set_top(d, l, d.top + 1);
-    } else {
-        const int track = std::max(1, static_cast<int>(bar.bottom - bar.top) - 2 * kArrowSide);
-        const int along = static_cast<int>(p.y - bar.top) - kArrowSide;
-        set_top(d, l, static_cast<int>(static_cast<long long>(along) * (last_top(l, client_height(d.window)) + 1) / track));
-    }
+// The list's scroll bar in screen coordinates (empty without one).
+RECT scroll_bar_of(HWND window) {
+    RECT outer, c;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &c);
+    POINT corner{c.right, 0};
+    ClientToScreen(window, &corner);
+    return RECT{corner.x, corner.y, outer.right - 1, corner.y + c.bottom};  // inside the border
+}
+
+// The first row for a point along the scroll bar's track.
+int top_at(const Drop& d, const ItemList& l, const RECT& bar, POINT p) {
+    const int track = std::max(1, static_cast<int>(bar.bottom - bar.top) - 2 * kArrowSide);
+    const int along = std::clamp(static_cast<int>(p.y - bar.top) - kArrowSide, 0, track);
+    return static_cast<int>(static_cast<long long>(along) * (last_top(l, client_height(d.window)) + 1) / track);
 }
 
 void mouse(Drop& d, const ItemList& l, UINT message, POINT screen, WPARAM wparam) {
@@ -136,11 +139,13 @@ void mouse(Drop& d, const ItemList& l, UINT message, POINT screen, WPARAM wparam
     ScreenToClient(d.window, &client);
     RECT c;
     GetClientRect(d.window, &c);
-    const bool in_list = contains(c, client);
-    const int row = in_list ? index_at(l, client.y, d.top) : -1;
+    const bool in_list = PtInRect(&c, client);
+    const int row = in_list && !d.dragging ? index_at(l, client.y, d.top) : -1;
+    const RECT bar = scroll_bar_of(d.window);
     switch (message) {
     case WM_MOUSEMOVE:
-        if (row >= 0) set_hot(d, l, row);
+        if (d.dragging) set_top(d, l, top_at(d, l, bar, screen));
+        else if (row >= 0) set_hot(d, l, row);
         return;
     case WM_MOUSEWHEEL:
         set_top(d, l, d.top - static_cast<short>(HIWORD(wparam)) / WHEEL_DELTA * kWheelRows);
@@ -149,28 +154,33 @@ void mouse(Drop& d, const ItemList& l, UINT message, POINT screen, WPARAM wparam
     case WM_LBUTTONDBLCLK:
         if (row >= 0) {
             set_hot(d, l, row);
-        } else if (contains(window, screen) && !in_list) {
-            RECT bar{window.left, window.top, window.right, window.bottom};
-            POINT origin{c.right, 0};
-            ClientToScreen(d.window, &origin);
-            bar.left = origin.x;
-            bar.top = origin.y;
-            bar.bottom = origin.y + c.bottom;
-            if (contains(bar, screen)) scroll_bar_press(d, l, bar, screen);
-        } else if (!contains(window, screen)) {
+        } else if (PtInRect(&bar, screen)) {
+            // The arrows scroll a row; a press on the track moves the list there and drags it.
+            if (screen.y < bar.top + kArrowSide) {
+                set_top(d, l, d.top - 1);
+            } else if (screen.y >= bar.bottom - kArrowSide) {
+                set_top(d, l, d.top + 1);
+            } else {
+                d.dragging = true;
+                set_top(d, l, top_at(d, l, bar, screen));
+            }
+        } else if (!PtInRect(&window, screen)) {
             d.done = true;  // a press outside closes the list
         }
         return;
     case WM_LBUTTONUP:
-        // The release of the press that opened the list (over the combo box) leaves it open.
-        if (row >= 0) {
+        // The release of the press that opened the list (over the combo box) leaves it open, and
+        // so does the end of a drag of the scroll bar.
+        if (d.dragging) {
+            d.dragging = false;
+        } else if (row >= 0) {
             d.chosen = row;
             d.done = true;
         }
         return;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        if (!contains(window, screen)) d.done = true;
+        if (!PtInRect(&window, screen)) d.done = true;
         return;
     default: return;
     }

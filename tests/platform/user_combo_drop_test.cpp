@@ -150,12 +150,33 @@ TEST_F(ComboDropTest, KeysMoveAndPickEscAndPressesOutsideClose) {
     expect_closed("a press outside");
 }
 
-TEST_F(ComboDropTest, TheWheelScrollsTheRowsThatAPressPicksFrom) {
-    // One notch towards the person scrolls three rows: the top row then shows the fourth item.
-    run({mouse(K::button_down, arrow()), mouse(K::button_up, arrow()), mouse(K::wheel, row(1), -WHEEL_DELTA),
-         mouse(K::mouse_move, row(0)), mouse(K::button_down, row(0)), mouse(K::button_up, row(0))});
-    EXPECT_EQ(selection(), 3);
-    expect_closed("after the wheel");
+TEST_F(ComboDropTest, TheWheelAndTheScrollBarScrollTheRowsThatAPressPicksFrom) {
+    const int list_bottom = field_.bottom + 100 - (field_.bottom - field_.top) + 2;
+    // The scroll bar's lower arrow, a point of its track, and its bottom, where a drag ends.
+    const POINT lower_arrow{field_.right - 9, list_bottom - 9}, track{field_.right - 9, field_.bottom + 20},
+        bottom{field_.right - 9, list_bottom - 3};
+    struct Case {
+        const char* what;
+        std::vector<InputEvent> scroll;
+        LRESULT picked;  // from the top row as it then shows
+    };
+    const Case cases[] = {
+        // A notch towards the person scrolls three rows.
+        {"the wheel", {mouse(K::wheel, row(1), -WHEEL_DELTA)}, 3},
+        {"the lower arrow of the scroll bar", {mouse(K::button_down, lower_arrow), mouse(K::button_up, lower_arrow)}, 1},
+        {"the track dragged to its end: the last rows show",
+         {mouse(K::button_down, track), mouse(K::mouse_move, bottom), mouse(K::button_up, bottom)},
+         20 - (100 - (field_.bottom - field_.top)) / item_height_},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputEvent> events{mouse(K::button_down, arrow()), mouse(K::button_up, arrow())};
+        events.insert(events.end(), c.scroll.begin(), c.scroll.end());
+        for (const InputEvent& e : {mouse(K::mouse_move, row(0)), mouse(K::button_down, row(0)), mouse(K::button_up, row(0))})
+            events.push_back(e);
+        run(events);
+        EXPECT_EQ(selection(), c.picked) << c.what;
+        expect_closed(c.what);
+    }
 }
 
 class ComboHeadlessTest : public UserTest {};
