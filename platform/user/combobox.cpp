@@ -70,7 +70,8 @@ ItemList* dropped_list(HWND h) {
 }
 
 // On a desktop the dropped-down list shows and is tracked until the person picks an item (the
-// selection changes: CBN_SELCHANGE) or closes it; either way it is closed up (CBN_CLOSEUP).
+// selection changes: CBN_SELCHANGE and CBN_SELENDOK, as for the script's select) or closes it
+// (CBN_SELENDCANCEL); either way it is closed up (CBN_CLOSEUP).
 void drop_down(HWND h) {
     ComboState* s = state_of<ComboState>(h);
     const Window* w = find_window(h);
@@ -79,9 +80,11 @@ void drop_down(HWND h) {
     if (!(s = state_of<ComboState>(h))) return;
     if (s->list.valid(picked)) {
         combo_select(h, *s, picked, true);
-        if (!(s = state_of<ComboState>(h))) return;
+        if (find_window(h)) notify_parent(h, CBN_SELENDOK);
+    } else {
+        notify_parent(h, CBN_SELENDCANCEL);
     }
-    if (s->dropped) SendMessageA(h, CB_SHOWDROPDOWN, FALSE, 0);
+    if ((s = state_of<ComboState>(h)) && s->dropped) SendMessageA(h, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 }  // namespace

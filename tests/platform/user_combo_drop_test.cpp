@@ -22,6 +22,8 @@ LRESULT parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         switch (HIWORD(wp)) {
         case CBN_DROPDOWN: g_notes.push_back("dropdown"); break;
         case CBN_SELCHANGE: g_notes.push_back("selchange"); break;
+        case CBN_SELENDOK: g_notes.push_back("selendok"); break;
+        case CBN_SELENDCANCEL: g_notes.push_back("selendcancel"); break;
         case CBN_CLOSEUP: g_notes.push_back("closeup"); break;
         default: break;
         }
@@ -105,7 +107,7 @@ TEST_F(ComboDropTest, PressShowsTheListBelowAndAReleaseOnAnItemPicksIt) {
     EXPECT_EQ(list.rect.right - list.rect.left, field_.right - field_.left);
     EXPECT_EQ(list.rect.bottom - list.rect.top, 100 - (field_.bottom - field_.top) + 2) << "the rest of the height, and a border";
     EXPECT_EQ(selection(), 3);
-    EXPECT_EQ(g_notes, (std::vector<std::string>{"dropdown", "selchange", "closeup"}));
+    EXPECT_EQ(g_notes, (std::vector<std::string>{"dropdown", "selchange", "selendok", "closeup"}));
     expect_closed("picked by the mouse");
 }
 
@@ -138,7 +140,8 @@ TEST_F(ComboDropTest, KeysMoveAndPickEscAndPressesOutsideClose) {
         run(events);
         EXPECT_EQ(selection(), c.selection) << c.what;
         const std::vector<std::string> notes =
-            c.picked ? std::vector<std::string>{"dropdown", "selchange", "closeup"} : std::vector<std::string>{"dropdown", "closeup"};
+            c.picked ? std::vector<std::string>{"dropdown", "selchange", "selendok", "closeup"}
+                     : std::vector<std::string>{"dropdown", "selendcancel", "closeup"};
         EXPECT_EQ(g_notes, notes) << c.what;
         expect_closed(c.what);
     }
@@ -146,7 +149,7 @@ TEST_F(ComboDropTest, KeysMoveAndPickEscAndPressesOutsideClose) {
     run({mouse(K::button_down, arrow()), mouse(K::button_up, arrow()), mouse(K::button_down, POINT{380, 280}),
          mouse(K::button_up, POINT{380, 280})});
     EXPECT_EQ(selection(), 1);
-    EXPECT_EQ(g_notes, (std::vector<std::string>{"dropdown", "closeup"}));
+    EXPECT_EQ(g_notes, (std::vector<std::string>{"dropdown", "selendcancel", "closeup"}));
     expect_closed("a press outside");
 }
 
