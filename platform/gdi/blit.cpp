@@ -182,7 +182,10 @@ BOOL gdi::blit(DcObj& dc, POINT d0, POINT d1, const BlitSource* src, DWORD rop) 
     auto read = [&](long long sx, long long sy) -> COLORREF {
         return from_pixel(ssurf->get(static_cast<int>(sx) + src->origin.x, static_cast<int>(sy) + src->origin.y));
     };
+    // A transfer of the same size (a bitmap put on a window) reads pixel for pixel.
+    const bool same_size = src && sw == dw && sh == dh;
     auto source_at = [&](int x, int y) -> COLORREF {
+        if (same_size) return convert_source(*src, read(src->p0.x + (x - d0.x), src->p0.y + (y - d0.y)), painter.mono(), text, bk);
         // Source position of the destination pixel's extent, in source pixels.
         const double fx0 = src->p0.x + static_cast<double>(x - d0.x) * sw / dw;
         const double fx1 = src->p0.x + static_cast<double>(x + 1 - d0.x) * sw / dw;
@@ -206,10 +209,14 @@ BOOL gdi::blit(DcObj& dc, POINT d0, POINT d1, const BlitSource* src, DWORD rop) 
         return convert_source(*src, read(sx, sy), painter.mono(), text, bk);
     };
 
+    if (same_size && rop == SRCCOPY && !src->mono && !painter.mono() && sw > 0 && sh > 0) {
+        painter.copy(area, *ssurf, src->p0.x - d0.x + src->origin.x, src->p0.y - d0.y + src->origin.y);
+        return TRUE;
+    }
     painter.for_each(area, [&](int x, int y, COLORREF d) {
         const COLORREF p = use_pattern ? *pattern.at(x, y, false) : 0;
         const COLORREF s = src ? source_at(x, y) : 0;
-        return rop3_apply(rop, p, s, d);
+        return rop == SRCCOPY ? s : rop3_apply(rop, p, s, d);
     });
     return TRUE;
 }

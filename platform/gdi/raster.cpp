@@ -81,6 +81,10 @@ Painter::Painter(DcObj& dc) : dc_(dc) {
 void Painter::paint_solid(const Region& area, COLORREF colour) {
     if (mono_) colour = to_mono(colour);
     const int rop = dc_.state.rop2;
+    if (rop == R2_COPYPEN) {
+        fill(area, colour);
+        return;
+    }
     for_each(area, [&](int, int, COLORREF d) { return rop2_apply(rop, colour, d); });
 }
 
@@ -101,9 +105,49 @@ void Painter::fill(const Region& area, COLORREF colour) {
         }
 }
 
+void Painter::copy(const Region& area, const Surface& source, int dx, int dy) {
+    if (!surface_) return;
+    const Region visible = area & clip_;
+    for (const Band& band : visible.bands())
+        for (int y = band.top; y < band.bottom; ++y) {
+            std::uint32_t* row = surface_->row(y + dc_.origin.y) + dc_.origin.x;
+            const int sy = y + dy;
+            for (const Span& s : band.spans) {
+                if (sy < 0 || sy >= source.height()) {
+                    std::fill(row + s.left, row + s.right, 0u);
+                    continue;
+                }
+                // The part of the span that the source covers is copied, the rest is black.
+                const int x0 = std::clamp(s.left, -dx, source.width() - dx), x1 = std::clamp(s.right, -dx, source.width() - dx);
+                std::fill(row + s.left, row + x0, 0u);
+                const std::uint32_t* from = source.row(sy) + dx;
+                for (int x = x0; x < x1; ++x) row[x] = from[x] & 0xFFFFFF;
+                std::fill(row + std::max(x1, x0), row + s.right, 0u);
+            }
+        }
+}
+
+void Painter::fill_span(int y, int left, int right, COLORREF colour) {
+    if (!surface_ || left >= right) return;
+    // The band of the clip that holds the row: bands are sorted and do not overlap.
+    const std::vector<Band>& bands = clip_.bands();
+    const auto band = std::upper_bound(bands.begin(), bands.end(), y, [](int v, const Band& b) { return v < b.bottom; });
+    if (band == bands.end() || y < band->top) return;
+    const std::uint32_t pixel = to_pixel(mono_ ? to_mono(colour) : colour);
+    std::uint32_t* row = surface_->row(y + dc_.origin.y) + dc_.origin.x;
+    for (const Span& s : band->spans) {
+        const int x0 = std::max(left, s.left), x1 = std::min(right, s.right);
+        if (x0 < x1) std::fill(row + x0, row + x1, pixel);
+    }
+}
+
 void Painter::paint_brush(const Region& area, HBRUSH brush) {
     BrushSampler sampler(dc_, brush, mono_);
     if (sampler.null()) return;
+    if (const auto colour = sampler.solid()) {
+        paint_solid(area, *colour);
+        return;
+    }
     const int rop = dc_.state.rop2;
     const bool transparent = dc_.state.bk_mode == TRANSPARENT;
     for_each(area, [&](int x, int y, COLORREF d) {

@@ -85,20 +85,28 @@ public:
     // Sets each pixel of the area to the colour (a pattern copy of a solid brush), a row span at a
     // time: window backgrounds are filled this way on every redraw.
     void fill(const Region& area, COLORREF colour);
+    // Copies source pixels onto the area: device pixel (x, y) takes the source's (x + dx, y + dy);
+    // pixels outside the source read as black. The plain SRCCOPY of a bitmap of the same size.
+    void copy(const Region& area, const Surface& source, int dx, int dy);
+    // Sets the pixels [left, right) of device row y that the DC may draw on to the colour, without
+    // building a region: text puts its ink down a glyph's run at a time this way.
+    void fill_span(int y, int left, int right, COLORREF colour);
     // Calls f(device x, device y, destination colour) -> new colour, for each pixel of the area.
+    // The clip lies inside the surface, so its rows are addressed directly.
     template <typename F>
     void for_each(const Region& area, F&& f) {
         if (!surface_) return;
         const Region visible = area & clip_;
         for (const Band& band : visible.bands())
-            for (int y = band.top; y < band.bottom; ++y)
+            for (int y = band.top; y < band.bottom; ++y) {
+                std::uint32_t* row = surface_->row(y + dc_.origin.y) + dc_.origin.x;
                 for (const Span& s : band.spans)
                     for (int x = s.left; x < s.right; ++x) {
-                        const int sx = x + dc_.origin.x, sy = y + dc_.origin.y;
-                        COLORREF c = f(x, y, from_pixel(surface_->get(sx, sy)));
+                        COLORREF c = f(x, y, from_pixel(row[x]));
                         if (mono_) c = to_mono(c);
-                        surface_->set(sx, sy, to_pixel(c));
+                        row[x] = to_pixel(c);
                     }
+            }
     }
 
 private:

@@ -74,22 +74,29 @@ int run_width(const RealFont& font, const char* text, int length, const TabStops
 
 // Draws a run of characters with the top-left corner of its cells at a device point, each
 // character taking its advance. The cells are painted first when opaque; underline marks the
-// indexes of characters underlined on their own (mnemonics). Tabs draw no glyph.
+// indexes of characters underlined on their own (mnemonics). Tabs draw no glyph. The ink goes down
+// a glyph's run of pixels at a time, cut to extra_clip (a device rectangle) when given.
 void draw_run(Painter& painter, const RealFont& font, int x, int y, const char* text, int length,
-              const std::vector<int>& adv, bool opaque, const Region* extra_clip,
+              const std::vector<int>& adv, bool opaque, const RECT* extra_clip,
               const std::vector<int>& underline = {}) {
     DcObj& dc = painter.dc();
     const int total = std::accumulate(adv.begin(), adv.end(), 0);
-    auto clipped = [&](Region r) { return extra_clip ? r & *extra_clip : r; };
+    const RECT limit = extra_clip ? *extra_clip : kNoLimit;
     const COLORREF fg = dc.state.text_colour, bg = dc.state.bk_colour;  // the painter makes them mono
-    if (opaque)
-        painter.for_each(clipped(Region::rect(x, y, x + total, y + font.height())),
-                         [&](int, int, COLORREF) { return bg; });
+    if (opaque) {
+        const RECT cells{std::max<LONG>(x, limit.left), std::max<LONG>(y, limit.top),
+                         std::min<LONG>(x + total, limit.right), std::min<LONG>(y + font.height(), limit.bottom)};
+        if (cells.left < cells.right && cells.top < cells.bottom)
+            painter.fill(Region::rect(cells.left, cells.top, cells.right, cells.bottom), bg);
+    }
+    auto ink = [&](int row, int left, int right) {
+        if (row >= limit.top && row < limit.bottom)
+            painter.fill_span(row, std::max<int>(left, limit.left), std::min<int>(right, limit.right), fg);
+    };
     Strike& strike = *font.strike;
     const int baseline = y + strike.ascent;
-    Region::Builder ink;
     auto line = [&](int top, int left, int right) {
-        for (int t = 0; t < strike.line_thickness; ++t) ink.add(top + t, left, right);
+        for (int t = 0; t < strike.line_thickness; ++t) ink(top + t, left, right);
     };
     int cx = x;
     for (int i = 0; i < length; ++i) {
@@ -108,7 +115,7 @@ void draw_run(Painter& painter, const RealFont& font, int x, int y, const char* 
                     }
                     const int start = col;
                     while (col < g.width && bits[col]) ++col;
-                    ink.add(gy, cx + g.left + start, cx + g.left + col);
+                    ink(gy, cx + g.left + start, cx + g.left + col);
                 }
             }
         }
@@ -117,7 +124,6 @@ void draw_run(Painter& painter, const RealFont& font, int x, int y, const char* 
         if (font.strike_out) line(baseline - strike.strike_offset, cx, cx + a);
         cx += a;
     }
-    painter.for_each(clipped(ink.take()), [&](int, int, COLORREF) { return fg; });
 }
 
 // Top-left corner in device units of a run drawn at a logical point with the DC's alignment.
@@ -147,14 +153,11 @@ int text_out(DcObj& dc, int x, int y, UINT options, const RECT* rect, const char
     POINT at{x, y};
     if (update_cp) at = dc.state.position;
     Painter painter(dc);
-    std::optional<Region> box;
-    if (rect) {
-        const RECT r = rect_to_device(dc.state, rect->left, rect->top, rect->right, rect->bottom);
-        box = Region::rect(r.left, r.top, r.right, r.bottom);
-    }
+    std::optional<RECT> box;
+    if (rect) box = rect_to_device(dc.state, rect->left, rect->top, rect->right, rect->bottom);
     if (painter.ok()) {
         if (box && (options & ETO_OPAQUE))
-            painter.for_each(*box, [&](int, int, COLORREF) { return dc.state.bk_colour; });
+            painter.fill(Region::rect(box->left, box->top, box->right, box->bottom), dc.state.bk_colour);
         if (length > 0) {
             const POINT o = run_origin(dc, font, at, width);
             draw_run(painter, font, o.x, o.y, text, length, adv, dc.state.bk_mode == OPAQUE,
@@ -507,8 +510,7 @@ int DrawTextA(HDC handle, LPCSTR text, int length, RECT* rect, UINT format) {
         });
         if (align != 0) mf->record(wmf::META_SETTEXTALIGN, {static_cast<int>(align & 0xFFFF)});
     } else if (Painter painter(*dc); painter.ok()) {
-        const Region box = Region::rect(dr.left, dr.top, dr.right, dr.bottom);
-        const Region* clip = (format & DT_NOCLIP) ? nullptr : &box;
+        const RECT* clip = (format & DT_NOCLIP) ? nullptr : &dr;
         const bool opaque = dc->state.bk_mode == OPAQUE;
         each_line([&](int x, int ly, const Line& l, const std::vector<int>& adv) {
             draw_run(painter, font, x, ly, l.text.data(), static_cast<int>(l.text.size()), adv, opaque, clip,

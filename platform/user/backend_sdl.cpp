@@ -48,8 +48,18 @@ struct DesktopWindow {
     POINT position{};
     std::string caption;        // CP1252
     bool visible = false;
+    bool takes_keyboard = true; // false: a menu or a drop-down list
     RECT dirty = kNoRect;       // surface rectangle not yet shown
 };
+
+// Modifier keys, whose state the desktop may report again when the keyboard focus moves.
+bool is_modifier(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_LALT: case SDLK_RALT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: return true;
+    default: return false;
+    }
+}
 
 std::string lf_to_crlf(const std::string& text) {
     std::string out;
@@ -123,8 +133,15 @@ public:
             return;
         }
         if (!w->sdl && !make_window(*w, activate)) return;
+        w->takes_keyboard = activate;
+        SDL_Window* had_keyboard = SDL_GetKeyboardFocus();
         SDL_ShowWindow(w->sdl);
-        if (activate) focus(*w);
+        if (activate)
+            focus(*w);
+        else if (had_keyboard && had_keyboard != w->sdl)
+            // Without a window manager the desktop gives every window shown the keyboard, a
+            // menu too: it goes back to the window that had it.
+            SDL_SetWindowInputFocus(had_keyboard);
         w->dirty = RECT{0, 0, w->surface.width(), w->surface.height()};
         flush();
     }
@@ -285,8 +302,13 @@ private:
             out.window = w->handle;
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: out.kind = InputEvent::Kind::close; push(out); return;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (!w->takes_keyboard) menu_has_keyboard_ = false;
+                return;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                if (stale_focus(w->handle)) return;
+                menu_has_keyboard_ = !w->takes_keyboard;
+                focus_moved_at_ = e.window.timestamp;
+                if (menu_has_keyboard_ || stale_focus(w->handle)) return;
                 out.kind = InputEvent::Kind::activate;
                 push(out);
                 return;
@@ -342,6 +364,10 @@ private:
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // The desktop reports the modifier keys again when the keyboard focus moves, as they
+            // stood when it moved: those reports are not keys pressed now.
+            if (is_modifier(e.key.keysym.sym) && (menu_has_keyboard_ || e.key.timestamp - focus_moved_at_ <= kFocusEchoMs)) return;
+            key_mods_ = static_cast<SDL_Keymod>(e.key.keysym.mod);
             const int vk = sdl_virtual_key(e.key.keysym.sym);
             if (!vk) return;
             DesktopWindow* w = find_by_id(e.key.windowID);
@@ -354,8 +380,10 @@ private:
         }
         case SDL_TEXTINPUT: {
             // With Ctrl or the left Alt held a key is a command (an accelerator, a mnemonic), not
-            // text; AltGr (with or without Ctrl, as some desktops report it) types text.
-            const SDL_Keymod mods = SDL_GetModState();
+            // text; AltGr (with or without Ctrl, as some desktops report it) types text. What was
+            // held is what the key events before the text said: the desktop's state now may
+            // already be that of keys released later (fast typing, xdotool).
+            const SDL_Keymod mods = key_mods_;
             if ((mods & KMOD_LALT) || ((mods & KMOD_CTRL) && !(mods & (KMOD_RALT | KMOD_MODE)))) return;
             DesktopWindow* w = find_by_id(e.text.windowID);
             for (const char c : utf8_to_cp1252(e.text.text)) {
@@ -371,11 +399,15 @@ private:
     }
 
     static constexpr Uint64 kFocusSettleMs = 500;
+    static constexpr Uint32 kFocusEchoMs = 20;  // modifier reports this soon after a focus change
     std::map<HWND, std::unique_ptr<DesktopWindow>> windows_;
     HWND focus_requested_ = 0;
     Uint64 focus_requested_at_ = 0;
     std::deque<InputEvent> pending_;
     POINT last_mouse_{};
+    SDL_Keymod key_mods_ = KMOD_NONE;  // the modifiers of the last key event translated
+    bool menu_has_keyboard_ = false;   // the desktop gave a menu or drop-down the keyboard
+    Uint32 focus_moved_at_ = 0;        // event time of the last focus change
 };
 
 SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* point, void* data) {

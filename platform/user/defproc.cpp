@@ -75,7 +75,10 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_PAINT: default_paint(handle); return 0;
     case WM_ERASEBKGND: return default_erase(handle, static_cast<HDC>(wparam));
     case WM_NCPAINT: default_nc_paint(handle); return 0;
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE:
+        // The caption shows whether the window is the active one.
+        if (caption_height(*w)) w->frame = true;
+        return TRUE;
     case WM_ACTIVATE:
         if (LOWORD(wparam) != WA_INACTIVE && !HIWORD(wparam)) {
             const HWND focus = GetFocus();

@@ -79,7 +79,9 @@ bool is_push_button(HWND h) {
     return t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON;
 }
 
-bool can_take_focus(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+// A control's own visibility counts: before a dialog shows, its first control is still found,
+// so that it takes the focus (with its text selected) when the dialog shows.
+bool can_take_focus(HWND h) { return (GetWindowLongPtrA(h, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(h); }
 
 void focus_control(HWND dialog, HWND control) {
     if (!control) return;

@@ -380,7 +380,10 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     }
     Window* w = find_window(window);
     if (!w) return FALSE;
+    // Only the client area: the frame (caption, menu bar, borders) is not drawn again for it.
+    const bool frame = w->frame;
     invalidate(*w, rect, erase != FALSE, !(w->style & WS_CLIPCHILDREN) || !rect);
+    w->frame = frame;
     return TRUE;
 }
 

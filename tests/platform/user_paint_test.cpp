@@ -173,6 +173,32 @@ TEST_F(PaintTest, AWindowThatDoesNotPaintIsAskedOnce) {
     ReleaseDC(w, dc);
 }
 
+// The frame is drawn again when the window's caption changes its look (activation), not for an
+// invalidated client area: a window redrawn all over keeps its caption as it is.
+TEST_F(PaintTest, FrameIsDrawnForActivationNotForInvalidation) {
+    const HWND first = CreateWindowExA(0, "Painted", "First", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 120, 90, 0, 0, 0, nullptr);
+    pump();
+    const auto caption = [&] {
+        const HDC dc = GetWindowDC(first);
+        const COLORREF c = GetPixel(dc, 60, GetSystemMetrics(SM_CYFRAME) + 2);
+        ReleaseDC(first, dc);
+        return c;
+    };
+    EXPECT_EQ(caption(), GetSysColor(COLOR_ACTIVECAPTION));
+    // Painted over by hand: a redraw of the client area leaves it.
+    const HDC dc = GetWindowDC(first);
+    const RECT band{0, 0, 120, 30};
+    FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(first, dc);
+    InvalidateRect(first, nullptr, TRUE);
+    pump();
+    EXPECT_EQ(caption(), RGB(255, 255, 255)) << "the client area only was drawn again";
+    const HWND second = CreateWindowExA(0, "Painted", "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 0, 120, 90, 0, 0, 0, nullptr);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), second);
+    EXPECT_EQ(caption(), GetSysColor(COLOR_INACTIVECAPTION)) << "the caption shows the window is not active";
+}
+
 // A dialog with a check box inside a group box; the parent answers the static colour message with
 // its own text colour.
 constexpr COLORREF kLabelInk = RGB(0, 0, 160);
