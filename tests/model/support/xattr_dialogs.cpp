@@ -1,0 +1,75 @@
+// Templates and texts of the extended-attribute dialogs (see xattr_dialogs.h). The layouts are
+// ours: the dialogs address their controls by id only.
+#include "model/support/xattr_dialogs.h"
+
+#include <iterator>
+#include <string>
+
+#include "platform/kernel/resource.h"
+#include "platform/user/constants.h"
+#include "platform/user/user.h"
+#include "platform/user/dlgtemplate.h"
+#include "platform/user/grid.h"
+
+namespace {
+
+constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+
+constexpr DialogItemTemplate kTypesItems[] = {
+    {"MVDataTbl", "", 101, 4, 4, 292, 110, WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL, 0},
+    {"Static", "&Type:", 104, 4, 120, 24, 8, WS_VISIBLE, 0},
+    {"ComboBox", "", 105, 30, 118, 90, 80, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | WS_VSCROLL, 0},
+    {"Button", "...", 107, 124, 118, 16, 12, kButton, 0},
+    {"Button", "by name", 102, 150, 118, 50, 10, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"Button", "by type", 103, 204, 118, 50, 10, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"Button", "&Add", 20009, 4, 140, 36, 14, kButton, 0},
+    {"Button", "&Modify", 20010, 42, 140, 36, 14, kButton, 0},
+    {"Button", "&Delete", 20011, 80, 140, 36, 14, kButton, 0},
+    {"Button", ">", 20024, 120, 140, 14, 14, kButton, 0},
+    {"Button", "<", 20025, 136, 140, 14, 14, kButton, 0},
+    {"Button", "<<", 20026, 152, 140, 14, 14, kButton, 0},
+    {"Button", ">>", 20027, 168, 140, 14, 14, kButton, 0},
+    {"Button", "&Help", 20008, 186, 140, 34, 14, kButton, 0},
+    {"Button", "OK", IDOK, 224, 140, 34, 14, kButton | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 262, 140, 34, 14, kButton, 0},
+};
+constexpr DialogTemplate kTypes = {kDialog, 0, 20, 20, 300, 158, " Attribute types ", nullptr, nullptr, 8,
+                                   "MS Sans Serif", kTypesItems, static_cast<int>(std::size(kTypesItems))};
+
+constexpr DialogItemTemplate kValueItems[] = {
+    {"Static", "", 101, 4, 4, 200, 8, WS_VISIBLE, 0},
+    {"ListBox", "", 102, 4, 16, 240, 100, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0},
+    {"Button", "&Types...", 103, 4, 120, 50, 14, kButton, 0},
+    {"Button", "OK", IDOK, 150, 120, 44, 14, kButton | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 200, 120, 44, 14, kButton, 0},
+};
+constexpr DialogTemplate kValues = {kDialog, 0, 30, 30, 250, 140, " List of values ", nullptr, nullptr, 8,
+                                    "MS Sans Serif", kValueItems, static_cast<int>(std::size(kValueItems))};
+
+constexpr PlatformString S(UINT id, const char* text) {
+    return {id, text, static_cast<DWORD>(std::char_traits<char>::length(text))};
+}
+
+// The standard types: seven of free text, then those with a value chooser.
+const PlatformString kStrings[] = {
+    S(26701, "(Text)"), S(26702, "(Integer)"), S(26703, "(Boolean)"), S(26704, "(Real)"), S(26705, "(Date)"),
+    S(26706, "(Time)"), S(26707, "(Object)"), S(26708, "(Color)"), S(26709, "(Font)"), S(26710, "(Font name)"),
+    S(26711, "(Font size)"), S(26712, "(Font style)"), S(26713, "(File)"), S(26714, "(Directory)"),
+    S(26720, "The type %TYPE% does not exist yet. Do you want to create it ?"),
+    S(26752, "A constant %NAME% of type %TYPE% already exists."),
+    S(26755, "A type must be entered."),
+    S(26756, "A type name must be written between two parentheses."),
+    S(26757, "This type does not exist."),
+};
+
+}  // namespace
+
+void xattr_dialogs_register() {
+    const PlatformResource items[] = {
+        {nullptr, 5, nullptr, 210, &kTypes, sizeof kTypes},
+        {nullptr, 5, nullptr, 213, &kValues, sizeof kValues},
+    };
+    platform_register_resources(items, std::size(items));
+    platform_register_strings(kStrings, std::size(kStrings));
+}

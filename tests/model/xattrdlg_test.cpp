@@ -1,0 +1,296 @@
+// The extended-attribute dialogs' helpers (class and object combo boxes, labels and their order,
+// reserved marks, the value chooser) and the attribute types and value list dialogs run through
+// the input script.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/window/dlg.h"
+#include "model/dataset.h"
+#include "model/dslist.h"
+#include "model/gridbind.h"
+#include "model/object.h"
+#include "model/xattr.h"
+#include "model/xattr_settings.h"
+#include "model/xattrdlg.h"
+#include "model/support/model_env.h"
+#include "model/support/xattr_dialogs.h"
+#include "platform/user/user.h"
+
+namespace {
+
+constexpr std::int32_t kModel = 30;
+constexpr std::int32_t kTable = 34;
+constexpr std::int32_t kReference = 37;
+constexpr int kClassCombo = 102, kObjectCombo = 103, kTypeEdit = 120, kValueEdit = 121;
+
+class XattrDialogs : public ModelEnv {
+protected:
+    void SetUp() override {
+        ModelEnv::SetUp();
+        xattr_dialogs_register();
+        grid_install();
+        register_class(kModel, IDS_TEST_MODEL);
+        register_class(kTable, IDS_TEST_TABLE);
+        register_class(kReference, IDS_TEST_REFERENCE, sizeof(LinkRecord));
+        model = model_create(0, 0, kModel);
+        store = xattr_store_create();
+        xattr_store_set_owner(store, model, "Pdm");
+        xattr_type_add(store, kTable, "Table", 0, 0);
+        xattr_type_add(store, kReference, "Reference", 0, 1);
+        xattr_set_disp_name(1);
+        host = CreateWindowExA(0, "Static", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+        for (int id : {kClassCombo, kObjectCombo})
+            CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, host, static_cast<HMENU>(id), 0,
+                            nullptr);
+        for (int id : {kTypeEdit, kValueEdit, 20009})
+            CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 100, 20, host, static_cast<HMENU>(id), 0, nullptr);
+    }
+    void TearDown() override {
+        xattrdlg_free_objects();
+        DestroyWindow(host);
+        xattr_store_destroy(store);
+        model_destroy(model);
+        model_free(model);
+        ModelEnv::TearDown();
+    }
+    ObjectRecord* table(const char* name, const char* code) {
+        ObjectRecord* o = obj_create(model, kTable);
+        obj_set_name(o, name);
+        obj_set_code(o, code);
+        return o;
+    }
+    std::string text(int id) {
+        char buffer[256] = {};
+        GetDlgItemTextA(host, id, buffer, sizeof buffer);
+        return buffer;
+    }
+    std::vector<std::string> items(int id) {
+        std::vector<std::string> out;
+        const int n = static_cast<int>(SendDlgItemMessageA(host, id, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char buffer[80] = {};
+            SendDlgItemMessageA(host, id, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+            out.push_back(buffer);
+        }
+        return out;
+    }
+    bool enabled(int id) { return IsWindowEnabled(GetDlgItem(host, id)) != 0; }
+
+    Model* model = nullptr;
+    ExtAttrStore* store = nullptr;
+    HWND host = 0;
+};
+
+TEST_F(XattrDialogs, ClassComboForOneClassOrAll) {
+    ASSERT_EQ(1, xattrdlg_fill_class_combo(host, kClassCombo, store, kReference));
+    EXPECT_EQ(std::vector<std::string>{"Reference"}, items(kClassCombo));
+    EXPECT_FALSE(enabled(kClassCombo));
+    EXPECT_EQ(kReference, xattrdlg_state()->class_id);
+    ASSERT_EQ(1, xattrdlg_fill_class_combo(host, kClassCombo, store, 0));
+    EXPECT_EQ((std::vector<std::string>{"Table", "Reference"}), items(kClassCombo));
+    EXPECT_TRUE(enabled(kClassCombo));
+    EXPECT_EQ(kTable, xattrdlg_state()->class_id);
+    EXPECT_EQ(0, xattrdlg_fill_class_combo(host, 999, store, 0));
+}
+
+TEST_F(XattrDialogs, ObjectsLabelledAndSortedWithoutRegardToCaseOrAccents) {
+    ObjectRecord* first = table("\xE9t\xE9", "E1");  // "été"
+    table("Alpha", "A");
+    ObjectRecord* second = table("ETE", "E2");
+    ObjectRecord* unnamed = table("", "ZCODE");
+    xattrdlg_fill_class_combo(host, kClassCombo, store, kTable);
+    xattrdlg_fill_object_combo(host, kObjectCombo, store, nullptr, 0);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "\xE9t\xE9", "ETE", "ZCODE"}), items(kObjectCombo));
+    EXPECT_TRUE(enabled(kObjectCombo));
+    // Kept selection across a refill; a given object is offered alone.
+    SendDlgItemMessageA(host, kObjectCombo, CB_SETCURSEL, 2, 0);
+    EXPECT_EQ(second, xattrdlg_current_object(host, kObjectCombo));
+    xattrdlg_fill_object_combo(host, kObjectCombo, store, nullptr, 1);
+    EXPECT_EQ(second, xattrdlg_state()->object);
+    xattrdlg_fill_object_combo(host, kObjectCombo, store, second, 0);
+    EXPECT_EQ(std::vector<std::string>{"ETE"}, items(kObjectCombo));
+    EXPECT_FALSE(enabled(kObjectCombo));
+    // Qualified labels: the link's end-1 object and a period, following the name-or-code switch.
+    const ExtAttrObjectType* refs = xattr_type_find(store, kReference);
+    LinkRecord* link = obj_create_link(model, kReference, first, second);
+    obj_set_name(link, "fk");
+    obj_set_code(link, "FK1");
+    LinkRecord* orphan = obj_create_link(model, kReference, nullptr, second);
+    obj_set_name(orphan, "lone");
+    struct Case {
+        int by_name;
+        const ModelObject* object;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1, link, "\xE9t\xE9.fk"}, {0, link, "E1.FK1"}, {1, orphan, "lone"}, {1, unnamed, "ZCODE"},
+    };
+    for (const Case& c : cases) {
+        xattr_set_disp_name(c.by_name);
+        char label[XATTRDLG_LABEL_MAX + 1];
+        ASSERT_EQ(1, xattrdlg_object_label(label, refs->class_id == kReference && c.object != unnamed ? refs
+                                                                                                    : xattr_type_find(store, kTable),
+                                           c.object));
+        EXPECT_STREQ(c.label, label);
+    }
+}
+
+TEST_F(XattrDialogs, ChooserButtonAndValueChooser) {
+    struct Case {
+        const char* type;
+        bool chooser;
+    };
+    const Case buttons[] = {{"(Text)", false}, {"(Object)", false}, {"(Color)", true}, {"(Directory)", true}, {"mine", false}};
+    for (const Case& c : buttons) {
+        SetDlgItemTextA(host, kTypeEdit, c.type);
+        xattrdlg_enable_chooser(host, kTypeEdit, 20009);
+        EXPECT_EQ(c.chooser, enabled(20009)) << c.type;
+    }
+    // A colour, and a constant's name mapped to its value and back.
+    ExtAttrConstant* red = xattr_const_new(store);
+    std::strcpy(red->name, "Red");
+    std::strcpy(red->type_name, "(Color)");
+    std::strcpy(red->value, "255 0 0");
+    SetDlgItemTextA(host, kTypeEdit, "(Color)");
+    SetDlgItemTextA(host, kValueEdit, "0 0 255");
+    script("choose-color 255 0 0\n");
+    EXPECT_EQ(1, xattrdlg_choose_value(host, kTypeEdit, kValueEdit, store, 1));
+    EXPECT_EQ("Red", text(kValueEdit));
+    // Files and directories: a chosen path that would not fit the value is refused, not cut.
+    write_file("short.txt", "x");
+    const std::string long_name = std::string(90, 'f') + ".txt";
+    write_file(long_name, "x");
+    SetDlgItemTextA(host, kTypeEdit, "(File)");
+    SetDlgItemTextA(host, kValueEdit, "old");
+    script(("choose-file " + path("short.txt") + "\nchoose-file " + path(long_name) + "\nanswer ok\nchoose-file\n").c_str());
+    EXPECT_EQ(1, xattrdlg_choose_value(host, kTypeEdit, kValueEdit, store, 0));
+    EXPECT_EQ(path("short.txt"), text(kValueEdit));
+    EXPECT_EQ(1, xattrdlg_choose_value(host, kTypeEdit, kValueEdit, store, 0));
+    EXPECT_EQ(path("short.txt"), text(kValueEdit));
+    EXPECT_NE(std::string::npos, log().back().find("Invalid file name"));
+    EXPECT_EQ(1, xattrdlg_choose_value(host, kTypeEdit, kValueEdit, store, 0));  // Cancel: unchanged, still 1
+    EXPECT_EQ(path("short.txt"), text(kValueEdit));
+    // Types without a chooser answer 0.
+    SetDlgItemTextA(host, kTypeEdit, "(Text)");
+    EXPECT_EQ(0, xattrdlg_choose_value(host, kTypeEdit, kValueEdit, store, 0));
+    SetDlgItemTextA(host, kTypeEdit, "mine");
+    EXPECT_EQ(0, xattrdlg_choose_value(host, kTypeEdit, kValueEdit, store, 0));
+}
+
+ExtAttrConstant* constant(ExtAttrStore* store, const char* name, const char* type, const char* value, bool is_new = false) {
+    ExtAttrConstant* c = xattr_const_new(store);
+    std::strcpy(c->name, name);
+    std::strcpy(c->type_name, type);
+    std::strcpy(c->value, value);
+    if (!is_new) c->state = 0;
+    return c;
+}
+
+ExtAttrDefinition* definition(ExtAttrStore* store, const char* name, const char* type, const char* def) {
+    ExtAttrDefinition* d = xattr_def_new(store);
+    d->class_id = kTable;
+    std::strcpy(d->name, name);
+    std::strcpy(d->type_name, type);
+    std::strcpy(d->default_value, def);
+    d->state = 0;
+    return d;
+}
+
+TEST_F(XattrDialogs, ConstantChangesReachTheirUses) {
+    ExtAttrConstant* low = constant(store, "Low", "Level", "1");
+    ExtAttrConstant* high = constant(store, "High", "Level", "9");
+    ExtAttrDefinition* a = definition(store, "Priority", "Level", "Low");
+    ExtAttrDefinition* b = definition(store, "Urgency", "Level", "High");
+    ExtAttrDefinition* other = definition(store, "Mood", "Other", "Low");
+    ObjectRecord* t = table("Clients", "CL");
+    ExtAttrValue* v = xattr_value_new(store, a, t);
+    std::strcpy(v->value, "Low");
+    // Renamed under the same type: the uses follow the name.
+    typesdlg_rename_uses(store, low, "Minor", "Level", "1");
+    EXPECT_STREQ("Minor", a->default_value);
+    EXPECT_STREQ("Minor", v->value);
+    EXPECT_STREQ("Low", other->default_value);  // another type's text is not a use
+    // A change of type leaves the uses the literal value.
+    typesdlg_rename_uses(store, high, "High", "Size", "9");
+    EXPECT_STREQ("9", b->default_value);
+    // Deleting resolves the uses to the value.
+    std::strcpy(low->name, "Minor");
+    typesdlg_resolve_uses(store, low);
+    EXPECT_STREQ("1", a->default_value);
+    EXPECT_STREQ("1", v->value);
+    EXPECT_EQ(0, typesdlg_resolve_uses(store, nullptr));
+}
+
+// Dialog 210 through the script: a constant typed in the grid, a duplicate refused, one deleted
+// and resolved into the default that named it, then OK.
+TEST_F(XattrDialogs, AttributeTypesDialogEditsTheConstants) {
+    constant(store, "Low", "Level", "1");
+    ExtAttrDefinition* d = definition(store, "Priority", "Level", "Low");
+    script("dialog 210\n"
+           "click 20009\nset 101 0 High\nselect 105 Level\nset 101 2 9\n"  // a new row
+           "click 20009\nset 101 0 High\nselect 105 Level\n"              // its duplicate
+           "click 20026\nanswer ok\n"                                     // refused on leaving
+           "set 101 0 Top\nclick 20026\n"                                 // renamed: it may go
+           "click 20011\n"                                                // the first row, Low, deleted
+           "click 1\n");
+    ASSERT_EQ(1, typesdlg_run(0, store));
+    std::vector<std::string> names;
+    xattr_consts_rewind(store);
+    while (ExtAttrConstant* c = xattr_consts_next(store))
+        names.push_back(std::string(c->name) + "/" + c->type_name + "/" + c->value);
+    bool refused = false;
+    for (const std::string& line : log()) refused |= line.find("already exists") != std::string::npos;
+    EXPECT_TRUE(refused);
+    // Low went, and the default that named it holds its value now.
+    EXPECT_EQ((std::vector<std::string>{"High/Level/9", "Top/Level/"}), names);
+    EXPECT_STREQ("1", d->default_value);
+    EXPECT_EQ(0, typesdlg_run(0, nullptr));
+}
+
+TEST_F(XattrDialogs, CancelDeletesTheConstantsValidationMade) {
+    constant(store, "Low", "Level", "1");
+    script("dialog 210\nclick 20009\nset 101 0 New one\nselect 105 Level\nclick 20026\nclick 2\nanswer yes\n");
+    EXPECT_EQ(0, typesdlg_run(0, store));
+    int n = 0;
+    xattr_consts_rewind(store);
+    while (xattr_consts_next(store)) ++n;
+    EXPECT_EQ(1, n);
+    // Nothing changed: no question.
+    script("dialog 210\nclick 2\n");
+    EXPECT_EQ(0, typesdlg_run(0, store));
+}
+
+TEST_F(XattrDialogs, ValueListChoosesAConstantOfTheType) {
+    constant(store, "Low", "Level", "1");
+    constant(store, "One", "level", "1");
+    constant(store, "High", "Level", "9");
+    constant(store, "Red", "(Color)", "255 0 0");
+    SetDlgItemTextA(host, kTypeEdit, "LEVEL");
+    SetDlgItemTextA(host, kValueEdit, "1");
+    struct Case {
+        int filter;
+        const char* script;
+        int result;
+        const char* value;
+    };
+    const Case cases[] = {
+        {1, "dialog 213\nselect 102 #1\nclick 1\n", 1, "One"},  // only the values 1, sorted by name
+        {0, "dialog 213\nselect 102 #0\nclick 2\n", 0, "One"},
+        {0, "dialog 213\nselect 102 #0\nclick 1\n", 1, "High"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        script(c.script);
+        EXPECT_EQ(c.result, valuelist_run(host, kTypeEdit, kValueEdit, store, c.filter));
+        EXPECT_EQ(c.value, text(kValueEdit));
+    }
+    SetDlgItemTextA(host, kValueEdit, "nothing has this");
+    script("dialog 213\nclick 1\n");
+    EXPECT_EQ(0, valuelist_run(host, kTypeEdit, kValueEdit, store, 1));
+    EXPECT_EQ("nothing has this", text(kValueEdit));
+    SetDlgItemTextA(host, kTypeEdit, "");
+    EXPECT_EQ(0, valuelist_run(host, kTypeEdit, kValueEdit, store, 0));
+}
+
+}  // namespace
