@@ -8,7 +8,7 @@
 //     check 10005 1           set a check box
 //     select 101 Arial        select a list or combo item by its text
 //     click 1                 press a button (sends its click notification)
-//     dblclick 101            double-click in the middle of a control
+//     dblclick 101            double-click in the middle of a control (a list box: its caret item)
 //     menu 11048              a menu pick
 //     key F1                  a key stroke
 //     answer yes              the answer of the next message box
