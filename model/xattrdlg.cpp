@@ -22,6 +22,8 @@
 #include "model/objlist.h"
 #include "model/xattr.h"
 #include "model/xattr_settings.h"
+#include "model/xattrdlg_internal.h"
+#include "framework/window/listhelp.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -32,15 +34,11 @@ constexpr int kConstNameMax = 30;  // longer values are never constant names
 
 XattrDialogState g{};
 
-bool key_held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+using xattrdlg::enable;
+using xattrdlg::key_held;
 
 LRESULT combo(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
     return SendDlgItemMessageA(dialog, id, message, wparam, lparam);
-}
-
-void enable(HWND dialog, int id, bool on) {
-    if (on) ctl_enable(dialog, id);
-    else ctl_disable(dialog, id);
 }
 
 void copy_bounded(char* out, std::size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
@@ -324,3 +322,118 @@ int xattrdlg_choose_value(HWND dialog, int type_id, int value_id, ExtAttrStore* 
     }
     return 1;
 }
+
+// ---- Value controls ------------------------------------------------------------------------------
+
+void xattrdlg_show_value_control(HWND dialog, int edit_id, int combo_id) {
+    const bool constants = combo(dialog, combo_id, CB_GETCOUNT) > 0;
+    const int shown = constants ? combo_id : edit_id;
+    const int hidden = constants ? edit_id : combo_id;
+    ctl_hide(dialog, hidden);
+    ctl_disable(dialog, hidden);
+    ShowWindow(GetDlgItem(dialog, shown), SW_SHOW);
+    ctl_enable(dialog, shown);
+}
+
+int xattrdlg_value_control(HWND dialog, int edit_id, int combo_id) {
+    return IsWindowEnabled(GetDlgItem(dialog, edit_id)) ? edit_id : combo_id;
+}
+
+void xattrdlg_read_value(HWND dialog, int edit_id, int combo_id, char* out) {
+    out[0] = 0;
+    ctl_get_text(dialog, xattrdlg_value_control(dialog, edit_id, combo_id), out, XA_TEXT_MAX);
+}
+
+void xattrdlg_refresh_const_combo(HWND dialog, int edit_id, int combo_id, int type_id, ExtAttrStore* store) {
+    char kept[XA_TEXT_MAX + 1] = {};
+    ctl_get_text(dialog, edit_id, kept, XA_TEXT_MAX);
+    xattr_fill_const_combo(dialog, combo_id, type_id, store);
+    SetDlgItemTextA(dialog, combo_id, kept);
+}
+
+void xattrdlg_value_type_changed(HWND dialog, int edit_id, int combo_id, int type_id, ExtAttrStore* store) {
+    char kept[XA_TEXT_MAX + 1];
+    xattrdlg_read_value(dialog, edit_id, combo_id, kept);
+    xattr_fill_const_combo(dialog, combo_id, type_id, store);
+    SetDlgItemTextA(dialog, edit_id, kept);
+    SetDlgItemTextA(dialog, combo_id, kept);
+    xattrdlg_show_value_control(dialog, edit_id, combo_id);
+}
+
+int xattrdlg_offer_constant(HWND dialog, int type_id, int value_id, ExtAttrStore* store, const char* type,
+                            const char* value) {
+    char name[XA_TEXT_MAX + 1] = {};
+    if (!value || !value[0] || !xattr_const_name_of_value(store, name, type, value) || std::strcmp(name, value) == 0)
+        return 0;
+    tmpl_set_var("VALE", TV_TEXT, value);
+    if (msg_ask(dialog, IDS_XATTRDLG_CONSTANT_MEANT, MB_YESNO) != IDYES) return 0;
+    return valuelist_run(dialog, type_id, value_id, store, 1);
+}
+
+// ---- Shared by the dialogs' procedures ----------------------------------------------------------
+
+namespace xattrdlg {
+
+bool key_held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+LRESULT answer(HWND dialog, LRESULT value) {
+    SetWindowLongPtrA(dialog, DWL_MSGRESULT, value);
+    return value;
+}
+
+void cell(const DatasetRow* row, int column, char* out, int max) {
+    out[0] = 0;
+    ds_row_get_text(row, column, out, max);
+}
+
+void set_field(char* field, std::size_t size, const char* text) {
+    const std::size_t n = strnlen(text ? text : "", size - 1);
+    if (n) std::memcpy(field, text, n);
+    field[n] = 0;
+}
+
+Dataset* grid_dataset(HWND dialog) { return dslist_dataset(dialog, XATTRDLG_GRID); }
+
+DatasetRow* append_row(Dataset* ds, void* object) {
+    DatasetRow* row = ds_row_new(ds);
+    if (!row) return nullptr;
+    row->object = object;
+    if (ds_append_row(ds, row)) return row;
+    ds_row_free(row);
+    return nullptr;
+}
+
+void sort_grid(HWND dialog, int name_radio, int type_radio, bool by_name, int name_column, int type_column) {
+    CheckRadioButton(dialog, name_radio, type_radio, by_name ? name_radio : type_radio);
+    grid_sort(dialog, XATTRDLG_GRID, by_name ? name_column : type_column);
+    xattr_set_sort_name(by_name ? 1 : 0);
+}
+
+bool row_command(HWND dialog, int id, bool add_delete) {
+    switch (id) {
+    case XATTRDLG_ADD:
+        if (!add_delete) return false;
+        grid_append_row(dialog, XATTRDLG_GRID, 1);
+        return true;
+    case XATTRDLG_DELETE:
+        if (!add_delete) return false;
+        grid_delete_current(dialog, XATTRDLG_GRID);
+        return true;
+    case LIST_BTN_NEXT:
+    case LIST_BTN_PREV:
+    case LIST_BTN_FIRST:
+    case LIST_BTN_LAST: grid_goto_row(dialog, XATTRDLG_GRID, id); return true;
+    default: return false;
+    }
+}
+
+void limit_text(HWND dialog, int id, int max) {
+    SendDlgItemMessageA(dialog, id, ctl_is_combo(dialog, id) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(max), 0);
+}
+
+void enable(HWND dialog, int id, bool on) {
+    if (on) ctl_enable(dialog, id);
+    else ctl_disable(dialog, id);
+}
+
+}  // namespace xattrdlg

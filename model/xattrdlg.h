@@ -110,3 +110,79 @@ inline constexpr int VALUELIST_TYPES = 103;
 int valuelist_run(HWND dialog, int type_id, int value_id, ExtAttrStore* store, int filter);
 LRESULT valuelist_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 int valuelist_fill(HWND dialog, ExtAttrStore* store);
+
+// ---- A value typed in an edit control or chosen among the constants of its type ----
+// The two controls share one place: the combo box shows while it holds constants, else the edit.
+void xattrdlg_show_value_control(HWND dialog, int edit_id, int combo_id);
+// The enabled control's id, and its text (out holds XA_TEXT_MAX + 1 characters).
+int xattrdlg_value_control(HWND dialog, int edit_id, int combo_id);
+void xattrdlg_read_value(HWND dialog, int edit_id, int combo_id, char* out);
+// The combo box refilled with the constants of the type in type_id, the edit's text kept in it.
+void xattrdlg_refresh_const_combo(HWND dialog, int edit_id, int combo_id, int type_id, ExtAttrStore* store);
+// After a change of type: the enabled control's text kept in both, the combo box refilled.
+void xattrdlg_value_type_changed(HWND dialog, int edit_id, int combo_id, int type_id, ExtAttrStore* store);
+// When a constant of the type has the value as its value under another name: question 26721 and,
+// on Yes, the value list to pick it. 1 when a constant was picked.
+inline constexpr unsigned IDS_XATTRDLG_CONSTANT_MEANT = 26721;  // %VALE%
+int xattrdlg_offer_constant(HWND dialog, int type_id, int value_id, ExtAttrStore* store, const char* type,
+                            const char* value);
+
+// ---- Class attributes dialog (211) ----
+inline constexpr int CLASSATTR_DIALOG = 211;
+inline constexpr int CLASSATTR_CLASS = 102;
+inline constexpr int CLASSATTR_BY_NAME = 103;
+inline constexpr int CLASSATTR_BY_TYPE = 104;
+inline constexpr int CLASSATTR_DUPLICATE_FOCUS = 105;
+inline constexpr int CLASSATTR_TYPE = 106;
+inline constexpr int CLASSATTR_CLEARED = 107;
+inline constexpr int CLASSATTR_DEFAULT = 108;
+inline constexpr int CLASSATTR_DEFAULT_CONST = 109;
+inline constexpr int CLASSATTR_CHOOSER = 110;
+inline constexpr int CLASSATTR_TYPES = 112;
+inline constexpr int CLASSATTR_USERS = 20014;
+inline constexpr int CLASSATTR_HELP = 20202;
+inline constexpr unsigned IDS_CLASSATTR_DUPLICATE = 26754;  // %NAME%
+// Domains and columns: an attribute of one is kept in step with the same-named one of the other.
+inline constexpr std::int32_t CLASSATTR_DOMAIN_CLASS = 41;
+inline constexpr std::int32_t CLASSATTR_COLUMN_CLASS = 35;
+
+int classattr_run(HWND owner, ExtAttrStore* store, std::int32_t class_id);
+LRESULT classattr_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT classattr_validate_row(HWND dialog, int row, ExtAttrStore* store);
+int classattr_on_stored(HWND dialog, int row);
+void classattr_update_buttons(HWND dialog);
+int classattr_fill(HWND dialog, ExtAttrStore* store);
+int classattr_apply(HWND dialog, ExtAttrStore* store);
+int classattr_apply_removals(Dataset* ds, ExtAttrStore* store);
+int classattr_discard_new(HWND dialog, ExtAttrStore* store);
+// Without an attribute users dialog in this build the button shows nothing; a caller may install
+// one.
+using AttrUsersRun = int (*)(HWND owner, ExtAttrStore* store, ExtAttrDefinition* definition);
+void classattr_set_users_dialog(AttrUsersRun run);
+
+// ---- Object values dialog (212) ----
+inline constexpr int OBJVALUES_DIALOG = 212;
+inline constexpr int OBJVALUES_CLASS = 102;
+inline constexpr int OBJVALUES_OBJECT = 103;
+inline constexpr int OBJVALUES_BY_NAME_SHOWN = 104;
+inline constexpr int OBJVALUES_BY_CODE_SHOWN = 105;
+inline constexpr int OBJVALUES_SORT_NAME = 106;
+inline constexpr int OBJVALUES_SORT_TYPE = 107;
+inline constexpr int OBJVALUES_TYPE = 109;
+inline constexpr int OBJVALUES_CLEARED = 110;
+inline constexpr int OBJVALUES_VALUE = 111;
+inline constexpr int OBJVALUES_VALUE_CONST = 112;
+inline constexpr int OBJVALUES_DEFAULT = 113;
+inline constexpr int OBJVALUES_CHOOSER = 114;
+inline constexpr int OBJVALUES_TYPES = 115;
+inline constexpr int OBJVALUES_CLASS_ATTRS = 116;
+inline constexpr int OBJVALUES_HELP = 20203;
+
+int objvalues_run(HWND owner, ExtAttrStore* store, std::int32_t class_id, ModelObject* object);
+LRESULT objvalues_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT objvalues_validate_row(HWND dialog, int row, ExtAttrStore* store);
+int objvalues_on_stored(HWND dialog, int row);
+void objvalues_update_buttons(HWND dialog);
+int objvalues_fill(HWND dialog, ExtAttrStore* store);
+int objvalues_apply(HWND dialog, ExtAttrStore* store);
+int objvalues_discard(HWND dialog, ExtAttrStore* store);

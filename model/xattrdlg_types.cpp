@@ -17,6 +17,7 @@
 #include "model/xattr.h"
 #include "model/xattr_settings.h"
 #include "model/xattrdlg.h"
+#include "model/xattrdlg_internal.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -27,31 +28,16 @@ constexpr int kType = 2;
 constexpr int kValue = 3;
 constexpr int kReserved = 4;
 
-bool key_held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-Dataset* dataset(HWND dialog) { return dslist_dataset(dialog, XATTRDLG_GRID); }
-
-void text_of(const DatasetRow* row, int column, char* out, int max) {
-    out[0] = 0;
-    ds_row_get_text(row, column, out, max);
-}
-
-// The dialog's answer to a binding message, also as its message result.
-LRESULT answer(HWND dialog, LRESULT value) {
-    SetWindowLongPtrA(dialog, DWL_MSGRESULT, value);
-    return value;
-}
-
-void set_text(char* field, std::size_t size, const char* text) {
-    const std::size_t n = strnlen(text, size - 1);
-    std::memcpy(field, text, n);
-    field[n] = 0;
-}
+using xattrdlg::answer;
+using xattrdlg::key_held;
+using xattrdlg::set_field;
+Dataset* dataset(HWND dialog) { return xattrdlg::grid_dataset(dialog); }
+void text_of(const DatasetRow* row, int column, char* out, int max) { xattrdlg::cell(row, column, out, max); }
 
 // Replaces a text equal to from by to; true when it did.
 bool replace_use(char* field, const char* from, const char* to) {
     if (std::strcmp(field, from) != 0) return false;
-    set_text(field, XA_TEXT_MAX + 1, to);
+    set_field(field, XA_TEXT_MAX + 1, to);
     return true;
 }
 
@@ -74,7 +60,7 @@ bool replace_uses(ExtAttrStore* store, const char* type, const char* name, const
 
 void init(HWND dialog, ExtAttrStore* store) {
     dlg_bind_params(dialog);
-    SendDlgItemMessageA(dialog, TYPESDLG_TYPE, ctl_is_combo(dialog, TYPESDLG_TYPE) ? CB_LIMITTEXT : EM_LIMITTEXT, XA_TYPE_MAX, 0);
+    xattrdlg::limit_text(dialog, TYPESDLG_TYPE, XA_TYPE_MAX);
     xattr_fill_type_combo(dialog, TYPESDLG_TYPE, store);
     static constexpr DatasetColumnSpec kLayout[] = {
         {"", CT_ORDER, 0}, {"", CT_TEXT, XA_NAME_MAX}, {"", CT_TEXT, XA_TYPE_MAX}, {"", CT_TEXT, XA_TEXT_MAX}, {"", CT_FLAG, 1}};
@@ -90,14 +76,12 @@ void init(HWND dialog, ExtAttrStore* store) {
     grid_prepare(dialog, XATTRDLG_GRID, 0, ds, 0);
     xattr_consts_rewind(store);
     while (ExtAttrConstant* c = xattr_consts_next(store)) {
-        DatasetRow* row = ds_row_new(ds);
+        DatasetRow* row = xattrdlg::append_row(ds, c);
         if (!row) break;
         ds_row_set_text(row, kName, c->name);
         ds_row_set_text(row, kType, c->type_name);
         ds_row_set_text(row, kValue, c->value);
         ds_row_set_flag(row, kReserved, c->reserved != 0);
-        row->object = c;
-        if (!ds_append_row(ds, row)) ds_row_free(row);
     }
     ds_renumber(ds, 0);
     xattr_settings_load();
@@ -112,17 +96,13 @@ void init(HWND dialog, ExtAttrStore* store) {
     SetFocus(GetDlgItem(dialog, XATTRDLG_GRID));
 }
 
-void sort_by(HWND dialog, bool by_name) {
-    CheckRadioButton(dialog, TYPESDLG_BY_NAME, TYPESDLG_BY_TYPE, by_name ? TYPESDLG_BY_NAME : TYPESDLG_BY_TYPE);
-    grid_sort(dialog, XATTRDLG_GRID, by_name ? kName : kType);
-    xattr_set_sort_name(by_name ? 1 : 0);
-}
-
 LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
     switch (id) {
     case XATTRDLG_GRID: grid_on_notify(dialog, XATTRDLG_GRID, code); return 1;
-    case TYPESDLG_BY_NAME: sort_by(dialog, true); return 1;
-    case TYPESDLG_BY_TYPE: sort_by(dialog, false); return 1;
+    case TYPESDLG_BY_NAME:
+    case TYPESDLG_BY_TYPE:
+        xattrdlg::sort_grid(dialog, TYPESDLG_BY_NAME, TYPESDLG_BY_TYPE, id == TYPESDLG_BY_NAME, kName, kType);
+        return 1;
     case TYPESDLG_TYPE:
         if (code == CBN_SELCHANGE) {
             const LRESULT sel = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
@@ -138,12 +118,6 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
         if (grid_commit(dialog, XATTRDLG_GRID)) xattrdlg_choose_value(dialog, TYPESDLG_TYPE, kValue, store, 0);
         return 1;
     case DLG_HELP_BUTTON: app_show_help(dialog, TYPESDLG_HELP); return 1;
-    case XATTRDLG_ADD: grid_append_row(dialog, XATTRDLG_GRID, 1); break;
-    case XATTRDLG_DELETE: grid_delete_current(dialog, XATTRDLG_GRID); break;
-    case LIST_BTN_NEXT:
-    case LIST_BTN_PREV:
-    case LIST_BTN_FIRST:
-    case LIST_BTN_LAST: grid_goto_row(dialog, XATTRDLG_GRID, id); break;
     case IDOK:
         if (grid_commit(dialog, XATTRDLG_GRID) && typesdlg_apply(dialog, store)) {
             objdlg_release(dialog, XATTRDLG_GRID);
@@ -160,10 +134,11 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
             EndDialog(dialog, 0);
         }
         return 1;
-    default: return 0;
+    default:
+        if (!xattrdlg::row_command(dialog, id, true)) return 0;
+        typesdlg_update_buttons(dialog);
+        return 1;
     }
-    typesdlg_update_buttons(dialog);
-    return 1;
 }
 
 }  // namespace
@@ -245,10 +220,7 @@ int typesdlg_duplicate_exists(HWND dialog, int row) {
 
 void typesdlg_update_buttons(HWND dialog) {
     const bool rows = ds_row_count(dataset(dialog)) > 0;
-    for (const int id : {XATTRDLG_MODIFY, XATTRDLG_DELETE, TYPESDLG_TYPE}) {
-        if (rows) ctl_enable(dialog, id);
-        else ctl_disable(dialog, id);
-    }
+    for (const int id : {XATTRDLG_MODIFY, XATTRDLG_DELETE, TYPESDLG_TYPE}) xattrdlg::enable(dialog, id, rows);
     listbox_update_move_buttons(dialog, XATTRDLG_GRID);
     xattrdlg_enable_chooser(dialog, kType, TYPESDLG_CHOOSER);
 }
@@ -270,9 +242,9 @@ int typesdlg_apply(HWND dialog, ExtAttrStore* store) {
                 typesdlg_rename_uses(store, c, name, type, value);
             xattr_const_set_modified(c, 1);
         }
-        set_text(c->name, sizeof c->name, name);
-        set_text(c->type_name, sizeof c->type_name, type);
-        set_text(c->value, sizeof c->value, value);
+        set_field(c->name, sizeof c->name, name);
+        set_field(c->type_name, sizeof c->type_name, type);
+        set_field(c->value, sizeof c->value, value);
         int reserved = 0;
         ds_row_get_flag(r, kReserved, &reserved);
         c->reserved = reserved ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "model/xattr.h"
 #include "model/xattr_settings.h"
 #include "model/xattrdlg.h"
+#include "model/xattrdlg_internal.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -55,12 +56,10 @@ int valuelist_fill(HWND dialog, ExtAttrStore* store) {
     xattr_consts_rewind(store);
     while (ExtAttrConstant* c = xattr_consts_next_of_type(store, g.type)) {
         if (g.filter[0] && std::strcmp(c->value, g.filter) != 0) continue;
-        DatasetRow* row = ds_row_new(ds);
+        DatasetRow* row = xattrdlg::append_row(ds, c);
         if (!row) break;
         ds_row_set_text(row, kName, c->name);
         ds_row_set_text(row, kValue, c->value);
-        row->object = c;
-        if (!ds_append_row(ds, row)) ds_row_free(row);
     }
     ds_renumber(ds, 0);
     ds_sort(ds);

@@ -294,3 +294,93 @@ TEST_F(XattrDialogs, ValueListChoosesAConstantOfTheType) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::int32_t kDomain = 41;
+constexpr std::int32_t kColumn = 35;
+
+std::vector<std::string> live_definitions(ExtAttrStore* store) {
+    std::vector<std::string> out;
+    xattr_defs_rewind(store);
+    while (ExtAttrDefinition* d = xattr_defs_next(store)) out.push_back(std::to_string(d->class_id) + ":" + d->name);
+    return out;
+}
+
+int live_values(ExtAttrDefinition* d) {
+    int n = 0;
+    xattr_values_rewind(d);
+    while (xattr_values_next(d)) ++n;
+    return n;
+}
+
+TEST_F(XattrDialogs, ValueControlFollowsTheConstantsOfTheType) {
+    constexpr int kCombo = 122;
+    CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, host, static_cast<HMENU>(kCombo), 0, nullptr);
+    constant(store, "Low", "Level", "1");
+    SetDlgItemTextA(host, kValueEdit, "typed");
+    for (const char* type : {"Level", "(Text)", "LEVEL"}) {
+        SetDlgItemTextA(host, kTypeEdit, type);
+        xattrdlg_value_type_changed(host, kValueEdit, kCombo, kTypeEdit, store);
+        const bool constants = std::strcmp(type, "(Text)") != 0;  // the type's names match without case
+        EXPECT_EQ(constants, (GetWindowLongA(GetDlgItem(host, kCombo), GWL_STYLE) & WS_VISIBLE) != 0) << type;
+        EXPECT_EQ(!constants, IsWindowEnabled(GetDlgItem(host, kValueEdit)) != 0) << type;
+        EXPECT_EQ("typed", text(xattrdlg_value_control(host, kValueEdit, kCombo)));
+    }
+}
+
+TEST_F(XattrDialogs, DomainAndColumnAttributesGoTogether) {
+    xattr_type_add(store, kDomain, "Domain", 0, 0);
+    xattr_type_add(store, kColumn, "Column", 0, 0);
+    definition(store, "Format", "(Text)", "")->class_id = kDomain;
+    definition(store, "Format", "(Text)", "")->class_id = kColumn;
+    definition(store, "Other", "(Text)", "")->class_id = kColumn;
+    script("dialog 211\nset 101 0 Layout\nclick 1\n");
+    ASSERT_EQ(1, classattr_run(0, store, kDomain));
+    EXPECT_EQ((std::vector<std::string>{"41:Layout", "35:Layout", "35:Other"}), live_definitions(store));
+    script("dialog 211\nclick 20011\nclick 1\n");
+    ASSERT_EQ(1, classattr_run(0, store, kColumn));  // sorted by name: Layout first
+    EXPECT_EQ((std::vector<std::string>{"35:Other"}), live_definitions(store));
+}
+
+TEST_F(XattrDialogs, ClassAttributeNamesAreUniqueAndCancelDropsNewOnes) {
+    definition(store, "Format", "(Text)", "");
+    // A name that differs only in case is refused; Cancel then drops the row's new definition.
+    script("dialog 211\nclick 20009\nset 101 0 Fresh\nselect 106 (Text)\nclick 20009\nset 101 0 FORMAT\n"
+           "select 106 (Text)\nclick 20026\nanswer ok\nclick 2\nanswer yes\n");
+    EXPECT_EQ(0, classattr_run(0, store, kTable));
+    bool refused = false;
+    for (const std::string& line : log()) refused |= line.find("An attribute named FORMAT already exists.") != std::string::npos;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ((std::vector<std::string>{"34:Format"}), live_definitions(store));
+}
+
+TEST_F(XattrDialogs, ObjectValuesKeepOnlyWhatDiffersFromTheDefault) {
+    ExtAttrDefinition* alpha = definition(store, "Alpha", "(Text)", "x");
+    ExtAttrDefinition* beta = definition(store, "Beta", "(Text)", "y");
+    ObjectRecord* t = table("Clients", "CL");
+    // No values: the defaults are shown, and OK leaves none behind.
+    script("dialog 212\nclick 1\n");
+    ASSERT_EQ(1, objvalues_run(0, store, kTable, t));
+    EXPECT_EQ(0, live_values(alpha));
+    EXPECT_EQ(0, live_values(beta));
+    // A value of its own, then set back to the default: OK deletes it.
+    ExtAttrValue* own = xattr_value_new(store, alpha, t);
+    std::strcpy(own->value, "custom");
+    own->state = 0;
+    script("dialog 212\nset 111 x\nclick 1\n");
+    ASSERT_EQ(1, objvalues_run(0, store, kTable, t));
+    EXPECT_EQ(0, live_values(alpha));
+    // Cancel deletes what the dialog made to show a default, and nothing else: a stored value that
+    // holds its default stays.
+    ExtAttrValue* stored = xattr_value_new(store, beta, t);
+    std::strcpy(stored->value, "y");
+    stored->state = 0;
+    script("dialog 212\nclick 2\n");
+    EXPECT_EQ(0, objvalues_run(0, store, kTable, t));
+    EXPECT_EQ(0, live_values(alpha));
+    EXPECT_EQ(1, live_values(beta));
+    EXPECT_EQ(0, objvalues_run(0, nullptr, kTable, t));
+}
+
+}  // namespace

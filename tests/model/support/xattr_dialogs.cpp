@@ -47,6 +47,61 @@ constexpr DialogItemTemplate kValueItems[] = {
 constexpr DialogTemplate kValues = {kDialog, 0, 30, 30, 250, 140, " List of values ", nullptr, nullptr, 8,
                                     "MS Sans Serif", kValueItems, static_cast<int>(std::size(kValueItems))};
 
+constexpr DialogItemTemplate kClassItems[] = {
+    {"ComboBox", "", 102, 4, 4, 120, 80, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
+    {"Button", "by name", 103, 150, 4, 50, 10, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"Button", "by type", 104, 204, 4, 50, 10, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"MVDataTbl", "", 101, 4, 20, 292, 96, WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL, 0},
+    {"Static", "&Type:", 105, 4, 122, 24, 8, WS_VISIBLE, 0},
+    {"ComboBox", "", 106, 30, 120, 70, 80, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | WS_VSCROLL, 0},
+    {"Static", "", 107, 104, 122, 10, 8, WS_VISIBLE, 0},
+    {"Edit", "", 108, 116, 120, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
+    {"ComboBox", "", 109, 116, 120, 100, 80, WS_TABSTOP | CBS_DROPDOWN | WS_VSCROLL, 0},
+    {"Button", "...", 110, 220, 120, 16, 12, kButton, 0},
+    {"Button", "T&ypes", 112, 240, 120, 28, 12, kButton, 0},
+    {"Button", "&Users", 20014, 270, 120, 26, 12, kButton, 0},
+    {"Button", "&Add", 20009, 4, 140, 36, 14, kButton, 0},
+    {"Button", "&Modify", 20010, 42, 140, 36, 14, kButton, 0},
+    {"Button", "&Delete", 20011, 80, 140, 36, 14, kButton, 0},
+    {"Button", ">", 20024, 120, 140, 14, 14, kButton, 0},
+    {"Button", "<", 20025, 136, 140, 14, 14, kButton, 0},
+    {"Button", "<<", 20026, 152, 140, 14, 14, kButton, 0},
+    {"Button", ">>", 20027, 168, 140, 14, 14, kButton, 0},
+    {"Button", "&Help", 20008, 186, 140, 34, 14, kButton, 0},
+    {"Button", "OK", IDOK, 224, 140, 34, 14, kButton | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 262, 140, 34, 14, kButton, 0},
+};
+constexpr DialogTemplate kClass = {kDialog, 0, 20, 20, 300, 158, " Class attributes ", nullptr, nullptr, 8,
+                                   "MS Sans Serif", kClassItems, static_cast<int>(std::size(kClassItems))};
+
+constexpr DialogItemTemplate kObjectItems[] = {
+    {"ComboBox", "", 102, 4, 4, 100, 80, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
+    {"ComboBox", "", 103, 108, 4, 100, 80, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
+    {"Button", "names", 104, 212, 2, 40, 8, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"Button", "codes", 105, 254, 2, 40, 8, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"Button", "by name", 106, 212, 11, 40, 8, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"Button", "by type", 107, 254, 11, 40, 8, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"MVDataTbl", "", 101, 4, 22, 292, 94, WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL, 0},
+    {"Edit", "", 109, 4, 120, 60, 12, WS_VISIBLE | ES_READONLY, 0},
+    {"Static", "", 110, 68, 122, 10, 8, WS_VISIBLE, 0},
+    {"Edit", "", 111, 80, 120, 110, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
+    {"ComboBox", "", 112, 80, 120, 110, 80, WS_TABSTOP | CBS_DROPDOWN | WS_VSCROLL, 0},
+    {"Button", "&Default", 113, 194, 120, 34, 12, kButton, 0},
+    {"Button", "...", 114, 230, 120, 14, 12, kButton, 0},
+    {"Button", "T&ypes", 115, 246, 120, 24, 12, kButton, 0},
+    {"Button", "&Attrs", 116, 272, 120, 24, 12, kButton, 0},
+    {"Button", "&Modify", 20010, 4, 140, 36, 14, kButton, 0},
+    {"Button", ">", 20024, 120, 140, 14, 14, kButton, 0},
+    {"Button", "<", 20025, 136, 140, 14, 14, kButton, 0},
+    {"Button", "<<", 20026, 152, 140, 14, 14, kButton, 0},
+    {"Button", ">>", 20027, 168, 140, 14, 14, kButton, 0},
+    {"Button", "&Help", 20008, 186, 140, 34, 14, kButton, 0},
+    {"Button", "OK", IDOK, 224, 140, 34, 14, kButton | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 262, 140, 34, 14, kButton, 0},
+};
+constexpr DialogTemplate kObjects = {kDialog, 0, 20, 20, 300, 158, " Object values ", nullptr, nullptr, 8,
+                                     "MS Sans Serif", kObjectItems, static_cast<int>(std::size(kObjectItems))};
+
 constexpr PlatformString S(UINT id, const char* text) {
     return {id, text, static_cast<DWORD>(std::char_traits<char>::length(text))};
 }
@@ -57,7 +112,9 @@ const PlatformString kStrings[] = {
     S(26706, "(Time)"), S(26707, "(Object)"), S(26708, "(Color)"), S(26709, "(Font)"), S(26710, "(Font name)"),
     S(26711, "(Font size)"), S(26712, "(Font style)"), S(26713, "(File)"), S(26714, "(Directory)"),
     S(26720, "The type %TYPE% does not exist yet. Do you want to create it ?"),
+    S(26721, "The value %VALE% is the value of a constant. Do you want to choose the constant ?"),
     S(26752, "A constant %NAME% of type %TYPE% already exists."),
+    S(26754, "An attribute named %NAME% already exists."),
     S(26755, "A type must be entered."),
     S(26756, "A type name must be written between two parentheses."),
     S(26757, "This type does not exist."),
@@ -68,6 +125,8 @@ const PlatformString kStrings[] = {
 void xattr_dialogs_register() {
     const PlatformResource items[] = {
         {nullptr, 5, nullptr, 210, &kTypes, sizeof kTypes},
+        {nullptr, 5, nullptr, 211, &kClass, sizeof kClass},
+        {nullptr, 5, nullptr, 212, &kObjects, sizeof kObjects},
         {nullptr, 5, nullptr, 213, &kValues, sizeof kValues},
     };
     platform_register_resources(items, std::size(items));
