@@ -155,10 +155,6 @@ int classattr_fill(HWND dialog, ExtAttrStore* store);
 int classattr_apply(HWND dialog, ExtAttrStore* store);
 int classattr_apply_removals(Dataset* ds, ExtAttrStore* store);
 int classattr_discard_new(HWND dialog, ExtAttrStore* store);
-// Without an attribute users dialog in this build the button shows nothing; a caller may install
-// one.
-using AttrUsersRun = int (*)(HWND owner, ExtAttrStore* store, ExtAttrDefinition* definition);
-void classattr_set_users_dialog(AttrUsersRun run);
 
 // ---- Object values dialog (212) ----
 inline constexpr int OBJVALUES_DIALOG = 212;
@@ -186,3 +182,29 @@ void objvalues_update_buttons(HWND dialog);
 int objvalues_fill(HWND dialog, ExtAttrStore* store);
 int objvalues_apply(HWND dialog, ExtAttrStore* store);
 int objvalues_discard(HWND dialog, ExtAttrStore* store);
+
+// ---- Definition file (214) and attribute users (215) dialogs ----
+inline constexpr int EXAFILE_DIALOG = 214;
+inline constexpr int EXAFILE_NAME = 101;
+inline constexpr int EXAFILE_BROWSE = 102;
+inline constexpr int EXAFILE_USE = 103;
+inline constexpr int EXAFILE_NAME_MAX = 120;
+inline constexpr int EXAFILE_HELP = 20204;
+inline constexpr unsigned IDS_EXAFILE_LOADED = 26724;
+inline constexpr unsigned IDS_EXAFILE_CHOOSE = 26728;
+inline constexpr unsigned IDS_EXAFILE_LOAD_NOW = 26729;  // Yes, No
+
+inline constexpr int ATTRUSERS_DIALOG = 215;
+inline constexpr int ATTRUSERS_CLASS = 101;
+inline constexpr int ATTRUSERS_NAME = 102;
+inline constexpr int ATTRUSERS_TYPE = 103;
+inline constexpr int ATTRUSERS_DEFAULT = 104;
+inline constexpr int ATTRUSERS_LIST = 105;
+inline constexpr int ATTRUSERS_BY_NAME = 106;
+inline constexpr int ATTRUSERS_BY_CODE = 107;
+
+int exafile_run(HWND owner, ExtAttrStore* store);
+LRESULT exafile_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+int attrusers_run(HWND owner, ExtAttrStore* store, ExtAttrDefinition* definition);
+LRESULT attrusers_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+int attrusers_fill(HWND dialog, ExtAttrStore* store, ExtAttrDefinition* definition);

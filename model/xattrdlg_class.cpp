@@ -35,8 +35,6 @@ using xattrdlg::answer;
 using xattrdlg::cell;
 using xattrdlg::set_field;
 
-AttrUsersRun g_users = nullptr;
-
 Dataset* dataset(HWND dialog) { return xattrdlg::grid_dataset(dialog); }
 
 // The other class of the domain and column pair, or 0.
@@ -104,11 +102,11 @@ void class_changed(HWND dialog, ExtAttrStore* store) {
 void show_users(HWND dialog, ExtAttrStore* store) {
     if (!grid_commit(dialog, XATTRDLG_GRID)) return;
     auto* def = static_cast<ExtAttrDefinition*>(dslist_current_object(dialog, XATTRDLG_GRID));
-    if (!def || !g_users) return;
+    if (!def) return;
     XattrDialogState* state = xattrdlg_state();
     ExtAttrDefinition* saved = state->definition;
     state->definition = def;
-    g_users(dialog, store, def);
+    attrusers_run(dialog, store, def);
     state->definition = saved;
 }
 
@@ -166,8 +164,6 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
 }
 
 }  // namespace
-
-void classattr_set_users_dialog(AttrUsersRun run) { g_users = run; }
 
 int classattr_run(HWND owner, ExtAttrStore* store, std::int32_t class_id) {
     if (!store) return 0;

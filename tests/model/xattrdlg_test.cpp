@@ -384,3 +384,56 @@ TEST_F(XattrDialogs, ObjectValuesKeepOnlyWhatDiffersFromTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A definition file with a constants table, and one without (layouts as the .exa tests have them).
+const std::vector<std::string> kCnstDecls = {"@ N5", "CNST N8", "MODL N8", "NAME A30", "TYPE A20", "VALE A80", "RSRV N1"};
+
+TEST_F(XattrDialogs, DefinitionFileDialogNamesAndSwitchesTheFile) {
+    write_file("defs.exa", pdm_table("KUVCNST", kCnstDecls, {{"0", "1", "1", "RED", "COLOR", "00FF00", "0"}}) + "\x1a");
+    write_file("empty.exa", pdm_table("KUVXXXX", {"@ N5"}, {}) + "\x1a");
+    const std::string defs = path("defs.exa");
+    xattr_set_def_file("Pdm", "");
+    xattr_set_use_def_file("Pdm", 0);
+    struct Case {
+        std::string script;
+        int result;
+        const char* file;  // the setting afterwards
+        int use;
+    };
+    const Case cases[] = {
+        {"dialog 214\nclick 1\n", 0, "", 0},  // nothing changed
+        // A file without constants keeps the dialog open.
+        {"dialog 214\nset 101 " + path("empty.exa") + "\nclick 1\nanswer ok\nclick 2\n", 0, "", 0},
+        {"dialog 214\nset 101 " + defs + "\nclick 1\n", 1, defs.c_str(), 0},  // new file, not used: no question
+        {"dialog 214\ncheck 103 1\nclick 1\nanswer no\n", 1, defs.c_str(), 1},  // switched on: the question
+        {"dialog 214\nset 101 \nclick 1\n", 0, "", 0},                          // emptied: the use goes too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        script(c.script.c_str());
+        EXPECT_EQ(c.result, exafile_run(0, store));
+        EXPECT_STREQ(c.file, xattr_def_file("Pdm"));
+        EXPECT_EQ(c.use, xattr_use_def_file("Pdm"));
+    }
+    // Yes loads the file: its constant joins the store and the load is reported.
+    script(("dialog 214\nset 101 " + defs + "\ncheck 103 1\nclick 1\nanswer yes\nanswer ok\n").c_str());
+    EXPECT_EQ(1, exafile_run(0, store));
+    EXPECT_NE(nullptr, xattr_const_find(store, "RED", "COLOR"));
+    EXPECT_NE(std::string::npos, log().back().find("have been loaded"));
+}
+
+TEST_F(XattrDialogs, AttributeUsersListTheObjectsWithAValue) {
+    ExtAttrDefinition* d = definition(store, "Owner", "(Text)", "");
+    for (const char* name : {"Orders", "Clients"}) {
+        ExtAttrValue* v = xattr_value_new(store, d, table(name, (std::string(name) + "_C").c_str()));
+        std::strcpy(v->value, name);
+    }
+    script("dialog 215\nclick 107\nclick 1\n");
+    EXPECT_EQ(1, attrusers_run(0, store, d));
+    EXPECT_EQ(0, xattr_show_names());  // "codes" was written to the settings
+    EXPECT_EQ(0, attrusers_run(0, store, nullptr));
+}
+
+}  // namespace

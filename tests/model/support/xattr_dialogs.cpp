@@ -102,6 +102,30 @@ constexpr DialogItemTemplate kObjectItems[] = {
 constexpr DialogTemplate kObjects = {kDialog, 0, 20, 20, 300, 158, " Object values ", nullptr, nullptr, 8,
                                      "MS Sans Serif", kObjectItems, static_cast<int>(std::size(kObjectItems))};
 
+constexpr DialogItemTemplate kFileItems[] = {
+    {"Edit", "", 101, 4, 6, 180, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0},
+    {"Button", "...", 102, 188, 6, 16, 12, kButton, 0},
+    {"Button", "&Use the default file", 103, 4, 24, 120, 10, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {"Button", "&Help", 20008, 4, 42, 40, 14, kButton, 0},
+    {"Button", "OK", IDOK, 120, 42, 40, 14, kButton | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 164, 42, 40, 14, kButton, 0},
+};
+constexpr DialogTemplate kFile = {kDialog, 0, 30, 30, 210, 60, " Definition file ", nullptr, nullptr, 8,
+                                  "MS Sans Serif", kFileItems, static_cast<int>(std::size(kFileItems))};
+
+constexpr DialogItemTemplate kUsersItems[] = {
+    {"Static", "", 101, 4, 4, 80, 8, WS_VISIBLE, 0},
+    {"Static", "", 102, 88, 4, 80, 8, WS_VISIBLE, 0},
+    {"Static", "", 103, 4, 14, 80, 8, WS_VISIBLE, 0},
+    {"Static", "", 104, 88, 14, 150, 8, WS_VISIBLE, 0},
+    {"ListBox", "", 105, 4, 26, 240, 90, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0},
+    {"Button", "names", 106, 4, 122, 40, 10, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"Button", "codes", 107, 48, 122, 40, 10, WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
+    {"Button", "Close", IDOK, 200, 120, 44, 14, kButton | BS_DEFPUSHBUTTON, 0},
+};
+constexpr DialogTemplate kUsers = {kDialog, 0, 30, 30, 250, 140, " Attribute users ", nullptr, nullptr, 8,
+                                   "MS Sans Serif", kUsersItems, static_cast<int>(std::size(kUsersItems))};
+
 constexpr PlatformString S(UINT id, const char* text) {
     return {id, text, static_cast<DWORD>(std::char_traits<char>::length(text))};
 }
@@ -113,11 +137,15 @@ const PlatformString kStrings[] = {
     S(26711, "(Font size)"), S(26712, "(Font style)"), S(26713, "(File)"), S(26714, "(Directory)"),
     S(26720, "The type %TYPE% does not exist yet. Do you want to create it ?"),
     S(26721, "The value %VALE% is the value of a constant. Do you want to choose the constant ?"),
+    S(26724, "The default definitions have been loaded."),
+    S(26728, "Choose the file of default definitions"),
+    S(26729, "Do you want to load the default definitions now ?"),
     S(26752, "A constant %NAME% of type %TYPE% already exists."),
     S(26754, "An attribute named %NAME% already exists."),
     S(26755, "A type must be entered."),
     S(26756, "A type name must be written between two parentheses."),
     S(26757, "This type does not exist."),
+    S(26758, "The file %@FILENAME% holds no constants."),
 };
 
 }  // namespace
@@ -128,6 +156,8 @@ void xattr_dialogs_register() {
         {nullptr, 5, nullptr, 211, &kClass, sizeof kClass},
         {nullptr, 5, nullptr, 212, &kObjects, sizeof kObjects},
         {nullptr, 5, nullptr, 213, &kValues, sizeof kValues},
+        {nullptr, 5, nullptr, 214, &kFile, sizeof kFile},
+        {nullptr, 5, nullptr, 215, &kUsers, sizeof kUsers},
     };
     platform_register_resources(items, std::size(items));
     platform_register_strings(kStrings, std::size(kStrings));
