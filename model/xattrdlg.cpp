@@ -274,6 +274,25 @@ int xattrdlg_value_is_live(ExtAttrStore* store, const ExtAttrValue* value) {
     return found;
 }
 
+std::unordered_set<const ExtAttrValue*> xattrdlg_live_values(ExtAttrStore* store) {
+    std::unordered_set<const ExtAttrValue*> live;
+    if (!store) return live;
+    std::size_t count = 0;
+    for (int i = 0; i < list_count(&store->definitions); ++i)
+        count += static_cast<std::size_t>(list_count(&static_cast<ExtAttrDefinition*>(plist_at(&store->definitions, i))->values));
+    live.reserve(count);
+    xattr_defs_push_cursor(store);
+    xattr_defs_rewind(store);
+    while (ExtAttrDefinition* def = xattr_defs_next(store)) {
+        xattr_values_push_cursor(def);
+        xattr_values_rewind(def);
+        while (ExtAttrValue* v = xattr_values_next(def)) live.insert(v);
+        xattr_values_pop_cursor(def);
+    }
+    xattr_defs_pop_cursor(store);
+    return live;
+}
+
 // ---- Value chooser -------------------------------------------------------------------------------
 
 int xattrdlg_choose_value(HWND dialog, int type_id, int value_id, ExtAttrStore* store, int map_constants) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "framework/base/list.h"
 #include "platform/types.h"
@@ -69,6 +70,8 @@ void xattrdlg_mark_reserved(HWND dialog, int list_id, int column);
 void xattrdlg_enable_chooser(HWND dialog, int type_id, int button_id);
 int xattrdlg_def_has_values(ExtAttrDefinition* definition);
 int xattrdlg_value_is_live(ExtAttrStore* store, const ExtAttrValue* value);
+// Every live value of the store's live definitions, for checking many rows at once.
+std::unordered_set<const ExtAttrValue*> xattrdlg_live_values(ExtAttrStore* store);
 
 // ---- Value chooser ----
 // 1 when the type has a chooser (also after Cancel, except in the font dialog); 0 otherwise.

@@ -1,9 +1,8 @@
 // The object values dialog (212): the extended-attribute values of one object, one grid row per
 // attribute of its class. A value equal to its attribute's default is not kept: OK deletes it,
 // so that the default applies.
-#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <unordered_set>
 
 #include "framework/window/ctl.h"
 #include "framework/window/dlg.h"
@@ -35,7 +34,18 @@ using xattrdlg::cell;
 
 // The values the last fill made to show the defaults: Cancel deletes these and no others (a value
 // of the store that happens to hold its default stays).
-std::vector<ExtAttrValue*> g_created;
+std::unordered_set<const ExtAttrValue*> g_created;
+// Every row's value record is live from the fill until a dialog opened from here (the class
+// attributes may delete attributes and their values) has run; only then must rows be checked.
+bool g_rows_live = false;
+
+// The live values when the rows must be checked, else an empty set that is not consulted.
+std::unordered_set<const ExtAttrValue*> values_to_check(ExtAttrStore* store) {
+    return g_rows_live ? std::unordered_set<const ExtAttrValue*>{} : xattrdlg_live_values(store);
+}
+bool row_live(const std::unordered_set<const ExtAttrValue*>& live, const ExtAttrValue* v) {
+    return v && (g_rows_live || live.count(v));
+}
 
 Dataset* dataset(HWND dialog) { return xattrdlg::grid_dataset(dialog); }
 
@@ -132,6 +142,7 @@ void run_class_attributes(HWND dialog, ExtAttrStore* store) {
     XattrDialogState* state = xattrdlg_state();
     const std::int32_t preset = state->preset_class;
     const std::int32_t class_id = xattrdlg_current_class(dialog, OBJVALUES_CLASS, store);
+    g_rows_live = false;
     if (grid_commit(dialog, XATTRDLG_GRID) && classattr_run(dialog, store, class_id) && objvalues_apply(dialog, store))
         objvalues_fill(dialog, store);
     state->preset_class = preset;
@@ -244,7 +255,7 @@ int objvalues_fill(HWND dialog, ExtAttrStore* store) {
                 v = xattr_value_new(store, def, state->object);
                 if (!v) break;
                 xattrdlg::set_field(v->value, sizeof v->value, def->default_value);
-                g_created.push_back(v);
+                g_created.insert(v);
             }
             DatasetRow* row = xattrdlg::append_row(ds, v);
             if (!row) break;
@@ -256,6 +267,7 @@ int objvalues_fill(HWND dialog, ExtAttrStore* store) {
             ds_row_set_flag(row, kMark, std::strcmp(v->value, def->default_value) != 0);
         }
     }
+    g_rows_live = true;
     ds_renumber(ds, 0);
     ds_sort(ds);
     dslist_snapshot(dialog, XATTRDLG_GRID);
@@ -279,7 +291,7 @@ LRESULT objvalues_validate_row(HWND dialog, int row, ExtAttrStore* store) {
         xattrdlg_read_value(dialog, OBJVALUES_VALUE, OBJVALUES_VALUE_CONST, value);
         ds_row_set_text(r, kValue, value);
     }
-    return xattrdlg_value_is_live(store, value_of(r)) ? GRID_ROW_VALID : OBJVALUES_TYPE;
+    return g_rows_live || xattrdlg_value_is_live(store, value_of(r)) ? GRID_ROW_VALID : OBJVALUES_TYPE;
 }
 
 int objvalues_on_stored(HWND dialog, int row) {
@@ -310,21 +322,21 @@ void objvalues_update_buttons(HWND dialog) {
 int objvalues_apply(HWND dialog, ExtAttrStore* store) {
     Dataset* ds = dataset(dialog);
     if (!ds || !store) return 0;
+    // Rows stand for value records that another dialog may have deleted: only live ones are used.
+    const auto live = values_to_check(store);
     bool kept = false;
     for (int i = 0; i < ds_row_count(ds); ++i) {
         DatasetRow* r = ds_row(ds, i);
         ExtAttrValue* v = value_of(r);
-        if (!xattrdlg_value_is_live(store, v)) continue;
+        if (!row_live(live, v)) continue;
         char value[XA_TEXT_MAX + 1];
         cell(r, kValue, value, XA_TEXT_MAX);
         xattrdlg::set_field(v->value, sizeof v->value, value);
-        const auto made = std::find(g_created.begin(), g_created.end(), v);
+        if (!g_created.empty()) g_created.erase(v);  // kept, it is the user's value now; at the default, it goes
         if (std::strcmp(value, v->definition->default_value) != 0) {
             if (r->flags == ROW_CHANGED) xattr_value_set_modified(v, 1);
             kept = true;
-            if (made != g_created.end()) g_created.erase(made);  // the user's value now
         } else {
-            if (made != g_created.end()) g_created.erase(made);
             xattr_value_delete(v);
             r->object = nullptr;
         }
@@ -336,12 +348,12 @@ int objvalues_apply(HWND dialog, ExtAttrStore* store) {
 int objvalues_discard(HWND dialog, ExtAttrStore* store) {
     Dataset* ds = dataset(dialog);
     if (!ds || !store) return 0;
+    const auto live = values_to_check(store);
     for (int i = 0; i < ds_row_count(ds); ++i) {
         DatasetRow* r = ds_row(ds, i);
         ExtAttrValue* v = value_of(r);
-        const auto made = std::find(g_created.begin(), g_created.end(), v);
-        if (made == g_created.end() || !xattrdlg_value_is_live(store, v)) continue;
-        g_created.erase(made);
+        if (!g_created.count(v) || !row_live(live, v)) continue;
+        g_created.erase(v);
         xattr_value_delete(v);
         r->object = nullptr;
     }

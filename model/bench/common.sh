@@ -19,7 +19,7 @@ bench_compile() {
         [ -f "$bench_build/$lib" ] && libs+=("$bench_build/$lib")
     done
     g++ -std=c++20 -O2 -I"$bench_root" "$bench_root/$src" -o "$bench_build/bench/$out" \
-        -Wl,--start-group "${libs[@]}" -Wl,--end-group $(pkg-config --libs freetype2 fontconfig libpng cairo)
+        -Wl,--start-group "${libs[@]}" -Wl,--end-group $(pkg-config --libs freetype2 fontconfig libpng cairo sdl2)
 }
 
 # bench_model TABLES COLUMNS : the path of the generated model file, made when missing.

@@ -437,3 +437,22 @@ TEST_F(XattrDialogs, AttributeUsersListTheObjectsWithAValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The class attributes opened from the object values delete an attribute whose value a row
+// shows: the row's record is gone, and OK passes over it.
+TEST_F(XattrDialogs, AttributeDeletedFromTheObjectValues) {
+    definition(store, "Alpha", "(Text)", "x");
+    ExtAttrDefinition* beta = definition(store, "Beta", "(Text)", "y");
+    ObjectRecord* t = table("Clients", "CL");
+    ExtAttrValue* own = xattr_value_new(store, beta, t);
+    std::strcpy(own->value, "mine");
+    own->state = 0;
+    script("dialog 212\nclick 116\ndialog 211\nclick 20011\nclick 1\ndialog 212\nclick 1\n");
+    ASSERT_EQ(1, objvalues_run(0, store, kTable, t));
+    EXPECT_EQ((std::vector<std::string>{"34:Beta"}), live_definitions(store));  // Alpha, the first row, went
+    EXPECT_EQ(1, live_values(beta));
+}
+
+}  // namespace
