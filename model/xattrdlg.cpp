@@ -15,6 +15,9 @@
 #include "framework/draw/font.h"
 #include "framework/window/ctl.h"
 #include "framework/window/fontdlg.h"
+#include "model/objdlg.h"
+#include "framework/window/look3d.h"
+#include "framework/window/dlg.h"
 #include "model/dataset.h"
 #include "model/dslist.h"
 #include "model/gridbind.h"
@@ -453,6 +456,54 @@ void limit_text(HWND dialog, int id, int max) {
 void enable(HWND dialog, int id, bool on) {
     if (on) ctl_enable(dialog, id);
     else ctl_disable(dialog, id);
+}
+
+bool pre_handle(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, bool grid, LRESULT* result, ExtAttrStore** store) {
+    if (look3d_ctl_color(dialog, message, wparam, lparam, result)) return true;
+    const bool request = grid ? grid_on_row_request(dialog, message, wparam, reinterpret_cast<GridRowRequest*>(lparam)) != 0
+                              : dslist_on_owner_draw(dialog, message, wparam, lparam) != 0;
+    if (request) {
+        *result = 1;
+        return true;
+    }
+    *store = static_cast<ExtAttrStore*>(message == WM_INITDIALOG ? dlg_param() : dlg_bound_data(dialog));
+    return false;
+}
+
+void end_dialog(HWND dialog, int result) {
+    objdlg_release(dialog, XATTRDLG_GRID);
+    dlg_unbind(dialog);
+    EndDialog(dialog, result);
+}
+
+bool confirm_cancel(HWND dialog) {
+    grid_end_edit(dialog, XATTRDLG_GRID);
+    return objdlg_confirm_cancel(dialog, XATTRDLG_GRID) != 0;
+}
+
+void show_rows(HWND dialog, int list, Dataset* ds) {
+    ds_renumber(ds, 0);
+    ds_sort(ds);
+    if (grid_is_grid(dialog, list)) {
+        dslist_snapshot(dialog, list);
+        grid_fill(dialog, list);
+        grid_sort(dialog, list, GRID_RESORT);
+        return;
+    }
+    dslist_fill(dialog, list, ds);
+    dslist_redraw_range(dialog, list, 0, ds_row_count(ds) - 1);
+    dslist_show_row(dialog, list, 0);
+}
+
+bool type_combo_changed(HWND dialog, int id, int code) {
+    if (code == CBN_SELCHANGE) {
+        const LRESULT sel = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+        SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+    }
+    if (code != CBN_SELCHANGE && code != CBN_KILLFOCUS) return false;
+    grid_store_controls(dialog, XATTRDLG_GRID, grid_current_row(dialog, XATTRDLG_GRID));
+    grid_refresh_current(dialog, XATTRDLG_GRID);
+    return true;
 }
 
 }  // namespace xattrdlg

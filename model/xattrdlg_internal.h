@@ -6,6 +6,8 @@
 #include "model/dataset.h"
 #include "platform/types.h"
 
+struct ExtAttrStore;
+
 namespace xattrdlg {
 
 bool key_held(int key);
@@ -25,6 +27,21 @@ void sort_grid(HWND dialog, int name_radio, int type_radio, bool by_name, int na
 // command was one of them and carried out.
 bool row_command(HWND dialog, int id, bool add_delete);
 void limit_text(HWND dialog, int id, int max);
+// The 3-D look, then the grid's row requests (grid) or the owner-drawn lists first: true when one
+// of them handled the message, its answer in *result. Otherwise *store is the dialog's store (the
+// dialog parameter at WM_INITDIALOG, then its binding).
+bool pre_handle(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, bool grid, LRESULT* result, ExtAttrStore** store);
+// The end of a grid dialog: its Dataset released, its binding removed.
+void end_dialog(HWND dialog, int result);
+// Cancel: the grid leaves edit mode and the user agrees to lose the changes (question 26025).
+bool confirm_cancel(HWND dialog);
+// The rows numbered and sorted, then shown: in the grid (with the bound controls' snapshot), or in
+// the owner-drawn list with its first row selected.
+void show_rows(HWND dialog, int list, Dataset* ds);
+// The type combo box of a grid dialog: on a change of selection it is selected again (so that its
+// edit part shows it); then, and on the loss of focus, the bound controls go into the current row,
+// which is shown again. True when the row was stored.
+bool type_combo_changed(HWND dialog, int id, int code);
 void enable(HWND dialog, int id, bool on);
 
 }  // namespace xattrdlg

@@ -153,9 +153,7 @@ void run_class_attributes(HWND dialog, ExtAttrStore* store) {
 void end(HWND dialog, int result) {
     g_created.clear();
     xattrdlg_free_objects();
-    objdlg_release(dialog, XATTRDLG_GRID);
-    dlg_unbind(dialog);
-    EndDialog(dialog, result);
+    xattrdlg::end_dialog(dialog, result);
 }
 
 LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
@@ -193,8 +191,7 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
         if (grid_commit(dialog, XATTRDLG_GRID) && objvalues_apply(dialog, store)) end(dialog, 1);
         return 1;
     case IDCANCEL:
-        grid_end_edit(dialog, XATTRDLG_GRID);
-        if (objdlg_confirm_cancel(dialog, XATTRDLG_GRID)) {
+        if (xattrdlg::confirm_cancel(dialog)) {
             objvalues_discard(dialog, store);
             end(dialog, 0);
         }
@@ -219,9 +216,8 @@ int objvalues_run(HWND owner, ExtAttrStore* store, std::int32_t class_id, ModelO
 
 LRESULT objvalues_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;
-    if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
-    if (grid_on_row_request(dialog, message, wparam, reinterpret_cast<GridRowRequest*>(lparam))) return 1;
-    auto* store = static_cast<ExtAttrStore*>(message == WM_INITDIALOG ? dlg_param() : dlg_bound_data(dialog));
+    ExtAttrStore* store = nullptr;
+    if (xattrdlg::pre_handle(dialog, message, wparam, lparam, true, &result, &store)) return result;
     if (!store) return 0;
     switch (message) {
     case WM_INITDIALOG: init(dialog, store); return 0;
@@ -268,11 +264,7 @@ int objvalues_fill(HWND dialog, ExtAttrStore* store) {
         }
     }
     g_rows_live = true;
-    ds_renumber(ds, 0);
-    ds_sort(ds);
-    dslist_snapshot(dialog, XATTRDLG_GRID);
-    grid_fill(dialog, XATTRDLG_GRID);
-    grid_sort(dialog, XATTRDLG_GRID, GRID_RESORT);
+    xattrdlg::show_rows(dialog, XATTRDLG_GRID, ds);
     objvalues_update_buttons(dialog);
     return 1;
 }

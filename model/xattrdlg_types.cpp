@@ -104,13 +104,7 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
         xattrdlg::sort_grid(dialog, TYPESDLG_BY_NAME, TYPESDLG_BY_TYPE, id == TYPESDLG_BY_NAME, kName, kType);
         return 1;
     case TYPESDLG_TYPE:
-        if (code == CBN_SELCHANGE) {
-            const LRESULT sel = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
-            SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
-        }
-        if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) {
-            grid_store_controls(dialog, XATTRDLG_GRID, grid_current_row(dialog, XATTRDLG_GRID));
-            grid_refresh_current(dialog, XATTRDLG_GRID);
+        if (xattrdlg::type_combo_changed(dialog, id, code)) {
             xattrdlg_enable_chooser(dialog, TYPESDLG_TYPE, TYPESDLG_CHOOSER);
         }
         return 1;
@@ -119,19 +113,12 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
         return 1;
     case DLG_HELP_BUTTON: app_show_help(dialog, TYPESDLG_HELP); return 1;
     case IDOK:
-        if (grid_commit(dialog, XATTRDLG_GRID) && typesdlg_apply(dialog, store)) {
-            objdlg_release(dialog, XATTRDLG_GRID);
-            dlg_unbind(dialog);
-            EndDialog(dialog, 1);
-        }
+        if (grid_commit(dialog, XATTRDLG_GRID) && typesdlg_apply(dialog, store)) xattrdlg::end_dialog(dialog, 1);
         return 1;
     case IDCANCEL:
-        grid_end_edit(dialog, XATTRDLG_GRID);
-        if (objdlg_confirm_cancel(dialog, XATTRDLG_GRID)) {
+        if (xattrdlg::confirm_cancel(dialog)) {
             typesdlg_discard_new(dialog, store);
-            objdlg_release(dialog, XATTRDLG_GRID);
-            dlg_unbind(dialog);
-            EndDialog(dialog, 0);
+            xattrdlg::end_dialog(dialog, 0);
         }
         return 1;
     default:
@@ -151,9 +138,8 @@ int typesdlg_run(HWND owner, ExtAttrStore* store) {
 
 LRESULT typesdlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;
-    if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
-    if (grid_on_row_request(dialog, message, wparam, reinterpret_cast<GridRowRequest*>(lparam))) return 1;
-    auto* store = static_cast<ExtAttrStore*>(message == WM_INITDIALOG ? dlg_param() : dlg_bound_data(dialog));
+    ExtAttrStore* store = nullptr;
+    if (xattrdlg::pre_handle(dialog, message, wparam, lparam, true, &result, &store)) return result;
     if (!store) return 0;
     switch (message) {
     case WM_INITDIALOG: init(dialog, store); return 0;

@@ -61,19 +61,14 @@ int valuelist_fill(HWND dialog, ExtAttrStore* store) {
         ds_row_set_text(row, kName, c->name);
         ds_row_set_text(row, kValue, c->value);
     }
-    ds_renumber(ds, 0);
-    ds_sort(ds);
-    dslist_fill(dialog, VALUELIST_LIST, ds);
-    dslist_redraw_range(dialog, VALUELIST_LIST, 0, ds_row_count(ds) - 1);
-    dslist_show_row(dialog, VALUELIST_LIST, 0);
+    xattrdlg::show_rows(dialog, VALUELIST_LIST, ds);
     return 1;
 }
 
 LRESULT valuelist_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;
-    if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
-    if (dslist_on_owner_draw(dialog, message, wparam, lparam)) return 1;
-    auto* store = static_cast<ExtAttrStore*>(message == WM_INITDIALOG ? dlg_param() : dlg_bound_data(dialog));
+    ExtAttrStore* store = nullptr;
+    if (xattrdlg::pre_handle(dialog, message, wparam, lparam, false, &result, &store)) return result;
     if (!store) return 0;
     if (message == WM_INITDIALOG) {
         dlg_bind_params(dialog);
