@@ -97,8 +97,12 @@ void update_buttons(HWND dialog) {
     set(SELOBJ_DOWN, one && caret >= 0 && caret < selected - 1);
 }
 
+// Both lists take several items: the first one is selected alone and gets the caret.
 void select_first(HWND dialog, int list) {
-    if (SendDlgItemMessageA(dialog, list, LB_GETCOUNT, 0, 0) > 0) listbox_select(dialog, list, 0);
+    if (SendDlgItemMessageA(dialog, list, LB_GETCOUNT, 0, 0) <= 0) return;
+    SendDlgItemMessageA(dialog, list, LB_SETSEL, FALSE, -1);
+    SendDlgItemMessageA(dialog, list, LB_SETSEL, TRUE, 0);
+    SendDlgItemMessageA(dialog, list, LB_SETCARETINDEX, 0, 0);
 }
 
 void fill_available(HWND dialog, SelectObjectsState* s) {
