@@ -9,6 +9,7 @@
 #include "model/dataset.h"
 #include "model/dslist.h"
 #include "model/gridbind.h"
+#include "model/objdlg.h"
 #include "model/object.h"
 #include "model/xattr.h"
 #include "model/xattr_settings.h"
@@ -434,6 +435,37 @@ TEST_F(XattrDialogs, AttributeUsersListTheObjectsWithAValue) {
     EXPECT_EQ(1, attrusers_run(0, store, d));
     EXPECT_EQ(0, xattr_show_names());  // "codes" was written to the settings
     EXPECT_EQ(0, attrusers_run(0, store, nullptr));
+    // The rows, on a list of our own: labels by the switch, sorted; an attribute of the model
+    // class lists the model, which is no pooled object record.
+    CreateWindowExA(0, "ListBox", "", WS_CHILD | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 0, 0, 200, 100, host,
+                    static_cast<HMENU>(ATTRUSERS_LIST), 0, nullptr);
+    const DatasetColumnSpec layout[] = {{"", CT_ORDER, 0}, {"", CT_TEXT, 61}, {"", CT_TEXT, 80}};
+    Dataset* ds = ds_create_layout(layout);
+    ds->sort_column = 1;
+    dslist_attach(host, ATTRUSERS_LIST, ds);
+    auto rows = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < ds_row_count(ds); ++i) {
+            char label[62] = {}, value[81] = {};
+            ds_cell_text(ds, i, 1, label, 61);
+            ds_cell_text(ds, i, 2, value, 80);
+            out.push_back(std::string(label) + "=" + value);
+        }
+        return out;
+    };
+    ASSERT_EQ(1, attrusers_fill(host, store, d));
+    EXPECT_EQ((std::vector<std::string>{"Clients_C=Clients", "Orders_C=Orders"}), rows());
+    xattr_set_disp_name(1);
+    attrusers_fill(host, store, d);
+    EXPECT_EQ((std::vector<std::string>{"Clients=Clients", "Orders=Orders"}), rows());
+    xattr_type_add(store, kModel, "Model", 1, 0);
+    obj_set_name(model, "Sales");
+    ExtAttrDefinition* of_model = definition(store, "Owner", "(Text)", "");
+    of_model->class_id = kModel;
+    std::strcpy(xattr_value_new(store, of_model, model)->value, "the team");
+    attrusers_fill(host, store, of_model);
+    EXPECT_EQ(std::vector<std::string>{"Sales=the team"}, rows());
+    objdlg_release(host, ATTRUSERS_LIST);
 }
 
 }  // namespace
