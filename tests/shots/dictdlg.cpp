@@ -1,11 +1,13 @@
-// Screenshots of the model dictionary's text dialog (20004), the List of sub-models (205), the
-// attribute types (210) and Select Objects (217), each with a few rows.
+// Screenshots of the model dictionary's text dialog (20004), the editor settings (20022), the
+// preview (20024), the List of sub-models (205), the attribute types (210) and Select Objects
+// (217), each with a few rows.
 // Usage: shots_dictdlg <output folder>
 #include <cstring>
 #include <string>
 
 #include "framework/base/gtext.h"
 #include "framework/base/settings.h"
+#include "framework/draw/font.h"
 #include "framework/window/bmpbtn.h"
 #include "framework/window/framectl.h"
 #include "framework/window/winmain.h"
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     framectl_register_class(instance);
     bmpbtn_register_class(instance);
     grid_install();
+    font_open(nullptr);  // the face lists, so that the script font is found
     naming_name_defaults();
     naming_code_defaults();
     register_class(kModelClass, 3001);
@@ -92,6 +95,10 @@ int main(int argc, char** argv) {
     arm(out, "dict_text_20004.png");
     textedit_edit_description(0, &text, 0);
     GlobalFree(text);
+    arm(out, "dict_editors_20022.png");
+    textedit_run_settings_dialog(0);
+    arm(out, "dict_preview_20024.png");
+    textedit_run_preview(0, 0, "FOR EACH Clients:\r\n    DISPLAY Clients.Name.\r\nEND.");
     arm(out, "dict_submodels_205.png");
     submodel_list_dialog_run(0, model);
     ExtAttrStore* store = xattr_store_create();
