@@ -13,6 +13,7 @@
 #include "model/submodel.h"
 #include "model/submodeldlg.h"
 #include "model/support/model_env.h"
+#include "platform/kernel/memory.h"
 
 namespace {
 
@@ -99,6 +100,21 @@ TEST_F(SubmodelDialog, TheOpenersDeletionWaitsForTheDialogsEnd) {
     script("dialog 205\nclick 20011\nclick 1\n");
     ASSERT_EQ(1, submodel_list_dialog_run(0, root));
     EXPECT_TRUE(submodels().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubmodelDialog, DescribeAndAnnotateTheCurrentSubmodel) {
+    Model* orders = add("Orders", "ORD");
+    script("dialog 205\nclick 20013\ndialog 20004\nset 20022 What it shows\nclick 20001\n"
+           "click 20023\ndialog 20004\nset 20022 A note\nclick 20001\nclick 1\n");
+    ASSERT_EQ(1, submodel_list_dialog_run(0, root));
+    ASSERT_NE(HGLOBAL(0), orders->description);
+    ASSERT_NE(HGLOBAL(0), orders->annotation);
+    EXPECT_STREQ("A note", static_cast<const char*>(GlobalLock(orders->annotation)));
+    GlobalUnlock(orders->annotation);
 }
 
 }  // namespace
