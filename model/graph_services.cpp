@@ -30,3 +30,8 @@ int gsvc_delete_object_symbol(Symbol* symbol) {
     if (symbol == nullptr || g_services.delete_object_symbol == nullptr) return 0;
     return g_services.delete_object_symbol(symbol);
 }
+
+int gsvc_graph_free(Graph* graph) {
+    if (graph == nullptr || g_services.graph_free == nullptr) return 0;
+    return g_services.graph_free(graph);
+}

@@ -19,6 +19,8 @@ struct GraphServices {
     // Deletes a symbol whose model object is being deleted: the symbol's model-object field is
     // cleared, its synonyms are dissolved and it is deleted from its graph.
     int (*delete_object_symbol)(Symbol* symbol);
+    // Destroys every symbol of a graph and then the graph record itself.
+    int (*graph_free)(Graph* graph);
 };
 
 // Installs the table (copied); null removes it.
@@ -29,3 +31,4 @@ int gsvc_graph_is_modified(Graph* graph);
 Graph* gsvc_graph_root(Graph* graph);
 int gsvc_graph_detach(Graph* graph, Graph* submodel_graph);
 int gsvc_delete_object_symbol(Symbol* symbol);
+int gsvc_graph_free(Graph* graph);

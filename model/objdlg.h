@@ -25,6 +25,17 @@ inline constexpr unsigned IDS_OBJDLG_INVALID_CODE = 20513;
 // Names and codes are read into buffers of this size; texts from fields are cut at 30.
 inline constexpr int OBJDLG_NAME_BUFFER = 32;
 
+// ---- Descriptions and annotations ----
+// 1 (0 for a null object): the object's placeholders set (with the name, or its own when null) and
+// its text edited under the caption string; a changed text marks the object modified.
+int objdlg_edit_description(HWND owner, ModelObject* object, unsigned caption, const char* name);
+int objdlg_edit_annotation(HWND owner, ModelObject* object, unsigned caption, const char* name);
+// The same for the object of the list's current row, named by its text in the name column; 0 when
+// no row with an object is current. With a flag column above 0 the row's flag follows whether the
+// object has an annotation, and the line is redrawn.
+int objdlg_describe_current(HWND dialog, int list_id, int name_column, unsigned caption);
+int objdlg_annotate_current(HWND dialog, int list_id, int name_column, int flag_column, unsigned caption);
+
 // ---- Outcome of a dialog ----
 int objdlg_confirm_cancel(HWND dialog, int list_id);
 int objdlg_apply_removals(Dataset* ds, Model* model);

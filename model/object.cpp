@@ -180,6 +180,9 @@ void model_destroy_contents(Model* model) {
 
 int model_free(Model* model) {
     if (model == nullptr) return 0;
+    // A root takes its sub-models with it: left in the list they would be lost, their windows
+    // pointing at a freed parent.
+    model_release_submodels(model);
     model_destroy_contents(model);
     list_clear(&model->submodels);
     mem_free(model);

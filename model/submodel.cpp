@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/base/build.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "model/dataset.h"
+#include "model/graph_services.h"
 #include "model/idmap.h"
 #include "model/objclass.h"
 #include "model/object.h"
 #include "model/objlist.h"
 #include "model/pdm.h"
 #include "platform/kernel/memory.h"
+#include "platform/user/user.h"
 
 namespace {
 
@@ -105,6 +108,63 @@ int model_free_submodels(Model* model) {
     list_destroy(yielded);
     list_clear(subs);
     return 1;
+}
+
+int submodel_delete(Model* submodel) {
+    if (submodel == nullptr || model_is_root(submodel)) return 0;
+    Model* root = model_root(submodel);
+    // The window goes first: it must not outlive the diagram and the record it shows.
+    if (submodel->owner_window != 0 && IsWindow(submodel->owner_window)) {
+        const HWND window = submodel->owner_window;
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        if (IsWindow(window)) DestroyWindow(window);
+    }
+    submodel->owner_window = 0;
+    if (submodel->diagram != nullptr) {
+        gsvc_graph_detach(gsvc_graph_root(submodel->diagram), submodel->diagram);
+        gsvc_graph_free(submodel->diagram);
+        submodel->diagram = nullptr;
+    }
+    list_clear(&submodel->members);
+    if (!build_marks_deletions() || (root->state & MODEL_CLOSING) != 0 || (submodel->state & OBJ_NEW) != 0) {
+        model_drop_submodel(root, submodel);
+        model_free(submodel);
+    } else {
+        submodel->state |= OBJ_DELETED;
+    }
+    model_set_modified(root, 1);
+    return 1;
+}
+
+int model_delete_submodels(Model* root) {
+    if (root == nullptr || !model_is_root(root)) return 0;
+    // From a copy of the visible ones: a sub-model that is only flagged deleted stays in the
+    // root's list, and one freed leaves it.
+    List* yielded = objlist_copy_visible(&root->submodels);
+    for (int i = 0; i < list_count(yielded); ++i) submodel_delete(static_cast<Model*>(plist_at(yielded, i)));
+    list_destroy(yielded);
+    return 1;
+}
+
+void model_release_submodels(Model* root) {
+    if (root == nullptr || !model_is_root(root)) return;
+    const std::uint32_t closing = root->state & MODEL_CLOSING;
+    root->state |= MODEL_CLOSING;
+    while (list_count(&root->submodels) > 0) {
+        auto* sub = static_cast<Model*>(plist_at(&root->submodels, 0));
+        if (sub == nullptr || sub->parent != root || !submodel_delete(sub)) plist_remove(&root->submodels, sub);
+    }
+    root->state = (root->state & ~MODEL_CLOSING) | closing;
+}
+
+Model* model_find_submodel_by_name(Model* model, const char* name) {
+    Model* root = model_root(model);
+    if (root == nullptr || name == nullptr) return model;
+    for (int i = 0; i < list_count(&root->submodels); ++i) {
+        auto* sub = static_cast<Model*>(plist_at(&root->submodels, i));
+        if (sub != nullptr && (sub->state & OBJ_DELETED) == 0 && std::strcmp(sub->name, name) == 0) return sub;
+    }
+    return model;
 }
 
 // ---- Member lists ----

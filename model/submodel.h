@@ -32,6 +32,18 @@ int model_remove_current_submodel(Model* model);
 int model_submodels_rewind(Model* model);
 Model* model_submodels_next(Model* model);
 int model_free_submodels(Model* model);
+// Deletes the sub-model: its window (when one shows it) is destroyed first, then its diagram is
+// detached from the root's and freed, its own member list emptied; it is freed and leaves the
+// root when deletions are not marked, the root is being torn down or the sub-model is new, else
+// it is only flagged deleted. The root is marked modified. 0 for null or a root model.
+int submodel_delete(Model* submodel);
+// Every sub-model of the root deleted with submodel_delete; 0 for null or a sub-model.
+int model_delete_submodels(Model* root);
+// Every sub-model of the root freed, also those flagged deleted (the root is about to go).
+void model_release_submodels(Model* root);
+// The sub-model of the model's root, not flagged deleted, named exactly so (case-sensitive); the
+// given model when there is none or the name is null.
+Model* model_find_submodel_by_name(Model* model, const char* name);
 
 // ---- Member lists (this_model 1: the model's own list; 0: its root's) ----
 

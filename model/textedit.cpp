@@ -10,10 +10,12 @@
 #include "framework/base/fsys.h"
 #include "framework/base/gtext.h"
 #include "framework/base/mem.h"
+#include "framework/base/path.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/settings.h"
 #include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
+#include "framework/window/ctl.h"
 #include "framework/window/dlg.h"
 #include "framework/window/look3d.h"
 #include "framework/window/wclass.h"
@@ -163,19 +165,24 @@ int textedit_edit_external(HWND owner, HGLOBAL* text) {
 
 namespace {
 
-int edit_with(HWND owner, HGLOBAL* text) {
+int edit_with(HWND owner, HGLOBAL* text, int resource, unsigned caption, int print_wrap) {
     if (!text) return 0;
     textedit_load_settings();
-    // The internal text dialogs are not part of this build: without the external editor the text
-    // stays as it is.
-    return g.use_external ? textedit_edit_external(owner, text) : 0;
+    if (g.use_external) return textedit_edit_external(owner, text);
+    return textedit_run_internal(owner, text, resource, caption, print_wrap);
 }
 
 }  // namespace
 
-int textedit_edit_description(HWND owner, HGLOBAL* text, unsigned) { return edit_with(owner, text); }
-int textedit_edit_annotation(HWND owner, HGLOBAL* text, unsigned) { return edit_with(owner, text); }
-int textedit_edit_text(HWND owner, HGLOBAL* text, unsigned) { return edit_with(owner, text); }
+int textedit_edit_description(HWND owner, HGLOBAL* text, unsigned caption) {
+    return edit_with(owner, text, TEXTEDIT_DESCRIPTION_DIALOG, caption, 1);
+}
+int textedit_edit_annotation(HWND owner, HGLOBAL* text, unsigned caption) {
+    return edit_with(owner, text, TEXTEDIT_DESCRIPTION_DIALOG, caption, 1);
+}
+int textedit_edit_text(HWND owner, HGLOBAL* text, unsigned caption) {
+    return edit_with(owner, text, TEXTEDIT_TEXT_DIALOG, caption, 0);
+}
 
 int textedit_wait_for_editor(HWND owner) {
     return dlg_run_modal(owner, textedit_wait_proc, TEXTEDIT_WAIT_DIALOG) == 1 ? 1 : 0;
@@ -232,4 +239,105 @@ int textedit_edit_file(HWND owner, const char* name) {
     char command[TEXTEDIT_EXE_MAX + 1];
     copy_bounded(command, TEXTEDIT_EXE_MAX, g.file_editor_exe);
     return start_editor(owner, command, name) ? 1 : 0;
+}
+
+// ---- The editor settings dialog (20022) ---------------------------------------------------------
+
+namespace {
+
+void limit_text(HWND dialog, int id, int max) {
+    SendDlgItemMessageA(dialog, id, ctl_is_combo(dialog, id) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(max), 0);
+}
+
+// The text editor's fields go with the External Editor choice.
+void enable_text_editor(HWND dialog, bool on) {
+    for (const int id : {TEXTEDIT_EDITOR_NAME, TEXTEDIT_EDITOR_EXE, TEXTEDIT_EDITOR_BROWSE}) {
+        if (on) ctl_enable(dialog, id);
+        else ctl_disable(dialog, id);
+    }
+}
+
+void choose_editor(HWND dialog, int id) {
+    char path[PATH_BUF_SIZE] = {};
+    ctl_get_text(dialog, id, path, TEXTEDIT_EXE_MAX);
+    if (filedlg_open(dialog, IDS_TEXTEDIT_CHOOSE_EDITOR, "*.exe|*.exe|", path)) SetDlgItemTextA(dialog, id, path);
+}
+
+bool store_settings(HWND dialog) {
+    const bool external = IsDlgButtonChecked(dialog, TEXTEDIT_EXTERNAL) == BST_CHECKED;
+    if (external && !ctl_has_text(dialog, TEXTEDIT_EDITOR_EXE, 1)) return false;
+    if (!ctl_has_text(dialog, TEXTEDIT_FILE_EDITOR_EXE, 1)) return false;
+    g.use_external = external;
+    settings_set_bool("UseTextEditor", external ? 1 : 0);
+    struct Field {
+        int id;
+        char* value;
+        int max;
+        const char* key;
+    };
+    const Field fields[] = {{TEXTEDIT_EDITOR_NAME, g.text_editor_name, TEXTEDIT_NAME_MAX, "TextEditorName"},
+                            {TEXTEDIT_EDITOR_EXE, g.text_editor_exe, TEXTEDIT_EXE_MAX, "TextEditorExe"},
+                            {TEXTEDIT_FILE_EDITOR_NAME, g.file_editor_name, TEXTEDIT_NAME_MAX, "FileEditorName"},
+                            {TEXTEDIT_FILE_EDITOR_EXE, g.file_editor_exe, TEXTEDIT_EXE_MAX, "FileEditorExe"}};
+    for (const Field& f : fields) {
+        ctl_get_text(dialog, f.id, f.value, f.max);
+        settings_set_string(f.key, f.value);
+    }
+    return true;
+}
+
+}  // namespace
+
+int textedit_fill_default_editor(HWND dialog, int name_id, int exe_id) {
+    char name[TEXTEDIT_NAME_MAX + 1];
+    char exe[TEXTEDIT_EXE_MAX + 1];
+    textedit_default_editor_name(name);
+    textedit_default_editor_exe(exe);
+    SetDlgItemTextA(dialog, name_id, name);
+    SetDlgItemTextA(dialog, exe_id, exe);
+    return 1;
+}
+
+int textedit_run_settings_dialog(HWND owner) {
+    return dlg_run_modal(owner, textedit_settings_proc, TEXTEDIT_SETTINGS_DIALOG) == 1 ? 1 : 0;
+}
+
+LRESULT textedit_settings_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT result = 0;
+    if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
+    if (message == WM_INITDIALOG) {
+        textedit_load_settings();
+        limit_text(dialog, TEXTEDIT_EDITOR_NAME, TEXTEDIT_NAME_MAX);
+        limit_text(dialog, TEXTEDIT_FILE_EDITOR_NAME, TEXTEDIT_NAME_MAX);
+        limit_text(dialog, TEXTEDIT_EDITOR_EXE, TEXTEDIT_EXE_MAX);
+        limit_text(dialog, TEXTEDIT_FILE_EDITOR_EXE, TEXTEDIT_EXE_MAX);
+        CheckRadioButton(dialog, TEXTEDIT_INTERNAL, TEXTEDIT_EXTERNAL, g.use_external ? TEXTEDIT_EXTERNAL : TEXTEDIT_INTERNAL);
+        enable_text_editor(dialog, g.use_external);
+        SetDlgItemTextA(dialog, TEXTEDIT_EDITOR_NAME, g.text_editor_name);
+        SetDlgItemTextA(dialog, TEXTEDIT_EDITOR_EXE, g.text_editor_exe);
+        SetDlgItemTextA(dialog, TEXTEDIT_FILE_EDITOR_NAME, g.file_editor_name);
+        SetDlgItemTextA(dialog, TEXTEDIT_FILE_EDITOR_EXE, g.file_editor_exe);
+        return 1;
+    }
+    if (message != WM_COMMAND) return 0;
+    switch (LOWORD(wparam)) {
+    case TEXTEDIT_INTERNAL:
+    case TEXTEDIT_EXTERNAL:
+        CheckRadioButton(dialog, TEXTEDIT_INTERNAL, TEXTEDIT_EXTERNAL, LOWORD(wparam));
+        enable_text_editor(dialog, LOWORD(wparam) == TEXTEDIT_EXTERNAL);
+        return 1;
+    case TEXTEDIT_EDITOR_BROWSE: choose_editor(dialog, TEXTEDIT_EDITOR_EXE); return 1;
+    case TEXTEDIT_FILE_EDITOR_BROWSE: choose_editor(dialog, TEXTEDIT_FILE_EDITOR_EXE); return 1;
+    case TEXTEDIT_DEFAULT:
+        CheckRadioButton(dialog, TEXTEDIT_INTERNAL, TEXTEDIT_EXTERNAL, TEXTEDIT_INTERNAL);
+        enable_text_editor(dialog, false);
+        textedit_fill_default_editor(dialog, TEXTEDIT_EDITOR_NAME, TEXTEDIT_EDITOR_EXE);
+        textedit_fill_default_editor(dialog, TEXTEDIT_FILE_EDITOR_NAME, TEXTEDIT_FILE_EDITOR_EXE);
+        return 1;
+    case IDOK:
+        if (store_settings(dialog)) EndDialog(dialog, 1);
+        return 1;
+    case IDCANCEL: EndDialog(dialog, 0); return 1;
+    default: return 0;
+    }
 }

@@ -5,29 +5,19 @@
 #include <cstring>
 
 #include "framework/base/appval.h"
-#include "framework/base/fsys.h"
 #include "framework/base/mem.h"
 #include "framework/base/tmpl.h"
 #include "framework/window/ctl.h"
 #include "framework/window/hooks.h"
 #include "framework/window/look3d.h"
+#include "framework/window/textstrip.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/user.h"
 
 namespace {
 
-// Layout of dialog 20003 in dialog units: the tool strip's left edge and height, the push
-// buttons' top and their distances from the right edge, the text's margins.
-constexpr int kStripLeft = -1;
-constexpr int kStripHeight = 20;
-constexpr int kButtonTop = 2;
-constexpr int kOkFromRight = 34;
-constexpr int kCancelFromRight = 68;
-constexpr int kEraseFromRight = 102;
-constexpr int kTextMargin = 2;
-constexpr int kTextTopBelowStrip = 22;
-// Pixels the tool strip reaches beyond the client width, so that its right edge stays hidden.
-constexpr int kStripOverhang = 4;
+// Push buttons of dialog 20003 and their distances from the right edge, in dialog units.
+constexpr StripButton kButtons[] = {{MSGWIN_OK, 34}, {MSGWIN_CANCEL, 68}, {MSGWIN_ERASE, 102}};
 
 // What OK kept when the window was last closed (a global block holding a text), or 0.
 HGLOBAL g_kept = 0;
@@ -37,42 +27,9 @@ void forget_kept_text() {
     g_kept = 0;
 }
 
-// Dialog units converted to pixels for the dialog's font.
-int du_x(HWND dialog, int units) {
-    RECT r{0, 0, units, 0};
-    MapDialogRect(dialog, &r);
-    return r.right;
-}
-int du_y(HWND dialog, int units) {
-    RECT r{0, 0, 0, units};
-    MapDialogRect(dialog, &r);
-    return r.bottom;
-}
-
-// The control's rectangle in the dialog's client coordinates.
-RECT client_rect_of(HWND dialog, HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    MapWindowPoints(0, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-int text_length(HWND dialog) {
-    const HWND text = GetDlgItem(dialog, MSGWIN_TEXT);
-    return text ? GetWindowTextLengthA(text) : 0;
-}
-
-// A new text (mem_alloc) with the whole text of control 20022; null after the out-of-memory box.
-char* copy_text(HWND dialog) {
-    const int length = text_length(dialog);
-    auto* copy = static_cast<char*>(mem_alloc(static_cast<DWORD>(length) + 1));
-    if (copy) GetDlgItemTextA(dialog, MSGWIN_TEXT, copy, length + 1);
-    return copy;
-}
-
 // The whole text of control 20022 in a new global block; 0 after the out-of-memory box.
 HGLOBAL copy_text_to_global(HWND dialog) {
-    const int length = text_length(dialog);
+    const int length = strip_text_length(dialog, MSGWIN_TEXT);
     const HGLOBAL block = gmem_alloc(static_cast<DWORD>(length) + 1);
     if (!block) return 0;
     if (auto* p = static_cast<char*>(GlobalLock(block))) {
@@ -93,35 +50,6 @@ int create_window(HWND owner, int resource, DLGPROC proc) {
     return 1;
 }
 
-void move_button(HWND dialog, int id, int from_right, int client_width) {
-    const HWND button = GetDlgItem(dialog, id);
-    if (!button) return;
-    const RECT r = client_rect_of(dialog, button);
-    MoveWindow(button, client_width - du_x(dialog, from_right), du_y(dialog, kButtonTop), r.right - r.left,
-               r.bottom - r.top, TRUE);
-}
-
-// The tool strip spans the width, the push buttons keep to the right edge and the text fills the
-// rest of the client area.
-void layout(HWND dialog, int width, int height) {
-    const HWND strip = GetDlgItem(dialog, MSGWIN_TOOL_STRIP);
-    if (strip) {
-        const RECT r = client_rect_of(dialog, strip);
-        MoveWindow(strip, r.left, r.top, width + kStripOverhang - du_x(dialog, kStripLeft),
-                   du_y(dialog, kStripHeight), TRUE);
-    }
-    move_button(dialog, MSGWIN_OK, kOkFromRight, width);
-    move_button(dialog, MSGWIN_CANCEL, kCancelFromRight, width);
-    move_button(dialog, MSGWIN_ERASE, kEraseFromRight, width);
-    if (const HWND text = GetDlgItem(dialog, MSGWIN_TEXT)) {
-        const RECT r = client_rect_of(dialog, text);
-        const int top = du_y(dialog, strip ? kTextTopBelowStrip : kTextMargin);
-        MoveWindow(text, r.left, r.top, width - du_x(dialog, kTextMargin) - du_x(dialog, kTextMargin),
-                   height - du_y(dialog, kTextMargin) - top, TRUE);
-    }
-    InvalidateRect(dialog, nullptr, TRUE);
-}
-
 // A text control that is not an edit control (a dialog of msgwin_open_with) gets the report
 // writer's sunken frame in the 3-D look.
 void paint(HWND dialog) {
@@ -129,34 +57,18 @@ void paint(HWND dialog) {
     const HDC dc = BeginPaint(dialog, &ps);
     const HWND text = GetDlgItem(dialog, MSGWIN_TEXT);
     if (dc && text && !ctl_is_edit(dialog, MSGWIN_TEXT) && look3d_setting()) {
-        RECT r = client_rect_of(dialog, text);
+        RECT r = strip_rect_in_dialog(dialog, text);
         gdi_draw_sunken_frame(dc, &r);
     }
     EndPaint(dialog, &ps);
-}
-
-void save_text(HWND dialog) {
-    if (text_length(dialog) == 0) return;
-    if (char* copy = copy_text(dialog)) {
-        text_save_file(dialog, copy, nullptr);
-        mem_free(copy);
-    }
-}
-
-void print_text(HWND dialog) {
-    if (text_length(dialog) == 0) return;
-    if (char* copy = copy_text(dialog)) {
-        prn_print_text(dialog, copy, nullptr, 0);
-        mem_free(copy);
-    }
 }
 
 int command(HWND dialog, int id) {
     switch (id) {
     case MSGWIN_CANCEL: msgwin_close(0); return 1;
     case MSGWIN_OK: msgwin_close(1); return 1;
-    case MSGWIN_SAVE: save_text(dialog); return 1;
-    case MSGWIN_PRINT: print_text(dialog); return 1;
+    case MSGWIN_SAVE: strip_save_text(dialog, MSGWIN_TEXT); return 1;
+    case MSGWIN_PRINT: strip_print_text(dialog, MSGWIN_TEXT, 0); return 1;
     case MSGWIN_CUT: SendDlgItemMessageA(dialog, MSGWIN_TEXT, WM_CUT, 0, 0); return 1;
     case MSGWIN_COPY: SendDlgItemMessageA(dialog, MSGWIN_TEXT, WM_COPY, 0, 0); return 1;
     case MSGWIN_PASTE: SendDlgItemMessageA(dialog, MSGWIN_TEXT, WM_PASTE, 0, 0); return 1;
@@ -244,7 +156,7 @@ LRESULT msgwin_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
         if (g_kept) ctl_set_text_from_global(dialog, MSGWIN_TEXT, g_kept);
         return 1;
     case WM_SIZE:
-        if (wparam != SIZE_MINIMIZED) layout(dialog, LOWORD(lparam), HIWORD(lparam));
+        if (wparam != SIZE_MINIMIZED) strip_layout(dialog, LOWORD(lparam), HIWORD(lparam), kButtons, 3);
         return 0;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lparam);

@@ -15,7 +15,7 @@ b="$bench_build"
 g++ -std=c++20 -O2 -I"$bench_root" "$bench_root/model/bench/grid_bench.cc" -o "$b/bench/grid_bench" \
     -Wl,--start-group "$b/model/libmodel.a" "$b/framework/window/libframework_window.a" "$b/framework/draw/libframework_draw.a" \
     "$b/framework/base/libframework_base.a" "$b/platform/libplatform.a" "$b/resources/libresources.a" -Wl,--end-group \
-    $(pkg-config --libs freetype2 fontconfig libpng cairo)
+    $(pkg-config --libs freetype2 fontconfig libpng cairo sdl2)
 
 out=$("$bench_build/bench/grid_bench" "$rows" "${RUNS:-5}")
 awk -v s="$out" 'BEGIN {

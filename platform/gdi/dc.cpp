@@ -217,10 +217,12 @@ HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data
 }
 
 HDC CreateCompatibleDC(HDC dc) {
-    DcObj* ref = nullptr;
+    const DcObj* ref = nullptr;
     if (dc && !(ref = find_dc(dc))) return 0;
+    // Read before the new DC is added: adding may move the table that ref points into.
+    const bool display_device = ref ? ref->display_device : true;
     const HDC handle = new_dc(DcKind::Memory, ref ? device_caps(*ref) : display_caps());
-    if (DcObj* m = find_dc(handle); m && ref) m->display_device = ref->display_device;
+    if (DcObj* m = find_dc(handle)) m->display_device = display_device;
     return handle;
 }
 

@@ -8,7 +8,7 @@
 //     check 10005 1           set a check box
 //     select 101 Arial        select a list or combo item by its text
 //     click 1                 press a button (sends its click notification)
-//     dblclick 101            double-click in the middle of a control
+//     dblclick 101            double-click in the middle of a control (a list box: its caret item)
 //     menu 11048              a menu pick
 //     key F1                  a key stroke
 //     mouse down left 120 80 shift   a mouse event at client X Y of the active window: down, up,

@@ -324,7 +324,9 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
             if (s->sel_start != s->sel_end) replace_selection(handle, *s, "", true);
             return 0;
         }
-        if (ch == '\r') {
+        // A typed line feed (Ctrl+Enter, or sent by a dialog whose Enter goes to a button)
+        // breaks the line as Enter does.
+        if (ch == '\r' || ch == '\n') {
             if (multi(*w)) replace_selection(handle, *s, "\r\n", true);
             return 0;
         }

@@ -201,7 +201,18 @@ void do_dblclick(const ScriptCommand& cmd) {
     const HWND h = control_arg(cmd);
     RECT r;
     GetClientRect(h, &r);
-    const LPARAM at = MAKELPARAM(static_cast<WORD>(r.right / 2), static_cast<WORD>(r.bottom / 2));
+    int x = r.right / 2, y = r.bottom / 2;
+    // In a list box the double click hits the item with the caret (the middle of a short list
+    // would be below its last item).
+    char cls[16] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    if (equal_nocase(cls, "ListBox")) {
+        const LRESULT caret = SendMessageA(h, LB_GETCARETINDEX, 0, 0);
+        RECT item{};
+        if (caret >= 0 && SendMessageA(h, LB_GETITEMRECT, static_cast<WPARAM>(caret), reinterpret_cast<LPARAM>(&item)) != LB_ERR)
+            y = (item.top + item.bottom) / 2;
+    }
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
     Window* w = find_window(h);
     const bool doubles = w && (w->cls->style & CS_DBLCLKS);
     post(h, WM_LBUTTONDOWN, MK_LBUTTON, at);

@@ -81,6 +81,17 @@ TEST_F(ListDialogs, MultipleSelectionGivesAllChosenObjects) {
     EXPECT_EQ(nullptr, listdlg_result());
 }
 
+TEST_F(ListDialogs, ADoubleClickEndsAsOk) {
+    dlg_set_sort_by_name(1);
+    // In 204 the double-clicked line is the chosen object and the result list's only one.
+    script("dialog 204\nselect 200 #1\ndblclick 200\ndialog 200\nselect 200 #3\ndblclick 200\n");
+    ASSERT_EQ(1, listdlg_run(0, root_, kTable, 0, 1, nullptr, nullptr));
+    EXPECT_EQ(objects_[1], dlg_param());
+    EXPECT_EQ(std::vector<ModelObject*>{objects_[1]}, items(listdlg_result()));
+    ASSERT_EQ(1, listdlg_run_simple(0, root_, kTable));
+    EXPECT_EQ(objects_[2], dlg_param());
+}
+
 TEST_F(ListDialogs, ExcludedObjectsAreNeverOffered) {
     dlg_set_sort_by_name(1);
     List* candidates = list_of({0, 1, 2});

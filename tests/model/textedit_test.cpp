@@ -109,10 +109,12 @@ TEST_F(ExternalEditor, AMissingProgramLeavesTheText) {
     EXPECT_EQ("kept", text());
     EXPECT_NE(std::string::npos, log().back().find("Can't execute the program"));
     EXPECT_EQ(0, temp_files());
-    // Without the external editor nothing is edited.
+    // Without the external editor the internal dialog edits the text.
     settings_set_bool("UseTextEditor", 0);
     textedit_forget_settings();
+    script("dialog 20004\nclick 2\n");
     EXPECT_EQ(0, textedit_edit_description(0, &text_, 0));
+    EXPECT_EQ("kept", text());
 }
 
 }  // namespace
