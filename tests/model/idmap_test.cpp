@@ -2,6 +2,7 @@
 // answers.
 #include "framework/base/pool.h"
 #include "model/idmap.h"
+#include "model/object.h"
 #include "model/support/model_env.h"
 #include "model/xattr.h"
 
@@ -65,6 +66,37 @@ TEST_F(ModelIdmap, FirstEntryDecidesAndFreedRecordsAreNotAnswered) {
     EXPECT_EQ(idmap_get_oid(17), nullptr);  // the first entry was freed; the second is not taken
     idmap_put_oid(118, second);              // 17 and 118 share a bucket of 101
     EXPECT_EQ(idmap_get_oid(118), second);
+}
+
+TEST_F(ModelIdmap, ObjectsSharingAnOwnIdAreFoundForTheirClass) {
+    BlockPool* objects = pool_get(78, sizeof(ModelObject), 10);
+    ASSERT_NE(objects, nullptr);
+    const auto object_of_class = [&](std::int32_t class_id) {
+        PoolHandle h = 0;
+        auto* o = static_cast<ModelObject*>(pool_alloc_zeroed(objects, &h));
+        handles.push_back(h);
+        o->class_id = class_id;
+        return o;
+    };
+    ModelObject* table = object_of_class(5);
+    ModelObject* column = object_of_class(7);
+    ModelObject* later_column = object_of_class(7);
+    // Entered with their class noted, or without it (then read from the record).
+    ASSERT_EQ(idmap_put_object_id(40, table), 1);
+    ASSERT_EQ(idmap_put_id(40, column), 1);
+    ASSERT_EQ(idmap_put_object_id(40, later_column), 1);
+    ASSERT_EQ(idmap_put_object_id(41, later_column), 1);
+    struct Case {
+        std::int32_t key, class_id;
+        ModelObject* found;
+    } cases[] = {{40, 5, table}, {40, 7, column}, {40, 9, nullptr}, {41, 7, later_column}, {41, 5, nullptr}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(idmap_get_kept_id_of_class(c.key, c.class_id), c.found) << c.key << " " << c.class_id;
+        EXPECT_EQ(idmap_get_id_of_class(c.key, c.class_id), c.found) << c.key << " " << c.class_id;
+    }
+    EXPECT_EQ(idmap_get_id(40), table);
+    EXPECT_EQ(idmap_put_object_id(42, nullptr), 0);
+    EXPECT_EQ(idmap_put_object_id(0, table), 0);
 }
 
 TEST_F(ModelIdmap, ZeroKeysForeignRecordsAndClosedMaps) {
