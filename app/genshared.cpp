@@ -370,6 +370,6 @@ std::string gen_flatten_text(std::string text, const char* separators) {
 void gen_browse_file(HWND dialog, int field, UINT title_id, UINT filter_id, int max) {
     const MemPtr<> filter(res_load_string(filter_id));
     char path[PATH_BUF_SIZE] = {};
-    ctl_get_text(dialog, field, path, std::min(max + 1, static_cast<int>(PATH_BUF_SIZE)));
+    ctl_get_text(dialog, field, path, std::min(max + 1, static_cast<int>(PATH_BUF_SIZE) - 1));
     if (filter && filedlg_open(dialog, title_id, filter.get(), path)) ctl_set_text(dialog, field, path);
 }

@@ -35,8 +35,8 @@ void read_target(HWND dialog, int field, char (&out)[81]) {
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldOut, 1)) return;
-    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file);
-    ctl_get_text(dialog, kFieldOut, g_options.output_file, sizeof g_options.output_file);
+    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file - 1);
+    ctl_get_text(dialog, kFieldOut, g_options.output_file, sizeof g_options.output_file - 1);
     read_target(dialog, kFieldDb, g_options.db_target);
     read_target(dialog, kFieldUi, g_options.ui_target);
     g_options.externals_only = IsDlgButtonChecked(dialog, kCheckExternals) ? 1 : 0;
