@@ -47,6 +47,9 @@ constexpr GenTypeKind kFieldKinds[] = {
 };
 static_assert(std::size(kFieldKinds) == 35);
 
+// The variables set for every column, named once (TemplateName).
+const TemplateName kIntDttp("@INTDTTP"), kLen("@LEN"), kColnCode("@COLNCODE");
+
 // The field type and length of a column.
 void set_field_vars(const PdmColumn* column) {
     const std::int32_t length = column->type.length;
@@ -64,9 +67,9 @@ void set_field_vars(const PdmColumn* column) {
         case 5: type = "CSTRING"; break;
         default: break;
     }
-    prg::set_var("@INTDTTP", type);
-    tmpl_set_var("@LEN", TV_LONG, &field_length);
-    prg::set_var("@COLNCODE", column->code);
+    prg::set_var(kIntDttp, type);
+    kLen.set(TV_LONG, &field_length);
+    prg::set_var(kColnCode, column->code);
 }
 
 std::string label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
@@ -105,7 +108,7 @@ int write_segment(HWND parent, const NsDesignOptions* options, const GenModelInd
     prg::set_var("@COLNCODE", "NULL");
     out.resource(IDS_COMMENT, false)(label_or_name(table->label, table->name));
     for (const PdmColumn* column : columns) {
-        prg::set_var("@COLNCODE", column->code);
+        prg::set_var(kColnCode, column->code);
         out.resource(IDS_COMMENT, false)(label_or_name(column->label, column->name));
     }
     const bool closed = stream_close(file) != 0;

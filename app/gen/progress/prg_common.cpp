@@ -121,6 +121,8 @@ std::string res_expanded(UINT id) { return take_text(res_load_expanded(id)); }
 
 void set_var(const char* name, const std::string& value) { tmpl_set_var(name, TV_TEXT, value.c_str()); }
 void set_var(const char* name, const char* value) { tmpl_set_var(name, TV_TEXT, value != nullptr ? value : ""); }
+void set_var(const TemplateName& name, const std::string& value) { name.set(TV_TEXT, value.c_str()); }
+void set_var(const TemplateName& name, const char* value) { name.set(TV_TEXT, value != nullptr ? value : ""); }
 
 std::string gtext_string(HGLOBAL handle) {
     if (handle == 0) return {};

@@ -10,6 +10,7 @@
 #include "app/pdmodel.h"
 #include "platform/types.h"
 
+class TemplateName;
 struct Stream;
 
 namespace prg {
@@ -70,6 +71,9 @@ std::optional<std::string> expand(const std::string& text);
 std::string res_expanded(UINT id);
 void set_var(const char* name, const std::string& value);
 void set_var(const char* name, const char* value);
+// The same through a name whose row is kept (for the variables set for every object).
+void set_var(const TemplateName& name, const std::string& value);
+void set_var(const TemplateName& name, const char* value);
 // The text of a global text handle; "" for none.
 std::string gtext_string(HGLOBAL handle);
 

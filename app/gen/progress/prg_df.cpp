@@ -19,6 +19,7 @@
 #include "app/gen/progress/progress.h"
 #include "app/pdmodel.h"
 #include "framework/base/str.h"
+#include "framework/base/tmpl.h"
 
 using namespace prg;
 
@@ -64,12 +65,16 @@ std::string computed_format(const PdmColumn* column) {
     return {};
 }
 
+// The variables set for every table and column, named once (TemplateName).
+const TemplateName kTableCode("TableCode"), kTableName("TableName"), kColumnCode("ColumnCode"),
+    kColumnName("ColumnName"), kColumnLabel("ColumnLabel");
+
 }  // namespace
 
 int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
     if (table == nullptr || options == nullptr) return 0;
-    set_var("TableCode", table->code);
-    set_var("TableName", table->name);
+    set_var(kTableCode, table->code);
+    set_var(kTableName, table->name);
     LineWriter out(df);
     out("\nADD FILE " + df_string(table->code) + " TYPE PROGRESS");
     out(" CAN-CREATE \"*\"")(" CAN-READ \"*\"")(" CAN-WRITE \"*\"")(" CAN-DELETE \"*\"");
@@ -105,9 +110,9 @@ int gen_prg_write_default_format(HWND /*parent*/, Stream* df, PdmColumn* column)
 
 int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column) {
     if (column == nullptr || column->table == nullptr || options == nullptr) return 0;
-    set_var("ColumnCode", column->code);
-    set_var("ColumnName", column->name);
-    set_var("ColumnLabel", column->label);
+    set_var(kColumnCode, column->code);
+    set_var(kColumnName, column->name);
+    set_var(kColumnLabel, column->label);
 
     // Later steps, the validation and the VIEW-AS phrase read the mapped type.
     const std::string type = progress_type(column);
