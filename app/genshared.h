@@ -92,6 +92,11 @@ public:
         return *this;
     }
     bool ok() const { return ok_; }
+    // Writes to another stream from now on, with a new outcome; the templates loaded are kept.
+    void restart(Stream* stream) {
+        stream_ = stream;
+        ok_ = true;
+    }
 
 private:
     Stream* stream_;

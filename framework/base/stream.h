@@ -45,6 +45,12 @@ struct Stream;
 // A new stream on the file (modes of file.h); the name buffer is rewritten to the full path. Null
 // on any failure (an unknown mode gives null without a message).
 Stream* stream_open(HWND owner, char* name, int mode);
+// A new stream that replaces the file's content like FM_CREATE (FM_BINARY may be given), but
+// writes over the bytes of an existing regular file and cuts it where the writes ended when the
+// stream is closed: a file written again at about the same size then gives back and takes no
+// blocks, where emptying it would make the file system free them and, on ext4, write the new
+// bytes out at the close. The stream writes only. Null on any failure, as stream_open.
+Stream* stream_open_replace(HWND owner, char* name, int binary);
 // Flushes and closes the stream and frees it. 1 when everything written reached the system; 0 when
 // a write or the final flush failed (the box 22155 shown when the final flush or the close itself
 // failed; an earlier failure was shown by its write).

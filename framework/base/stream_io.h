@@ -32,6 +32,8 @@ struct Stream {
     std::size_t rstop = 0;  // read mode: where delivery stops (rlen, or a byte 26 of a text stream)
     std::size_t wlen = 0;   // write mode: bytes waiting
     off_t base = 0;         // file offset of buf[0]
+    bool cut_at_end = false;  // stream_open_replace: the file ends where the writes ended
+    off_t written_end = 0;    // the end of the bytes the system took
 };
 
 // Hands the bytes to the stream's buffer (flushing it when full). False when they could not be
