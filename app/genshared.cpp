@@ -223,7 +223,12 @@ int pdmodel_count_tables_with_prefix(const PdmTable* table, int length) {
 
 // ---- Output ----
 
-GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) { return (*this)(text.c_str(), eol); }
+GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) {
+    // Cut as stream_write_line cuts.
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(STREAM_LINE_MAX));
+    if (ok_) ok_ = stream_write_text(text.data(), length, stream_, oem_, eol) != 0;
+    return *this;
+}
 
 GenLineWriter& GenLineWriter::operator()(const char* text, bool eol) {
     if (ok_) ok_ = stream_write_line(text, stream_, oem_, eol) != 0;
@@ -244,7 +249,7 @@ bool GenLineWriter::resource_text(UINT id, std::string& text) {
 
 GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {
     if (!resource_text(id, line_)) return *this;
-    return (*this)(line_.c_str(), eol);
+    return (*this)(line_, eol);
 }
 
 // ---- The model's objects by owner ----

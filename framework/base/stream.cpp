@@ -19,6 +19,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/stream_io.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 
@@ -90,6 +91,24 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     std::memcpy(s->buf.get() + s->wlen, data, bytes);
     s->wlen += bytes;
     return true;
+}
+
+bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
+    if (!to_oem) {
+        if (!stream_put(s, data, bytes)) return false;
+    } else {
+        if (s == nullptr || s->write_failed) return false;
+        leave_read_mode(s);
+        while (bytes > 0) {
+            if (s->wlen == kBufferSize && !flush_writes(s)) return false;
+            const std::size_t take = std::min(bytes, kBufferSize - s->wlen);
+            AnsiToOemBuff(data, s->buf.get() + s->wlen, static_cast<DWORD>(take));
+            s->wlen += take;
+            data += take;
+            bytes -= take;
+        }
+    }
+    return !add_eol || stream_put(s, "\r\n", 2);
 }
 
 int stream_get_line(Stream* s, char* out, int room, bool& consumed) {

@@ -27,6 +27,7 @@
 // last line was read, so the next read answers 0 and sets it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/base/file.h"
@@ -76,6 +77,8 @@ int stream_error(Stream* stream);
 // asked, followed by CR LF when asked. 1 on success; 0 on failure (see above) and for a null
 // stream.
 int stream_write_line(const char* text, Stream* stream, bool to_oem, bool add_eol);
+// The same for a text of known length (holding no zero), written whole, not cut.
+int stream_write_text(const char* text, std::size_t length, Stream* stream, bool to_oem, bool add_eol);
 // Lays the text out over lines (see above). Trailing CR, LF and "\" are removed from the text in
 // place first; a null or then empty text writes one empty line. Characters go to the current line;
 // LF is skipped; CR ends the line, written with "\" when continuation is on. When the line holds

@@ -40,6 +40,10 @@ struct Stream {
 // written, now or at an earlier write of the stream (no message here).
 bool stream_put(Stream* stream, const char* data, std::size_t bytes);
 
+// stream_put of the bytes converted to OEM on their way into the buffer when asked, followed by
+// CR LF when asked.
+bool stream_put_text(Stream* stream, const char* data, std::size_t bytes, bool to_oem, bool add_eol);
+
 // Reads the bytes of one line into out, at most room of them, up to and including its LF; in a
 // text stream a CR LF is stored as one LF and the byte 26 ends the stream. Answers the number of
 // bytes stored; consumed tells whether anything (a line end included) was taken from the stream.

@@ -25,13 +25,8 @@ PdmModel* g_model = nullptr;
 }  // namespace
 
 int write_line(Stream* stream, const std::string& text, bool eol) {
-    // stream_write_line cuts its text; a longer line goes out in pieces, since a cut would leave
-    // a quoted string open.
-    constexpr std::size_t kPiece = STREAM_LINE_MAX;
-    std::size_t at = 0;
-    for (; text.size() - at > kPiece; at += kPiece)
-        if (!stream_write_line(text.substr(at, kPiece).c_str(), stream, true, false)) return 0;
-    return stream_write_line(text.c_str() + at, stream, true, eol);
+    // Written whole: stream_write_line would cut it, and a cut would leave a quoted string open.
+    return stream_write_text(text.data(), text.size(), stream, true, eol);
 }
 
 namespace {
@@ -82,17 +77,37 @@ int write_wrapped(Stream* stream, std::string text) {
 
 int write_resource(Stream* stream, UINT id, bool eol) { return write_line(stream, res_expanded(id), eol); }
 
+namespace {
+
+void append_df_escaped(std::string& out, std::string_view text) {
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos; text.remove_prefix(quote + 1)) {
+        out.append(text.data(), quote + 1);
+        out += '"';
+    }
+    out += text;
+}
+
+}  // namespace
+
 std::string df_escaped(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        out += c;
-        if (c == '"') out += '"';
-    }
+    append_df_escaped(out, text);
     return out;
 }
 
-std::string df_string(const std::string& text) { return '"' + df_escaped(text) + '"'; }
+void append_df_string(std::string& line, std::string_view text) {
+    line += '"';
+    append_df_escaped(line, text);
+    line += '"';
+}
+
+std::string df_string(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    append_df_string(out, text);
+    return out;
+}
 
 std::string file_safe(std::string text) {
     for (char& c : text) {

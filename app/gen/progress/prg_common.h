@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/pdmodel.h"
@@ -53,6 +54,8 @@ private:
 
 // A text between double quotes in the .df, its own quotes doubled.
 std::string df_string(const std::string& text);
+// The same appended to a line being made.
+void append_df_string(std::string& line, std::string_view text);
 
 // The text with each double quote doubled: the way a Progress .df keeps a quote inside a quoted
 // string (the dictionary reads its strings as the IMPORT statement does).
