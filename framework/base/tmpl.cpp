@@ -314,8 +314,10 @@ void* tmpl_var_value(const char* name, int* type) {
 
 namespace {
 
-// Copies the value into the row by its type (a text up to 160 characters).
+// Copies the value into the row by its type (a text up to 160 characters). The value area is
+// kept cleared past the value, so that a text clears only what the former value used.
 void store_value(TemplateVar* v, int type, const void* value) {
+    const std::size_t used = v->type == TV_TEXT ? strnlen(v->value.text, sizeof v->value.text) : sizeof v->value.d;
     v->type = static_cast<std::int16_t>(type);
     if (type != TV_TEXT) std::memset(&v->value, 0, sizeof v->value);
     switch (type) {
@@ -327,10 +329,9 @@ void store_value(TemplateVar* v, int type, const void* value) {
         case TV_DOUBLE: std::memcpy(&v->value.d, value, sizeof v->value.d); break;
         case TV_CHAR: v->value.c = *static_cast<const char*>(value); break;
         case TV_TEXT: {
-            // The value area is cleared past the text, as it is whole for the other types.
             const std::size_t len = strnlen(static_cast<const char*>(value), kTemplateTextMax);
             std::memmove(v->value.text, value, len);
-            std::memset(v->value.text + len, 0, sizeof v->value - len);
+            if (used > len) std::memset(v->value.text + len, 0, used - len);
             break;
         }
     }
