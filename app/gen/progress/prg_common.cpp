@@ -187,10 +187,21 @@ struct NameHash {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 using DefinedNames = std::unordered_map<std::string, bool, NameHash, std::equal_to<>>;
+// The names asked for are nearly always the writers' literals: the last answers are also kept by
+// the name's address (checked against the name itself), which spares the hashing of the name.
+struct RecentAnswer {
+    std::int32_t class_id;
+    const char* address;
+    std::string name;
+    bool defined;
+};
+constexpr std::size_t kRecentAnswers = 32;
+
 struct DefinedAttributes {
     const ExtAttrStore* store = nullptr;
     int definitions = 0;
     std::unordered_map<std::int32_t, DefinedNames> of_class;
+    std::vector<RecentAnswer> recent;
 };
 DefinedAttributes g_defined;
 
@@ -198,15 +209,19 @@ bool is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) {
     const int definitions = list_count(&store->definitions);
     if (g_defined.store != store || g_defined.definitions != definitions) {
         g_defined.of_class.clear();
+        g_defined.recent.clear();
         g_defined.store = store;
         g_defined.definitions = definitions;
     }
+    for (const RecentAnswer& answer : g_defined.recent)
+        if (answer.address == name && answer.class_id == class_id && answer.name == name) return answer.defined;
     DefinedNames& names = g_defined.of_class[class_id];
     const std::string_view key(name);
-    if (const auto found = names.find(key); found != names.end()) return found->second;
-    const bool defined = xattr_def_find(store, class_id, name) != nullptr;
-    names.emplace(key, defined);
-    return defined;
+    auto found = names.find(key);
+    if (found == names.end()) found = names.emplace(key, xattr_def_find(store, class_id, name) != nullptr).first;
+    if (g_defined.recent.size() < kRecentAnswers)
+        g_defined.recent.push_back({class_id, name, found->first, found->second});
+    return found->second;
 }
 
 }  // namespace
