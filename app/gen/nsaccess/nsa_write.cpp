@@ -225,7 +225,8 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         out.resource(IDS_COLUMN_REF);
         out.resource(IDS_COLUMN_DESCR, false)("'", false)(label_or_name(k->label, k->name), false)("'");
         out.resource(IDS_COLUMN_ORDER);
-        if (auto text = model_attribute(PDM_CLASS_COLUMN, "NS_Text", k)) prg::set_var(kText, prg::expand(*text).value_or(""));
+        if (auto text = model_attribute(PDM_CLASS_COLUMN, "NS_Text", k))
+            prg::set_var(kText, prg::expand(*text).value_or(""));
         out.resource(IDS_COLUMN_TEXT);
         if (k->domain != nullptr) {
             prg::set_var(kDomnCode, k->domain->code);
