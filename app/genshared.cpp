@@ -236,14 +236,16 @@ GenLineWriter& GenLineWriter::operator()(const char* text, bool eol) {
 }
 
 bool GenLineWriter::resource_text(UINT id, std::string& text) {
-    auto found = templates_.find(id);
+    auto found = std::find_if(templates_.begin(), templates_.end(), [id](const auto& t) { return t.first == id; });
     if (found == templates_.end()) {
         const MemPtr<> loaded(res_load_string(id));
-        found = templates_.emplace(id, loaded ? std::optional<TemplateText>(loaded.get()) : std::nullopt).first;
+        templates_.emplace_back(id, loaded ? std::optional<TemplateText>(loaded.get()) : std::nullopt);
+        found = templates_.end() - 1;
     }
-    if (!found->second) return false;
+    const std::optional<TemplateText>& parsed = found->second;
+    if (!parsed) return false;
     // As res_load_expanded: a text whose expansion gives nothing stands as it is.
-    if (!found->second->expand(text)) text = found->second->text();
+    if (!parsed->expand(text)) text = parsed->text();
     return true;
 }
 

@@ -281,14 +281,17 @@ namespace {
 // and each is counted. The names are kept in large blocks of their own.
 class NameCounts {
 public:
-    explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {}
+    explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {
+        mask_ = slots_.size() - 1;
+    }
     // The count of the name, 0 when new; valid until the next new name.
     int& operator[](std::string_view name) {
-        const std::uint32_t hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
-        std::size_t i = hash & mask();
-        for (; slots_[i].text != nullptr; i = (i + 1) & mask()) {
+        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+        std::size_t i = hash & mask_;
+        for (; slots_[i].text != nullptr; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
-            if (slot.hash == hash && slot.size == name.size() && std::memcmp(slot.text, name.data(), name.size()) == 0)
+            if (slot.hash == hash && static_cast<unsigned char>(slot.text[-1]) == name.size() &&
+                std::memcmp(slot.text, name.data(), name.size()) == 0)
                 return slots_[i].count;
         }
         if ((used_ + 1) * 2 > slots_.size()) {
@@ -296,46 +299,49 @@ public:
             return (*this)[name];
         }
         ++used_;
-        slots_[i] = Slot{keep(name), static_cast<std::uint32_t>(name.size()), hash, 0};
+        slots_[i] = Slot{keep(name), hash, 0};
         return slots_[i].count;
     }
 
 private:
+    // Sixteen bytes, so that a probe of the large table reads one line of the cache.
     struct Slot {
-        const char* text = nullptr;  // null: free
-        std::uint32_t size = 0;
+        const char* text = nullptr;  // null: free; its length is the byte before it
         std::uint32_t hash = 0;
         int count = 0;
     };
     static constexpr std::size_t kBlockSize = 64 * 1024;  // far more than a code or work name
 
-    std::size_t mask() const { return slots_.size() - 1; }
     const char* keep(std::string_view name) {
-        if (blocks_.empty() || name.size() > kBlockSize - block_used_) {
+        if (blocks_.empty() || name.size() + 1 > kBlockSize - block_used_) {
             blocks_.push_back(std::make_unique<char[]>(kBlockSize));
             block_used_ = 0;
         }
         char* kept = blocks_.back().get() + block_used_;
-        std::memcpy(kept, name.data(), name.size());
-        block_used_ += name.size();
-        return kept;
+        kept[0] = static_cast<char>(name.size());  // names hold at most PDM_WORK_NAME_MAX characters
+        std::memcpy(kept + 1, name.data(), name.size());
+        block_used_ += name.size() + 1;
+        return kept + 1;
     }
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
+        mask_ = slots_.size() - 1;
         for (const Slot& slot : old) {
             if (slot.text == nullptr) continue;
-            std::size_t i = slot.hash & mask();
-            while (slots_[i].text != nullptr) i = (i + 1) & mask();
+            std::size_t i = slot.hash & mask_;
+            while (slots_[i].text != nullptr) i = (i + 1) & mask_;
             slots_[i] = slot;
         }
     }
 
     std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
     std::size_t used_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t block_used_ = 0;
 };
+static_assert(PDM_WORK_NAME_MAX < 256 && sizeof(PdmColumn::code) < 256);
 
 }  // namespace
 
