@@ -225,7 +225,12 @@ int pdmodel_count_tables_with_prefix(const PdmTable* table, int length) {
 
 // ---- Output ----
 
-GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) { return (*this)(text.c_str(), eol); }
+GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) {
+    // Cut as stream_write_line cuts.
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(STREAM_LINE_MAX));
+    if (ok_) ok_ = stream_write_text(text.data(), length, stream_, oem_, eol) != 0;
+    return *this;
+}
 
 GenLineWriter& GenLineWriter::operator()(const char* text, bool eol) {
     if (ok_) ok_ = stream_write_line(text, stream_, oem_, eol) != 0;
@@ -233,20 +238,22 @@ GenLineWriter& GenLineWriter::operator()(const char* text, bool eol) {
 }
 
 bool GenLineWriter::resource_text(UINT id, std::string& text) {
-    auto found = templates_.find(id);
+    auto found = std::find_if(templates_.begin(), templates_.end(), [id](const auto& t) { return t.first == id; });
     if (found == templates_.end()) {
         const MemPtr<> loaded(res_load_string(id));
-        found = templates_.emplace(id, loaded ? std::optional<TemplateText>(loaded.get()) : std::nullopt).first;
+        templates_.emplace_back(id, loaded ? std::optional<TemplateText>(loaded.get()) : std::nullopt);
+        found = templates_.end() - 1;
     }
-    if (!found->second) return false;
+    const std::optional<TemplateText>& parsed = found->second;
+    if (!parsed) return false;
     // As res_load_expanded: a text whose expansion gives nothing stands as it is.
-    if (!found->second->expand(text)) text = found->second->text();
+    if (!parsed->expand(text)) text = parsed->text();
     return true;
 }
 
 GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {
     if (!resource_text(id, line_)) return *this;
-    return (*this)(line_.c_str(), eol);
+    return (*this)(line_, eol);
 }
 
 // ---- The model's objects by owner ----

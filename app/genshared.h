@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/pdmodel.h"
@@ -106,12 +107,18 @@ public:
         return *this;
     }
     bool ok() const { return ok_; }
+    // Writes to another stream from now on, with a new outcome; the templates loaded are kept.
+    void restart(Stream* stream) {
+        stream_ = stream;
+        ok_ = true;
+    }
 
 private:
     Stream* stream_;
     bool oem_;
     bool ok_ = true;
-    std::unordered_map<UINT, std::optional<TemplateText>> templates_;
+    // By string id, searched in turn: a writer uses a few dozen templates at most.
+    std::vector<std::pair<UINT, std::optional<TemplateText>>> templates_;
     std::string line_;  // the last line expanded, kept for its room
 };
 

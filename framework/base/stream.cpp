@@ -6,8 +6,10 @@
 // search, for its LF.
 #include "framework/base/stream.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/stream_io.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ bool flush_writes(Stream* s) {
     if (s->wlen == 0) return !s->write_failed;
     const bool ok = file_write_descriptor(s->fd, s->buf.get(), s->wlen);
     s->base += static_cast<off_t>(s->wlen);
+    if (ok) s->written_end = std::max(s->written_end, s->base);
     s->wlen = 0;
     if (!ok) s->write_failed = true;
     return ok && !s->write_failed;
@@ -79,6 +83,7 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
         if (bytes >= kBufferSize) {
             const bool ok = file_write_descriptor(s->fd, data, bytes);
             s->base += static_cast<off_t>(bytes);
+            if (ok) s->written_end = std::max(s->written_end, s->base);
             if (!ok) s->write_failed = true;
             return ok;
         }
@@ -86,6 +91,24 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     std::memcpy(s->buf.get() + s->wlen, data, bytes);
     s->wlen += bytes;
     return true;
+}
+
+bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
+    if (!to_oem) {
+        if (!stream_put(s, data, bytes)) return false;
+    } else {
+        if (s == nullptr || s->write_failed) return false;
+        leave_read_mode(s);
+        while (bytes > 0) {
+            if (s->wlen == kBufferSize && !flush_writes(s)) return false;
+            const std::size_t take = std::min(bytes, kBufferSize - s->wlen);
+            AnsiToOemBuff(data, s->buf.get() + s->wlen, static_cast<DWORD>(take));
+            s->wlen += take;
+            data += take;
+            bytes -= take;
+        }
+    }
+    return !add_eol || stream_put(s, "\r\n", 2);
 }
 
 int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
@@ -164,9 +187,10 @@ int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
     return n;
 }
 
-Stream* stream_open(HWND owner, char* name, int mode) {
-    const int fd = file_open_checked(owner, name, mode);
-    if (fd < 0) return nullptr;
+namespace {
+
+// The stream of an open descriptor; null (the descriptor closed) when there is no memory.
+Stream* stream_of(int fd, int mode) {
     Stream* s = new (std::nothrow) Stream;
     char* buffer = s != nullptr ? new (std::nothrow) char[kBufferSize] : nullptr;
     if (buffer == nullptr) {
@@ -181,12 +205,32 @@ Stream* stream_open(HWND owner, char* name, int mode) {
     return s;
 }
 
+}  // namespace
+
+Stream* stream_open(HWND owner, char* name, int mode) {
+    const int fd = file_open_checked(owner, name, mode);
+    return fd < 0 ? nullptr : stream_of(fd, mode);
+}
+
+Stream* stream_open_replace(HWND owner, char* name, int binary) {
+    const int flag = binary ? FM_BINARY : 0;
+    struct stat st;
+    if (name == nullptr || ::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
+        return stream_open(owner, name, FM_CREATE | flag);
+    const int fd = file_open_checked(owner, name, FM_WRITE | flag);
+    Stream* s = fd < 0 ? nullptr : stream_of(fd, FM_WRITE | flag);
+    if (s != nullptr) s->cut_at_end = true;
+    return s;
+}
+
 int stream_close(Stream* s) {
     if (s == nullptr) return 1;
     // A failure that an earlier write met was shown by that write; only a failure of this final
     // flush (or of the close itself) is new.
     const bool failed_before = s->write_failed;
     bool ok = flush_writes(s);
+    // Also after a failed write: the file ends with the last bytes written whole.
+    if (s->cut_at_end && ::ftruncate(s->fd, s->written_end) != 0) ok = false;
     if (::close(s->fd) != 0 && errno != EINTR) ok = false;
     if (!ok && !failed_before) stream_report_write_failure();
     delete s;

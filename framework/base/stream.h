@@ -46,6 +46,12 @@ struct Stream;
 // A new stream on the file (modes of file.h); the name buffer is rewritten to the full path. Null
 // on any failure (an unknown mode gives null without a message).
 Stream* stream_open(HWND owner, char* name, int mode);
+// A new stream that replaces the file's content like FM_CREATE (FM_BINARY may be given), but
+// writes over the bytes of an existing regular file and cuts it where the writes ended when the
+// stream is closed: a file written again at about the same size then gives back and takes no
+// blocks, where emptying it would make the file system free them and, on ext4, write the new
+// bytes out at the close. The stream writes only. Null on any failure, as stream_open.
+Stream* stream_open_replace(HWND owner, char* name, int binary);
 // Flushes and closes the stream and frees it. 1 when everything written reached the system; 0 when
 // a write or the final flush failed (the box 22155 shown when the final flush or the close itself
 // failed; an earlier failure was shown by its write).
@@ -71,6 +77,8 @@ int stream_error(Stream* stream);
 // asked, followed by CR LF when asked. 1 on success; 0 on failure (see above) and for a null
 // stream.
 int stream_write_line(const char* text, Stream* stream, bool to_oem, bool add_eol);
+// The same for a text of known length (holding no zero), written whole, not cut.
+int stream_write_text(const char* text, std::size_t length, Stream* stream, bool to_oem, bool add_eol);
 // Lays the text out over lines (see above). Trailing CR, LF and "\" are removed from the text in
 // place first; a null or then empty text writes one empty line. Characters go to the current line;
 // LF is skipped; CR ends the line, written with "\" when continuation is on. When the line holds

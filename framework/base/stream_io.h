@@ -32,11 +32,17 @@ struct Stream {
     std::size_t rstop = 0;  // read mode: where delivery stops (rlen, or a byte 26 of a text stream)
     std::size_t wlen = 0;   // write mode: bytes waiting
     off_t base = 0;         // file offset of buf[0]
+    bool cut_at_end = false;  // stream_open_replace: the file ends where the writes ended
+    off_t written_end = 0;    // the end of the bytes the system took
 };
 
 // Hands the bytes to the stream's buffer (flushing it when full). False when they could not be
 // written, now or at an earlier write of the stream (no message here).
 bool stream_put(Stream* stream, const char* data, std::size_t bytes);
+
+// stream_put of the bytes converted to OEM on their way into the buffer when asked, followed by
+// CR LF when asked.
+bool stream_put_text(Stream* stream, const char* data, std::size_t bytes, bool to_oem, bool add_eol);
 
 // Reads the bytes of one line into out, at most room of them, up to and including its LF; in a
 // text stream a CR LF is stored as one LF and the byte 26 ends the stream. Answers the number of

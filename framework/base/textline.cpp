@@ -57,20 +57,15 @@ int read_line(Stream* s, char* buffer, int maximum, bool from_oem, bool& consume
 }  // namespace
 
 int stream_write_line(const char* text, Stream* stream, bool to_oem, bool add_eol) {
-    if (stream == nullptr) return 0;
     if (text == nullptr) text = "";
-    char line[STREAM_LINE_MAX + 2];
-    std::size_t len = std::strlen(text);
-    if (len > static_cast<std::size_t>(STREAM_LINE_MAX)) len = STREAM_LINE_MAX;
-    if (to_oem)
-        AnsiToOemBuff(text, line, static_cast<DWORD>(len));
-    else
-        std::memcpy(line, text, len);
-    if (add_eol) {
-        line[len++] = '\r';
-        line[len++] = '\n';
-    }
-    return put_or_report(stream, line, len) ? 1 : 0;
+    return stream_write_text(text, strnlen(text, STREAM_LINE_MAX), stream, to_oem, add_eol);
+}
+
+int stream_write_text(const char* text, std::size_t length, Stream* stream, bool to_oem, bool add_eol) {
+    if (stream == nullptr || text == nullptr) return 0;
+    if (stream_put_text(stream, text, length, to_oem, add_eol)) return 1;
+    stream_report_write_failure();
+    return 0;
 }
 
 int stream_write_bytes(Stream* stream, const void* data, std::size_t length) {

@@ -2,6 +2,7 @@
 #include "framework/base/tmpl.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -62,7 +63,7 @@ public:
     }
     void clear() {
         slots_.clear();
-        count_ = 0;
+        mask_ = count_ = 0;
     }
 
 private:
@@ -72,7 +73,7 @@ private:
         std::uint32_t size = 0;
         char key[kTemplateNameMax];
     };
-    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t mask() const { return mask_; }
     void place(std::uint32_t hash, std::uint32_t size, const char* text, TemplateVar* var) {
         std::size_t i = hash & mask();
         while (slots_[i].var != nullptr) i = (i + 1) & mask();
@@ -85,10 +86,12 @@ private:
     void grow() {
         std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
         old.swap(slots_);
+        mask_ = slots_.size() - 1;
         for (const Slot& slot : old)
             if (slot.var != nullptr) place(slot.hash, slot.size, slot.key, slot.var);
     }
     std::vector<Slot> slots_;
+    std::size_t mask_ = 0;  // slots minus 1 (a power of two)
     std::size_t count_ = 0;
 };
 VarIndex g_index;
@@ -109,13 +112,13 @@ char* to_mem_text(const std::string& s) {
 
 // The value of the row as text ("%d", "%ld", "%f", the character or the text), appended.
 void append_value(const TemplateVar& v, std::string& out) {
-    char buf[64];
-    int len = 0;
+    char buf[16];  // a 32-bit integer in decimal, as "%d" writes it
+    std::to_chars_result made{buf, {}};
     switch (v.type) {
-        case TV_SHORT: len = std::snprintf(buf, sizeof buf, "%d", v.value.s); break;
+        case TV_SHORT: made = std::to_chars(buf, buf + sizeof buf, v.value.s); break;
         case TV_INT:
-        case TV_INT32: len = std::snprintf(buf, sizeof buf, "%d", v.value.i); break;
-        case TV_LONG: len = std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(v.value.i)); break;
+        case TV_INT32:
+        case TV_LONG: made = std::to_chars(buf, buf + sizeof buf, v.value.i); break;
         case TV_FLOAT:
         case TV_DOUBLE: {
             // "%f" of a huge value is long: give it the room it needs.
@@ -132,7 +135,7 @@ void append_value(const TemplateVar& v, std::string& out) {
             return;
         default: out.append(v.value.text, strnlen(v.value.text, sizeof v.value.text)); return;
     }
-    out.append(buf, static_cast<std::size_t>(len));
+    out.append(buf, made.ptr);
 }
 
 // Splits a placeholder into its options and the variable name.
@@ -309,6 +312,45 @@ void* tmpl_var_value(const char* name, int* type) {
     return v ? static_cast<void*>(&v->value) : nullptr;
 }
 
+namespace {
+
+// Copies the value into the row by its type (a text up to 160 characters). The value area is
+// kept cleared past the value, so that a text clears only what the former value used.
+void store_value(TemplateVar* v, int type, const void* value) {
+    const std::size_t used = v->type == TV_TEXT ? strnlen(v->value.text, sizeof v->value.text) : sizeof v->value.d;
+    v->type = static_cast<std::int16_t>(type);
+    if (type != TV_TEXT) std::memset(&v->value, 0, sizeof v->value);
+    switch (type) {
+        case TV_SHORT: std::memcpy(&v->value.s, value, sizeof v->value.s); break;
+        case TV_INT:
+        case TV_LONG:
+        case TV_INT32: std::memcpy(&v->value.i, value, sizeof v->value.i); break;
+        case TV_FLOAT: std::memcpy(&v->value.f, value, sizeof v->value.f); break;
+        case TV_DOUBLE: std::memcpy(&v->value.d, value, sizeof v->value.d); break;
+        case TV_CHAR: v->value.c = *static_cast<const char*>(value); break;
+        case TV_TEXT: {
+            const std::size_t len = strnlen(static_cast<const char*>(value), kTemplateTextMax);
+            std::memmove(v->value.text, value, len);
+            if (used > len) std::memset(v->value.text + len, 0, used - len);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int TemplateName::set(int type, const void* value) const {
+    if (!name_ || !value || type < TV_SHORT || type > TV_TEXT) return 0;
+    if (var_ == nullptr || seen_ < g_cleared_at) {
+        if (!tmpl_set_var(name_, type, value)) return 0;
+        var_ = tmpl_find_var(name_);
+        seen_ = g_version;
+        return 1;
+    }
+    store_value(var_, type, value);
+    return 1;
+}
+
 int tmpl_set_var(const char* name, int type, const void* value) {
     if (!name || !value || type < TV_SHORT || type > TV_TEXT) return 0;
     TemplateVar* v = tmpl_find_var(name);
@@ -326,24 +368,7 @@ int tmpl_set_var(const char* name, int type, const void* value) {
         str_copy_n(v->name, name, kTemplateNameMax);
         v->name[kTemplateNameMax] = '\0';
     }
-    v->type = static_cast<std::int16_t>(type);
-    if (type != TV_TEXT) std::memset(&v->value, 0, sizeof v->value);
-    switch (type) {
-        case TV_SHORT: std::memcpy(&v->value.s, value, sizeof v->value.s); break;
-        case TV_INT:
-        case TV_LONG:
-        case TV_INT32: std::memcpy(&v->value.i, value, sizeof v->value.i); break;
-        case TV_FLOAT: std::memcpy(&v->value.f, value, sizeof v->value.f); break;
-        case TV_DOUBLE: std::memcpy(&v->value.d, value, sizeof v->value.d); break;
-        case TV_CHAR: v->value.c = *static_cast<const char*>(value); break;
-        case TV_TEXT: {
-            // The value area is cleared past the text, as it is whole for the other types.
-            const std::size_t len = strnlen(static_cast<const char*>(value), kTemplateTextMax);
-            std::memmove(v->value.text, value, len);
-            std::memset(v->value.text + len, 0, sizeof v->value - len);
-            break;
-        }
-    }
+    store_value(v, type, value);
     return 1;
 }
 

@@ -51,6 +51,20 @@ void* tmpl_var_value(const char* name, int* type);
 // Creates or overwrites a variable, copying the value by its type (a text up to 160 characters).
 // 0 for a null name or value, a type outside 1..8, or when the table cannot grow.
 int tmpl_set_var(const char* name, int type, const void* value);
+// The name of a variable that a writer sets for every object of a model: its row is looked up
+// at the first set, and again only after the table was cleared. The name is not copied.
+class TemplateName {
+public:
+    explicit TemplateName(const char* name) : name_(name) {}
+    const char* name() const { return name_; }
+    // tmpl_set_var of the name.
+    int set(int type, const void* value) const;
+
+private:
+    const char* name_;
+    mutable TemplateVar* var_ = nullptr;
+    mutable std::uint64_t seen_ = 0;
+};
 // A new text with the value ("%d", "%ld", "%f", the character or the text); null when unknown.
 char* tmpl_var_text(const char* name);
 // Destroys the whole table; 1.

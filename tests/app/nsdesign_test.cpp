@@ -36,6 +36,9 @@ protected:
 TEST_F(NsDesign, ShopModelMatchesGoldenFiles) {
     const std::string segments = path("segments");
     std::filesystem::create_directory(segments);
+    // Files of an earlier run, longer and shorter than the new ones, are replaced whole.
+    write_file("segments/CUSTOMER.SEG", std::string(5000, 'x'));
+    write_file("segments/ITEM.SEG", "x");
     script("answer ok\n");
     const NsDesignOptions o = nsd_options(kData + "gen/shop.pdm", segments, true);
     ASSERT_EQ(gen_nsd_run(0, &o), 1);

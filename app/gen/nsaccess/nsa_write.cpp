@@ -17,6 +17,7 @@
 // besides the header and the targets.
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -71,7 +72,14 @@ constexpr GenTypeKind kKinds[] = {
 };
 static_assert(std::size(kKinds) == 40);
 
-void set_int(const char* name, std::int32_t value) { tmpl_set_var(name, TV_LONG, &value); }
+// The variables set for every table, column and index, named once (TemplateName).
+const TemplateName kColumnName("ColumnName"), kColumnCode("ColumnCode"), kColumnLabel("ColumnLabel"),
+    kTablCode("@TABLCODE"), kColnName("@COLNNAME"), kText("TEXT"), kOrder("@ORDER"), kDbName("@DBNAME"),
+    kOldCode("@OLDCODE"), kNewCode("@NEWCODE"), kColnCode("@COLNCODE"), kDomnCode("@DOMNCODE"),
+    kColnDval("@COLNDVAL"), kYesNo("@YESNO"), kExtDttp("@EXTDTTP"), kIndxCode("@INDXCODE"),
+    kDbTargetName("@DBTARGETNAME"), kNumr("@NUMR"), kAscDesc("@ASCDESC");
+
+void set_int(const TemplateName& name, std::int32_t value) { name.set(TV_LONG, &value); }
 
 // An attribute of the object as stored (constants not replaced).
 std::optional<std::string> model_attribute(std::int32_t class_id, const char* name, const ModelObject* object) {
@@ -129,7 +137,7 @@ void write_header(GenLineWriter& out, const NsAccessOptions* options, const GenM
     prg::set_var("@PROGNAME", prg::take_text(res_load_string(IDS_PROGRAM_TITLE)));
     out.resource(IDS_HEADER);
     for (const PdmTable* t : model.tables) {
-        prg::set_var("@TABLCODE", t->code);
+        prg::set_var(kTablCode, t->code);
         out.resource(IDS_HEADER_TABLE);
     }
     out.resource(IDS_HEADER_OPTIONS).resource(IDS_BEGIN);
@@ -148,7 +156,7 @@ void write_target(GenLineWriter& out, const char* prefix, char (&target)[81], co
 }
 
 void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d) {
-    prg::set_var("@DOMNCODE", d->code);
+    prg::set_var(kDomnCode, d->code);
     prg::set_var("@DTTP", d->type.data_type);
     if (!options->externals_only) {
         prg::set_var("@VALMIN", d->type.low_value[0] != '\0' ? d->type.low_value : "NULL");
@@ -161,7 +169,7 @@ void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
             std::int32_t number = 0;
             for (const prg::ValueEntry& entry : prg::value_entries(d->type.values)) {
                 prg::set_var("@LISTVAL", entry.value);
-                set_int("@NUMR", ++number);
+                set_int(kNumr, ++number);
                 out.resource(IDS_TYPEDEF_ENUM);
             }
         } else {
@@ -194,49 +202,50 @@ private:
 
 void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
                   RenameNotes& notes) {
-    prg::set_var("ColumnName", k->name);
-    prg::set_var("ColumnCode", k->code);
-    prg::set_var("ColumnLabel", k->code);
-    prg::set_var("@TABLCODE", k->table->code);
-    prg::set_var("@COLNNAME", k->name);
-    prg::set_var("TEXT", k->name);
-    set_int("@ORDER", k->number);
-    prg::set_var("@DBNAME", options->db_target);
+    prg::set_var(kColumnName, k->name);
+    prg::set_var(kColumnCode, k->code);
+    prg::set_var(kColumnLabel, k->code);
+    prg::set_var(kTablCode, k->table->code);
+    prg::set_var(kColnName, k->name);
+    prg::set_var(kText, k->name);
+    set_int(kOrder, k->number);
+    prg::set_var(kDbName, options->db_target);
     blank_quotes(k->name);
     blank_quotes(k->label);
     if (k->work_name[0] != '\0') {
-        prg::set_var("@OLDCODE", k->code);
-        prg::set_var("@NEWCODE", k->work_name);
+        prg::set_var(kOldCode, k->code);
+        prg::set_var(kNewCode, k->work_name);
         std::string note;
         notes.add(out.resource_text(IDS_CODE_CHANGED, note) ? note : std::string());
-        prg::set_var("@COLNCODE", k->work_name);
+        prg::set_var(kColnCode, k->work_name);
     } else {
-        prg::set_var("@COLNCODE", k->code);
+        prg::set_var(kColnCode, k->code);
     }
     if (!options->externals_only) {
         out.resource(IDS_COLUMN_REF);
         out.resource(IDS_COLUMN_DESCR, false)("'", false)(label_or_name(k->label, k->name), false)("'");
         out.resource(IDS_COLUMN_ORDER);
-        if (auto text = model_attribute(PDM_CLASS_COLUMN, "NS_Text", k)) prg::set_var("TEXT", prg::expand(*text).value_or(""));
+        if (auto text = model_attribute(PDM_CLASS_COLUMN, "NS_Text", k))
+            prg::set_var(kText, prg::expand(*text).value_or(""));
         out.resource(IDS_COLUMN_TEXT);
         if (k->domain != nullptr) {
-            prg::set_var("@DOMNCODE", k->domain->code);
+            prg::set_var(kDomnCode, k->domain->code);
             out.resource(IDS_COLUMN_TYPEDEF);
         }
         if (prg::equals_nocase(k->type.data_type, "SERIAL")) out.resource(IDS_COLUMN_AUTOMATIC);
         if (k->type.no_modify) out.resource(IDS_COLUMN_RESTRICT);
         if (k->type.default_value[0] != '\0') {
-            prg::set_var("@COLNDVAL", k->type.default_value);
+            prg::set_var(kColnDval, k->type.default_value);
             out.resource(IDS_COLUMN_INIT);
         }
-        prg::set_var("@YESNO", k->mandatory ? "YES" : "NO");
+        prg::set_var(kYesNo, k->mandatory ? "YES" : "NO");
         out.resource(IDS_COLUMN_NOTNULL);
     }
     std::string external;
     if (out.resource_text(IDS_COLUMN_EXTERNAL, external)) {
         out(external, false)(k->code, false)(" '", false)(k->name, false)("' ", false)(" '", false);
         out(label_or_name(k->label, k->name), false)("' ", false);
-        prg::set_var("@EXTDTTP", k->type.data_type);
+        prg::set_var(kExtDttp, k->type.data_type);
         out.resource(IDS_COLUMN_EXTERNAL_TYPE, false)(std::string());
     }
     if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
@@ -244,9 +253,9 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
 
 // 0 for an index column without its column.
 int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model, const PdmIndex* ix) {
-    prg::set_var("@INDXCODE", ix->code);
-    prg::set_var("@TABLCODE", ix->table->code);
-    prg::set_var("@DBTARGETNAME", options->db_target);
+    prg::set_var(kIndxCode, ix->code);
+    prg::set_var(kTablCode, ix->table->code);
+    prg::set_var(kDbTargetName, options->db_target);
     if (!options->externals_only) {
         out.resource(IDS_KEY_REF).resource(IDS_KEY_DESCR);
         if (ix->unique) out.resource(IDS_KEY_UNIQUE);
@@ -256,9 +265,9 @@ int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenMod
     std::int32_t number = 0;
     for (const PdmIndexColumn* ic : model.index_columns_of(ix)) {
         if (ic->column == nullptr) return 0;
-        set_int("@NUMR", ++number);
-        prg::set_var("@COLNCODE", ic->column->work_name[0] != '\0' ? ic->column->work_name : ic->column->code);
-        prg::set_var("@ASCDESC", ic->ascending ? "ASC" : "DESC");
+        set_int(kNumr, ++number);
+        prg::set_var(kColnCode, ic->column->work_name[0] != '\0' ? ic->column->work_name : ic->column->code);
+        prg::set_var(kAscDesc, ic->ascending ? "ASC" : "DESC");
         out.resource(IDS_KEY_USE);
     }
     return 1;
@@ -272,14 +281,17 @@ namespace {
 // and each is counted. The names are kept in large blocks of their own.
 class NameCounts {
 public:
-    explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {}
+    explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {
+        mask_ = slots_.size() - 1;
+    }
     // The count of the name, 0 when new; valid until the next new name.
     int& operator[](std::string_view name) {
-        const std::uint32_t hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
-        std::size_t i = hash & mask();
-        for (; slots_[i].text != nullptr; i = (i + 1) & mask()) {
+        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+        std::size_t i = hash & mask_;
+        for (; slots_[i].text != nullptr; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
-            if (slot.hash == hash && slot.size == name.size() && std::memcmp(slot.text, name.data(), name.size()) == 0)
+            if (slot.hash == hash && static_cast<unsigned char>(slot.text[-1]) == name.size() &&
+                std::memcmp(slot.text, name.data(), name.size()) == 0)
                 return slots_[i].count;
         }
         if ((used_ + 1) * 2 > slots_.size()) {
@@ -287,46 +299,49 @@ public:
             return (*this)[name];
         }
         ++used_;
-        slots_[i] = Slot{keep(name), static_cast<std::uint32_t>(name.size()), hash, 0};
+        slots_[i] = Slot{keep(name), hash, 0};
         return slots_[i].count;
     }
 
 private:
+    // Sixteen bytes, so that a probe of the large table reads one line of the cache.
     struct Slot {
-        const char* text = nullptr;  // null: free
-        std::uint32_t size = 0;
+        const char* text = nullptr;  // null: free; its length is the byte before it
         std::uint32_t hash = 0;
         int count = 0;
     };
     static constexpr std::size_t kBlockSize = 64 * 1024;  // far more than a code or work name
 
-    std::size_t mask() const { return slots_.size() - 1; }
     const char* keep(std::string_view name) {
-        if (blocks_.empty() || name.size() > kBlockSize - block_used_) {
+        if (blocks_.empty() || name.size() + 1 > kBlockSize - block_used_) {
             blocks_.push_back(std::make_unique<char[]>(kBlockSize));
             block_used_ = 0;
         }
         char* kept = blocks_.back().get() + block_used_;
-        std::memcpy(kept, name.data(), name.size());
-        block_used_ += name.size();
-        return kept;
+        kept[0] = static_cast<char>(name.size());  // names hold at most PDM_WORK_NAME_MAX characters
+        std::memcpy(kept + 1, name.data(), name.size());
+        block_used_ += name.size() + 1;
+        return kept + 1;
     }
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
+        mask_ = slots_.size() - 1;
         for (const Slot& slot : old) {
             if (slot.text == nullptr) continue;
-            std::size_t i = slot.hash & mask();
-            while (slots_[i].text != nullptr) i = (i + 1) & mask();
+            std::size_t i = slot.hash & mask_;
+            while (slots_[i].text != nullptr) i = (i + 1) & mask_;
             slots_[i] = slot;
         }
     }
 
     std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
     std::size_t used_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t block_used_ = 0;
 };
+static_assert(PDM_WORK_NAME_MAX < 256 && sizeof(PdmColumn::code) < 256);
 
 }  // namespace
 
@@ -358,24 +373,35 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
         ++holders[effective(k)];
         order[k->foreign ? 0 : k->primary ? 2 : 1].push_back(k);
     }
-    char name[2 * sizeof(PdmColumn::code)];  // a code, '_' and a table's code, then cut
+    char name[kCodeMax + 1];
+    std::size_t length = 0;
+    auto put = [&](std::string_view piece) {  // cut where the name is full
+        const std::size_t take = std::min(piece.size(), kCodeMax - length);
+        std::memcpy(name + length, piece.data(), take);
+        length += take;
+    };
     for (const std::vector<PdmColumn*>& pass : order) {
         for (PdmColumn* k : pass) {
             int* holding = &holders[effective(k)];
             int counter = 0;
             while (*holding > 1) {
+                length = 0;
                 if (k->work_name[0] == '\0') {
-                    std::snprintf(name, sizeof name, "%s_%s", k->code, k->table != nullptr ? k->table->code : "");
-                    name[std::min(std::strlen(name), kCodeMax)] = '\0';
+                    put(k->code);
+                    put("_");
+                    put(k->table != nullptr ? k->table->code : "");
                 } else {
                     // The counter's digits are appended to the name each time, never replacing
                     // the digits before them.
                     char digits[16];
-                    const int n = std::snprintf(digits, sizeof digits, "%d", ++counter);
-                    std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(kCodeMax) - n, k->work_name, digits);
+                    const char* end = std::to_chars(digits, digits + sizeof digits, ++counter).ptr;
+                    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+                    put(std::string_view(k->work_name).substr(0, kCodeMax - number.size()));
+                    put(number);
                 }
+                name[length] = '\0';
                 --*holding;
-                std::snprintf(k->work_name, sizeof k->work_name, "%s", name);
+                std::memcpy(k->work_name, name, length + 1);
                 holding = &holders[name];
                 ++*holding;
             }
@@ -394,7 +420,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
 
-    prg::set_var("@DBTARGETNAME", options->db_target);
+    prg::set_var(kDbTargetName, options->db_target);
     for (const PdmDomain* d : prg::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
         if (!out.ok()) return 0;
         write_domain(parent, out, stream, options, d);
@@ -404,8 +430,8 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     const bool orphan_indexes = model.table_indexes.count(nullptr) != 0;
     for (PdmTable* t : model.tables) {
         if (!out.ok()) return 0;
-        prg::set_var("@TABLCODE", t->code);
-        prg::set_var("@DBTARGETNAME", options->db_target);
+        prg::set_var(kTablCode, t->code);
+        prg::set_var(kDbTargetName, options->db_target);
         blank_quotes(t->name);
         blank_quotes(t->label);
         if (!options->externals_only) {

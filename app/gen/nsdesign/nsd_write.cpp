@@ -47,6 +47,9 @@ constexpr GenTypeKind kFieldKinds[] = {
 };
 static_assert(std::size(kFieldKinds) == 35);
 
+// The variables set for every column, named once (TemplateName).
+const TemplateName kIntDttp("@INTDTTP"), kLen("@LEN"), kColnCode("@COLNCODE");
+
 // The field type and length of a column.
 void set_field_vars(const PdmColumn* column) {
     const std::int32_t length = column->type.length;
@@ -64,22 +67,26 @@ void set_field_vars(const PdmColumn* column) {
         case 5: type = "CSTRING"; break;
         default: break;
     }
-    prg::set_var("@INTDTTP", type);
-    tmpl_set_var("@LEN", TV_LONG, &field_length);
-    prg::set_var("@COLNCODE", column->code);
+    prg::set_var(kIntDttp, type);
+    kLen.set(TV_LONG, &field_length);
+    prg::set_var(kColnCode, column->code);
 }
 
 std::string label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
 
-int write_segment(HWND parent, const NsDesignOptions* options, const GenModelIndex& model, const PdmTable* table) {
+// One segment file, written through the run's writer (which keeps the line templates).
+int write_segment(HWND parent, const NsDesignOptions* options, const GenModelIndex& model, const PdmTable* table,
+                  GenLineWriter& out) {
     const std::string name = std::string(options->directory) + "/" + table->work_name + ".SEG";
     if (name.size() >= PATH_BUF_SIZE) return 0;
     char path[PATH_BUF_SIZE];
     std::snprintf(path, sizeof path, "%s", name.c_str());
-    Stream* file = stream_open(parent, path, FM_CREATE);
+    // A segment file generated again is written over in place: emptying thousands of files
+    // first would cost many times the writing.
+    Stream* file = stream_open_replace(parent, path, 0);
     if (file == nullptr) return 0;
     const std::vector<PdmColumn*>& columns = model.columns_of(table);
-    GenLineWriter out(file, false);
+    out.restart(file);
     prg::set_var("@TABLCODE", table->work_name);
     out.resource(IDS_SEGMENT);
     for (const PdmColumn* column : columns) {
@@ -105,7 +112,7 @@ int write_segment(HWND parent, const NsDesignOptions* options, const GenModelInd
     prg::set_var("@COLNCODE", "NULL");
     out.resource(IDS_COMMENT, false)(label_or_name(table->label, table->name));
     for (const PdmColumn* column : columns) {
-        prg::set_var("@COLNCODE", column->code);
+        prg::set_var(kColnCode, column->code);
         out.resource(IDS_COMMENT, false)(label_or_name(column->label, column->name));
     }
     const bool closed = stream_close(file) != 0;
@@ -142,7 +149,8 @@ int gen_nsd_write_segments(HWND parent, const NsDesignOptions* options) {
     msgwin_clear();
     if (!gen_nsd_make_segment_names()) return 0;
     const GenModelIndex model = GenModelIndex::build();
+    GenLineWriter out(nullptr, false);
     for (const PdmTable* table : model.tables)
-        if (!write_segment(parent, options, model, table)) return 0;
+        if (!write_segment(parent, options, model, table, out)) return 0;
     return 1;
 }

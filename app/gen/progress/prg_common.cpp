@@ -25,13 +25,8 @@ PdmModel* g_model = nullptr;
 }  // namespace
 
 int write_line(Stream* stream, const std::string& text, bool eol) {
-    // stream_write_line cuts its text; a longer line goes out in pieces, since a cut would leave
-    // a quoted string open.
-    constexpr std::size_t kPiece = STREAM_LINE_MAX;
-    std::size_t at = 0;
-    for (; text.size() - at > kPiece; at += kPiece)
-        if (!stream_write_line(text.substr(at, kPiece).c_str(), stream, true, false)) return 0;
-    return stream_write_line(text.c_str() + at, stream, true, eol);
+    // Written whole: stream_write_line would cut it, and a cut would leave a quoted string open.
+    return stream_write_text(text.data(), text.size(), stream, true, eol);
 }
 
 namespace {
@@ -82,17 +77,37 @@ int write_wrapped(Stream* stream, std::string text) {
 
 int write_resource(Stream* stream, UINT id, bool eol) { return write_line(stream, res_expanded(id), eol); }
 
+namespace {
+
+void append_df_escaped(std::string& out, std::string_view text) {
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos; text.remove_prefix(quote + 1)) {
+        out.append(text.data(), quote + 1);
+        out += '"';
+    }
+    out += text;
+}
+
+}  // namespace
+
 std::string df_escaped(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        out += c;
-        if (c == '"') out += '"';
-    }
+    append_df_escaped(out, text);
     return out;
 }
 
-std::string df_string(const std::string& text) { return '"' + df_escaped(text) + '"'; }
+void append_df_string(std::string& line, std::string_view text) {
+    line += '"';
+    append_df_escaped(line, text);
+    line += '"';
+}
+
+std::string df_string(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    append_df_string(out, text);
+    return out;
+}
 
 std::string file_safe(std::string text) {
     for (char& c : text) {
@@ -121,6 +136,8 @@ std::string res_expanded(UINT id) { return take_text(res_load_expanded(id)); }
 
 void set_var(const char* name, const std::string& value) { tmpl_set_var(name, TV_TEXT, value.c_str()); }
 void set_var(const char* name, const char* value) { tmpl_set_var(name, TV_TEXT, value != nullptr ? value : ""); }
+void set_var(const TemplateName& name, const std::string& value) { name.set(TV_TEXT, value.c_str()); }
+void set_var(const TemplateName& name, const char* value) { name.set(TV_TEXT, value != nullptr ? value : ""); }
 
 std::string gtext_string(HGLOBAL handle) {
     if (handle == 0) return {};
@@ -170,10 +187,21 @@ struct NameHash {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 using DefinedNames = std::unordered_map<std::string, bool, NameHash, std::equal_to<>>;
+// The names asked for are nearly always the writers' literals: the last answers are also kept by
+// the name's address (checked against the name itself), which spares the hashing of the name.
+struct RecentAnswer {
+    std::int32_t class_id;
+    const char* address;
+    std::string name;
+    bool defined;
+};
+constexpr std::size_t kRecentAnswers = 32;
+
 struct DefinedAttributes {
     const ExtAttrStore* store = nullptr;
     int definitions = 0;
     std::unordered_map<std::int32_t, DefinedNames> of_class;
+    std::vector<RecentAnswer> recent;
 };
 DefinedAttributes g_defined;
 
@@ -181,15 +209,19 @@ bool is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) {
     const int definitions = list_count(&store->definitions);
     if (g_defined.store != store || g_defined.definitions != definitions) {
         g_defined.of_class.clear();
+        g_defined.recent.clear();
         g_defined.store = store;
         g_defined.definitions = definitions;
     }
+    for (const RecentAnswer& answer : g_defined.recent)
+        if (answer.address == name && answer.class_id == class_id && answer.name == name) return answer.defined;
     DefinedNames& names = g_defined.of_class[class_id];
     const std::string_view key(name);
-    if (const auto found = names.find(key); found != names.end()) return found->second;
-    const bool defined = xattr_def_find(store, class_id, name) != nullptr;
-    names.emplace(key, defined);
-    return defined;
+    auto found = names.find(key);
+    if (found == names.end()) found = names.emplace(key, xattr_def_find(store, class_id, name) != nullptr).first;
+    if (g_defined.recent.size() < kRecentAnswers)
+        g_defined.recent.push_back({class_id, name, found->first, found->second});
+    return found->second;
 }
 
 }  // namespace

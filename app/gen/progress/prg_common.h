@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/pdmodel.h"
 #include "platform/types.h"
 
+class TemplateName;
 struct Stream;
 
 namespace prg {
@@ -52,6 +54,8 @@ private:
 
 // A text between double quotes in the .df, its own quotes doubled.
 std::string df_string(const std::string& text);
+// The same appended to a line being made.
+void append_df_string(std::string& line, std::string_view text);
 
 // The text with each double quote doubled: the way a Progress .df keeps a quote inside a quoted
 // string (the dictionary reads its strings as the IMPORT statement does).
@@ -70,6 +74,9 @@ std::optional<std::string> expand(const std::string& text);
 std::string res_expanded(UINT id);
 void set_var(const char* name, const std::string& value);
 void set_var(const char* name, const char* value);
+// The same through a name whose row is kept (for the variables set for every object).
+void set_var(const TemplateName& name, const std::string& value);
+void set_var(const TemplateName& name, const char* value);
 // The text of a global text handle; "" for none.
 std::string gtext_string(HGLOBAL handle);
 

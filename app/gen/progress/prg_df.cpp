@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
 #include "app/pdmodel.h"
 #include "framework/base/str.h"
+#include "framework/base/tmpl.h"
 
 using namespace prg;
 
@@ -64,12 +66,32 @@ std::string computed_format(const PdmColumn* column) {
     return {};
 }
 
+// One line of the .df made in a buffer that keeps its room: a column has a dozen of them.
+class DfLine {
+public:
+    DfLine() { text_.reserve(kLineMax + 8); }
+    // The keyword, then the text between quotes (its own quotes doubled).
+    const std::string& quoted(const char* keyword, std::string_view text) {
+        text_.assign(keyword);
+        append_df_string(text_, text);
+        return text_;
+    }
+    std::string& text() { return text_; }
+
+private:
+    std::string text_;
+};
+
+// The variables set for every table and column, named once (TemplateName).
+const TemplateName kTableCode("TableCode"), kTableName("TableName"), kColumnCode("ColumnCode"),
+    kColumnName("ColumnName"), kColumnLabel("ColumnLabel");
+
 }  // namespace
 
 int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
     if (table == nullptr || options == nullptr) return 0;
-    set_var("TableCode", table->code);
-    set_var("TableName", table->name);
+    set_var(kTableCode, table->code);
+    set_var(kTableName, table->name);
     LineWriter out(df);
     out("\nADD FILE " + df_string(table->code) + " TYPE PROGRESS");
     out(" CAN-CREATE \"*\"")(" CAN-READ \"*\"")(" CAN-WRITE \"*\"")(" CAN-DELETE \"*\"");
@@ -100,14 +122,14 @@ int gen_prg_write_default_format(HWND /*parent*/, Stream* df, PdmColumn* column)
     const std::string format = computed_format(column);
     str_copy_n(column->type.format, format.c_str(), kFormatField);
     column->type.format[kFormatField] = '\0';
-    return write_line(df, " FORMAT " + df_string(format));
+    return write_line(df, DfLine().quoted(" FORMAT ", format));
 }
 
 int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column) {
     if (column == nullptr || column->table == nullptr || options == nullptr) return 0;
-    set_var("ColumnCode", column->code);
-    set_var("ColumnName", column->name);
-    set_var("ColumnLabel", column->label);
+    set_var(kColumnCode, column->code);
+    set_var(kColumnName, column->name);
+    set_var(kColumnLabel, column->label);
 
     // Later steps, the validation and the VIEW-AS phrase read the mapped type.
     const std::string type = progress_type(column);
@@ -117,10 +139,18 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     const bool logical = starts_with(dttp, "LOGICAL");
 
     LineWriter out(df);
-    out("\nADD FIELD " + df_string(column->code) + " OF " + df_string(column->table->code) + " AS " + dttp);
-    out(" DESCRIPTION " + df_string(column->label));
+    DfLine line;
+    std::string& head = line.text();
+    head.assign("\nADD FIELD ");
+    append_df_string(head, column->code);
+    head += " OF ";
+    append_df_string(head, column->table->code);
+    head += " AS ";
+    head += dttp;
+    out(head);
+    out(line.quoted(" DESCRIPTION ", column->label));
     if (column->type.format[0] != '\0') {
-        out(" FORMAT " + df_string(column->type.format));
+        out(line.quoted(" FORMAT ", column->type.format));
     } else if (column->type.length > 0) {
         if (out.ok()) out.also(gen_prg_write_default_format(parent, df, column));
     } else if (logical) {
@@ -130,16 +160,16 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     if (const std::optional<std::string> extent = xattr(PDM_CLASS_COLUMN, "PG_Extent", column))
         out(" EXTENT " + expand(*extent).value_or("") + " ");
     if (xattr_true(PDM_CLASS_COLUMN, "PG_CaseSensitive", column)) out(" CASE-SENSITIVE ");
-    const std::string initial = column->type.default_value[0] != '\0' ? column->type.default_value
-                                : logical                              ? "no"
-                                                                       : "";
-    out(" INITIAL " + df_string(initial));
+    const char* initial = column->type.default_value[0] != '\0' ? column->type.default_value : logical ? "no" : "";
+    out(line.quoted(" INITIAL ", initial));
     if (!out.ok() || !gen_prg_write_field_validation(parent, df, options, column)) return 0;
-    if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_Label", column)) out(" LABEL " + df_string(*label));
+    if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_Label", column)) out(line.quoted(" LABEL ", *label));
     if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_ColumnLabel", column))
-        out(" COLUMN-LABEL " + df_string(*label));
-    const std::optional<std::string> help = xattr(PDM_CLASS_COLUMN, "PG_HelpMsg", column);
-    out(" HELP " + df_string(help ? expand(*help).value_or("") : std::string(column->name)));
+        out(line.quoted(" COLUMN-LABEL ", *label));
+    if (const std::optional<std::string> help = xattr(PDM_CLASS_COLUMN, "PG_HelpMsg", column))
+        out(line.quoted(" HELP ", expand(*help).value_or("")));
+    else
+        out(line.quoted(" HELP ", column->name));
     if (column->mandatory) out(" MANDATORY");
     out(" CAN-READ \"*\"")(" CAN-WRITE \"*\"");
     if (options->version7 && out.ok()) out.also(gen_prg_write_view_as(parent, df, options, column));
@@ -176,6 +206,7 @@ int gen_prg_write_index_fields(HWND parent, Stream* df, PdmIndex* index) {
 
 int gen_prg_write_index_field(HWND /*parent*/, Stream* df, PdmIndexColumn* index_column) {
     if (index_column == nullptr || index_column->column == nullptr) return 0;
-    return write_line(df, " INDEX-FIELD " + df_string(index_column->column->code) + " " +
-                              (index_column->ascending ? " ASCENDING" : " DESCENDING"));
+    DfLine line;
+    line.quoted(" INDEX-FIELD ", index_column->column->code);
+    return write_line(df, line.text() += index_column->ascending ? "  ASCENDING" : "  DESCENDING");
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,36 @@ TEST_F(StreamTest, OpenModes) {
     // An unknown mode is refused without a message.
     EXPECT_EQ(open("f", 4), nullptr);
     EXPECT_EQ(open("f", 5), nullptr);
+    EXPECT_TRUE(boxes().empty());
+}
+
+// A replacing stream leaves exactly its own bytes, whether the file was new, longer or shorter,
+// and rewrites the name to the full path as the other modes do.
+TEST_F(StreamTest, ReplacingStreamsLeaveOnlyTheirBytes) {
+    const struct {
+        const char* before;  // null: no file
+        const char* written;
+    } cases[] = {{nullptr, "new\r\n"}, {"a much longer former content\r\n", "short"}, {"ab", "longer than before"},
+                 {"former", ""}};
+    for (const auto& k : cases) {
+        if (k.before != nullptr) write_file("r.seg", k.before);
+        else std::remove(path("r.seg").c_str());
+        std::snprintf(buf_, sizeof buf_, "%s", path("r.seg").c_str());
+        Stream* s = stream_open_replace(0, buf_, 1);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(std::string(buf_), path("r.seg"));
+        ASSERT_EQ(stream_write_line(k.written, s, false, false), 1);
+        EXPECT_EQ(stream_close(s), 1);
+        EXPECT_EQ(read_file("r.seg"), k.written) << (k.before != nullptr ? k.before : "(none)");
+    }
+    // Seeking back does not cut what was written further on.
+    Stream* s = stream_open_replace(0, buf_, 1);
+    ASSERT_NE(s, nullptr);
+    stream_write_line("0123456789", s, false, false);
+    ASSERT_EQ(stream_seek(s, 2), 1);
+    stream_write_line("ab", s, false, false);
+    EXPECT_EQ(stream_close(s), 1);
+    EXPECT_EQ(read_file("r.seg"), "01ab456789");
     EXPECT_TRUE(boxes().empty());
 }
 

@@ -24,6 +24,13 @@ struct Owned {
 
 std::string expand(const char* text) { return Owned(tmpl_expand(text)).str(); }
 
+// The same expansion through a TemplateText made for the text.
+std::string expand_parsed(const TemplateText& parsed) {
+    std::string out = "stale";
+    return parsed.expand(out) ? out : std::string("(null)");
+}
+std::string expand_parsed(const char* text) { return expand_parsed(TemplateText(text)); }
+
 void set_text(const char* name, const char* value) { ASSERT_EQ(tmpl_set_var(name, TV_TEXT, value), 1); }
 
 class TmplTest : public BaseEnv {
@@ -134,7 +141,10 @@ TEST_F(TmplTest, ExpansionTable) {
         {"%c%%c%", "11"},
         {"", ""},
     };
-    for (const auto& k : cases) EXPECT_EQ(expand(k.in), k.out) << k.in;
+    for (const auto& k : cases) {
+        EXPECT_EQ(expand(k.in), k.out) << k.in;
+        EXPECT_EQ(expand_parsed(k.in), k.out) << k.in;
+    }
     EXPECT_EQ(tmpl_expand(nullptr), nullptr);
 }
 
@@ -148,11 +158,41 @@ TEST_F(TmplTest, OptionalVariablesEmptyTheWholeResult) {
     EXPECT_EQ(expand("[%.?5J:Y%] rest"), "");
     EXPECT_EQ(expand("[%?X%]"), "[x]");
     EXPECT_EQ(tmpl_expand_complete(), 1);
+    EXPECT_EQ(expand_parsed("a %X% b %?E% c"), "");
+    EXPECT_EQ(tmpl_expand_complete(), 0);
+    EXPECT_EQ(expand_parsed("[%?X%]"), "[x]");
+    EXPECT_EQ(tmpl_expand_complete(), 1);
 }
 
 TEST_F(TmplTest, OnlyUnknownPlaceholdersGiveNull) {
     EXPECT_EQ(tmpl_expand("%UNKNOWN%"), nullptr);
     EXPECT_EQ(tmpl_expand("%A%%B%"), nullptr);
+    EXPECT_EQ(expand_parsed("%A%%B%"), "(null)");
+}
+
+// A parsed text and a kept name keep the rows they found only while those rows are the table's:
+// a name unknown at first is found once set, and a clear makes both look again.
+TEST_F(TmplTest, ParsedTextsAndKeptNamesFollowTheTable) {
+    const TemplateText line("<%A%|%.3U:B%|%N%>");
+    const TemplateName a("a");
+    const std::int32_t n = 42;
+    EXPECT_EQ(expand_parsed(line), "<||>");
+    ASSERT_EQ(a.set(TV_TEXT, "one"), 1);
+    EXPECT_EQ(expand_parsed(line), "<one||>");
+    set_text("B", "bcde");
+    ASSERT_EQ(tmpl_set_var("N", TV_LONG, &n), 1);
+    EXPECT_EQ(expand_parsed(line), "<one|BCD|42>");
+    ASSERT_EQ(a.set(TV_TEXT, "two"), 1);
+    EXPECT_EQ(Owned(tmpl_var_text("A")).str(), "two");
+
+    tmpl_clear_vars();
+    EXPECT_EQ(expand_parsed(line), "<||>");
+    for (int k = 0; k < 100; ++k) set_text(("F" + std::to_string(k)).c_str(), "x");  // other rows first
+    ASSERT_EQ(a.set(TV_TEXT, "three"), 1);
+    EXPECT_EQ(Owned(tmpl_var_text("A")).str(), "three");
+    EXPECT_EQ(expand_parsed(line), "<three||>");
+    EXPECT_EQ(a.set(TV_TEXT, nullptr), 0);
+    EXPECT_EQ(TemplateName(nullptr).set(TV_TEXT, "x"), 0);
 }
 
 TEST_F(TmplTest, LongNamesAreCopiedThrough) {
