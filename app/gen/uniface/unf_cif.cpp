@@ -109,7 +109,7 @@ ModelLists gather() {
     return m;
 }
 
-std::string res(UINT id) { return prg::res_expanded(id); }
+std::string res(UINT id) { return resource(id); }
 void set_var(const char* name, const std::string& value) { prg::set_var(name, value); }
 const char* code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
 std::string label_or_name(const char* label, const char* name) { return label[0] != '\0' ? label : name; }
@@ -169,9 +169,9 @@ private:
 
     // Type, interface, syntax and layout of a domain or field record, after its " #D " piece.
     void field_pieces(const Field& f) {
-        out_ << " #D " + attr(f.class_id(), "UN_InDatabase", f.object()).value_or("Y");
+        out_ << " #D " + attr(f.class_id(), Un::InDatabase, f.object()).value_or("Y");
         out_.then([&] { return gen_unf_write_type(parent_, cif_, options_, f.column, f.domain); });
-        if (const auto packing = attr(f.class_id(), "UN_FieldDataPacking", f.object())) out_ << " #I " + *packing;
+        if (const auto packing = attr(f.class_id(), Un::FieldDataPacking, f.object())) out_ << " #I " + *packing;
         else out_.then([&] { return gen_unf_write_interface(parent_, cif_, options_, f.column, f.domain); });
         out_.then([&] { return gen_unf_write_syntax(parent_, cif_, options_, f.column, f.domain); });
         out_.then([&] { return gen_unf_write_layout(parent_, cif_, options_, f.column, f.domain); });
@@ -235,14 +235,14 @@ private:
         const std::string head = res(IDS_ENTITY);
         int width = static_cast<int>(head.size());
         out_ << head;
-        if (const auto in_database = attr(PDM_CLASS_TABLE, "UN_InDatabase", o)) {
+        if (const auto in_database = attr(PDM_CLASS_TABLE, Un::InDatabase, o)) {
             out_ << (*in_database == "FALSE" ? " #D N " : " #D Y ");
             width += kWidthPiece;
         }
-        out_ << " #Z " + dbms(attr(PDM_CLASS_TABLE, "UN_DBMS", o));
+        out_ << " #Z " + dbms(attr(PDM_CLASS_TABLE, Un::DBMS, o));
         width += kWidthDbms;
         bool maximum = false;
-        if (const auto most = attr(PDM_CLASS_TABLE, "UN_NumberOfOccMax", o)) {
+        if (const auto most = attr(PDM_CLASS_TABLE, Un::NumberOfOccMax, o)) {
             const std::string value = occurrences(*most);
             out_ << " #P " + value;
             width += static_cast<int>(value.size()) + kWidthPiece;
@@ -254,18 +254,18 @@ private:
             maximum = true;
         }
         bool minimum = false;
-        if (const auto least = attr(PDM_CLASS_TABLE, "UN_NumberOfOccMin", o)) {
+        if (const auto least = attr(PDM_CLASS_TABLE, Un::NumberOfOccMin, o)) {
             const std::string value = occurrences(*least);
             out_ << " #O " + value;
             width += static_cast<int>(value.size()) + kWidthPiece;
             minimum = true;
         }
-        if (const auto update = attr(PDM_CLASS_TABLE, "UN_Update", o)) {
+        if (const auto update = attr(PDM_CLASS_TABLE, Un::Update, o)) {
             out_ << " #U " + *update;
             width += static_cast<int>(update->size()) + kWidthPiece;
         }
-        const auto fixed = attr(PDM_CLASS_TABLE, "UN_FixedLengthOfOccurence", o);
-        const auto entity_fixed = attr(PDM_CLASS_TABLE, "UN_EntityFixedLength", o);
+        const auto fixed = attr(PDM_CLASS_TABLE, Un::FixedLengthOfOccurence, o);
+        const auto entity_fixed = attr(PDM_CLASS_TABLE, Un::EntityFixedLength, o);
         const bool with_fixed = fixed && whole_number(*fixed);
         const bool with_entity = entity_fixed && whole_number(*entity_fixed);
         if (with_fixed || with_entity) {
@@ -433,6 +433,7 @@ int gen_unf_write_cif(HWND parent, Stream* cif, UnifaceOptions* options, PdmMode
     prg::set_model(model);
     msgwin_clear();
     options->keep_accents = settings_section_get_bool("Uniface", "EnableAccent", 1);
+    Lookups lookups(model);
     const int answer = CifWriter(parent, cif, options).write();
     prg::set_model(nullptr);
     return answer;

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
+#include "app/gen/genattr.h"
 #include "app/pdmodel.h"
+#include "framework/base/tmpl.h"
 
 struct Stream;
 
@@ -44,10 +47,45 @@ struct Field {
     bool valid() const { return column != nullptr || domain != nullptr; }
 };
 
+// The UN_ extended attributes that the writers ask for, by handle.
+enum class Un : int {
+    InDatabase, FieldDataPacking, DBMS, NumberOfOccMax, NumberOfOccMin, Update, FixedLengthOfOccurence,
+    EntityFixedLength, DataType, DisplayEditPrompt, AutoJump, EntryFormat, FieldLengthMin, FieldLengthMax,
+    Overstrike, DeleteControl, DeleteLeadingControl, DeleteLeadingSpaces, DeleteLeadingZeroes,
+    DeleteTextControl, DeleteTrailingControl, BracketMatchCheck, CharactersAllowed, CheckDigitModulo,
+    ReplaceSpaces, AllowedBold, AllowedItalic, AllowedUnderline, Alignment, CursorVideo, VideoBlink,
+    VideoBorderLines, VideoBright, VideoInverse, VideoUnderline,
+    count,
+};
+
+// What one CIF run looks up for every object: the attributes, each found once in its class and
+// then asked by object in constant time, and the string resources, each loaded and parsed once
+// and filled anew for every record. Outside a run the writers look up as they are asked.
+class Lookups {
+public:
+    explicit Lookups(const PdmModel* model);
+    ~Lookups();
+    Lookups(const Lookups&) = delete;
+    Lookups& operator=(const Lookups&) = delete;
+
+    std::optional<std::string> attr(std::int32_t class_id, Un name, const PdmObject* object);
+    // The string resource expanded; its text unexpanded when the expansion made nothing.
+    const std::string& resource(UINT id);
+
+private:
+    GenAttrs attrs_;
+    static constexpr int kClasses = 3;  // tables, columns, domains
+    const GenAttrs::Attribute* handles_[kClasses][static_cast<int>(Un::count)] = {};
+    std::unordered_map<UINT, TemplateText> templates_;
+    std::string expansion_;
+};
+
 // The attribute of the object in its class (constants mapped) when it has a value.
-std::optional<std::string> attr(std::int32_t class_id, const char* name, const PdmObject* object);
+std::optional<std::string> attr(std::int32_t class_id, Un name, const PdmObject* object);
 // The three answers of a TRUE/FALSE attribute: compared exactly, as the attributes are defined.
 enum class Flag { none, yes, no };
-Flag flag(std::int32_t class_id, const char* name, const PdmObject* object);
+Flag flag(std::int32_t class_id, Un name, const PdmObject* object);
+// The string resource expanded, as res_load_expanded gives it.
+std::string resource(UINT id);
 
 }  // namespace unf

@@ -8,12 +8,14 @@
 // the trigger (a column's lines end " #", a domain's "#").
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/uniface.h"
 #include "app/genshared.h"
+#include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
 
@@ -33,16 +35,65 @@ CifOut& CifOut::eol() {
     return *this;
 }
 
-std::optional<std::string> attr(std::int32_t class_id, const char* name, const PdmObject* object) {
-    return prg::xattr(class_id, name, object);
+namespace {
+
+// The attributes' names, in the order of Un.
+constexpr const char* kUnNames[] = {
+    "UN_InDatabase", "UN_FieldDataPacking", "UN_DBMS", "UN_NumberOfOccMax", "UN_NumberOfOccMin", "UN_Update",
+    "UN_FixedLengthOfOccurence", "UN_EntityFixedLength", "UN_DataType", "UN_DisplayEditPrompt", "UN_AutoJump",
+    "UN_EntryFormat", "UN_FieldLengthMin", "UN_FieldLengthMax", "UN_Overstrike", "UN_DeleteControl",
+    "UN_DeleteLeadingControl", "UN_DeleteLeadingSpaces", "UN_DeleteLeadingZeroes", "UN_DeleteTextControl",
+    "UN_DeleteTrailingControl", "UN_BracketMatchCheck", "UN_CharactersAllowed", "UN_CheckDigitModulo",
+    "UN_ReplaceSpaces", "UN_AllowedBold", "UN_AllowedItalic", "UN_AllowedUnderline", "UN_Alignment",
+    "UN_CursorVideo", "UN_VideoBlink", "UN_VideoBorderLines", "UN_VideoBright", "UN_VideoInverse",
+    "UN_VideoUnderline",
+};
+static_assert(std::size(kUnNames) == static_cast<std::size_t>(Un::count));
+
+const char* name_of(Un name) { return kUnNames[static_cast<int>(name)]; }
+
+Lookups* g_lookups = nullptr;  // the run's, while a CIF file is written
+
+}  // namespace
+
+Lookups::Lookups(const PdmModel* model) : attrs_(model) { g_lookups = this; }
+
+Lookups::~Lookups() { g_lookups = nullptr; }
+
+std::optional<std::string> Lookups::attr(std::int32_t class_id, Un name, const PdmObject* object) {
+    const int row = class_id == PDM_CLASS_TABLE ? 0 : class_id == PDM_CLASS_COLUMN ? 1 : class_id == PDM_CLASS_DOMAIN ? 2 : -1;
+    if (row < 0) return attrs_.get(class_id, name_of(name), object, true);
+    const GenAttrs::Attribute*& handle = handles_[row][static_cast<int>(name)];
+    if (handle == nullptr) handle = &attrs_.attribute(class_id, name_of(name));
+    return attrs_.get(*handle, object, true);
 }
 
-Flag flag(std::int32_t class_id, const char* name, const PdmObject* object) {
+const std::string& Lookups::resource(UINT id) {
+    auto found = templates_.find(id);
+    if (found == templates_.end()) {
+        const MemPtr<> text(res_load_string(id));
+        found = templates_.try_emplace(id, text ? text.get() : "").first;
+    }
+    if (!found->second.expand(expansion_)) expansion_ = found->second.text();
+    return expansion_;
+}
+
+std::optional<std::string> attr(std::int32_t class_id, Un name, const PdmObject* object) {
+    if (g_lookups != nullptr) return g_lookups->attr(class_id, name, object);
+    return prg::xattr(class_id, name_of(name), object);
+}
+
+Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
     const std::optional<std::string> value = attr(class_id, name, object);
     if (!value) return Flag::none;
     if (*value == "TRUE") return Flag::yes;
     if (*value == "FALSE") return Flag::no;
     return Flag::none;
+}
+
+std::string resource(UINT id) {
+    if (g_lookups != nullptr) return g_lookups->resource(id);
+    return prg::res_expanded(id);
 }
 
 }  // namespace unf
@@ -52,7 +103,7 @@ using namespace unf;
 namespace {
 
 struct TypeRow {
-    const char* prefix;
+    std::string_view prefix;
     int type_code;
     int interface_code;
 };
@@ -77,7 +128,7 @@ constexpr TypeRow kNoMatch{"", 14, 11};
 const TypeRow& type_row(const char* data_type) {
     if (data_type == nullptr) return kNoMatch;
     for (const TypeRow& row : kTypeRows)
-        if (str_compare_n_nocase(data_type, row.prefix, str_length(row.prefix)) == 0) return row;
+        if (str_compare_n_nocase(data_type, row.prefix.data(), static_cast<int>(row.prefix.size())) == 0) return row;
     return kNoMatch;
 }
 
@@ -153,7 +204,7 @@ std::string expanded(const std::string& text) { return prg::expand(text).value_o
 std::string message(const char* key, UINT default_id) {
     constexpr int kMessageMax = 274;
     char text[kMessageMax + 1] = {};
-    const std::string fallback = prg::res_expanded(default_id);
+    const std::string fallback = resource(default_id);
     settings_section_get_string("Uniface", key, text, sizeof text, fallback.c_str());
     return expanded(text);
 }
@@ -170,7 +221,7 @@ int gen_unf_write_type(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* colu
     const Field f{column, domain};
     if (!f.valid()) return 0;
     CifOut out(cif);
-    if (const auto own = attr(f.class_id(), "UN_DataType", f.object())) out << " #T " + *own;
+    if (const auto own = attr(f.class_id(), Un::DataType, f.object())) out << " #T " + *own;
     else out << type_piece(gen_unf_type_code(f.type().data_type));
     return out.ok() ? 1 : 0;
 }
@@ -192,33 +243,33 @@ int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
     const PdmDataType& t = f.type();
     prg::set_var("Format", t.format);
     ItemList items;
-    if (const auto prompt = attr(cls, "UN_DisplayEditPrompt", o)) items.add(*prompt);
+    if (const auto prompt = attr(cls, Un::DisplayEditPrompt, o)) items.add(*prompt);
     else if (t.no_modify) items.add("NED");
-    items.add_flag(flag(cls, "UN_AutoJump", o), "JMP", nullptr);
-    if (const auto entry = attr(cls, "UN_EntryFormat", o)) items.add("ENT(" + expanded(*entry) + ")");
-    const auto min = attr(cls, "UN_FieldLengthMin", o);
-    const auto max = attr(cls, "UN_FieldLengthMax", o);
+    items.add_flag(flag(cls, Un::AutoJump, o), "JMP", nullptr);
+    if (const auto entry = attr(cls, Un::EntryFormat, o)) items.add("ENT(" + expanded(*entry) + ")");
+    const auto min = attr(cls, Un::FieldLengthMin, o);
+    const auto max = attr(cls, Un::FieldLengthMax, o);
     if (min || max)
         items.add("LEN(" + min.value_or("0") + "-" + max.value_or(std::to_string(t.length)) + ")");
-    items.add_flag(flag(cls, "UN_Overstrike", o), "OVS", nullptr);
+    items.add_flag(flag(cls, Un::Overstrike, o), "OVS", nullptr);
     // Looked up in the domains' class: a column gets the domains' default.
-    if (const auto pro = attr(PDM_CLASS_DOMAIN, "UN_EntryFormat", o)) items.add("PRO(" + expanded(*pro) + ")");
+    if (const auto pro = attr(PDM_CLASS_DOMAIN, Un::EntryFormat, o)) items.add("PRO(" + expanded(*pro) + ")");
     if (column != nullptr && column->mandatory) items.add("MAN");
-    items.add_flag(flag(cls, "UN_DeleteControl", o), "YDCC", "NDCC");
-    items.add_flag(flag(cls, "UN_DeleteLeadingControl", o), "DLC", nullptr);
-    items.add_flag(flag(cls, "UN_DeleteLeadingSpaces", o), "DLS", nullptr);
-    items.add_flag(flag(cls, "UN_DeleteLeadingZeroes", o), "DLZ", nullptr);
-    items.add_flag(flag(cls, "UN_DeleteTextControl", o), "YDCX", "NDCX");
-    items.add_flag(flag(cls, "UN_DeleteTrailingControl", o), "DTC", nullptr);
+    items.add_flag(flag(cls, Un::DeleteControl, o), "YDCC", "NDCC");
+    items.add_flag(flag(cls, Un::DeleteLeadingControl, o), "DLC", nullptr);
+    items.add_flag(flag(cls, Un::DeleteLeadingSpaces, o), "DLS", nullptr);
+    items.add_flag(flag(cls, Un::DeleteLeadingZeroes, o), "DLZ", nullptr);
+    items.add_flag(flag(cls, Un::DeleteTextControl, o), "YDCX", "NDCX");
+    items.add_flag(flag(cls, Un::DeleteTrailingControl, o), "DTC", nullptr);
     if (t.lower) items.add("LOW");
     else if (t.upper) items.add("UPC");
-    items.add_flag(flag(cls, "UN_BracketMatchCheck", o), "BRM", nullptr);
-    if (const auto allowed = attr(cls, "UN_CharactersAllowed", o)) items.add(*allowed);
-    if (const auto modulo = attr(cls, "UN_CheckDigitModulo", o)) items.add("MOD(" + *modulo + ")");
-    items.add_flag(flag(cls, "UN_ReplaceSpaces", o), "RCS", nullptr);
-    items.add_flag(flag(cls, "UN_AllowedBold", o), "YBLD", "NBLD");
-    items.add_flag(flag(cls, "UN_AllowedItalic", o), "YITA", "NITA");
-    items.add_flag(flag(cls, "UN_AllowedUnderline", o), "YUND", "NUND");
+    items.add_flag(flag(cls, Un::BracketMatchCheck, o), "BRM", nullptr);
+    if (const auto allowed = attr(cls, Un::CharactersAllowed, o)) items.add(*allowed);
+    if (const auto modulo = attr(cls, Un::CheckDigitModulo, o)) items.add("MOD(" + *modulo + ")");
+    items.add_flag(flag(cls, Un::ReplaceSpaces, o), "RCS", nullptr);
+    items.add_flag(flag(cls, Un::AllowedBold, o), "YBLD", "NBLD");
+    items.add_flag(flag(cls, Un::AllowedItalic, o), "YITA", "NITA");
+    items.add_flag(flag(cls, Un::AllowedUnderline, o), "YUND", "NUND");
     if (items.text().empty()) return 1;
     CifOut out(cif);
     out.eol() << "- #S " + items.text();
@@ -232,13 +283,13 @@ int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
     const PdmObject* o = f.object();
     ItemList items;
     if (f.type().format[0] != '\0') items.add(std::string("DIS(") + f.type().format + ")");
-    if (const auto alignment = attr(cls, "UN_Alignment", o)) items.add(*alignment);
-    items.add_flag(flag(cls, "UN_CursorVideo", o), "NAV", nullptr);
-    items.add_flag(flag(cls, "UN_VideoBlink", o), "BLI", "NBL");
-    items.add_flag(flag(cls, "UN_VideoBorderLines", o), "BOR", nullptr);
-    items.add_flag(flag(cls, "UN_VideoBright", o), "BRI", "NBR");
-    items.add_flag(flag(cls, "UN_VideoInverse", o), "INV", "NIN");
-    items.add_flag(flag(cls, "UN_VideoUnderline", o), "UND", "NUN");
+    if (const auto alignment = attr(cls, Un::Alignment, o)) items.add(*alignment);
+    items.add_flag(flag(cls, Un::CursorVideo, o), "NAV", nullptr);
+    items.add_flag(flag(cls, Un::VideoBlink, o), "BLI", "NBL");
+    items.add_flag(flag(cls, Un::VideoBorderLines, o), "BOR", nullptr);
+    items.add_flag(flag(cls, Un::VideoBright, o), "BRI", "NBR");
+    items.add_flag(flag(cls, Un::VideoInverse, o), "INV", "NIN");
+    items.add_flag(flag(cls, Un::VideoUnderline, o), "UND", "NUN");
     if (items.text().empty()) return 1;
     CifOut out(cif);
     out.eol() << "- #L " + items.text();
@@ -274,7 +325,7 @@ int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
         const char* key = !high.empty() ? (!low.empty() ? "Message1" : "Message3") : "Message2";
         const UINT id = !high.empty() ? (!low.empty() ? 17081 : 17083) : 17082;
         out << "   " + message(key, id) + " #";
-        out.eol() << prg::res_expanded(IDS_PROMPT) + end;
+        out.eol() << resource(IDS_PROMPT) + end;
         out.eol() << "endif";
     }
     if (!values.empty()) {
@@ -289,7 +340,7 @@ int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
         }
         out << (column != nullptr ? ") #" : ")#");
         out.eol() << "   " + message("Message4", 17084) + " #";
-        out.eol() << prg::res_expanded(IDS_PROMPT) + end;
+        out.eol() << resource(IDS_PROMPT) + end;
         out.eol() << "endif";
     }
     return out.ok() ? 1 : 0;
