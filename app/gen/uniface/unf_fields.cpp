@@ -23,6 +23,10 @@ namespace unf {
 
 CifOut& CifOut::operator<<(const std::string& piece) {
     if (!ok_) return *this;
+    if (piece.find_first_of("\r\n") == std::string::npos) {
+        ok_ = stream_write_line(piece.c_str(), stream_, false, false) != 0;
+        return *this;
+    }
     std::string flat = piece;
     for (char& c : flat)
         if (c == '\r' || c == '\n') c = ' ';
@@ -127,8 +131,10 @@ constexpr TypeRow kNoMatch{"", 14, 11};
 
 const TypeRow& type_row(const char* data_type) {
     if (data_type == nullptr) return kNoMatch;
+    // Most rows differ in their first letter: that one comparison skips them.
+    const char first = data_type[0] >= 'a' && data_type[0] <= 'z' ? static_cast<char>(data_type[0] - 'a' + 'A') : data_type[0];
     for (const TypeRow& row : kTypeRows)
-        if (str_compare_n_nocase(data_type, row.prefix.data(), static_cast<int>(row.prefix.size())) == 0) return row;
+        if (row.prefix[0] == first && str_compare_n_nocase(data_type, row.prefix.data(), static_cast<int>(row.prefix.size())) == 0) return row;
     return kNoMatch;
 }
 
