@@ -154,9 +154,14 @@ std::string first_free(const std::string& base, std::size_t max, Hints& hints, I
 }
 
 // The same for names kept in a set, which takes the name found: each try is one insertion.
+// A base with a hint was taken when the hint was made and stays taken: it is not tried again.
 std::string claim_free(const std::string& base, std::size_t max, Hints& hints, std::unordered_set<std::string>& taken) {
-    if (taken.insert(fold(base)).second) return base;
-    int& counter = hints.try_emplace(base, 1).first->second;
+    auto hint = hints.find(base);
+    if (hint == hints.end()) {
+        if (taken.insert(fold(base)).second) return base;
+        hint = hints.emplace(base, 1).first;
+    }
+    int& counter = hint->second;
     std::string candidate = with_counter(base, counter, max);
     while (!taken.insert(fold(candidate)).second) candidate = with_counter(base, ++counter, max);
     return candidate;
