@@ -141,7 +141,7 @@ public:
         }
         make_roles();
         for (PdmReference* r : lists_.references) relationship(r);
-        return out_.ok() ? 1 : 0;
+        return out_.flush() ? 1 : 0;
     }
 
 private:

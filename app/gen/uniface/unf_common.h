@@ -17,23 +17,30 @@ namespace unf {
 
 // The pieces of CIF records, in the Windows character set without OEM conversion. Each piece is
 // cut at the line writer's 252 characters; a CR or LF inside a piece becomes a blank, so that no
-// model text ends a record early or starts a forged one. After a failed write nothing more is
-// written (the stream has shown its box once) and ok() stays false.
+// model text ends a record early or starts a forged one. A line is gathered and goes to the
+// stream whole at its end, before another writer of the stream runs, and at flush(). After a
+// failed write nothing more is written (the stream has shown its box once) and ok() stays false.
 class CifOut {
 public:
     explicit CifOut(Stream* stream) : stream_(stream) {}
+    ~CifOut() { flush(); }
+    CifOut(const CifOut&) = delete;
+    CifOut& operator=(const CifOut&) = delete;
     CifOut& operator<<(const std::string& piece);
     CifOut& eol();
+    // Writes what is gathered; ok().
+    bool flush();
     // Runs another writer of the same stream (answering 1/0) unless a write failed already.
     template <typename Write>
     CifOut& then(Write write) {
-        if (ok_) ok_ = write() != 0;
+        if (flush()) ok_ = write() != 0;
         return *this;
     }
     bool ok() const { return ok_; }
 
 private:
     Stream* stream_;
+    std::string line_;
     bool ok_ = true;
 };
 

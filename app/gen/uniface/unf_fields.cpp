@@ -6,7 +6,9 @@
 //     CR LF "- #04 if (...) #" the check trigger, Uniface proc lines from the range and value list.
 // A domain and a column differ only in where their values come from and in a few separators of
 // the trigger (a column's lines end " #", a domain's "#").
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,20 +25,25 @@ namespace unf {
 
 CifOut& CifOut::operator<<(const std::string& piece) {
     if (!ok_) return *this;
-    if (piece.find_first_of("\r\n") == std::string::npos) {
-        ok_ = stream_write_line(piece.c_str(), stream_, false, false) != 0;
-        return *this;
-    }
-    std::string flat = piece;
-    for (char& c : flat)
-        if (c == '\r' || c == '\n') c = ' ';
-    ok_ = stream_write_line(flat.c_str(), stream_, false, false) != 0;
+    // As the line writer takes a text: up to its end, at most a line's characters.
+    const std::size_t length = std::min(std::strlen(piece.c_str()), static_cast<std::size_t>(STREAM_LINE_MAX));
+    const std::size_t at = line_.size();
+    line_.append(piece, 0, length);
+    for (std::size_t i = at; i < line_.size(); ++i)
+        if (line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
     return *this;
 }
 
 CifOut& CifOut::eol() {
-    if (ok_) ok_ = stream_write_line("", stream_, false, true) != 0;
+    if (ok_) line_ += "\r\n";
+    flush();
     return *this;
+}
+
+bool CifOut::flush() {
+    if (ok_ && !line_.empty()) ok_ = stream_write_bytes(stream_, line_.data(), line_.size()) != 0;
+    line_.clear();
+    return ok_;
 }
 
 namespace {
@@ -229,7 +236,7 @@ int gen_unf_write_type(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* colu
     CifOut out(cif);
     if (const auto own = attr(f.class_id(), Un::DataType, f.object())) out << " #T " + *own;
     else out << type_piece(gen_unf_type_code(f.type().data_type));
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
@@ -238,7 +245,7 @@ int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn*
     const PdmDataType& t = f.type();
     CifOut out(cif);
     out << interface_piece(gen_unf_interface_code(t.data_type), t.length, t.precision);
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
@@ -279,7 +286,7 @@ int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
     if (items.text().empty()) return 1;
     CifOut out(cif);
     out.eol() << "- #S " + items.text();
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
@@ -299,7 +306,7 @@ int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
     if (items.text().empty()) return 1;
     CifOut out(cif);
     out.eol() << "- #L " + items.text();
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
@@ -349,5 +356,5 @@ int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
         out.eol() << resource(IDS_PROMPT) + end;
         out.eol() << "endif";
     }
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
