@@ -75,12 +75,27 @@ public:
     Lookups(const Lookups&) = delete;
     Lookups& operator=(const Lookups&) = delete;
 
-    std::optional<std::string> attr(std::int32_t class_id, Un name, const PdmObject* object);
+    // The run's lookups, or null outside a run.
+    static Lookups* current() { return current_; }
+    std::optional<std::string> attr(std::int32_t class_id, Un name, const PdmObject* object) const {
+        const int row = class_row(class_id);
+        if (row < 0) return other_class(class_id, name, object);
+        const GenAttrs::Attribute& handle = *handles_[row][static_cast<int>(name)];
+        // Most models define few of the attributes: those give nothing at once.
+        if (handle.definition == nullptr) return std::nullopt;
+        return attrs_.get(handle, object, true);
+    }
     // The string resource expanded; its text unexpanded when the expansion made nothing.
     const std::string& resource(UINT id);
 
 private:
-    GenAttrs attrs_;
+    static int class_row(std::int32_t class_id) {
+        return class_id == PDM_CLASS_TABLE ? 0 : class_id == PDM_CLASS_COLUMN ? 1 : class_id == PDM_CLASS_DOMAIN ? 2 : -1;
+    }
+    std::optional<std::string> other_class(std::int32_t class_id, Un name, const PdmObject* object) const;
+
+    static inline Lookups* current_ = nullptr;
+    mutable GenAttrs attrs_;
     static constexpr int kClasses = 3;  // tables, columns, domains
     const GenAttrs::Attribute* handles_[kClasses][static_cast<int>(Un::count)] = {};
     std::unordered_map<UINT, TemplateText> templates_;
@@ -88,7 +103,11 @@ private:
 };
 
 // The attribute of the object in its class (constants mapped) when it has a value.
-std::optional<std::string> attr(std::int32_t class_id, Un name, const PdmObject* object);
+std::optional<std::string> attr_outside_run(std::int32_t class_id, Un name, const PdmObject* object);
+inline std::optional<std::string> attr(std::int32_t class_id, Un name, const PdmObject* object) {
+    if (const Lookups* run = Lookups::current()) return run->attr(class_id, name, object);
+    return attr_outside_run(class_id, name, object);
+}
 // The three answers of a TRUE/FALSE attribute: compared exactly, as the attributes are defined.
 enum class Flag { none, yes, no };
 Flag flag(std::int32_t class_id, Un name, const PdmObject* object);

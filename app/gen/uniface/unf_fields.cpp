@@ -63,20 +63,20 @@ static_assert(std::size(kUnNames) == static_cast<std::size_t>(Un::count));
 
 const char* name_of(Un name) { return kUnNames[static_cast<int>(name)]; }
 
-Lookups* g_lookups = nullptr;  // the run's, while a CIF file is written
-
 }  // namespace
 
-Lookups::Lookups(const PdmModel* model) : attrs_(model) { g_lookups = this; }
+Lookups::Lookups(const PdmModel* model) : attrs_(model) {
+    constexpr std::int32_t kClassOfRow[kClasses] = {PDM_CLASS_TABLE, PDM_CLASS_COLUMN, PDM_CLASS_DOMAIN};
+    for (int row = 0; row < kClasses; ++row)
+        for (int n = 0; n < static_cast<int>(Un::count); ++n)
+            handles_[row][n] = &attrs_.attribute(kClassOfRow[row], kUnNames[n]);
+    current_ = this;
+}
 
-Lookups::~Lookups() { g_lookups = nullptr; }
+Lookups::~Lookups() { current_ = nullptr; }
 
-std::optional<std::string> Lookups::attr(std::int32_t class_id, Un name, const PdmObject* object) {
-    const int row = class_id == PDM_CLASS_TABLE ? 0 : class_id == PDM_CLASS_COLUMN ? 1 : class_id == PDM_CLASS_DOMAIN ? 2 : -1;
-    if (row < 0) return attrs_.get(class_id, name_of(name), object, true);
-    const GenAttrs::Attribute*& handle = handles_[row][static_cast<int>(name)];
-    if (handle == nullptr) handle = &attrs_.attribute(class_id, name_of(name));
-    return attrs_.get(*handle, object, true);
+std::optional<std::string> Lookups::other_class(std::int32_t class_id, Un name, const PdmObject* object) const {
+    return attrs_.get(class_id, name_of(name), object, true);
 }
 
 const std::string& Lookups::resource(UINT id) {
@@ -89,8 +89,7 @@ const std::string& Lookups::resource(UINT id) {
     return expansion_;
 }
 
-std::optional<std::string> attr(std::int32_t class_id, Un name, const PdmObject* object) {
-    if (g_lookups != nullptr) return g_lookups->attr(class_id, name, object);
+std::optional<std::string> attr_outside_run(std::int32_t class_id, Un name, const PdmObject* object) {
     return prg::xattr(class_id, name_of(name), object);
 }
 
@@ -103,7 +102,7 @@ Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
 }
 
 std::string resource(UINT id) {
-    if (g_lookups != nullptr) return g_lookups->resource(id);
+    if (Lookups* run = Lookups::current()) return run->resource(id);
     return prg::res_expanded(id);
 }
 
