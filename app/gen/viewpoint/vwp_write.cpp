@@ -155,7 +155,7 @@ void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
         }
         if (!second) continue;
         number = 1;
-        for (const PdmColumn* column : m.index.columns_of(other))
+        for (const PdmColumn* column : m.columns_of(other))
             if (column->primary) row(join.alias, number++, alias_in(column, join.parent_id), alias_in(column, join.id));
     }
 }
