@@ -65,9 +65,13 @@ public:
     }
     Rows& end() {
         constexpr std::size_t kPiece = STREAM_LINE_MAX;
-        std::size_t at = 0;
-        for (; row_.size() - at > kPiece; at += kPiece) out_(row_.substr(at, kPiece), false);
-        out_(row_.substr(at));
+        if (row_.size() <= kPiece) {
+            out_(row_);
+        } else {
+            std::size_t at = 0;
+            for (; row_.size() - at > kPiece; at += kPiece) out_(row_.substr(at, kPiece), false);
+            out_(row_.substr(at));
+        }
         row_.clear();
         return *this;
     }
@@ -76,7 +80,10 @@ public:
 private:
     // A field's text with its CR, LF and separators made blanks.
     void append(const std::string& text) {
-        for (const char c : text) row_ += c == '\r' || c == '\n' || c == '|' ? ' ' : c;
+        const std::size_t at = row_.size();
+        row_ += text;
+        for (std::size_t i = at; i < row_.size(); ++i)
+            if (row_[i] == '\r' || row_[i] == '\n' || row_[i] == '|') row_[i] = ' ';
     }
 
     GenLineWriter out_;
