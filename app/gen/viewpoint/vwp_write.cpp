@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/gen/progress/prg_common.h"
@@ -53,13 +54,13 @@ public:
         row_ = flat(text, false);
         return end();
     }
-    Rows& field(const std::string& text) {
+    Rows& field(std::string_view text) {
         append(text);
         row_ += '|';
         return *this;
     }
     Rows& field(long number) { return field(std::to_string(number)); }
-    Rows& last(const std::string& text) {
+    Rows& last(std::string_view text) {
         append(text);
         return end();
     }
@@ -79,7 +80,7 @@ public:
 
 private:
     // A field's text with its CR, LF and separators made blanks.
-    void append(const std::string& text) {
+    void append(std::string_view text) {
         const std::size_t at = row_.size();
         row_ += text;
         for (std::size_t i = at; i < row_.size(); ++i)
@@ -194,7 +195,8 @@ bool write_aliases(Rows& rows) {
             title = m.expanded(COLUMN_TITLE, k);
         }
         rows.field(kRowHead).field(table).field(hidden + std::to_string(k->number)).field(k->code);
-        rows.field(record.alias).field(label.value_or(k->name)).field(title.value_or(k->name)).last("0");
+        const std::string_view name = k->name;
+        rows.field(record.alias).field(label ? std::string_view(*label) : name).field(title ? std::string_view(*title) : name).last("0");
     }
     return true;
 }
