@@ -1,5 +1,6 @@
 // What the Uniface generator's writers share: the CIF output, which writes each piece as it comes
-// and stops at the first failed write, and the UN_ attribute lookups of a column or a domain.
+// and stops at the first failed write, the UN_ attribute lookups of a table, column or domain, and
+// what one run finds once for all its records.
 #pragma once
 
 #include <cstdint>
