@@ -1,4 +1,4 @@
-// What the Uniface generator's writers share: the CIF output, which writes each piece as it comes
+// What the Uniface generator's writers share: the CIF output, which writes a record line by line
 // and stops at the first failed write, the UN_ attribute lookups of a table, column or domain, and
 // what one run finds once for all its records.
 #pragma once
