@@ -198,6 +198,22 @@ TEST_F(UnifaceCif, MinimumWithoutMaximumIsReported) {
     EXPECT_EQ(msgwin_standin_lines(), shown);
 }
 
+// A whole run looks its attributes up once per attribute: own values, a class default, and the
+// domains' UN_EntryFormat default that a column takes as its PRO item.
+TEST_F(UnifaceCif, FieldAttributesOfARun) {
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    m.columns = {Column(1, 1, "A", "CHAR", 10), Column(2, 1, "B", "CHAR", 10)};
+    m.attributes = {{"UN_DataType", PDM_CLASS_COLUMN, "", {{1, "X"}}},
+                    {"UN_FieldDataPacking", PDM_CLASS_COLUMN, "", {{2, "C8"}}},
+                    {"UN_AutoJump", PDM_CLASS_COLUMN, "TRUE", {{2, "FALSE"}}},
+                    {"UN_VideoBlink", PDM_CLASS_COLUMN, "", {{1, "FALSE"}}},
+                    {"UN_EntryFormat", PDM_CLASS_DOMAIN, "99", {}}};
+    const std::string cif = body(m);
+    EXPECT_NE(cif.find(" #T X #I C10\r\n- #S JMP,PRO(99)\r\n- #L NBL\r\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find(" #T S #I C8\r\n- #S PRO(99)\r\n- #B B"), std::string::npos) << cif;
+}
+
 TEST_F(UnifaceCif, AccentsFoldedOnRequest) {
     ModelText m;
     m.tables.emplace_back(1, "T\x90", "Soci\x82t\x82", "");

@@ -53,63 +53,104 @@ constexpr int kWidthPiece = 4;           // " #D ", " #P ", " #O ", " #U "
 
 // The model's objects grouped once, so that every table, index and reference finds its own in
 // one look-up rather than a walk over the whole list.
-struct ModelLists {
-    std::vector<PdmDomain*> domains;
-    std::vector<PdmTable*> tables;
-    std::vector<PdmReference*> references;
-    std::unordered_map<const PdmTable*, std::vector<PdmColumn*>> columns;
-    std::unordered_map<const PdmTable*, std::vector<PdmIndex*>> indexes;
-    std::unordered_map<const PdmIndex*, std::vector<PdmColumn*>> index_columns;
-    std::unordered_map<const PdmReference*, std::vector<PdmColumnCouple*>> couples;
-    std::unordered_map<const PdmColumn*, int> position;  // list position of each column
-    int first_orphan = -1;  // list position of the first column without its table
+struct IndexEntry {
+    PdmIndex* index;
+    std::vector<PdmColumn*> columns;
+    bool primary_key = false;  // numbered 1
 };
 
-template <typename Key, typename T>
-const std::vector<T*>& lookup(const std::unordered_map<const Key*, std::vector<T*>>& map, const Key* key) {
-    static const std::vector<T*> kNone;
-    const auto found = map.find(key);
-    return found != map.end() ? found->second : kNone;
-}
+struct TableEntry {
+    PdmTable* table;
+    std::vector<PdmColumn*> columns;
+    std::vector<int> positions;  // list position of each column
+    std::vector<IndexEntry> indexes;
+    bool primary_column = false;  // a column of the table is primary
+};
+
+struct ReferenceEntry {
+    PdmReference* reference;
+    std::vector<PdmColumnCouple*> couples;
+    bool role = false;  // written with a role name
+};
+
+struct ModelLists {
+    std::vector<PdmDomain*> domains;
+    std::vector<TableEntry> tables;
+    std::vector<ReferenceEntry> references;
+    std::unordered_map<const PdmTable*, std::size_t> table_at;
+    int first_orphan = -1;  // list position of the first column without its table
+
+    const TableEntry* entry_of(const PdmTable* table) const {
+        const auto found = table_at.find(table);
+        return found != table_at.end() ? &tables[found->second] : nullptr;
+    }
+};
 
 ModelLists gather() {
     ModelLists m;
-    std::vector<PdmReferenceCouple*> reference_couples;
     const int count = pdmodel_object_count();
+    // Tables and references first, so that the objects that hang from them find their entry
+    // wherever they stand in the list.
+    std::unordered_map<const PdmReference*, std::size_t> reference_at;
+    for (int i = 0; i < count; ++i) {
+        PdmObject* o = pdmodel_entry(i);
+        if (o == nullptr) continue;
+        if (o->class_id == PDM_CLASS_TABLE) {
+            m.table_at.emplace(static_cast<PdmTable*>(o), m.tables.size());
+            m.tables.push_back(TableEntry{static_cast<PdmTable*>(o), {}, {}, {}});
+        } else if (o->class_id == PDM_CLASS_REFERENCE) {
+            reference_at.emplace(static_cast<PdmReference*>(o), m.references.size());
+            m.references.push_back(ReferenceEntry{static_cast<PdmReference*>(o), {}});
+        }
+    }
+    std::unordered_map<const PdmIndex*, std::pair<std::size_t, std::size_t>> index_at;  // table, index
+    std::vector<PdmIndexColumn*> index_columns;
     for (int i = 0; i < count; ++i) {
         PdmObject* o = pdmodel_entry(i);
         if (o == nullptr) continue;
         switch (o->class_id) {
         case PDM_CLASS_DOMAIN: m.domains.push_back(static_cast<PdmDomain*>(o)); break;
-        case PDM_CLASS_TABLE: m.tables.push_back(static_cast<PdmTable*>(o)); break;
-        case PDM_CLASS_REFERENCE: m.references.push_back(static_cast<PdmReference*>(o)); break;
         case PDM_CLASS_COLUMN: {
             auto* c = static_cast<PdmColumn*>(o);
-            m.position[c] = i;
-            if (c->table != nullptr) m.columns[c->table].push_back(c);
-            else if (m.first_orphan < 0) m.first_orphan = i;
+            if (c->table == nullptr) {
+                if (m.first_orphan < 0) m.first_orphan = i;
+            } else if (const auto t = m.table_at.find(c->table); t != m.table_at.end()) {
+                TableEntry& e = m.tables[t->second];
+                e.columns.push_back(c);
+                e.positions.push_back(i);
+                e.primary_column = e.primary_column || c->primary;
+            }
             break;
         }
         case PDM_CLASS_INDEX: {
             auto* x = static_cast<PdmIndex*>(o);
-            if (x->table != nullptr) m.indexes[x->table].push_back(x);
+            if (const auto t = m.table_at.find(x->table); x->table != nullptr && t != m.table_at.end()) {
+                std::vector<IndexEntry>& indexes = m.tables[t->second].indexes;
+                index_at.emplace(x, std::make_pair(t->second, indexes.size()));
+                indexes.push_back(IndexEntry{x, {}});
+            }
             break;
         }
-        case PDM_CLASS_INDEX_COLUMN: {
-            auto* ic = static_cast<PdmIndexColumn*>(o);
-            if (ic->index != nullptr && ic->column != nullptr) m.index_columns[ic->index].push_back(ic->column);
+        case PDM_CLASS_INDEX_COLUMN: index_columns.push_back(static_cast<PdmIndexColumn*>(o)); break;
+        case PDM_CLASS_REFERENCE_COUPLE: {
+            auto* rc = static_cast<PdmReferenceCouple*>(o);
+            if (rc->reference == nullptr || rc->couple == nullptr) break;
+            if (const auto r = reference_at.find(rc->reference); r != reference_at.end())
+                m.references[r->second].couples.push_back(rc->couple);
             break;
         }
-        case PDM_CLASS_REFERENCE_COUPLE: reference_couples.push_back(static_cast<PdmReferenceCouple*>(o)); break;
         default: break;
         }
     }
-    for (PdmReferenceCouple* rc : reference_couples)
-        if (rc->reference != nullptr && rc->couple != nullptr) m.couples[rc->reference].push_back(rc->couple);
+    for (const PdmIndexColumn* ic : index_columns) {
+        if (ic->index == nullptr || ic->column == nullptr) continue;
+        if (const auto x = index_at.find(ic->index); x != index_at.end())
+            m.tables[x->second.first].indexes[x->second.second].columns.push_back(ic->column);
+    }
     return m;
 }
 
-std::string res(UINT id) { return prg::res_expanded(id); }
+std::string res(UINT id) { return resource(id); }
 void set_var(const char* name, const std::string& value) { prg::set_var(name, value); }
 const char* code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
 std::string label_or_name(const char* label, const char* name) { return label[0] != '\0' ? label : name; }
@@ -140,8 +181,8 @@ public:
             if (!table(lists_.tables[i], i == 0)) return 0;
         }
         make_roles();
-        for (PdmReference* r : lists_.references) relationship(r);
-        return out_.ok() ? 1 : 0;
+        for (const ReferenceEntry& r : lists_.references) relationship(r);
+        return out_.flush() ? 1 : 0;
     }
 
 private:
@@ -169,9 +210,9 @@ private:
 
     // Type, interface, syntax and layout of a domain or field record, after its " #D " piece.
     void field_pieces(const Field& f) {
-        out_ << " #D " + attr(f.class_id(), "UN_InDatabase", f.object()).value_or("Y");
+        out_ << " #D " + attr(f.class_id(), Un::InDatabase, f.object()).value_or("Y");
         out_.then([&] { return gen_unf_write_type(parent_, cif_, options_, f.column, f.domain); });
-        if (const auto packing = attr(f.class_id(), "UN_FieldDataPacking", f.object())) out_ << " #I " + *packing;
+        if (const auto packing = attr(f.class_id(), Un::FieldDataPacking, f.object())) out_ << " #I " + *packing;
         else out_.then([&] { return gen_unf_write_interface(parent_, cif_, options_, f.column, f.domain); });
         out_.then([&] { return gen_unf_write_syntax(parent_, cif_, options_, f.column, f.domain); });
         out_.then([&] { return gen_unf_write_layout(parent_, cif_, options_, f.column, f.domain); });
@@ -192,36 +233,33 @@ private:
     // Key 1 is the table's primary index, else its first unique one; every other index is
     // numbered from 2 in list order, so that no two keys of a table share a number.
     void number_keys() {
-        for (PdmTable* t : lists_.tables) {
-            const std::vector<PdmIndex*>& indexes = lookup(lists_.indexes, static_cast<const PdmTable*>(t));
-            PdmIndex* primary = nullptr;
-            for (PdmIndex* x : indexes)
-                if (primary == nullptr && x->primary) primary = x;
-            for (PdmIndex* x : indexes)
-                if (primary == nullptr && x->unique) primary = x;
+        for (TableEntry& t : lists_.tables) {
+            IndexEntry* primary = nullptr;
+            for (IndexEntry& x : t.indexes)
+                if (primary == nullptr && x.index->primary) primary = &x;
+            for (IndexEntry& x : t.indexes)
+                if (primary == nullptr && x.index->unique) primary = &x;
             int next = 2;
-            for (PdmIndex* x : indexes) {
-                const int number = x == primary ? 1 : next++;
-                std::snprintf(x->work_name, sizeof x->work_name, "%d", number);
-                if (x == primary) primary_.insert(x);
+            for (IndexEntry& x : t.indexes) {
+                x.primary_key = &x == primary;
+                const int number = x.primary_key ? 1 : next++;
+                std::snprintf(x.index->work_name, sizeof x.index->work_name, "%d", number);
             }
         }
     }
 
-    bool is_primary_key(const PdmIndex* x) const { return primary_.count(x) != 0; }
-
-    int table(PdmTable* t, bool first) {
+    int table(const TableEntry& e, bool first) {
+        PdmTable* t = e.table;
         fold(t->name);
         fold(t->label);
         entity(t);
-        const std::vector<PdmColumn*>& columns = lookup(lists_.columns, static_cast<const PdmTable*>(t));
-        for (PdmColumn* c : columns) {
+        for (std::size_t i = 0; i < e.columns.size(); ++i) {
             // The walk over every column meets a column without its table during the first table.
-            if (first && lists_.first_orphan >= 0 && lists_.position.at(c) > lists_.first_orphan) return 0;
-            field(c);
+            if (first && lists_.first_orphan >= 0 && e.positions[i] > lists_.first_orphan) return 0;
+            field(e.columns[i]);
         }
         if (first && lists_.first_orphan >= 0) return 0;
-        keys(t, columns);
+        keys(e);
         return 1;
     }
 
@@ -235,14 +273,14 @@ private:
         const std::string head = res(IDS_ENTITY);
         int width = static_cast<int>(head.size());
         out_ << head;
-        if (const auto in_database = attr(PDM_CLASS_TABLE, "UN_InDatabase", o)) {
+        if (const auto in_database = attr(PDM_CLASS_TABLE, Un::InDatabase, o)) {
             out_ << (*in_database == "FALSE" ? " #D N " : " #D Y ");
             width += kWidthPiece;
         }
-        out_ << " #Z " + dbms(attr(PDM_CLASS_TABLE, "UN_DBMS", o));
+        out_ << " #Z " + dbms(attr(PDM_CLASS_TABLE, Un::DBMS, o));
         width += kWidthDbms;
         bool maximum = false;
-        if (const auto most = attr(PDM_CLASS_TABLE, "UN_NumberOfOccMax", o)) {
+        if (const auto most = attr(PDM_CLASS_TABLE, Un::NumberOfOccMax, o)) {
             const std::string value = occurrences(*most);
             out_ << " #P " + value;
             width += static_cast<int>(value.size()) + kWidthPiece;
@@ -254,18 +292,18 @@ private:
             maximum = true;
         }
         bool minimum = false;
-        if (const auto least = attr(PDM_CLASS_TABLE, "UN_NumberOfOccMin", o)) {
+        if (const auto least = attr(PDM_CLASS_TABLE, Un::NumberOfOccMin, o)) {
             const std::string value = occurrences(*least);
             out_ << " #O " + value;
             width += static_cast<int>(value.size()) + kWidthPiece;
             minimum = true;
         }
-        if (const auto update = attr(PDM_CLASS_TABLE, "UN_Update", o)) {
+        if (const auto update = attr(PDM_CLASS_TABLE, Un::Update, o)) {
             out_ << " #U " + *update;
             width += static_cast<int>(update->size()) + kWidthPiece;
         }
-        const auto fixed = attr(PDM_CLASS_TABLE, "UN_FixedLengthOfOccurence", o);
-        const auto entity_fixed = attr(PDM_CLASS_TABLE, "UN_EntityFixedLength", o);
+        const auto fixed = attr(PDM_CLASS_TABLE, Un::FixedLengthOfOccurence, o);
+        const auto entity_fixed = attr(PDM_CLASS_TABLE, Un::EntityFixedLength, o);
         const bool with_fixed = fixed && whole_number(*fixed);
         const bool with_entity = entity_fixed && whole_number(*entity_fixed);
         if (with_fixed || with_entity) {
@@ -306,22 +344,23 @@ private:
         out_.eol();
     }
 
-    void keys(const PdmTable* t, const std::vector<PdmColumn*>& columns) {
+    void keys(const TableEntry& e) {
+        const PdmTable* t = e.table;
         bool keyed = false;
-        for (PdmIndex* x : lookup(lists_.indexes, t)) {
+        for (const IndexEntry& entry : e.indexes) {
+            const PdmIndex* x = entry.index;
             set_var("@INDXCODE", std::string(x->work_name) + "." + t->code);
             out_ << res(IDS_KEY);
-            out_ << (is_primary_key(x) ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
+            out_ << (entry.primary_key ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
             keyed = keyed || x->primary || x->unique;
             std::string list;
-            for (const PdmColumn* c : lookup(lists_.index_columns, static_cast<const PdmIndex*>(x)))
-                list += (list.empty() ? " #F " : ",") + std::string(c->code);
+            for (const PdmColumn* c : entry.columns) list += (list.empty() ? " #F " : ",") + std::string(c->code);
             out_ << list;
             out_.eol();
         }
         if (keyed) return;
         std::string list;
-        for (const PdmColumn* c : columns)
+        for (const PdmColumn* c : e.columns)
             if (c->primary) list += (list.empty() ? "#F " : ",") + std::string(c->code);
         if (list.empty()) return;
         set_var("@INDXCODE", std::string("1.") + t->code);
@@ -339,13 +378,15 @@ private:
             return (static_cast<std::int64_t>(r->parent_id) << 32) ^ static_cast<std::uint32_t>(r->child_id);
         };
         std::unordered_set<std::string> taken;
-        for (const PdmReference* r : lists_.references) {
+        for (const ReferenceEntry& e : lists_.references) {
+            const PdmReference* r = e.reference;
             ++joins[pair_key(r)];
             taken.insert(code_of(r->parent));
             taken.insert(code_of(r->child));
         }
         std::unordered_map<std::string, int> next;
-        for (PdmReference* r : lists_.references) {
+        for (ReferenceEntry& e : lists_.references) {
+            PdmReference* r = e.reference;
             r->work_name[0] = '\0';
             const bool self = std::strcmp(code_of(r->parent), code_of(r->child)) == 0;
             if (!self && joins[pair_key(r)] < 2) continue;
@@ -359,16 +400,18 @@ private:
             } while (taken.count(name) != 0);
             taken.insert(name);
             std::snprintf(r->work_name, sizeof r->work_name, "%s", name.c_str());
-            roles_.insert(r);
+            e.role = true;
         }
     }
 
     // The first primary or unique index of the parent whose columns hold every parent column of
     // the reference's pairs.
-    const PdmIndex* key_of(const PdmReference* r, const std::vector<PdmColumnCouple*>& couples) const {
-        for (const PdmIndex* x : lookup(lists_.indexes, static_cast<const PdmTable*>(r->parent))) {
+    static const PdmIndex* key_of(const TableEntry* parent, const std::vector<PdmColumnCouple*>& couples) {
+        if (parent == nullptr) return nullptr;
+        for (const IndexEntry& entry : parent->indexes) {
+            const PdmIndex* x = entry.index;
             if (!x->primary && !x->unique) continue;
-            const std::vector<PdmColumn*>& held = lookup(lists_.index_columns, x);
+            const std::vector<PdmColumn*>& held = entry.columns;
             bool all = true;
             for (const PdmColumnCouple* cc : couples) {
                 if (std::find(held.begin(), held.end(), cc->parent) == held.end()) {
@@ -381,11 +424,12 @@ private:
         return nullptr;
     }
 
-    void relationship(PdmReference* r) {
+    void relationship(const ReferenceEntry& e) {
         if (!out_.ok()) return;
+        const PdmReference* r = e.reference;
         const std::string parent = code_of(r->parent);
         const std::string child = code_of(r->child);
-        const bool role = roles_.count(r) != 0;
+        const bool role = e.role;
         const std::string role_name = r->work_name;
         if (role) {
             set_var("@ENTTCODE", role_name + "(" + parent + ")");
@@ -401,11 +445,10 @@ private:
         if (r->update_rule == 1) out_ << " #H RES";
         if (r->update_rule == 2) out_ << " #H CAS";
 
-        const std::vector<PdmColumnCouple*>& couples = lookup(lists_.couples, static_cast<const PdmReference*>(r));
-        const PdmIndex* key = key_of(r, couples);
-        bool parent_primary = false;
-        for (const PdmColumn* c : lookup(lists_.columns, static_cast<const PdmTable*>(r->parent)))
-            parent_primary = parent_primary || c->primary;
+        const std::vector<PdmColumnCouple*>& couples = e.couples;
+        const TableEntry* parent_entry = lists_.entry_of(r->parent);
+        const PdmIndex* key = key_of(parent_entry, couples);
+        const bool parent_primary = parent_entry != nullptr && parent_entry->primary_column;
         if (key != nullptr || parent_primary) {
             std::string list;
             for (const PdmColumnCouple* cc : couples) {
@@ -422,8 +465,6 @@ private:
     UnifaceOptions* options_;
     CifOut out_;
     ModelLists lists_;
-    std::unordered_set<const PdmIndex*> primary_;
-    std::unordered_set<const PdmReference*> roles_;
 };
 
 }  // namespace
@@ -433,6 +474,7 @@ int gen_unf_write_cif(HWND parent, Stream* cif, UnifaceOptions* options, PdmMode
     prg::set_model(model);
     msgwin_clear();
     options->keep_accents = settings_section_get_bool("Uniface", "EnableAccent", 1);
+    Lookups lookups(model);
     const int answer = CifWriter(parent, cif, options).write();
     prg::set_model(nullptr);
     return answer;

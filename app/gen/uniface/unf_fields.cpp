@@ -6,14 +6,18 @@
 //     CR LF "- #04 if (...) #" the check trigger, Uniface proc lines from the range and value list.
 // A domain and a column differ only in where their values come from and in a few separators of
 // the trigger (a column's lines end " #", a domain's "#").
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/uniface.h"
 #include "app/genshared.h"
+#include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
 
@@ -21,28 +25,85 @@ namespace unf {
 
 CifOut& CifOut::operator<<(const std::string& piece) {
     if (!ok_) return *this;
-    std::string flat = piece;
-    for (char& c : flat)
-        if (c == '\r' || c == '\n') c = ' ';
-    ok_ = stream_write_line(flat.c_str(), stream_, false, false) != 0;
+    // As the line writer takes a text: up to its end, at most a line's characters.
+    const std::size_t length = std::min(std::strlen(piece.c_str()), static_cast<std::size_t>(STREAM_LINE_MAX));
+    const std::size_t at = line_.size();
+    line_.append(piece, 0, length);
+    for (std::size_t i = at; i < line_.size(); ++i)
+        if (line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
     return *this;
 }
 
 CifOut& CifOut::eol() {
-    if (ok_) ok_ = stream_write_line("", stream_, false, true) != 0;
+    if (ok_) line_ += "\r\n";
+    flush();
     return *this;
 }
 
-std::optional<std::string> attr(std::int32_t class_id, const char* name, const PdmObject* object) {
-    return prg::xattr(class_id, name, object);
+bool CifOut::flush() {
+    if (ok_ && !line_.empty()) ok_ = stream_write_bytes(stream_, line_.data(), line_.size()) != 0;
+    line_.clear();
+    return ok_;
 }
 
-Flag flag(std::int32_t class_id, const char* name, const PdmObject* object) {
+namespace {
+
+// The attributes' names, in the order of Un.
+constexpr const char* kUnNames[] = {
+    "UN_InDatabase", "UN_FieldDataPacking", "UN_DBMS", "UN_NumberOfOccMax", "UN_NumberOfOccMin", "UN_Update",
+    "UN_FixedLengthOfOccurence", "UN_EntityFixedLength", "UN_DataType", "UN_DisplayEditPrompt", "UN_AutoJump",
+    "UN_EntryFormat", "UN_FieldLengthMin", "UN_FieldLengthMax", "UN_Overstrike", "UN_DeleteControl",
+    "UN_DeleteLeadingControl", "UN_DeleteLeadingSpaces", "UN_DeleteLeadingZeroes", "UN_DeleteTextControl",
+    "UN_DeleteTrailingControl", "UN_BracketMatchCheck", "UN_CharactersAllowed", "UN_CheckDigitModulo",
+    "UN_ReplaceSpaces", "UN_AllowedBold", "UN_AllowedItalic", "UN_AllowedUnderline", "UN_Alignment",
+    "UN_CursorVideo", "UN_VideoBlink", "UN_VideoBorderLines", "UN_VideoBright", "UN_VideoInverse",
+    "UN_VideoUnderline",
+};
+static_assert(std::size(kUnNames) == static_cast<std::size_t>(Un::count));
+
+const char* name_of(Un name) { return kUnNames[static_cast<int>(name)]; }
+
+}  // namespace
+
+Lookups::Lookups(const PdmModel* model) : attrs_(model) {
+    constexpr std::int32_t kClassOfRow[kClasses] = {PDM_CLASS_TABLE, PDM_CLASS_COLUMN, PDM_CLASS_DOMAIN};
+    for (int row = 0; row < kClasses; ++row)
+        for (int n = 0; n < static_cast<int>(Un::count); ++n)
+            handles_[row][n] = &attrs_.attribute(kClassOfRow[row], kUnNames[n]);
+    current_ = this;
+}
+
+Lookups::~Lookups() { current_ = nullptr; }
+
+std::optional<std::string> Lookups::other_class(std::int32_t class_id, Un name, const PdmObject* object) const {
+    return attrs_.get(class_id, name_of(name), object, true);
+}
+
+const std::string& Lookups::resource(UINT id) {
+    auto found = templates_.find(id);
+    if (found == templates_.end()) {
+        const MemPtr<> text(res_load_string(id));
+        found = templates_.try_emplace(id, text ? text.get() : "").first;
+    }
+    if (!found->second.expand(expansion_)) expansion_ = found->second.text();
+    return expansion_;
+}
+
+std::optional<std::string> attr_outside_run(std::int32_t class_id, Un name, const PdmObject* object) {
+    return prg::xattr(class_id, name_of(name), object);
+}
+
+Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
     const std::optional<std::string> value = attr(class_id, name, object);
     if (!value) return Flag::none;
     if (*value == "TRUE") return Flag::yes;
     if (*value == "FALSE") return Flag::no;
     return Flag::none;
+}
+
+std::string resource(UINT id) {
+    if (Lookups* run = Lookups::current()) return run->resource(id);
+    return prg::res_expanded(id);
 }
 
 }  // namespace unf
@@ -52,7 +113,7 @@ using namespace unf;
 namespace {
 
 struct TypeRow {
-    const char* prefix;
+    std::string_view prefix;
     int type_code;
     int interface_code;
 };
@@ -76,8 +137,10 @@ constexpr TypeRow kNoMatch{"", 14, 11};
 
 const TypeRow& type_row(const char* data_type) {
     if (data_type == nullptr) return kNoMatch;
+    // Most rows differ in their first letter: that one comparison skips them.
+    const char first = data_type[0] >= 'a' && data_type[0] <= 'z' ? static_cast<char>(data_type[0] - 'a' + 'A') : data_type[0];
     for (const TypeRow& row : kTypeRows)
-        if (str_compare_n_nocase(data_type, row.prefix, str_length(row.prefix)) == 0) return row;
+        if (row.prefix[0] == first && str_compare_n_nocase(data_type, row.prefix.data(), static_cast<int>(row.prefix.size())) == 0) return row;
     return kNoMatch;
 }
 
@@ -153,7 +216,7 @@ std::string expanded(const std::string& text) { return prg::expand(text).value_o
 std::string message(const char* key, UINT default_id) {
     constexpr int kMessageMax = 274;
     char text[kMessageMax + 1] = {};
-    const std::string fallback = prg::res_expanded(default_id);
+    const std::string fallback = resource(default_id);
     settings_section_get_string("Uniface", key, text, sizeof text, fallback.c_str());
     return expanded(text);
 }
@@ -170,9 +233,9 @@ int gen_unf_write_type(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* colu
     const Field f{column, domain};
     if (!f.valid()) return 0;
     CifOut out(cif);
-    if (const auto own = attr(f.class_id(), "UN_DataType", f.object())) out << " #T " + *own;
+    if (const auto own = attr(f.class_id(), Un::DataType, f.object())) out << " #T " + *own;
     else out << type_piece(gen_unf_type_code(f.type().data_type));
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
@@ -181,7 +244,7 @@ int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn*
     const PdmDataType& t = f.type();
     CifOut out(cif);
     out << interface_piece(gen_unf_interface_code(t.data_type), t.length, t.precision);
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
@@ -192,37 +255,37 @@ int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
     const PdmDataType& t = f.type();
     prg::set_var("Format", t.format);
     ItemList items;
-    if (const auto prompt = attr(cls, "UN_DisplayEditPrompt", o)) items.add(*prompt);
+    if (const auto prompt = attr(cls, Un::DisplayEditPrompt, o)) items.add(*prompt);
     else if (t.no_modify) items.add("NED");
-    items.add_flag(flag(cls, "UN_AutoJump", o), "JMP", nullptr);
-    if (const auto entry = attr(cls, "UN_EntryFormat", o)) items.add("ENT(" + expanded(*entry) + ")");
-    const auto min = attr(cls, "UN_FieldLengthMin", o);
-    const auto max = attr(cls, "UN_FieldLengthMax", o);
+    items.add_flag(flag(cls, Un::AutoJump, o), "JMP", nullptr);
+    if (const auto entry = attr(cls, Un::EntryFormat, o)) items.add("ENT(" + expanded(*entry) + ")");
+    const auto min = attr(cls, Un::FieldLengthMin, o);
+    const auto max = attr(cls, Un::FieldLengthMax, o);
     if (min || max)
         items.add("LEN(" + min.value_or("0") + "-" + max.value_or(std::to_string(t.length)) + ")");
-    items.add_flag(flag(cls, "UN_Overstrike", o), "OVS", nullptr);
+    items.add_flag(flag(cls, Un::Overstrike, o), "OVS", nullptr);
     // Looked up in the domains' class: a column gets the domains' default.
-    if (const auto pro = attr(PDM_CLASS_DOMAIN, "UN_EntryFormat", o)) items.add("PRO(" + expanded(*pro) + ")");
+    if (const auto pro = attr(PDM_CLASS_DOMAIN, Un::EntryFormat, o)) items.add("PRO(" + expanded(*pro) + ")");
     if (column != nullptr && column->mandatory) items.add("MAN");
-    items.add_flag(flag(cls, "UN_DeleteControl", o), "YDCC", "NDCC");
-    items.add_flag(flag(cls, "UN_DeleteLeadingControl", o), "DLC", nullptr);
-    items.add_flag(flag(cls, "UN_DeleteLeadingSpaces", o), "DLS", nullptr);
-    items.add_flag(flag(cls, "UN_DeleteLeadingZeroes", o), "DLZ", nullptr);
-    items.add_flag(flag(cls, "UN_DeleteTextControl", o), "YDCX", "NDCX");
-    items.add_flag(flag(cls, "UN_DeleteTrailingControl", o), "DTC", nullptr);
+    items.add_flag(flag(cls, Un::DeleteControl, o), "YDCC", "NDCC");
+    items.add_flag(flag(cls, Un::DeleteLeadingControl, o), "DLC", nullptr);
+    items.add_flag(flag(cls, Un::DeleteLeadingSpaces, o), "DLS", nullptr);
+    items.add_flag(flag(cls, Un::DeleteLeadingZeroes, o), "DLZ", nullptr);
+    items.add_flag(flag(cls, Un::DeleteTextControl, o), "YDCX", "NDCX");
+    items.add_flag(flag(cls, Un::DeleteTrailingControl, o), "DTC", nullptr);
     if (t.lower) items.add("LOW");
     else if (t.upper) items.add("UPC");
-    items.add_flag(flag(cls, "UN_BracketMatchCheck", o), "BRM", nullptr);
-    if (const auto allowed = attr(cls, "UN_CharactersAllowed", o)) items.add(*allowed);
-    if (const auto modulo = attr(cls, "UN_CheckDigitModulo", o)) items.add("MOD(" + *modulo + ")");
-    items.add_flag(flag(cls, "UN_ReplaceSpaces", o), "RCS", nullptr);
-    items.add_flag(flag(cls, "UN_AllowedBold", o), "YBLD", "NBLD");
-    items.add_flag(flag(cls, "UN_AllowedItalic", o), "YITA", "NITA");
-    items.add_flag(flag(cls, "UN_AllowedUnderline", o), "YUND", "NUND");
+    items.add_flag(flag(cls, Un::BracketMatchCheck, o), "BRM", nullptr);
+    if (const auto allowed = attr(cls, Un::CharactersAllowed, o)) items.add(*allowed);
+    if (const auto modulo = attr(cls, Un::CheckDigitModulo, o)) items.add("MOD(" + *modulo + ")");
+    items.add_flag(flag(cls, Un::ReplaceSpaces, o), "RCS", nullptr);
+    items.add_flag(flag(cls, Un::AllowedBold, o), "YBLD", "NBLD");
+    items.add_flag(flag(cls, Un::AllowedItalic, o), "YITA", "NITA");
+    items.add_flag(flag(cls, Un::AllowedUnderline, o), "YUND", "NUND");
     if (items.text().empty()) return 1;
     CifOut out(cif);
     out.eol() << "- #S " + items.text();
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
@@ -232,17 +295,17 @@ int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
     const PdmObject* o = f.object();
     ItemList items;
     if (f.type().format[0] != '\0') items.add(std::string("DIS(") + f.type().format + ")");
-    if (const auto alignment = attr(cls, "UN_Alignment", o)) items.add(*alignment);
-    items.add_flag(flag(cls, "UN_CursorVideo", o), "NAV", nullptr);
-    items.add_flag(flag(cls, "UN_VideoBlink", o), "BLI", "NBL");
-    items.add_flag(flag(cls, "UN_VideoBorderLines", o), "BOR", nullptr);
-    items.add_flag(flag(cls, "UN_VideoBright", o), "BRI", "NBR");
-    items.add_flag(flag(cls, "UN_VideoInverse", o), "INV", "NIN");
-    items.add_flag(flag(cls, "UN_VideoUnderline", o), "UND", "NUN");
+    if (const auto alignment = attr(cls, Un::Alignment, o)) items.add(*alignment);
+    items.add_flag(flag(cls, Un::CursorVideo, o), "NAV", nullptr);
+    items.add_flag(flag(cls, Un::VideoBlink, o), "BLI", "NBL");
+    items.add_flag(flag(cls, Un::VideoBorderLines, o), "BOR", nullptr);
+    items.add_flag(flag(cls, Un::VideoBright, o), "BRI", "NBR");
+    items.add_flag(flag(cls, Un::VideoInverse, o), "INV", "NIN");
+    items.add_flag(flag(cls, Un::VideoUnderline, o), "UND", "NUN");
     if (items.text().empty()) return 1;
     CifOut out(cif);
     out.eol() << "- #L " + items.text();
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
@@ -274,7 +337,7 @@ int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
         const char* key = !high.empty() ? (!low.empty() ? "Message1" : "Message3") : "Message2";
         const UINT id = !high.empty() ? (!low.empty() ? 17081 : 17083) : 17082;
         out << "   " + message(key, id) + " #";
-        out.eol() << prg::res_expanded(IDS_PROMPT) + end;
+        out.eol() << resource(IDS_PROMPT) + end;
         out.eol() << "endif";
     }
     if (!values.empty()) {
@@ -289,8 +352,8 @@ int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
         }
         out << (column != nullptr ? ") #" : ")#");
         out.eol() << "   " + message("Message4", 17084) + " #";
-        out.eol() << prg::res_expanded(IDS_PROMPT) + end;
+        out.eol() << resource(IDS_PROMPT) + end;
         out.eol() << "endif";
     }
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }

@@ -30,9 +30,14 @@ struct RunModel {
 
     PdmModel* model;
     GenAttrs attrs;
-    GenModelIndex index;
-    // The references of each table (as parent or child, a self-reference once), in list order.
-    std::unordered_map<const PdmTable*, std::vector<PdmReference*>> references;
+    std::vector<PdmTable*> tables;  // in list order
+    // What hangs from one table, in list order: its columns, and its references as parent or
+    // child (a self-reference once). The columns without a table are kept under null.
+    struct TableLists {
+        std::vector<PdmColumn*> columns;
+        std::vector<PdmReference*> references;
+    };
+    std::unordered_map<const PdmTable*, TableLists> of_table;
     std::unordered_map<const PdmReference*, std::vector<PdmColumnCouple*>> couples;
     std::size_t reference_count = 0;
     const GenAttrs::Attribute* handles[ATTRIBUTE_COUNT];  // each in its class, found once
@@ -43,6 +48,7 @@ struct RunModel {
     std::optional<std::string> expanded(Attribute a, const PdmObject* object) const;
     // Whether an attribute has any value or default at all: most models give most objects none.
     bool defined(Attribute a) const { return handles[a]->definition != nullptr; }
+    const std::vector<PdmColumn*>& columns_of(const PdmTable* table) const;
     const std::vector<PdmReference*>& references_of(const PdmTable* table) const;
     const std::vector<PdmColumnCouple*>& couples_of(const PdmReference* reference) const;
 };

@@ -39,24 +39,36 @@ constexpr struct {
 
 }  // namespace
 
-RunModel::RunModel(PdmModel* m) : model(m), attrs(m), index(GenModelIndex::build()) {
+RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
     for (int i = 0; i < ATTRIBUTE_COUNT; ++i) {
         const MemPtr<> name(res_load_string(kFirstAttributeName + static_cast<UINT>(i)));
         handles[i] = &attrs.attribute(kAttributes[i].class_id, name ? name.get() : "");
     }
-    references.reserve(index.tables.size());
+    // One walk of the list for what the writers ask of each table and reference.
     const int count = pdmodel_object_count();
     for (int i = 0; i < count; ++i) {
         PdmObject* o = pdmodel_entry(i);
         if (o == nullptr) continue;
-        if (o->class_id == PDM_CLASS_REFERENCE) {
+        switch (o->class_id) {
+        case PDM_CLASS_TABLE: tables.push_back(static_cast<PdmTable*>(o)); break;
+        case PDM_CLASS_COLUMN: {
+            auto* c = static_cast<PdmColumn*>(o);
+            of_table[c->table].columns.push_back(c);
+            break;
+        }
+        case PDM_CLASS_REFERENCE: {
             ++reference_count;
             auto* r = static_cast<PdmReference*>(o);
-            if (r->parent != nullptr) references[r->parent].push_back(r);
-            if (r->child != nullptr && r->child != r->parent) references[r->child].push_back(r);
-        } else if (o->class_id == PDM_CLASS_REFERENCE_COUPLE) {
+            if (r->parent != nullptr) of_table[r->parent].references.push_back(r);
+            if (r->child != nullptr && r->child != r->parent) of_table[r->child].references.push_back(r);
+            break;
+        }
+        case PDM_CLASS_REFERENCE_COUPLE: {
             auto* rc = static_cast<PdmReferenceCouple*>(o);
             if (rc->reference != nullptr && rc->couple != nullptr) couples[rc->reference].push_back(rc->couple);
+            break;
+        }
+        default: break;
         }
     }
 }
@@ -71,10 +83,16 @@ std::optional<std::string> RunModel::expanded(Attribute a, const PdmObject* obje
     return prg::expand(*value);
 }
 
+const std::vector<PdmColumn*>& RunModel::columns_of(const PdmTable* table) const {
+    static const std::vector<PdmColumn*> kNone;
+    const auto found = of_table.find(table);
+    return found != of_table.end() ? found->second.columns : kNone;
+}
+
 const std::vector<PdmReference*>& RunModel::references_of(const PdmTable* table) const {
     static const std::vector<PdmReference*> kNone;
-    const auto found = references.find(table);
-    return found != references.end() ? found->second : kNone;
+    const auto found = of_table.find(table);
+    return found != of_table.end() ? found->second.references : kNone;
 }
 
 const std::vector<PdmColumnCouple*>& RunModel::couples_of(const PdmReference* reference) const {
@@ -154,9 +172,14 @@ std::string first_free(const std::string& base, std::size_t max, Hints& hints, I
 }
 
 // The same for names kept in a set, which takes the name found: each try is one insertion.
+// A base with a hint was taken when the hint was made and stays taken: it is not tried again.
 std::string claim_free(const std::string& base, std::size_t max, Hints& hints, std::unordered_set<std::string>& taken) {
-    if (taken.insert(fold(base)).second) return base;
-    int& counter = hints.try_emplace(base, 1).first->second;
+    auto hint = hints.find(base);
+    if (hint == hints.end()) {
+        if (taken.insert(fold(base)).second) return base;
+        hint = hints.emplace(base, 1).first;
+    }
+    int& counter = hint->second;
     std::string candidate = with_counter(base, counter, max);
     while (!taken.insert(fold(candidate)).second) candidate = with_counter(base, ++counter, max);
     return candidate;
@@ -322,7 +345,7 @@ void add_column(PdmColumn* column, std::int32_t join_id) {
 
 void add_table_columns(const PdmTable* table, std::int32_t join_id) {
     if (table == nullptr) return;
-    for (PdmColumn* column : g_state.model->index.columns_of(table)) add_column(column, join_id);
+    for (PdmColumn* column : g_state.model->columns_of(table)) add_column(column, join_id);
 }
 
 void clear_joins() {
@@ -356,7 +379,7 @@ void gen_vwp_set_model(PdmModel* m) {
     g_state.tables_without_alias = 0;
     if (m == nullptr) return;
     g_state.model = std::make_unique<RunModel>(m);
-    for (const PdmTable* table : g_state.model->index.tables) {
+    for (const PdmTable* table : g_state.model->tables) {
         if (table->work_name[0] != '\0') ++g_state.table_aliases[fold(table->work_name)];
         else ++g_state.tables_without_alias;
     }
@@ -378,7 +401,7 @@ void gen_vwp_clear_lists() {
 int gen_vwp_collect_superviews(HWND) {
     if (g_state.model == nullptr) return 0;
     RunModel& m = *g_state.model;
-    for (PdmTable* table : m.index.tables) {
+    for (PdmTable* table : m.tables) {
         const auto master_of = m.get(MASTER_OF, table);
         if (!master_of) continue;
         for (std::string name : items_of(*master_of)) {
@@ -414,10 +437,10 @@ int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
     if (g_state.model == nullptr) return 0;
     clear_columns();
     // The records to come, counted first, so that the name sets are made at their size once.
-    const GenModelIndex& index = g_state.model->index;
-    std::size_t count = index.columns_of(superview.root).size();
+    const RunModel& m = *g_state.model;
+    std::size_t count = m.columns_of(superview.root).size();
     for (const SuperViewJoin& join : g_state.joins)
-        count += index.columns_of(join.joined).size() + (join.alias.empty() ? 0 : index.columns_of(gen_vwp_other_table(join)).size());
+        count += m.columns_of(join.joined).size() + (join.alias.empty() ? 0 : m.columns_of(gen_vwp_other_table(join)).size());
     g_state.columns.reserve(count);
     g_state.column_aliases.reserve(count);
     g_state.column_alias_at.reserve(count);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/gen/progress/prg_common.h"
@@ -53,21 +54,25 @@ public:
         row_ = flat(text, false);
         return end();
     }
-    Rows& field(const std::string& text) {
+    Rows& field(std::string_view text) {
         append(text);
         row_ += '|';
         return *this;
     }
     Rows& field(long number) { return field(std::to_string(number)); }
-    Rows& last(const std::string& text) {
+    Rows& last(std::string_view text) {
         append(text);
         return end();
     }
     Rows& end() {
         constexpr std::size_t kPiece = STREAM_LINE_MAX;
-        std::size_t at = 0;
-        for (; row_.size() - at > kPiece; at += kPiece) out_(row_.substr(at, kPiece), false);
-        out_(row_.substr(at));
+        if (row_.size() <= kPiece) {
+            out_(row_);
+        } else {
+            std::size_t at = 0;
+            for (; row_.size() - at > kPiece; at += kPiece) out_(row_.substr(at, kPiece), false);
+            out_(row_.substr(at));
+        }
         row_.clear();
         return *this;
     }
@@ -75,8 +80,11 @@ public:
 
 private:
     // A field's text with its CR, LF and separators made blanks.
-    void append(const std::string& text) {
-        for (const char c : text) row_ += c == '\r' || c == '\n' || c == '|' ? ' ' : c;
+    void append(std::string_view text) {
+        const std::size_t at = row_.size();
+        row_ += text;
+        for (std::size_t i = at; i < row_.size(); ++i)
+            if (row_[i] == '\r' || row_[i] == '\n' || row_[i] == '|') row_[i] = ' ';
     }
 
     GenLineWriter out_;
@@ -155,7 +163,7 @@ void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
         }
         if (!second) continue;
         number = 1;
-        for (const PdmColumn* column : m.index.columns_of(other))
+        for (const PdmColumn* column : m.columns_of(other))
             if (column->primary) row(join.alias, number++, alias_in(column, join.parent_id), alias_in(column, join.id));
     }
 }
@@ -187,7 +195,8 @@ bool write_aliases(Rows& rows) {
             title = m.expanded(COLUMN_TITLE, k);
         }
         rows.field(kRowHead).field(table).field(hidden + std::to_string(k->number)).field(k->code);
-        rows.field(record.alias).field(label.value_or(k->name)).field(title.value_or(k->name)).last("0");
+        const std::string_view name = k->name;
+        rows.field(record.alias).field(label ? std::string_view(*label) : name).field(title ? std::string_view(*title) : name).last("0");
     }
     return true;
 }
