@@ -310,11 +310,13 @@ TEST_F(Program, MessagesWindowPrintsOnThePdfPrinter) {
             EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 
-    // Cancel in the printing dialog, confirmed: no job is left behind.
+    // Cancel in the printing dialog, confirmed: no job is left behind. The printing dialog is the
+    // active window while the job runs, and the script takes one step at each page the job puts
+    // out: the one page of this text leaves room for the Cancel alone.
     fs::remove_all(spool);
-    ASSERT_EQ(run(words, run_progress + "dialog 20003\nclick 20038\ndialog 20009\nclick 2\nanswer yes\n" + exit_program), 1);
+    ASSERT_EQ(run(words, run_progress + "dialog 20003\nclick 20038\nclick 2\nanswer yes\n" + exit_program), 1);
     std::vector<std::string> cancelled = failed;
-    cancelled.push_back("box  Morvanta / Quorlink - Question  | Do you want to cancel printing ? | yes");
+    cancelled.push_back("box  Morvanta / Quorlink - Confirmation  | Do you want to cancel printing ? | yes");
     EXPECT_EQ(log, cancelled);
     EXPECT_TRUE(test_programs::file_names(spool.string()).empty());
 
