@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
         // One report of ARG MB takes some 10 ms: a sample repeats it until it has run for about
         // 250 ms, and samples of ARG and 2 x ARG MB alternate, so that a spell of load on the
         // machine falls on both sizes alike. The figures are per report: the median and the best
-        // sample of each size, and the ratio of the medians.
+        // sample of each size; the ratio of the medians, the median of the ratios of neighbouring
+        // samples, and the ratio of the bests (the least steady of the three).
         const double mb = std::atof(arg.c_str());
         const std::string one = words(static_cast<std::size_t>(mb * 1024 * 1024));
         const std::string two = words(static_cast<std::size_t>(2 * mb * 1024 * 1024));
@@ -201,12 +202,15 @@ int main(int argc, char** argv) {
             small.push_back(sample_s(repeat, [&] { wrap_report(file, one); }));
             large.push_back(sample_s(repeat, [&] { wrap_report(file, two); }));
         }
+        std::vector<double> pairs;
+        for (std::size_t i = 0; i < small.size(); ++i) pairs.push_back(large[i] / small[i]);
         const double a = median(small), b = median(large);
+        const double best_a = *std::min_element(small.begin(), small.end());
+        const double best_b = *std::min_element(large.begin(), large.end());
         std::printf("wrap %g MB: median %.4f s, best %.4f s; %g MB: median %.4f s, best %.4f s "
-                    "(%d samples of %d reports each); ratio of medians %.2f, of bests %.2f\n",
-                    mb, a, *std::min_element(small.begin(), small.end()), 2 * mb, b,
-                    *std::min_element(large.begin(), large.end()), std::max(runs, 1), repeat, b / a,
-                    *std::min_element(large.begin(), large.end()) / *std::min_element(small.begin(), small.end()));
+                    "(%d samples of %d reports each); ratio of medians %.2f, median of paired ratios %.2f, "
+                    "of bests %.2f\n",
+                    mb, a, best_a, 2 * mb, b, best_b, std::max(runs, 1), repeat, b / a, median(pairs), best_b / best_a);
     } else if (what == "print") {
         const std::vector<std::string> lines = print_lines(std::atoi(arg.c_str()));
         const double drawn = best_s(runs, [&] { draw_lines(lines); });
