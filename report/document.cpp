@@ -90,4 +90,9 @@ int rptdoc_draw_sunken_frame(HDC dc, RECT* rect) {
 void report_install() {
     static const ReportHooks hooks{rptdoc_print_text, rptdoc_draw_sunken_frame};
     hooks_install_report(&hooks);
+    // The start-up sets the printer defaults through the frame services: without them the
+    // printer has no resolution and no job can begin, so every Print would end without a page.
+    FrameServices services = frame_services();
+    services.prn_init = prn_init;
+    hooks_install_frame_services(&services);
 }

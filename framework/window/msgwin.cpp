@@ -166,6 +166,12 @@ LRESULT msgwin_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
     }
     case WM_PAINT: paint(dialog); return 0;
     case WM_COMMAND: return command(dialog, LOWORD(wparam));
+    case WM_DESTROY:
+        // Destroyed with its owner (a generator's dialog that ends) the window is gone like after
+        // Cancel: the handle is forgotten, so that the next line opens a new window instead of
+        // going to the dead one.
+        if (msgwin_window() == dialog) msgwin_set_window(0);
+        return 0;
     default: return 0;
     }
 }

@@ -1,12 +1,14 @@
-// Benchmark of the report writer (not a test). Each figure is the best of RUNS runs against a
-// baseline measured in the same run:
+// Benchmark of the report writer (not a test). Each figure of table and print is the best of RUNS
+// runs against a baseline measured in the same run:
 //   table TEXT|RTF  a report of 20,000 rows x 4 columns (one table) written as a text or RTF file,
 //                   against writing the same cells, one line per row, with the line writer;
-//   wrap MB         a word-wrapped paragraph of MB megabytes in a text report (times only);
+//   wrap MB         a word-wrapped paragraph of MB and of 2 x MB megabytes in a text report, in
+//                   alternating samples of many reports each (RUNS samples of each size);
 //   print LINES     LINES lines printed as paragraphs on a PDF printer, against drawing the same
 //                   strings in the body font on a memory DC of the page's size, a page at a time.
 //
 // Usage: report_bench WORK_DIR table|wrap|print ARG [RUNS]; prints one line of figures.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,20 @@ double best_s(int runs, F&& f) {
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
+}
+
+// The time of one call of f, averaged over repeat calls in a row.
+template <typename F>
+double sample_s(int repeat, F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeat; ++i) f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeat;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Every report ends with an information box: the script answers it.
@@ -170,9 +186,31 @@ int main(int argc, char** argv) {
         std::printf("table %s 20000 x 4: direct %.4f s, report %.4f s, ratio %.2f\n", arg.c_str(), direct, report,
                     report / direct);
     } else if (what == "wrap") {
-        const std::string text = words(static_cast<std::size_t>(std::atof(arg.c_str()) * 1024 * 1024));
-        const double report = best_s(runs, [&] { wrap_report(work + "/wrap.txt", text); });
-        std::printf("wrap %s MB: %.4f s\n", arg.c_str(), report);
+        // One report of ARG MB takes some 10 ms: a sample repeats it until it has run for about
+        // 250 ms, and samples of ARG and 2 x ARG MB alternate, so that a spell of load on the
+        // machine falls on both sizes alike. The figures are per report: the median and the best
+        // sample of each size; the ratio of the medians, the median of the ratios of neighbouring
+        // samples, and the ratio of the bests (the least steady of the three).
+        const double mb = std::atof(arg.c_str());
+        const std::string one = words(static_cast<std::size_t>(mb * 1024 * 1024));
+        const std::string two = words(static_cast<std::size_t>(2 * mb * 1024 * 1024));
+        const std::string file = work + "/wrap.txt";
+        const double single = best_s(3, [&] { wrap_report(file, one); });
+        const int repeat = std::max(1, static_cast<int>(0.25 / std::max(single, 1e-6)));
+        std::vector<double> small, large;
+        for (int i = 0; i < std::max(runs, 1); ++i) {
+            small.push_back(sample_s(repeat, [&] { wrap_report(file, one); }));
+            large.push_back(sample_s(repeat, [&] { wrap_report(file, two); }));
+        }
+        std::vector<double> pairs;
+        for (std::size_t i = 0; i < small.size(); ++i) pairs.push_back(large[i] / small[i]);
+        const double a = median(small), b = median(large);
+        const double best_a = *std::min_element(small.begin(), small.end());
+        const double best_b = *std::min_element(large.begin(), large.end());
+        std::printf("wrap %g MB: median %.4f s, best %.4f s; %g MB: median %.4f s, best %.4f s "
+                    "(%d samples of %d reports each); ratio of medians %.2f, median of paired ratios %.2f, "
+                    "of bests %.2f\n",
+                    mb, a, best_a, 2 * mb, b, best_b, std::max(runs, 1), repeat, b / a, median(pairs), best_b / best_a);
     } else if (what == "print") {
         const std::vector<std::string> lines = print_lines(std::atoi(arg.c_str()));
         const double drawn = best_s(runs, [&] { draw_lines(lines); });

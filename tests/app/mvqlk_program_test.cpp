@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/support/programs.h"
+
 extern char** environ;
 
 namespace {
@@ -279,6 +281,52 @@ TEST_F(Program, NsAccessTargetNamesAreTrimmedAndUpperCased) {
     EXPECT_NE(nsa.find("TABLE CUSTOMER EXTERNAL DB.BASE CUSTOMER '' ''\r\n"), std::string::npos) << nsa;
     EXPECT_NE(nsa.find("EXTERNALS=ON"), std::string::npos);
     EXPECT_EQ(nsa.find("TABLE CUSTOMER DESCR"), std::string::npos);
+}
+
+// The Messages window printed on the printer of WIN.INI. A run that cannot write its .df file
+// keeps its dialog open, and the Messages window, which shows the include file written, comes up
+// after the error boxes; its Print button prints the text as a document headed by the window's
+// title, a page number in the footer. Cancelling in the printing dialog leaves no file, and with
+// no printer Print does nothing and shows no box.
+TEST_F(Program, MessagesWindowPrintsOnThePdfPrinter) {
+    const std::vector<std::string> words = {"-m", "PRG", "-f", kModel};
+    const std::string run_progress = "dialog 10000\nset 10003 /dev/full\nclick 1\nanswer yes\nanswer ok\nanswer ok\n";
+    const std::string exit_program = "dialog 20003\nclick 20004\ndialog 10000\nclick 2\n";
+    const fs::path spool = dir / "home" / "spool";
+    const auto write_printers = [&](const std::string& win_ini) {
+        std::ofstream(dir / "home" / "WIN.INI", std::ios::binary) << win_ini;
+    };
+    const std::string pdf_printer = "[windows]\r\ndevice=Office PDF,PDF,PDF:\r\n[devices]\r\nOffice PDF=PDF,PDF:\r\n";
+
+    write_printers(pdf_printer);
+    ASSERT_EQ(run(words, run_progress + "dialog 20003\nclick 20038\n" + exit_program), 1);
+    // The run's three boxes (the replace question, the write error, "terminated") and none more.
+    const std::vector<std::string> failed = log;
+    ASSERT_EQ(failed.size(), 3u);
+    EXPECT_EQ(failed[2], kTerminated);
+    ASSERT_EQ(test_programs::file_names(spool.string()), (std::vector<std::string>{"job-1.pdf"}));
+    if (test_programs::have_program("pdftotext")) {
+        const std::string text = test_programs::run("pdftotext -layout " + (spool / "job-1.pdf").string() + " -");
+        for (const char* expected : {"FIELD : ITEM.COLOUR", "Validation expression in file 'ccolo1.v'", "Messages", "Page 1"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+
+    // Cancel in the printing dialog, confirmed: no job is left behind. The printing dialog is the
+    // active window while the job runs, and the script takes one step at each page the job puts
+    // out: the one page of this text leaves room for the Cancel alone.
+    fs::remove_all(spool);
+    ASSERT_EQ(run(words, run_progress + "dialog 20003\nclick 20038\nclick 2\nanswer yes\n" + exit_program), 1);
+    std::vector<std::string> cancelled = failed;
+    cancelled.push_back("box  Morvanta / Quorlink - Confirmation  | Do you want to cancel printing ? | yes");
+    EXPECT_EQ(log, cancelled);
+    EXPECT_TRUE(test_programs::file_names(spool.string()).empty());
+
+    // No printer: nothing printed, no box.
+    fs::remove_all(spool);
+    write_printers("");
+    ASSERT_EQ(run(words, run_progress + "dialog 20003\nclick 20038\n" + exit_program), 1);
+    EXPECT_EQ(log, failed);
+    EXPECT_TRUE(test_programs::file_names(spool.string()).empty());
 }
 
 #ifdef KORDAX_PROGRAM

@@ -1,5 +1,5 @@
 // The Messages window (dialog 20003): lines appended at the end, the kept text across OK and
-// Cancel, Save, Print, the clipboard buttons and Erase, and the layout on sizing.
+// Cancel, the window destroyed with its owner, Save, Print, the clipboard buttons and Erase, and the layout on sizing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -131,6 +131,25 @@ TEST_F(MessagesWindow, OkKeepsTheTextForTheNextOpeningCancelDropsIt) {
     EXPECT_EQ(text(), "fresh");
     msgwin_clear();  // open: the text goes
     EXPECT_EQ(text(), "");
+}
+
+// A generator's dialog owns the window: when the dialog ends the window goes with it, and the
+// next run's lines open a new one.
+TEST_F(MessagesWindow, DestroyedWithItsOwnerTheNextLineOpensANewWindow) {
+    const HWND owner = CreateWindowExA(0, "Static", "owner", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    ASSERT_NE(owner, 0u);
+    msgwin_show_text(owner, "first run");
+    const HWND first = msgwin_window();
+    ASSERT_NE(first, 0u);
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(msgwin_window(), 0u);
+    EXPECT_EQ(msgwin_append_text("lost"), 0);
+
+    msgwin_show_text(0, "second run");
+    ASSERT_NE(msgwin_window(), 0u);
+    EXPECT_TRUE(IsWindow(msgwin_window()));
+    EXPECT_EQ(text(), "second run");
 }
 
 TEST_F(MessagesWindow, OpenWithReplacesTheWindowAndForgetsTheKeptText) {
