@@ -50,7 +50,10 @@ ReportState& rpt_state() { return g_state; }
 
 void rpt_copy_field(char* field, int size, const char* text) {
     if (field == nullptr || size <= 0) return;
-    std::snprintf(field, static_cast<std::size_t>(size), "%s", text != nullptr ? text : "");
+    // A longer text is cut to the field, always terminated.
+    const std::size_t n = text != nullptr ? strnlen(text, static_cast<std::size_t>(size) - 1) : 0;
+    if (n > 0) std::memcpy(field, text, n);
+    field[n] = '\0';
 }
 
 // ---- Opening and closing --------------------------------------------------------------------
