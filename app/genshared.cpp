@@ -380,3 +380,9 @@ void gen_browse_file(HWND dialog, int field, UINT title_id, UINT filter_id, int 
     ctl_get_text(dialog, field, path, std::min(max + 1, static_cast<int>(PATH_BUF_SIZE) - 1));
     if (filter && filedlg_open(dialog, title_id, filter.get(), path)) ctl_set_text(dialog, field, path);
 }
+
+void gen_browse_directory(HWND dialog, int field, UINT title_id, int max) {
+    char directory[PATH_BUF_SIZE] = {};
+    ctl_get_text(dialog, field, directory, std::min(max + 1, static_cast<int>(PATH_BUF_SIZE) - 1));
+    if (dirdlg_choose(dialog, title_id, directory)) ctl_set_text(dialog, field, directory);
+}

@@ -173,3 +173,6 @@ private:
 // The file chooser for a dialog's field: its text (at most max characters) is proposed, and a
 // chosen file replaces it.
 void gen_browse_file(HWND dialog, int field, UINT title_id, UINT filter_id, int max);
+// The directory chooser for a dialog's field, the same way. The chosen path is taken as it is: on
+// a case-sensitive file system an upper-cased path names another directory.
+void gen_browse_directory(HWND dialog, int field, UINT title_id, int max);

@@ -21,14 +21,6 @@ constexpr int kHelpContext = 3075;
 
 NsDesignOptions g_options{};
 
-void choose_directory(HWND dialog) {
-    char directory[PATH_BUF_SIZE] = {};
-    ctl_get_text(dialog, kFieldDirectory, directory, NSD_PATH_MAX + 1);
-    // The chosen path is taken as it is: on a case-sensitive file system an upper-cased path
-    // names another directory.
-    if (dirdlg_choose(dialog, kTitleDirectory, directory)) ctl_set_text(dialog, kFieldDirectory, directory);
-}
-
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldDirectory, 1)) return;
     ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file - 1);
@@ -52,7 +44,7 @@ LRESULT gen_nsd_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
     case kBrowseModel: gen_browse_file(dialog, kFieldModel, kTitleModel, kFilterModel, NSD_PATH_MAX); return 1;
-    case kChooseDirectory: choose_directory(dialog); return 1;
+    case kChooseDirectory: gen_browse_directory(dialog, kFieldDirectory, kTitleDirectory, NSD_PATH_MAX); return 1;
     case kCheckIndexes: return 1;
     case DLG_HELP_BUTTON: shell_show_help(dialog, kHelpContext); return 1;
     case IDCANCEL: gen_end_dialog(dialog, 0); return 1;

@@ -22,12 +22,6 @@ constexpr UINT kFilterModel = 19504;     // "PDM files|*.pdm|"
 // The values of the last OK, for its run.
 ViewPointOptions g_options{};
 
-void choose_directory(HWND dialog) {
-    char directory[PATH_BUF_SIZE] = {};
-    ctl_get_text(dialog, kFieldDirectory, directory, VWP_PATH_MAX + 1);
-    if (dirdlg_choose(dialog, kTitleDirectory, directory)) ctl_set_text(dialog, kFieldDirectory, directory);
-}
-
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldDirectory, 1) ||
         !ctl_has_text(dialog, kFieldOwner, 1))
@@ -52,7 +46,7 @@ LRESULT gen_vwp_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
     case kBrowseModel: gen_browse_file(dialog, kFieldModel, kTitleModel, kFilterModel, VWP_PATH_MAX); return 1;
-    case kChooseDirectory: choose_directory(dialog); return 1;
+    case kChooseDirectory: gen_browse_directory(dialog, kFieldDirectory, kTitleDirectory, VWP_PATH_MAX); return 1;
     case DLG_HELP_BUTTON: return 1;  // the generator has no help page
     case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
     case IDOK: on_ok(dialog); return 1;
