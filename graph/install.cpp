@@ -79,6 +79,21 @@ void ged_clear_current(GraphWindowRecord* r) {
     ged_clear_current_symbol(r, r->view, ged_viewport(r), nullptr);
 }
 void undo_discard_model_of(GraphWindowRecord* r) { undo_discard_model(&r->undo); }
+void ged_set_root(GraphWindowRecord* r, GraphWindowRecord* root) {
+    r->root = root;
+    if (r->graph) r->graph->root_window_record = root;
+}
+void ged_draw_batch(GraphWindowRecord* r, int begin) {
+    if (begin) view_begin_draw(r->view);
+    else view_end_draw(r->view);
+}
+void ged_deselect_all_of(GraphWindowRecord* r) { ged_deselect_all(r, r->view, ged_viewport(r), r->graph); }
+void sym_display(GraphWindowRecord* r, Symbol* s, int action) {
+    Viewport* vp = ged_viewport(r);
+    if (action == 1) sym_show(vp, s);
+    else if (action == 2) sym_hide(vp, s);
+    else if (action == 3) sym_select(vp, s);
+}
 
 }  // namespace
 
@@ -133,6 +148,11 @@ int graph_install() {
     services.ged_show_graph = ged_show_graph;
     services.ged_clear_current = ged_clear_current;
     services.undo_discard_model = undo_discard_model_of;
+    services.ged_set_root = ged_set_root;
+    services.graph_attach = graph_attach;
+    services.ged_draw_batch = ged_draw_batch;
+    services.ged_deselect_all = ged_deselect_all_of;
+    services.sym_display = sym_display;
     graph_services_install(&services);
     return 1;
 }

@@ -67,6 +67,14 @@ struct GraphServices {
     void (*ged_show_graph)(GraphWindowRecord* record, Graph* graph, GraphWindowRecord* root);
     void (*ged_clear_current)(GraphWindowRecord* record);  // with the view's viewport
     void (*undo_discard_model)(GraphWindowRecord* record);
+    // The record and its graph take the root window record.
+    void (*ged_set_root)(GraphWindowRecord* record, GraphWindowRecord* root);
+    int (*graph_attach)(Graph* graph, Graph* submodel_graph);
+    // With a device context attached to the window's view around the calls: begin 1, end 0.
+    void (*ged_draw_batch)(GraphWindowRecord* record, int begin);
+    void (*ged_deselect_all)(GraphWindowRecord* record);  // every symbol of the window's graph
+    // Through the window's viewport: 1 show, 2 hide, 3 select.
+    void (*sym_display)(GraphWindowRecord* record, Symbol* symbol, int action);
 };
 
 // Installs the table (copied); null removes it.

@@ -15,6 +15,7 @@
 #include "model/objlist.h"
 #include "model/objsym.h"
 #include "model/submodel.h"
+#include "model/submodel_win.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -177,6 +178,45 @@ TEST_F(ModelWindow, TitleFollowsTheModelsName) {
     EXPECT_NE(std::strstr(text, "Model \"\""), nullptr) << text;
     EXPECT_EQ(mwin_ask_save(0, &h->editor), 7 /* no question: a fresh model has no changes */);
     EXPECT_EQ(model_find_submodel_by_name(m, "nothing"), m);
+}
+
+Model* new_submodel(int) { return model_create(0, 0, kModelClass); }
+
+TEST_F(ModelWindow, SubmodelWindowsInheritFromTheRootWindow) {
+    HostRecord* root = open();
+    ASSERT_NE(root, nullptr);
+    Model* m = model_create(0, 0, kModelClass);
+    mwin_attach_graph(&root->editor, graph::graph_create(0));
+    mwin_attach_model(&root->editor, m);
+    std::strcpy(m->author, "Anna");
+    std::strcpy(m->project_name, "Sales");
+
+    // Without a factory, given or in the record, nothing is made.
+    EXPECT_EQ(smwin_create_submodel(root->editor.window, &root->editor, nullptr), nullptr);
+    root->model.submodel_factory = new_submodel;
+    Model* sub = smwin_create_submodel(root->editor.window, &root->editor, nullptr);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_STREQ(sub->author, "Anna");
+    EXPECT_EQ(sub->parent, m);
+    EXPECT_EQ(smwin_open(root->editor.window, &root->editor, m, sub, nullptr), 0u);
+
+    // A window for the sub-model: it inherits the root window and keeps an author of its own.
+    HostRecord* h = open();
+    Model* own = model_create(0, 0, kModelClass);
+    std::strcpy(own->author, "Ben");
+    mwin_attach_graph(&h->editor, graph::graph_create(0));
+    mwin_attach_model(&h->editor, own);
+    submodel_window_inherit(h->editor.window, root->editor.window);
+    EXPECT_EQ(h->editor.root, &root->editor);
+    EXPECT_EQ(h->editor.graph->root_window_record, &root->editor);
+    EXPECT_EQ(graph_root(h->editor.graph), root->editor.graph);
+    EXPECT_EQ(own->parent, m);
+    EXPECT_STREQ(own->author, "Ben");
+    EXPECT_STREQ(own->project_name, "Sales");
+    // Opening a sub-model that has a window brings that window up instead of making another.
+    EXPECT_EQ(smwin_open(root->editor.window, &root->editor, m, own, nullptr), h->editor.window);
+    h->model.model = nullptr;  // freed with the root
+    graph_detach(root->editor.graph, h->editor.graph);
 }
 
 }  // namespace
