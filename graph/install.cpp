@@ -93,6 +93,19 @@ void sym_display(GraphWindowRecord* r, Symbol* s, int action) {
     if (action == 1) sym_show(vp, s);
     else if (action == 2) sym_hide(vp, s);
     else if (action == 3) sym_select(vp, s);
+    else if (action == 4) sym_invalidate_if_visible(vp, s);
+}
+int sym_redraw(Symbol* s) {
+    if (!s->owner) return 0;
+    GraphWindowRecord* r = window_of(s->owner);
+    Viewport* vp = ged_viewport(r);
+    if (r && r->auto_adjust && r->view) {
+        view_begin_draw(r->view);
+        sym_fit_to_text(vp, s, 1);
+        view_end_draw(r->view);
+    }
+    sym_invalidate_if_visible(vp, s);
+    return 1;
 }
 
 }  // namespace
@@ -153,6 +166,8 @@ int graph_install() {
     services.ged_draw_batch = ged_draw_batch;
     services.ged_deselect_all = ged_deselect_all_of;
     services.sym_display = sym_display;
+    services.graph_window = window_of;
+    services.sym_redraw = sym_redraw;
     graph_services_install(&services);
     return 1;
 }

@@ -45,6 +45,9 @@ struct GraphServices {
     Symbol* (*synonym_head)(Symbol* symbol);
     int (*synonym_count)(Symbol* symbol);
     int (*synonym_unlink)(Symbol* symbol);
+    int (*synonym_has_visible_members)(Symbol* head);
+    void (*synonym_show_members)(Symbol* head);
+    void (*synonym_hide_members)(Symbol* head);
 
     // ---- Graphs ----
     int (*graph_is_attached)(Graph* graph);
@@ -73,8 +76,11 @@ struct GraphServices {
     // With a device context attached to the window's view around the calls: begin 1, end 0.
     void (*ged_draw_batch)(GraphWindowRecord* record, int begin);
     void (*ged_deselect_all)(GraphWindowRecord* record);  // every symbol of the window's graph
-    // Through the window's viewport: 1 show, 2 hide, 3 select.
+    // Through the window's viewport: 1 show, 2 hide, 3 select, 4 redraw when visible.
     void (*sym_display)(GraphWindowRecord* record, Symbol* symbol, int action);
+    GraphWindowRecord* (*graph_window)(Graph* graph);  // the window showing the graph, or null
+    // Fitted to its text when its window adjusts automatically, then redrawn when visible.
+    int (*sym_redraw)(Symbol* symbol);
 };
 
 // Installs the table (copied); null removes it.

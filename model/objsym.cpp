@@ -11,6 +11,7 @@
 namespace {
 
 // Bits of the graph editor's symbols read here.
+constexpr std::uint32_t kSymHidden = 0x0001;
 constexpr std::uint32_t kSymSubmodel = 0x0200;
 
 ObjectRecord* record_of(ModelObject* object) {
@@ -185,6 +186,42 @@ Symbol* obj_symbol_in_graph(ObjectRecord* object, Graph* graph) {
 Symbol* obj_symbol_in_model_graph(ObjectRecord* object, Model* model) {
     if (!object || !model) return nullptr;
     return obj_symbol_in_graph(object, model->diagram);
+}
+
+int obj_is_shown_in(ObjectRecord* object, Model* model) {
+    Symbol* s = obj_symbol_in_model_graph(object, model);
+    if (!s) return 0;
+    if (!(state_of(s) & kSymHidden)) return 1;
+    // A hidden head still shows its object through a visible member of its chain.
+    return gsvc_or(&GraphServices::synonym_has_visible_members, 0, s);
+}
+
+namespace {
+
+int show_or_hide(ObjectRecord* object, Model* model, bool show) {
+    if (!object || !model || !model->diagram) return 0;
+    Symbol* s = obj_symbol_in_model_graph(object, model);
+    GraphWindowRecord* record =
+        gsvc_or(&GraphServices::graph_window, static_cast<GraphWindowRecord*>(nullptr), model->diagram);
+    if (!s || !record) return 1;
+    const bool hidden = (state_of(s) & kSymHidden) != 0;
+    const int action = show ? (hidden ? 1 : 4) : (hidden ? 4 : 2);
+    gsvc_do(&GraphServices::sym_display, record, s, action);
+    gsvc_do(show ? &GraphServices::synonym_show_members : &GraphServices::synonym_hide_members, s);
+    return 1;
+}
+
+}  // namespace
+
+int obj_show_in_model(ObjectRecord* object, Model* model) { return show_or_hide(object, model, true); }
+int obj_hide_in_model(ObjectRecord* object, Model* model) { return show_or_hide(object, model, false); }
+
+int objsym_redraw(Symbol* symbol) { return gsvc_or(&GraphServices::sym_redraw, 0, symbol); }
+
+int obj_redraw_symbols(ObjectRecord* object) {
+    if (!object) return 0;
+    for (Symbol* s : all_symbols(object)) objsym_redraw(s);
+    return 1;
 }
 
 int model_remove_object(Model* model, int submodel_flag, ModelObject* object, int delete_flag) {

@@ -29,4 +29,10 @@ int obj_hide(ModelObject* object);
 int obj_unhide(ModelObject* object);
 Symbol* obj_symbol_in_graph(ObjectRecord* object, Graph* graph);
 Symbol* obj_symbol_in_model_graph(ObjectRecord* object, Model* model);
+// Display in a model's diagram (synonym members follow once graphic synonyms are installed).
+int obj_is_shown_in(ObjectRecord* object, Model* model);
+int obj_show_in_model(ObjectRecord* object, Model* model);
+int obj_hide_in_model(ObjectRecord* object, Model* model);
+int objsym_redraw(Symbol* symbol);
+int obj_redraw_symbols(ObjectRecord* object);
 int model_remove_object(Model* model, int submodel_flag, ModelObject* object, int delete_flag);

@@ -103,12 +103,16 @@ TEST_F(Editor, WithoutMenuTheRecordStillHoldsMenuAndAccelerators) {
 }
 
 TEST_F(Editor, TheViewTakesTheClientAreaInclusively) {
+    g_no_menu = 1;  // no menu bar taking its height from the client area
     GraphWindowRecord* r = open(300, 200);
     ASSERT_NE(r, nullptr);
-    RECT client{};
-    GetWindowRect(r->view_window, &client);
-    EXPECT_EQ(client.right - client.left, 301);
-    EXPECT_EQ(client.bottom - client.top, 201);
+    RECT area{}, view{};
+    GetClientRect(r->window, &area);
+    ASSERT_EQ(area.right - area.left, 300);
+    ASSERT_EQ(area.bottom - area.top, 200);
+    GetWindowRect(r->view_window, &view);
+    EXPECT_EQ(view.right - view.left, 301);
+    EXPECT_EQ(view.bottom - view.top, 201);
 }
 
 TEST_F(Editor, DisplaySettingsReachEveryWindowOfTheModel) {

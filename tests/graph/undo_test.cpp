@@ -244,6 +244,15 @@ TEST_F(Undo, SymbolsOfObjectsInGraphs) {
     EXPECT_EQ(obj_symbol_in_graph(t, nullptr), main);
     EXPECT_EQ(obj_symbol_in_graph(t, graph_), main);
     EXPECT_EQ(obj_symbol_in_graph(t, sub), further);
+    // Shown and hidden through the model's diagram.
+    model_->diagram = graph_;
+    EXPECT_EQ(obj_is_shown_in(t, model_), 1);
+    EXPECT_EQ(obj_hide_in_model(t, model_), 1);
+    EXPECT_EQ(sym_is_visible(main), 0);
+    EXPECT_EQ(obj_is_shown_in(t, model_), 0);
+    EXPECT_EQ(obj_show_in_model(t, model_), 1);
+    EXPECT_EQ(sym_is_visible(main), 1);
+    EXPECT_EQ(obj_redraw_symbols(t), 1);
     further->change |= SYM_CHANGE_DELETED;
     EXPECT_EQ(obj_symbol_in_graph(t, sub), nullptr);  // deleted symbols are not found
     further->change &= ~SYM_CHANGE_DELETED;
