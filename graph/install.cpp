@@ -95,6 +95,9 @@ void sym_display(GraphWindowRecord* r, Symbol* s, int action) {
     else if (action == 3) sym_select(vp, s);
     else if (action == 4) sym_invalidate_if_visible(vp, s);
 }
+void zoom_to_contents(GraphWindowRecord* r) {
+    if (r->view) view_zoom_to_contents(r->view, graph_symbol(r->graph));
+}
 int sym_redraw(Symbol* s) {
     if (!s->owner) return 0;
     GraphWindowRecord* r = window_of(s->owner);
@@ -168,6 +171,7 @@ int graph_install() {
     services.sym_display = sym_display;
     services.graph_window = window_of;
     services.sym_redraw = sym_redraw;
+    services.ged_zoom_to_contents = zoom_to_contents;
     graph_services_install(&services);
     return 1;
 }

@@ -78,7 +78,8 @@ struct GraphServices {
     void (*ged_deselect_all)(GraphWindowRecord* record);  // every symbol of the window's graph
     // Through the window's viewport: 1 show, 2 hide, 3 select, 4 redraw when visible.
     void (*sym_display)(GraphWindowRecord* record, Symbol* symbol, int action);
-    GraphWindowRecord* (*graph_window)(Graph* graph);  // the window showing the graph, or null
+    GraphWindowRecord* (*graph_window)(Graph* graph);
+    void (*ged_zoom_to_contents)(GraphWindowRecord* record);  // the view zooms to its graph  // the window showing the graph, or null
     // Fitted to its text when its window adjusts automatically, then redrawn when visible.
     int (*sym_redraw)(Symbol* symbol);
 };

@@ -2,12 +2,16 @@
 #include "model/submodel_win.h"
 
 #include <cstring>
+#include <vector>
 
 #include "framework/base/build.h"
 #include "framework/window/winmain.h"
 #include "model/graph_services.h"
 #include "model/listdlg.h"
+#include "model/objclass.h"
 #include "model/objlist.h"
+#include "model/objsym.h"
+#include "model/selobjdlg.h"
 #include "model/submodel.h"
 #include "model/submodeldlg.h"
 #include "platform/user/user.h"
@@ -152,6 +156,48 @@ int submodel_show_symbols(HWND owner, Model* model) { return display_chosen(owne
 int submodel_hide_symbols(HWND owner, Model* model) { return display_chosen(owner, model, kCaptionHide, kHide); }
 int submodel_select_symbols(HWND owner, Model* model) {
     return display_chosen(owner, model, kCaptionSelect, kSelect);
+}
+
+int submodel_choose_members(HWND owner, GraphWindowRecord* record, const char* tag, int filter, SubmodelRedraw redraw) {
+    Model* sub = model_of(record);
+    if (!model_is_submodel(sub) || !tag) return 0;
+    std::vector<std::int32_t> classes;
+    const ObjectClass* table = objclass_table();
+    for (int i = 0; table && i < objclass_count(); ++i) {
+        const ObjectClass& c = table[i];
+        if (!c.submodel_member || std::strcmp(c.tag, tag) != 0) continue;
+        if (filter != 0 && c.filter != 0 && c.filter != filter) continue;
+        classes.push_back(c.class_id);
+    }
+    if (classes.empty()) return 0;
+    Model* root = model_root(sub);
+    List* chosen = &sub->members;
+    const int result = selobj_run(owner, &chosen, 0, static_cast<int>(classes.size()), classes.data(), 1, 1,
+                                  &root->members, nullptr);
+    if (!result || chosen == &sub->members) return result;
+    bool changed = false;
+    // Members left out go with their symbols in the sub-model's diagram; each removal changes the
+    // list, so the walk starts over.
+    for (bool again = true; again;) {
+        again = false;
+        for (int i = 0; i < list_count(&sub->members); ++i) {
+            auto* member = static_cast<ModelObject*>(plist_at(&sub->members, i));
+            if (chosen && plist_index_of(chosen, member) >= 0) continue;
+            model_remove_object(sub, 1, member, 1);
+            changed = again = true;
+            break;
+        }
+    }
+    for (int i = 0; chosen && i < list_count(chosen); ++i) {
+        auto* object = static_cast<ModelObject*>(plist_at(chosen, i));
+        if (model_has_member(sub, object)) continue;
+        submodel_add_member(sub, object);
+        changed = true;
+    }
+    if (chosen) list_destroy(chosen);
+    if (changed && redraw && redraw(owner, record, sub, graph_of(record), 1))
+        gsvc_do(&GraphServices::ged_zoom_to_contents, record);
+    return result;
 }
 
 // ---- Entry points ----

@@ -19,6 +19,14 @@ int submodel_show_symbols(HWND owner, Model* model);
 int submodel_hide_symbols(HWND owner, Model* model);
 int submodel_select_symbols(HWND owner, Model* model);
 
+// Called after the members of a sub-model changed: (owner, record, sub-model, graph, 1); non-zero
+// makes the window zoom to its graph's contents.
+using SubmodelRedraw = int (*)(HWND owner, GraphWindowRecord* record, Model* submodel, Graph* graph, int flag);
+// The user chooses the members of the window's sub-model among the root's objects of the classes
+// of the module tag (and filter, when not 0): the Select Objects dialog's result, 0 when the
+// window shows no sub-model or no class qualifies.
+int submodel_choose_members(HWND owner, GraphWindowRecord* record, const char* tag, int filter, SubmodelRedraw redraw);
+
 // ---- Entry points of the application ----
 
 Model* smwin_create_submodel(HWND window, GraphWindowRecord* record, ModelFactory factory);
