@@ -98,6 +98,23 @@ void sym_display(GraphWindowRecord* r, Symbol* s, int action) {
 void zoom_to_contents(GraphWindowRecord* r) {
     if (r->view) view_zoom_to_contents(r->view, graph_symbol(r->graph));
 }
+int select_symbol(GraphWindowRecord* r, Symbol* s, int zoom) {
+    if (!r->view) return 0;
+    Viewport* vp = ged_viewport(r);
+    view_begin_draw(r->view);
+    ged_deselect_all(r, r->view, vp, r->graph);
+    sym_select(vp, s);
+    view_end_draw(r->view);
+    Rect bounds{};
+    if (!graph_selection_bounds(r->graph, &bounds)) return 1;
+    if (zoom) {
+        view_zoom_to_rect(r->view, &bounds, 1, 1);
+    } else {
+        const Point centre{(bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2};
+        view_set_origin(r->view, &centre);
+    }
+    return 1;
+}
 int sym_redraw(Symbol* s) {
     if (!s->owner) return 0;
     GraphWindowRecord* r = window_of(s->owner);
@@ -172,6 +189,7 @@ int graph_install() {
     services.graph_window = window_of;
     services.sym_redraw = sym_redraw;
     services.ged_zoom_to_contents = zoom_to_contents;
+    services.ged_select_symbol = select_symbol;
     graph_services_install(&services);
     return 1;
 }

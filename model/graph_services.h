@@ -79,7 +79,11 @@ struct GraphServices {
     // Through the window's viewport: 1 show, 2 hide, 3 select, 4 redraw when visible.
     void (*sym_display)(GraphWindowRecord* record, Symbol* symbol, int action);
     GraphWindowRecord* (*graph_window)(Graph* graph);
-    void (*ged_zoom_to_contents)(GraphWindowRecord* record);  // the view zooms to its graph  // the window showing the graph, or null
+    void (*ged_zoom_to_contents)(GraphWindowRecord* record);  // the view zooms to its graph
+    // Every other symbol deselected, this one selected, and the view brought to the selection:
+    // zoomed to it with zoom set (not beyond 1:1), else centred on it.
+    int (*ged_select_symbol)(GraphWindowRecord* record, Symbol* symbol, int zoom);
+    void (*synonym_select_members)(Symbol* head);  // the window showing the graph, or null
     // Fitted to its text when its window adjusts automatically, then redrawn when visible.
     int (*sym_redraw)(Symbol* symbol);
 };

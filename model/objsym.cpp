@@ -7,6 +7,7 @@
 #include "model/graph_services.h"
 #include "model/objlist.h"
 #include "model/submodel.h"
+#include "platform/user/user.h"
 
 namespace {
 
@@ -215,6 +216,18 @@ int show_or_hide(ObjectRecord* object, Model* model, bool show) {
 
 int obj_show_in_model(ObjectRecord* object, Model* model) { return show_or_hide(object, model, true); }
 int obj_hide_in_model(ObjectRecord* object, Model* model) { return show_or_hide(object, model, false); }
+
+int obj_select_in_model(ObjectRecord* object, Model* model) {
+    if (!object || !model || !model->diagram) return 0;
+    Symbol* s = obj_symbol_in_model_graph(object, model);
+    GraphWindowRecord* record =
+        gsvc_or(&GraphServices::graph_window, static_cast<GraphWindowRecord*>(nullptr), model->diagram);
+    if (!s || !record) return 0;
+    const int zoom = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
+    const int done = gsvc_or(&GraphServices::ged_select_symbol, 0, record, s, zoom);
+    gsvc_do(&GraphServices::synonym_select_members, s);
+    return done;
+}
 
 int objsym_redraw(Symbol* symbol) { return gsvc_or(&GraphServices::sym_redraw, 0, symbol); }
 

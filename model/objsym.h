@@ -33,6 +33,9 @@ Symbol* obj_symbol_in_model_graph(ObjectRecord* object, Model* model);
 int obj_is_shown_in(ObjectRecord* object, Model* model);
 int obj_show_in_model(ObjectRecord* object, Model* model);
 int obj_hide_in_model(ObjectRecord* object, Model* model);
+// Selects the object's symbol (and its synonyms) alone and brings the view to it; with Control
+// held the view zooms to it.
+int obj_select_in_model(ObjectRecord* object, Model* model);
 int objsym_redraw(Symbol* symbol);
 int obj_redraw_symbols(ObjectRecord* object);
 int model_remove_object(Model* model, int submodel_flag, ModelObject* object, int delete_flag);

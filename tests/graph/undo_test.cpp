@@ -253,6 +253,11 @@ TEST_F(Undo, SymbolsOfObjectsInGraphs) {
     EXPECT_EQ(obj_show_in_model(t, model_), 1);
     EXPECT_EQ(sym_is_visible(main), 1);
     EXPECT_EQ(obj_redraw_symbols(t), 1);
+    Symbol* other = box(5000, 5000, 6000, 6000);
+    sym_select(vp(), other);
+    ASSERT_EQ(obj_select_in_model(t, model_), 1);
+    EXPECT_NE(main->state & SYM_STATE_SELECTED, 0u);
+    EXPECT_EQ(other->state & SYM_STATE_SELECTED, 0u);
     further->change |= SYM_CHANGE_DELETED;
     EXPECT_EQ(obj_symbol_in_graph(t, sub), nullptr);  // deleted symbols are not found
     further->change &= ~SYM_CHANGE_DELETED;
