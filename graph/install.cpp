@@ -3,6 +3,7 @@
 #include "graph/install.h"
 
 #include "framework/window/hooks.h"
+#include "graph/ged.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/links.h"
@@ -12,6 +13,7 @@
 #include "graph/view.h"
 #include "graph/viewport.h"
 #include "model/graph_services.h"
+#include "model/object.h"
 
 namespace {
 
@@ -25,6 +27,105 @@ int delete_object_symbol(Symbol* symbol) {
     symbol->object_id = 0;
     if (Graph* owner = symbol->owner) return graph_delete_symbol(nullptr, owner, symbol);
     return graph::sym_destroy(symbol);
+}
+
+Graph* sym_owner(Symbol* s) { return s->owner; }
+std::uint32_t sym_state(Symbol* s) { return s->state; }
+void sym_set_state_bits(Symbol* s, std::uint32_t bits, int on) {
+    s->state = on ? (s->state | bits) : (s->state & ~bits);
+}
+int sym_is_deleted(Symbol* s) { return (s->change & SYM_CHANGE_DELETED) ? 1 : 0; }
+ModelObject* sym_object(Symbol* s) { return s->object; }
+void sym_set_object(Symbol* s, ModelObject* object) {
+    s->object = object;
+    s->object_id = object ? static_cast<std::uint32_t>(object->oid) : 0;
+}
+
+GraphWindowRecord* window_of(Graph* graph) {
+    return graph ? static_cast<GraphWindowRecord*>(graph->window_record) : nullptr;
+}
+
+// A symbol of an object deleted with it: through the viewport of the view that shows its graph,
+// and kept by the undo buffer of that window, so that undoing the deletion brings it back.
+int delete_reversibly(Symbol* s) {
+    if ((s->change & SYM_CHANGE_DELETED) || !s->owner) return 0;
+    GraphWindowRecord* record = window_of(s->owner);
+    sym_delete_reversibly(ged_viewport(record), s, 1);
+    if (record) undo_add_symbol(&record->undo, s);
+    return 1;
+}
+int undelete(Symbol* s) { return sym_undelete(s, 1); }
+
+Model* graph_model(Graph* graph) { return static_cast<Model*>(graph->submodel); }
+void graph_set_model(Graph* graph, Model* model) { graph->submodel = model; }
+int graph_delete_all(Graph* graph) { return graph_for_each(graph, nullptr, GF_ALL, GA_DELETE, nullptr, nullptr); }
+int graph_hide_all(Graph* graph, GraphWindowRecord* record) {
+    return graph_for_each(graph, ged_viewport(record), GF_ALL, GA_HIDE, nullptr, nullptr);
+}
+
+int ged_record_size() { return static_cast<int>(sizeof(GraphWindowRecord)); }
+Graph* ged_graph(GraphWindowRecord* r) { return r->graph; }
+GraphWindowRecord* ged_root_record(GraphWindowRecord* r) { return r->root; }
+HWND ged_window(GraphWindowRecord* r) { return r->window; }
+void ged_show_graph(GraphWindowRecord* r, Graph* graph, GraphWindowRecord* root) {
+    r->graph = graph;
+    if (r->view) r->view->graph = graph_symbol(graph);
+    if (graph) {
+        graph->root_window_record = root ? root : r;
+        graph->window_record = r;
+    }
+}
+void ged_clear_current(GraphWindowRecord* r) {
+    ged_clear_current_symbol(r, r->view, ged_viewport(r), nullptr);
+}
+void undo_discard_model_of(GraphWindowRecord* r) { undo_discard_model(&r->undo); }
+void ged_set_root(GraphWindowRecord* r, GraphWindowRecord* root) {
+    r->root = root;
+    if (r->graph) r->graph->root_window_record = root;
+}
+void ged_draw_batch(GraphWindowRecord* r, int begin) {
+    if (begin) view_begin_draw(r->view);
+    else view_end_draw(r->view);
+}
+void ged_deselect_all_of(GraphWindowRecord* r) { ged_deselect_all(r, r->view, ged_viewport(r), r->graph); }
+void sym_display(GraphWindowRecord* r, Symbol* s, int action) {
+    Viewport* vp = ged_viewport(r);
+    if (action == 1) sym_show(vp, s);
+    else if (action == 2) sym_hide(vp, s);
+    else if (action == 3) sym_select(vp, s);
+    else if (action == 4) sym_invalidate_if_visible(vp, s);
+}
+void zoom_to_contents(GraphWindowRecord* r) {
+    if (r->view) view_zoom_to_contents(r->view, graph_symbol(r->graph));
+}
+int select_symbol(GraphWindowRecord* r, Symbol* s, int zoom) {
+    if (!r->view) return 0;
+    Viewport* vp = ged_viewport(r);
+    view_begin_draw(r->view);
+    ged_deselect_all(r, r->view, vp, r->graph);
+    sym_select(vp, s);
+    view_end_draw(r->view);
+    Rect bounds{};
+    if (!graph_selection_bounds(r->graph, &bounds)) return 1;
+    if (zoom) {
+        view_zoom_to_rect(r->view, &bounds, 1, 1);
+    } else {
+        const Point centre{(bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2};
+        view_set_origin(r->view, &centre);
+    }
+    return 1;
+}
+int sym_redraw(Symbol* s) {
+    if (!s->owner) return 0;
+    GraphWindowRecord* r = window_of(s->owner);
+    Viewport* vp = ged_viewport(r);
+    if (r && r->auto_adjust && r->view) {
+        view_begin_draw(r->view);
+        sym_fit_to_text(vp, s, 1);
+        view_end_draw(r->view);
+    }
+    sym_invalidate_if_visible(vp, s);
+    return 1;
 }
 
 }  // namespace
@@ -55,6 +156,40 @@ int graph_install() {
     services.graph_root = root_of;
     services.graph_detach = graph_detach;
     services.delete_object_symbol = delete_object_symbol;
+    services.sym_owner = sym_owner;
+    services.sym_state = sym_state;
+    services.sym_set_state_bits = sym_set_state_bits;
+    services.sym_is_deleted = sym_is_deleted;
+    services.sym_object = sym_object;
+    services.sym_set_object = sym_set_object;
+    services.sym_delete_reversibly = delete_reversibly;
+    services.sym_undelete = undelete;
+    services.graph_is_attached = [](Graph* g) { return graph_is_attached(g); };
+    services.graph_model = graph_model;
+    services.graph_set_model = graph_set_model;
+    services.graph_delete_all = graph_delete_all;
+    services.graph_hide_all = graph_hide_all;
+    services.graph_destroy_symbols = graph_destroy_symbols;
+    services.graph_destroy = graph::graph_destroy;
+    services.graph_set_modified = graph_set_modified;
+    services.ged_window_record = ged_window_record;
+    services.ged_init_window_record = ged_init_window_record;
+    services.ged_record_size = ged_record_size;
+    services.ged_graph = ged_graph;
+    services.ged_root_record = ged_root_record;
+    services.ged_window = ged_window;
+    services.ged_show_graph = ged_show_graph;
+    services.ged_clear_current = ged_clear_current;
+    services.undo_discard_model = undo_discard_model_of;
+    services.ged_set_root = ged_set_root;
+    services.graph_attach = graph_attach;
+    services.ged_draw_batch = ged_draw_batch;
+    services.ged_deselect_all = ged_deselect_all_of;
+    services.sym_display = sym_display;
+    services.graph_window = window_of;
+    services.sym_redraw = sym_redraw;
+    services.ged_zoom_to_contents = zoom_to_contents;
+    services.ged_select_symbol = select_symbol;
     graph_services_install(&services);
     return 1;
 }

@@ -86,6 +86,11 @@ List* poly_points(Symbol* symbol) {
     return &reinterpret_cast<PolygonSymbol*>(symbol)->points;  // the same place in both records
 }
 
+List* poly_saved_points(Symbol* symbol) {
+    if (!symbol || !(symbol->kind & SYM_KIND_POINTS)) return nullptr;
+    return &reinterpret_cast<PolygonSymbol*>(symbol)->saved_points;
+}
+
 void poly_set_points(Symbol* symbol, const Point* points, int count) {
     List* list = poly_points(symbol);
     if (!list || !points) return;

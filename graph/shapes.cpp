@@ -14,6 +14,7 @@
 #include "graph/sym.h"
 #include "graph/symclass.h"
 #include "graph/viewport.h"
+#include "graph/undo.h"
 
 namespace {
 
@@ -400,6 +401,9 @@ void sym_base_ops(SymbolOps* ops) {
     ops->rotate = sym_rotate_default;
     ops->fit_to_text = sym_fit_to_text_default;
     ops->outline_point = sym_outline_point_default;
+    ops->undo_save = sym_undo_save_default;
+    ops->undo_restore = sym_undo_restore_default;
+    ops->undo_discard = sym_undo_discard_default;
 }
 
 // ---- Lines ----

@@ -11,6 +11,8 @@ void graph_services_install(const GraphServices* services) {
     g_services = services != nullptr ? *services : GraphServices{};
 }
 
+const GraphServices& graph_services() { return g_services; }
+
 int gsvc_graph_is_modified(Graph* graph) {
     if (graph == nullptr || g_services.graph_is_modified == nullptr) return 0;
     return g_services.graph_is_modified(graph);

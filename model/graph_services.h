@@ -6,7 +6,14 @@
 // is modified, a graph is its own root, and nothing is done.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/types.h"
+
 struct Graph;
+struct GraphWindowRecord;
+struct Model;
+struct ModelObject;
 struct Symbol;
 
 struct GraphServices {
@@ -21,6 +28,64 @@ struct GraphServices {
     int (*delete_object_symbol)(Symbol* symbol);
     // Destroys every symbol of a graph and then the graph record itself.
     int (*graph_free)(Graph* graph);
+
+    // ---- Symbols of model objects ----
+    Graph* (*sym_owner)(Symbol* symbol);
+    std::uint32_t (*sym_state)(Symbol* symbol);
+    void (*sym_set_state_bits)(Symbol* symbol, std::uint32_t bits, int on);
+    int (*sym_is_deleted)(Symbol* symbol);  // the deleted change bit
+    ModelObject* (*sym_object)(Symbol* symbol);
+    // The model object shown and its OID (0 without object).
+    void (*sym_set_object)(Symbol* symbol, ModelObject* object);
+    // Deleted reversibly with its object, through the viewport of its graph's view, and kept in the
+    // undo buffer of that window; 0 when deleted already or without owner.
+    int (*sym_delete_reversibly)(Symbol* symbol);
+    int (*sym_undelete)(Symbol* symbol);  // shown again and redrawn
+    // The symbol's synonyms: the chain head of a member (or null), whether it is in a chain.
+    Symbol* (*synonym_head)(Symbol* symbol);
+    int (*synonym_count)(Symbol* symbol);
+    int (*synonym_unlink)(Symbol* symbol);
+    int (*synonym_has_visible_members)(Symbol* head);
+    void (*synonym_show_members)(Symbol* head);
+    void (*synonym_hide_members)(Symbol* head);
+
+    // ---- Graphs ----
+    int (*graph_is_attached)(Graph* graph);
+    Model* (*graph_model)(Graph* graph);
+    void (*graph_set_model)(Graph* graph, Model* model);
+    int (*graph_delete_all)(Graph* graph);                      // every child deleted, no viewport
+    int (*graph_hide_all)(Graph* graph, GraphWindowRecord* view_of);  // with that window's viewport
+    int (*graph_destroy_symbols)(Graph* graph);
+    int (*graph_destroy)(Graph* graph);                         // the record, not the children
+    void (*graph_set_modified)(Graph* graph, int flag);
+
+    // ---- Editor windows ----
+    GraphWindowRecord* (*ged_window_record)(HWND window);
+    int (*ged_init_window_record)(int no_menu, GraphWindowRecord* record, HWND window, UINT menu, UINT accel);
+    int (*ged_record_size)();  // where a host's own fields begin
+    Graph* (*ged_graph)(GraphWindowRecord* record);
+    GraphWindowRecord* (*ged_root_record)(GraphWindowRecord* record);
+    HWND (*ged_window)(GraphWindowRecord* record);
+    // The window shows the graph: record, view, and the graph's window and root window records.
+    void (*ged_show_graph)(GraphWindowRecord* record, Graph* graph, GraphWindowRecord* root);
+    void (*ged_clear_current)(GraphWindowRecord* record);  // with the view's viewport
+    void (*undo_discard_model)(GraphWindowRecord* record);
+    // The record and its graph take the root window record.
+    void (*ged_set_root)(GraphWindowRecord* record, GraphWindowRecord* root);
+    int (*graph_attach)(Graph* graph, Graph* submodel_graph);
+    // With a device context attached to the window's view around the calls: begin 1, end 0.
+    void (*ged_draw_batch)(GraphWindowRecord* record, int begin);
+    void (*ged_deselect_all)(GraphWindowRecord* record);  // every symbol of the window's graph
+    // Through the window's viewport: 1 show, 2 hide, 3 select, 4 redraw when visible.
+    void (*sym_display)(GraphWindowRecord* record, Symbol* symbol, int action);
+    GraphWindowRecord* (*graph_window)(Graph* graph);
+    void (*ged_zoom_to_contents)(GraphWindowRecord* record);  // the view zooms to its graph
+    // Every other symbol deselected, this one selected, and the view brought to the selection:
+    // zoomed to it with zoom set (not beyond 1:1), else centred on it.
+    int (*ged_select_symbol)(GraphWindowRecord* record, Symbol* symbol, int zoom);
+    void (*synonym_select_members)(Symbol* head);  // the window showing the graph, or null
+    // Fitted to its text when its window adjusts automatically, then redrawn when visible.
+    int (*sym_redraw)(Symbol* symbol);
 };
 
 // Installs the table (copied); null removes it.
@@ -32,3 +97,16 @@ Graph* gsvc_graph_root(Graph* graph);
 int gsvc_graph_detach(Graph* graph, Graph* submodel_graph);
 int gsvc_delete_object_symbol(Symbol* symbol);
 int gsvc_graph_free(Graph* graph);
+
+// The installed table (all slots null before one is installed), and calls of one of its slots
+// that answer the fallback, or do nothing, for an empty slot.
+const GraphServices& graph_services();
+template <typename F, typename R, typename... A>
+R gsvc_or(F GraphServices::*slot, R fallback, A... args) {
+    const F f = graph_services().*slot;
+    return f ? f(args...) : fallback;
+}
+template <typename F, typename... A>
+void gsvc_do(F GraphServices::*slot, A... args) {
+    if (const F f = graph_services().*slot) f(args...);
+}

@@ -582,6 +582,9 @@ int obj_delete_links(ObjectRecord* object) {
     if (free_now) {
         while (list_count(object->links) > 0) list_remove_at(object->links, 0);
     }
+    // The switch is put back as it was, not left off: a caller that walks deleted objects (closing
+    // a model frees those too) would otherwise skip, and leak, every flagged object after this one.
+    const int shown = objlist_deleted_shown();
     for (LinkRecord* link : links) {
         objlist_show_deleted(0);
         if (obj_is_valid(link)) obj_delete(link);
@@ -590,7 +593,7 @@ int obj_delete_links(ObjectRecord* object) {
         list_destroy(object->links);
         object->links = nullptr;
     }
-    objlist_show_deleted(0);
+    objlist_show_deleted(shown);
     return 1;
 }
 

@@ -200,6 +200,14 @@ TEST_F(ModelObjects, LinksAndDeletion) {
     EXPECT_EQ(list_count(lines->links), 0);
     EXPECT_EQ(model_member_count(model), 1);
     EXPECT_EQ(obj_delete(orders), 0);
+
+    // A walk that shows deleted objects (closing a model) keeps seeing them after a deletion.
+    LinkRecord* back = obj_create_link(model, kReference, lines, lines);
+    ASSERT_NE(back, nullptr);
+    objlist_show_deleted(1);
+    ASSERT_EQ(obj_delete(lines), 1);
+    EXPECT_EQ(objlist_deleted_shown(), 1);
+    objlist_show_deleted(0);
 }
 
 TEST_F(ModelObjects, ClassTextsAndArticles) {

@@ -1,0 +1,222 @@
+// Model windows: an editor window whose record also names its model (the graph editor's record
+// followed by the model-window fields), attaching models and graphs, titles, closing a model.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "graph/ged.h"
+#include "graph/graphdoc.h"
+#include "graph/shapes.h"
+#include "graph/support/graph_env.h"
+#include "graph/sym.h"
+#include "model/mwin.h"
+#include "model/objclass.h"
+#include "model/object.h"
+#include "model/objlist.h"
+#include "model/objsym.h"
+#include "model/submodel.h"
+#include "model/submodel_win.h"
+#include "platform/user/user.h"
+
+namespace {
+
+constexpr std::int32_t kModelClass = 30;
+constexpr std::int32_t kTableClass = 34;
+constexpr UINT kMenu = 131;
+constexpr UINT kTitleNamed = 26010;  // a string with the model's name in it
+
+struct HostRecord {
+    GraphWindowRecord editor;
+    ModelWindowFields model;
+};
+
+int host_create(HWND window, EventRecord*) {
+    auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(HostRecord)));
+    return record && mwin_init_record(1, record, window, kMenu, kMenu) ? 1 : 0;
+}
+
+HandlerTable* host_factory(HWND window) {
+    HandlerTable* table = ged_make_handlers(window);
+    if (table) table->on_create = host_create;
+    return table;
+}
+
+class ModelWindow : public GraphEnv {
+protected:
+    void SetUp() override {
+        GraphEnv::SetUp();
+        ASSERT_EQ(view_class_register(0), 1);
+        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory), 1);
+        for (std::int32_t id : {kModelClass, kTableClass}) {
+            ObjectClass cls;
+            objclass_init_defaults(&cls);
+            cls.class_id = id;
+            objclass_register(&cls);
+        }
+        obj_set_loading(1);
+    }
+    void TearDown() override {
+        for (HWND w : windows) {
+            if (HostRecord* h = host(w)) {
+                if (h->model.model) {
+                    mwin_close_model(&h->editor, 0);
+                    if (model_is_root(h->model.model)) model_free(h->model.model);
+                }
+                if (h->editor.graph) graph::graph_destroy(h->editor.graph);
+            }
+            DestroyWindow(w);
+        }
+        obj_set_loading(0);
+        GraphEnv::TearDown();
+    }
+    static HostRecord* host(HWND w) { return reinterpret_cast<HostRecord*>(ged_window_record(w)); }
+    HostRecord* open() {
+        HWND w = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+        if (!w) return nullptr;
+        windows.push_back(w);
+        return host(w);
+    }
+    std::vector<HWND> windows;
+};
+
+TEST_F(ModelWindow, RecordAndAttachments) {
+    HostRecord* h = open();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->model.initialised, 1);
+    EXPECT_EQ(h->model.model, nullptr);
+    EXPECT_EQ(mwin_fields(&h->editor), &h->model);
+    EXPECT_EQ(mwin_root_record(&h->editor), &h->editor);
+
+    Graph* g = graph::graph_create(0);
+    ASSERT_EQ(mwin_attach_graph(&h->editor, g), 1);
+    EXPECT_EQ(mwin_attach_graph(&h->editor, g), 0);
+    EXPECT_EQ(h->editor.graph, g);
+    EXPECT_EQ(h->editor.view->graph, graph_symbol(g));
+    EXPECT_EQ(g->window_record, &h->editor);
+    EXPECT_EQ(g->root_window_record, &h->editor);
+
+    Model* m = model_create(0, 0, kModelClass);
+    ASSERT_EQ(mwin_attach_model(&h->editor, m), 1);
+    EXPECT_EQ(mwin_attach_model(&h->editor, m), 0);  // already shown
+    EXPECT_EQ(m->owner_window, h->editor.window);
+    EXPECT_EQ(m->diagram, g);
+    EXPECT_EQ(g->submodel, m);
+
+    // A new graph replaces the old one, whose symbols go, and becomes the model's diagram.
+    const Rect r{0, 0, 100, 100};
+    graph::graph_add_symbol(g, rect_create(&r));
+    Graph* g2 = graph::graph_create(0);
+    ASSERT_EQ(mwin_attach_graph(&h->editor, g2), 1);
+    EXPECT_EQ(m->diagram, g2);
+    EXPECT_EQ(g2->root_window_record, &h->editor);
+}
+
+TEST_F(ModelWindow, ClosingARootModelFreesItsObjectsAndSubmodels) {
+    HostRecord* h = open();
+    ASSERT_NE(h, nullptr);
+    Graph* g = graph::graph_create(0);
+    Model* m = model_create(0, 0, kModelClass);
+    mwin_attach_graph(&h->editor, g);
+    mwin_attach_model(&h->editor, m);
+    ObjectRecord* kept = obj_create(m, kTableClass);
+    ObjectRecord* flagged = obj_create(m, kTableClass);
+    const Rect r{0, 0, 1000, 1000};
+    Symbol* s = rect_create(&r);
+    graph::graph_add_symbol(g, s);
+    obj_add_symbol(kept, s, g);
+    flagged->state |= OBJ_DELETED;  // flagged deleted, waiting to be purged
+    const PoolHandle a = kept->pool_handle, b = flagged->pool_handle;
+    Model* sub = model_create(0, 0, kModelClass);
+    model_add_submodel(m, sub);
+
+    ASSERT_EQ(mwin_close_model(&h->editor, 1), 1);
+    EXPECT_EQ(obj_from_handle(a), nullptr);
+    EXPECT_EQ(obj_from_handle(b), nullptr);
+    EXPECT_EQ(model_has_submodels(m), 0);
+    EXPECT_EQ(graph_symbol_count(g), 0);
+    EXPECT_EQ(objlist_deleted_shown(), 0);
+    EXPECT_EQ(m->state & MODEL_CLOSING, 0u);
+    EXPECT_EQ(h->model.model, m);  // the empty model stays with the window
+}
+
+TEST_F(ModelWindow, ClosingASubmodelWindowLeavesTheSubmodelAlone) {
+    HostRecord* root = open();
+    HostRecord* h = open();
+    ASSERT_NE(h, nullptr);
+    Model* m = model_create(0, 0, kModelClass);
+    mwin_attach_graph(&root->editor, graph::graph_create(0));
+    mwin_attach_model(&root->editor, m);
+    ObjectRecord* t = obj_create(m, kTableClass);
+    Model* sub = model_create(0, 0, kModelClass);
+    model_add_submodel(m, sub);
+    submodel_add_member(sub, t);
+    Graph* g = graph::graph_create(0);
+    mwin_attach_graph(&h->editor, g);
+    h->model.model = sub;
+    ASSERT_EQ(mwin_close_model(&h->editor, 0), 1);
+    EXPECT_TRUE(obj_is_valid(t));
+    EXPECT_EQ(model_has_member(sub, t), 1);
+    h->model.model = nullptr;
+}
+
+TEST_F(ModelWindow, TitleFollowsTheModelsName) {
+    HostRecord* h = open();
+    ASSERT_NE(h, nullptr);
+    Model* m = model_create(0, 0, kModelClass);
+    mwin_attach_graph(&h->editor, graph::graph_create(0));
+    mwin_attach_model(&h->editor, m);
+    h->model.title_named = kTitleNamed;
+    h->model.title_unnamed = kTitleNamed;
+    obj_set_name(m, "Orders");
+    mwin_update_title(h->editor.window);
+    char text[200] = "";
+    GetWindowTextA(h->editor.window, text, sizeof text);
+    EXPECT_NE(std::strstr(text, "\"Orders\""), nullptr) << text;
+    obj_set_name(m, "");
+    mwin_update_title(h->editor.window);
+    GetWindowTextA(h->editor.window, text, sizeof text);
+    EXPECT_NE(std::strstr(text, "Model \"\""), nullptr) << text;
+    EXPECT_EQ(mwin_ask_save(0, &h->editor), 7 /* no question: a fresh model has no changes */);
+    EXPECT_EQ(model_find_submodel_by_name(m, "nothing"), m);
+}
+
+Model* new_submodel(int) { return model_create(0, 0, kModelClass); }
+
+TEST_F(ModelWindow, SubmodelWindowsInheritFromTheRootWindow) {
+    HostRecord* root = open();
+    ASSERT_NE(root, nullptr);
+    Model* m = model_create(0, 0, kModelClass);
+    mwin_attach_graph(&root->editor, graph::graph_create(0));
+    mwin_attach_model(&root->editor, m);
+    std::strcpy(m->author, "Anna");
+    std::strcpy(m->project_name, "Sales");
+
+    // Without a factory, given or in the record, nothing is made.
+    EXPECT_EQ(smwin_create_submodel(root->editor.window, &root->editor, nullptr), nullptr);
+    root->model.submodel_factory = new_submodel;
+    Model* sub = smwin_create_submodel(root->editor.window, &root->editor, nullptr);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_STREQ(sub->author, "Anna");
+    EXPECT_EQ(sub->parent, m);
+    EXPECT_EQ(smwin_open(root->editor.window, &root->editor, m, sub, nullptr), 0u);
+
+    // A window for the sub-model: it inherits the root window and keeps an author of its own.
+    HostRecord* h = open();
+    Model* own = model_create(0, 0, kModelClass);
+    std::strcpy(own->author, "Ben");
+    mwin_attach_graph(&h->editor, graph::graph_create(0));
+    mwin_attach_model(&h->editor, own);
+    submodel_window_inherit(h->editor.window, root->editor.window);
+    EXPECT_EQ(h->editor.root, &root->editor);
+    EXPECT_EQ(h->editor.graph->root_window_record, &root->editor);
+    EXPECT_EQ(graph_root(h->editor.graph), root->editor.graph);
+    EXPECT_EQ(own->parent, m);
+    EXPECT_STREQ(own->author, "Ben");
+    EXPECT_STREQ(own->project_name, "Sales");
+    // Opening a sub-model that has a window brings that window up instead of making another.
+    EXPECT_EQ(smwin_open(root->editor.window, &root->editor, m, own, nullptr), h->editor.window);
+    h->model.model = nullptr;  // freed with the root
+    graph_detach(root->editor.graph, h->editor.graph);
+}
+
+}  // namespace
