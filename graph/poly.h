@@ -50,8 +50,7 @@ void poly_set_points(Symbol* symbol, const Point* points, int count);
 void poly_set_coordinates(Viewport* vp, Symbol* symbol, int count, const Point* points, int redraw);
 void poly_delete_point(Symbol* symbol, int index);
 void poly_close(Symbol* symbol);
-// Places the decorations again after the points changed. The placing (and re-routing) belongs to
-// the routing of links; until it is built the decorations stay where they are.
+// Routes the line and places its decorations again after its points changed (route.h).
 void poly_update_decorations(Symbol* symbol);
 
 Symbol* poly_clone(void* context, Symbol* symbol, Symbol* new_source, Symbol* new_target, int flag);
