@@ -97,11 +97,16 @@ int main(int argc, char** argv) {
     destroy(routed);
     destroy(plain);
 
+    // Only the building is timed: each graph is destroyed after its clock has stopped.
     auto build_ms = [&](int n) {
-        return best_ms(runs, [&] {
-            Built b = build(n, ROUTE_RIGHT_ANGLES);
+        double best = -1;
+        for (int i = 0; i < runs; ++i) {
+            Built b{};
+            const double ms = best_ms(1, [&] { b = build(n, ROUTE_RIGHT_ANGLES); });
             destroy(b);
-        });
+            if (best < 0 || ms < best) best = ms;
+        }
+        return best;
     };
     const double build_one = build_ms(symbols);
     const double build_two = build_ms(symbols * 2);
