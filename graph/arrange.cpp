@@ -8,6 +8,7 @@
 #include "graph/group.h"
 #include "graph/links.h"
 #include "graph/poly.h"
+#include "graph/route.h"
 #include "graph/sym.h"
 
 namespace {
@@ -52,8 +53,6 @@ bool contains(const Symbol* s, const Point& p) {
     return geom_rect_contains_point(&b, &p) != 0;
 }
 
-int half(int a, int b) { return static_cast<int>((static_cast<i64>(a) + b) >> 1); }
-
 void finish(Viewport* vp, Symbol* s) {
     sym_invalidate_if_visible(vp, s);
     sym_mark_modified(s);
@@ -67,9 +66,9 @@ void make_straight(Viewport* vp, Graph* graph, bool vertical) {
             sym_invalidate(vp, child);
             Rect& b = child->bounds;
             if (vertical)
-                b.x0 = b.x1 = half(b.x0, b.x1);
+                b.x0 = b.x1 = route_half(b.x0, b.x1);
             else
-                b.y0 = b.y1 = half(b.y0, b.y1);
+                b.y0 = b.y1 = route_half(b.y0, b.y1);
             finish(vp, child);
             continue;
         }
@@ -85,7 +84,7 @@ void make_straight(Viewport* vp, Graph* graph, bool vertical) {
         } else if (b && !a) {
             minor(start) = minor(qq);
         } else if (!a && !b) {
-            const int m = half(minor(pp), minor(qq));
+            const int m = route_half(minor(pp), minor(qq));
             minor(start) = m;
             minor(end) = m;
         }

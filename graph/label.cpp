@@ -7,6 +7,7 @@
 #include "framework/draw/viewport.h"
 #include "graph/lineend.h"
 #include "graph/poly.h"
+#include "graph/route.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
 #include "graph/text.h"
@@ -23,11 +24,6 @@ enum class Place { start, end, middle };
 
 using i64 = std::int64_t;
 
-PolySymbol* open_line(Symbol* s) {
-    return s && (s->kind & SYM_KIND_POINTS) && !(s->kind & SYM_KIND_CLOSED) ? reinterpret_cast<PolySymbol*>(s)
-                                                                             : nullptr;
-}
-
 Symbol** field_of(PolySymbol* line, Place place) {
     switch (place) {
     case Place::start: return &line->start_label;
@@ -37,7 +33,6 @@ Symbol** field_of(PolySymbol* line, Place place) {
 }
 
 i64 mag(i64 v) { return v < 0 ? -v : v; }
-int half(int a, int b) { return static_cast<int>((static_cast<i64>(a) + b) >> 1); }
 
 struct Geometry {
     const Point* p;
@@ -65,12 +60,12 @@ Point on_outline(Symbol* line, bool source, const Point& from, const Point& towa
 // The line's start as labels see it: where the start line end's shape ends, else the start point
 // on the source's outline. The same for the end.
 Point start_of(Symbol* line, const Geometry& g) {
-    if (auto* e = reinterpret_cast<LineEndSymbol*>(open_line(line)->start_end)) return e->direction;
+    if (auto* e = reinterpret_cast<LineEndSymbol*>(poly_open(line)->start_end)) return e->direction;
     return on_outline(line, true, g.p[0], g.p[1]);
 }
 
 Point end_of(Symbol* line, const Geometry& g) {
-    if (auto* e = reinterpret_cast<LineEndSymbol*>(open_line(line)->end_end)) return e->direction;
+    if (auto* e = reinterpret_cast<LineEndSymbol*>(poly_open(line)->end_end)) return e->direction;
     return on_outline(line, false, g.p[g.n - 1], g.p[g.n - 2]);
 }
 
@@ -104,7 +99,7 @@ Point place_near_end(Point a, Point b, Point q, bool single, int w, int h) {
 }
 
 int set_label(Viewport* vp, Symbol* line, const char* text, HFONT font, Place place) {
-    PolySymbol* p = open_line(line);
+    PolySymbol* p = poly_open(line);
     if (!p || !text) return 0;
     Symbol** field = field_of(p, place);
     if (*field) graph::sym_destroy(*field);
@@ -129,7 +124,7 @@ int set_label(Viewport* vp, Symbol* line, const char* text, HFONT font, Place pl
 
 int remove_label(Symbol* line, Place place) {
     if (!line) return 0;
-    PolySymbol* p = open_line(line);
+    PolySymbol* p = poly_open(line);
     if (!p) return 1;
     Symbol** field = field_of(p, place);
     if (*field) graph::sym_destroy(*field);
@@ -138,7 +133,7 @@ int remove_label(Symbol* line, Place place) {
 }
 
 int show_label(Symbol* line, Place place, bool show) {
-    PolySymbol* p = open_line(line);
+    PolySymbol* p = poly_open(line);
     Symbol* label = p ? *field_of(p, place) : nullptr;
     if (!label) return 0;
     if (show)
@@ -176,36 +171,30 @@ int linelabel_show_start(Symbol* line) { return show_label(line, Place::start, t
 int linelabel_show_end(Symbol* line) { return show_label(line, Place::end, true); }
 int linelabel_show_middle(Symbol* line) { return show_label(line, Place::middle, true); }
 
-int linelabel_place_start(Symbol* line, Symbol* label) {
-    const Geometry g = open_line(line) && label ? points_of(line) : Geometry{};
+namespace {
+
+// The start label, or with at_end the end label, which mirrors it.
+int place_at_end(Symbol* line, Symbol* label, bool at_end) {
+    const Geometry g = poly_open(line) && label ? points_of(line) : Geometry{};
     if (g.n < 1 || single_point(label, g)) return 1;
     int w = 0, h = 0;
     size_of(label, &w, &h);
     const bool single = g.n == 2;
-    const Point a = start_of(line, g);
-    const Point b = single ? end_of(line, g) : g.p[1];
-    const Point q = single ? b : g.p[2];
+    const Point a = at_end ? end_of(line, g) : start_of(line, g);
+    const Point b = single ? (at_end ? start_of(line, g) : end_of(line, g)) : g.p[at_end ? g.n - 2 : 1];
+    const Point q = single ? b : g.p[at_end ? g.n - 3 : 2];
     const Point l = place_near_end(a, b, q, single, w, h);
     geom_rect_centre_on(&label->bounds, &l);
     return 1;
 }
 
-int linelabel_place_end(Symbol* line, Symbol* label) {
-    const Geometry g = open_line(line) && label ? points_of(line) : Geometry{};
-    if (g.n < 1 || single_point(label, g)) return 1;
-    int w = 0, h = 0;
-    size_of(label, &w, &h);
-    const bool single = g.n == 2;
-    const Point a = end_of(line, g);
-    const Point b = single ? start_of(line, g) : g.p[g.n - 2];
-    const Point q = single ? b : g.p[g.n - 3];
-    const Point l = place_near_end(a, b, q, single, w, h);
-    geom_rect_centre_on(&label->bounds, &l);
-    return 1;
-}
+}  // namespace
+
+int linelabel_place_start(Symbol* line, Symbol* label) { return place_at_end(line, label, false); }
+int linelabel_place_end(Symbol* line, Symbol* label) { return place_at_end(line, label, true); }
 
 int linelabel_place_middle(Symbol* line, Symbol* label) {
-    const Geometry g = open_line(line) && label ? points_of(line) : Geometry{};
+    const Geometry g = poly_open(line) && label ? points_of(line) : Geometry{};
     if (g.n < 1 || single_point(label, g)) return 1;
     int w = 0, h = 0;
     size_of(label, &w, &h);
@@ -235,7 +224,7 @@ int linelabel_place_middle(Symbol* line, Symbol* label) {
             prev = k > 1 ? g.p[k - 2] : a;
             next = k <= n - 2 ? g.p[k + 1] : b;
         }
-        m = {half(a.x, b.x), half(a.y, b.y)};
+        m = {route_half(a.x, b.x), route_half(a.y, b.y)};
         const i64 dx = mag(static_cast<i64>(b.x) - a.x), dy = static_cast<i64>(b.y) - a.y;
         const bool fits_along = n != 2 && w <= dx;
         if (mag(dy) * kFlatRatio < dx && !fits_along) {

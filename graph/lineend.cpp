@@ -10,6 +10,7 @@
 #include "graph/group.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
+#include "graph/route.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
 
@@ -45,11 +46,6 @@ LineEndSymbol* lineend_of(Symbol* s) {
     return s && (s->kind & SYM_KIND_LINE_END) ? reinterpret_cast<LineEndSymbol*>(s) : nullptr;
 }
 
-PolySymbol* open_line(Symbol* s) {
-    return s && (s->kind & SYM_KIND_POINTS) && !(s->kind & SYM_KIND_CLOSED) ? reinterpret_cast<PolySymbol*>(s)
-                                                                             : nullptr;
-}
-
 Symbol** field_of(PolySymbol* line, int position) {
     switch (position) {
     case LINEEND_START: return &line->start_end;
@@ -59,7 +55,6 @@ Symbol** field_of(PolySymbol* line, int position) {
 }
 
 bool same(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
-int half(int a, int b) { return static_cast<int>((static_cast<std::int64_t>(a) + b) >> 1); }
 
 // ---- Building the table ----
 
@@ -195,7 +190,7 @@ const LineEndTemplate* lineend_template(int index) {
 namespace {
 
 int set_on_line(Symbol* line, int index, int position) {
-    PolySymbol* p = open_line(line);
+    PolySymbol* p = poly_open(line);
     if (!p) return 0;
     Symbol* end = lineend_create(line, index, position);
     if (!end) return 0;
@@ -208,7 +203,7 @@ int set_on_line(Symbol* line, int index, int position) {
 
 int remove_from_line(Symbol* line, int position) {
     if (!line) return 0;
-    PolySymbol* p = open_line(line);
+    PolySymbol* p = poly_open(line);
     if (!p) return 1;
     Symbol** field = field_of(p, position);
     if (*field) graph::sym_destroy(*field);
@@ -217,7 +212,7 @@ int remove_from_line(Symbol* line, int position) {
 }
 
 int template_of(Symbol* line, int position) {
-    PolySymbol* p = open_line(line);
+    PolySymbol* p = poly_open(line);
     LineEndSymbol* end = p ? lineend_of(*field_of(p, position)) : nullptr;
     return end ? end->template_index + 1 : 0;
 }
@@ -293,7 +288,7 @@ int lineend_place(Symbol* line, Symbol* line_end) {
         } else if (e->position == LINEEND_MIDDLE) {
             const int k = n / 2;
             if (n % 2 == 0)
-                anchor = {half(p(k - 1).x, p(k).x), half(p(k - 1).y, p(k).y)};
+                anchor = {route_half(p(k - 1).x, p(k).x), route_half(p(k - 1).y, p(k).y)};
             else
                 anchor = p(k);
             direction = p(k - 1);
@@ -307,7 +302,7 @@ int lineend_place(Symbol* line, Symbol* line_end) {
             anchor = {b.x1, b.y1};
             direction = {b.x0, b.y0};
         } else if (e->position == LINEEND_MIDDLE) {
-            anchor = {half(b.x0, b.x1), half(b.y0, b.y1)};
+            anchor = {route_half(b.x0, b.x1), route_half(b.y0, b.y1)};
             direction = {b.x0, b.y0};
         }
     }

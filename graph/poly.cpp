@@ -82,6 +82,8 @@ Symbol* poly_create_polygon(const Point* points, int count) {
     return s;
 }
 
+PolySymbol* poly_open(Symbol* symbol) { return open_poly(symbol); }
+
 List* poly_points(Symbol* symbol) {
     if (!symbol || !(symbol->kind & SYM_KIND_POINTS)) return nullptr;
     return &reinterpret_cast<PolygonSymbol*>(symbol)->points;  // the same place in both records

@@ -46,6 +46,9 @@ inline constexpr int POLY_FRAME_SLACK = 300;  // marks are redrawn this near an 
 Symbol* poly_create_polyline(const Point* points, int count);
 Symbol* poly_create_polygon(const Point* points, int count);
 List* poly_points(Symbol* symbol);  // null unless the symbol holds a point list
+// The record of an open point-list symbol (a polyline or a link), or null: only they carry
+// decorations and routing.
+PolySymbol* poly_open(Symbol* symbol);
 void poly_set_points(Symbol* symbol, const Point* points, int count);
 void poly_set_coordinates(Viewport* vp, Symbol* symbol, int count, const Point* points, int redraw);
 void poly_delete_point(Symbol* symbol, int index);

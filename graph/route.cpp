@@ -26,8 +26,7 @@ using i64 = std::int64_t;
 Point& at(List* list, int i) { return *static_cast<Point*>(list_at(list, i)); }
 int count(const List* list) { return list_count(list); }
 
-int half(int a, int b) { return static_cast<int>((static_cast<i64>(a) + b) >> 1); }
-Point middle(const Point& a, const Point& b) { return {half(a.x, b.x), half(a.y, b.y)}; }
+Point middle(const Point& a, const Point& b) { return {route_half(a.x, b.x), route_half(a.y, b.y)}; }
 i64 dist(int a, int b) { return std::llabs(static_cast<i64>(a) - b); }
 bool same(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 
@@ -267,9 +266,8 @@ int route_exit_point(const Rect* rect, const Rect* segment, Point* out) {
 }
 
 void poly_update_decorations(Symbol* symbol) {
-    if (!symbol || !(symbol->kind & SYM_KIND_POINTS) || (symbol->kind & SYM_KIND_CLOSED)) return;
-    auto* poly = reinterpret_cast<PolySymbol*>(symbol);
-    if (poly->routing & ROUTE_FROZEN) return;  // a moving group updates it once afterwards
+    PolySymbol* poly = poly_open(symbol);
+    if (!poly || (poly->routing & ROUTE_FROZEN)) return;  // a moving group updates it once afterwards
     if (poly->routing & ROUTE_ANY) {
         PoolHandle source = 0, target = 0;
         Symbol* s = nullptr;

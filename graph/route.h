@@ -15,6 +15,9 @@
 
 struct Symbol;
 
+// The half of a + b, rounded toward minus infinity, without overflow.
+inline int route_half(int a, int b) { return static_cast<int>((static_cast<std::int64_t>(a) + b) >> 1); }
+
 // The routing word of open point-list symbols (the other bits are in poly.h).
 inline constexpr std::uint32_t ROUTE_RIGHT_ANGLES = 0x0001;
 inline constexpr std::uint32_t ROUTE_ANY = 0x0003;  // either bit switches routing on

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graph/bench/bench.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/install.h"
@@ -21,18 +22,6 @@
 #include "resources/resources.h"
 
 namespace {
-
-template <typename F>
-double best_ms(int runs, F&& f) {
-    double best = -1;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (best < 0 || ms < best) best = ms;
-    }
-    return best;
-}
 
 struct Built {
     Graph* graph;
@@ -73,7 +62,7 @@ double move_all(Built& b, int runs) {
     Symbol* g = group_create_temporary();
     for (Symbol* s : group_snapshot(graph_symbol(b.graph))) group_append_child(g, s);
     int step = 0;
-    const double ms = best_ms(runs, [&] {
+    const double ms = bench::best_ms(runs, [&] {
         const int d = (++step % 2) ? 1000 : -1000;
         sym_move_by(nullptr, g, d, d / 2, 0);
     });
@@ -102,7 +91,7 @@ int main(int argc, char** argv) {
         double best = -1;
         for (int i = 0; i < runs; ++i) {
             Built b{};
-            const double ms = best_ms(1, [&] { b = build(n, ROUTE_RIGHT_ANGLES); });
+            const double ms = bench::best_ms(1, [&] { b = build(n, ROUTE_RIGHT_ANGLES); });
             destroy(b);
             if (best < 0 || ms < best) best = ms;
         }
