@@ -60,7 +60,7 @@ void destroy(Built& b) {
 // Moves every child of the graph as one group: a temporary group holds them while it moves.
 double move_all(Built& b, int runs) {
     Symbol* g = group_create_temporary();
-    for (Symbol* s : group_snapshot(graph_symbol(b.graph))) group_append_child(g, s);
+    for (Symbol* s : group_snapshot(graph_symbol(b.graph))) group_insert_child_at(g, group_child_count(g), s);
     int step = 0;
     const double ms = bench::best_ms(runs, [&] {
         const int d = (++step % 2) ? 1000 : -1000;
