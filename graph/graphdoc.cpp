@@ -70,6 +70,7 @@ Graph* graph_create(int record_size) {
 
 int graph_destroy(Graph* g) {
     if (!g) return 0;
+    group_children_changed(&g->children);
     list_clear(&g->children);
     list_clear(&g->attached);
     sym_release_tools(&g->header);

@@ -19,9 +19,22 @@ List* children_of(const Symbol* group) { return group_children(group); }
 
 Symbol* child_at(const List* list, int i) { return static_cast<Symbol*>(plist_at(list, i)); }
 
+// The leading run of plain children that the last link insertion found (group_insert_link), with
+// the list it was found in and that list's count then; links_only when the run holds links alone.
+struct PlainRun {
+    const List* list;
+    int count;
+    int run;
+    bool links_only;
+};
+PlainRun g_run{};
+
 // The child list changed: the group's own change bit records it (the graph's flag is set through
 // the children's owner).
-void touch(Symbol* group) { group->change |= 0x02; }
+void touch(Symbol* group) {
+    group->change |= 0x02;
+    group_children_changed(group_children(group));
+}
 
 bool plain(const Symbol* s) {
     return !s->object && !(s->links && list_count(s->links) > 0) && !(s->kind & SYM_KIND_COMPOSITE);
@@ -76,6 +89,7 @@ Symbol* group_create_temporary() {
 int group_destroy_shallow(Symbol* group) {
     List* list = children_of(group);
     if (!list) return 0;
+    group_children_changed(list);
     list_clear(list);
     return sym_destroy_default(group);
 }
@@ -83,6 +97,7 @@ int group_destroy_shallow(Symbol* group) {
 void group_destroy_children_of_member(Symbol* group) {
     List* list = children_of(group);
     if (!list) return;
+    group_children_changed(list);
     while (list_count(list) > 0) {
         Symbol* child = child_at(list, 0);
         list_remove_at(list, 0);
@@ -95,6 +110,7 @@ void group_destroy_children_of_member(Symbol* group) {
 int group_destroy_children(Symbol* group) {
     List* list = children_of(group);
     if (!list) return 0;
+    group_children_changed(list);
     while (list_count(list) > 0) {
         Symbol* child = child_at(list, 0);
         list_remove_at(list, 0);
@@ -111,6 +127,7 @@ int group_destroy_children_recursive(Symbol* group) {
         if (sym_is_composite(child)) group_destroy_children_recursive(child);
         sym_destroy_member(child);
     }
+    group_children_changed(list);
     list_clear(list);
     return 1;
 }
@@ -236,12 +253,38 @@ int group_insert_after(Symbol* group, const Symbol* existing, Symbol* child) {
     return group_insert_child_at(group, at < 0 ? group_child_count(group) : at + 1, child);
 }
 
+// Links without a model object are plain children themselves and gather at the head of the list,
+// so adding thousands of them would walk all those before each time. The run found by the last
+// insertion is used again when it is for the same list, nothing has changed since that could move
+// its end (the epoch and the count tell), and its end still lies between a plain child and a
+// non-plain one.
 int group_insert_link(Symbol* group, Symbol* link) {
     List* list = children_of(group);
     if (!list || !link || !(link->kind & SYM_KIND_LINK)) return 0;
+    const int n = list_count(list);
+    const PlainRun& h = g_run;
     int run = 0;
-    while (run < list_count(list) && plain(child_at(list, run))) ++run;
-    return group_insert_child_at(group, run, link);
+    bool links_only = true;
+    if (h.list == list && h.count == n && h.run <= n && (h.run == n || !plain(child_at(list, h.run))) &&
+        (h.run == 0 || plain(child_at(list, h.run - 1)))) {
+        run = h.run;
+        links_only = h.links_only;
+    } else {
+        for (; run < n && plain(child_at(list, run)); ++run) links_only = links_only && (child_at(list, run)->kind & SYM_KIND_LINK);
+    }
+    if (!group_insert_child_at(group, run, link)) return 0;  // forgets the run
+    g_run = {list, n + 1, plain(link) ? run + 1 : run, links_only};
+    return 1;
+}
+
+void group_children_changed(const List* list) {
+    if (list && g_run.list == list) g_run = {};
+}
+
+void group_note_first_link(const Symbol* symbol) {
+    // A plain child that gains links is no longer plain. Only a run that may hold it is forgotten:
+    // a run of links alone can't hold a symbol that is no link.
+    if (symbol && g_run.list && (!g_run.links_only || (symbol->kind & SYM_KIND_LINK))) g_run = {};
 }
 
 int group_remove_child(Symbol* group, const Symbol* child) {

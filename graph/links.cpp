@@ -126,6 +126,7 @@ int sym_attach_link(Symbol* symbol, Symbol* link) {
         if (!symbol->links) return 0;
     }
     if (plist_index_of(symbol->links, link) >= 0) return 1;
+    if (list_count(symbol->links) == 0) group_note_first_link(symbol);
     return plist_append(symbol->links, link);
 }
 

@@ -6,7 +6,9 @@
 
 #include "framework/draw/dc.h"
 #include "graph/group.h"
+#include "graph/lineend.h"
 #include "graph/links.h"
+#include "graph/route.h"
 #include "graph/shapes.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
@@ -62,7 +64,6 @@ void move_points(Viewport* vp, Symbol* s, int redraw, Each each) {
     int n = 0;
     Point* p = mutable_points(s, &n);
     for (int i = 0; p && i < n; ++i) each(p[i]);
-    poly_update_decorations(s);
     if (draw) {
         vp_invalidate_rect(vp, &old);
         sym_invalidate_if_visible(vp, s);
@@ -80,6 +81,8 @@ Symbol* poly_create_polygon(const Point* points, int count) {
     if (s) poly_close(s);
     return s;
 }
+
+PolySymbol* poly_open(Symbol* symbol) { return open_poly(symbol); }
 
 List* poly_points(Symbol* symbol) {
     if (!symbol || !(symbol->kind & SYM_KIND_POINTS)) return nullptr;
@@ -133,12 +136,6 @@ void poly_close(Symbol* symbol) {
     if (first.x != last.x || first.y != last.y) list_append(list, &first);
 }
 
-void poly_update_decorations(Symbol* symbol) {
-    PolySymbol* p = open_poly(symbol);
-    if (!p || (p->routing & ROUTE_FROZEN)) return;  // a moving group updates it once afterwards
-    // Right-angle routing and the placing of line ends and labels arrive with link routing.
-}
-
 Symbol* poly_clone(void* context, Symbol* symbol, Symbol*, Symbol*, int flag) {
     List* from = poly_points(symbol);
     if (!from) return nullptr;
@@ -154,7 +151,7 @@ Symbol* poly_clone(void* context, Symbol* symbol, Symbol*, Symbol*, int flag) {
         PolySymbol* source = open_poly(symbol);
         // The line ends are copied; the labels are not.
         for (int i = 0; i < 3; ++i)
-            if (Symbol* end = *line_ends(source)[i]) *line_ends(to)[i] = sym_clone(context, end, nullptr, nullptr, flag);
+            if (Symbol* end = *line_ends(source)[i]) *line_ends(to)[i] = lineend_copy(context, end, copy, flag);
     }
     return copy;
 }

@@ -47,12 +47,14 @@ Symbol* poly_create_polyline(const Point* points, int count);
 Symbol* poly_create_polygon(const Point* points, int count);
 List* poly_points(Symbol* symbol);  // null unless the symbol holds a point list
 List* poly_saved_points(Symbol* symbol);  // the copy kept for an undo, or null likewise
+// The record of an open point-list symbol (a polyline or a link), or null: only they carry
+// decorations and routing.
+PolySymbol* poly_open(Symbol* symbol);
 void poly_set_points(Symbol* symbol, const Point* points, int count);
 void poly_set_coordinates(Viewport* vp, Symbol* symbol, int count, const Point* points, int redraw);
 void poly_delete_point(Symbol* symbol, int index);
 void poly_close(Symbol* symbol);
-// Places the decorations again after the points changed. The placing (and re-routing) belongs to
-// the routing of links; until it is built the decorations stay where they are.
+// Routes the line and places its decorations again after its points changed (route.h).
 void poly_update_decorations(Symbol* symbol);
 
 Symbol* poly_clone(void* context, Symbol* symbol, Symbol* new_source, Symbol* new_target, int flag);

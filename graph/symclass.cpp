@@ -11,6 +11,7 @@
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/picture.h"
+#include "graph/lineend.h"
 #include "graph/links.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
@@ -38,6 +39,7 @@ constexpr std::uint16_t kMetafileSize = sizeof(MetafileSymbol);
 constexpr std::uint16_t kPolylineSize = sizeof(PolySymbol);
 constexpr std::uint16_t kPolygonSize = sizeof(PolygonSymbol);
 constexpr std::uint16_t kLinkSize = sizeof(LinkSymbol);
+constexpr std::uint16_t kLineEndSize = sizeof(LineEndSymbol);
 
 // The boxes draw their outline, then their text.
 void rect_ops(SymbolOps* ops) { ops->draw = box_draw_rect; }
@@ -105,7 +107,7 @@ constexpr Builtin kBuiltins[] = {
     {SYM_GROUP, "Symbole group\xE9", true, true, 0, false, false, kGroupSize, group_class_ops},
     {SYM_GRAPH, "Graphique", true, false, 0, false, false, 0, graph_class_ops},
     {SYM_LINK, "Symbole lien", true, true, 0, true, false, kLinkSize, link_class_ops},
-    {SYM_LINE_END, "Fl\xE8" "che", true, false, 200, false, false, 0, nullptr},
+    {SYM_LINE_END, "Fl\xE8" "che", true, false, 200, false, false, kLineEndSize, lineend_class_ops},
     {SYM_TABLE, "Tableau", true, false, 0, false, false, 0, nullptr},
 };
 
@@ -122,6 +124,7 @@ int symtab_open() {
 }
 
 int symtab_close() {
+    graph::lineend_free_templates();  // the template shapes are symbols of these classes
     mem_free(g_table.rows);
     g_table = ClassTable{};
     return 1;

@@ -14,6 +14,7 @@
 
 #include "framework/draw/dc.h"
 #include "framework/draw/gdicache.h"
+#include "graph/bench/bench.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/install.h"
@@ -29,18 +30,6 @@ namespace {
 std::atomic<long> g_news{0};
 
 constexpr int kWidth = 1024, kHeight = 768;
-
-template <typename F>
-double best_ms(int runs, F&& f) {
-    double best = -1;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (best < 0 || ms < best) best = ms;
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -134,12 +123,12 @@ int main(int argc, char** argv) {
     const long raw_news = allocations(raw_paint);
     const long graph_news = allocations(graph_paint);
     const std::size_t heap_before = mallinfo2().uordblks;
-    const double raw_ms = best_ms(runs, raw_paint);
-    const double one_ms = best_ms(runs, graph_paint);
+    const double raw_ms = bench::best_ms(runs, raw_paint);
+    const double one_ms = bench::best_ms(runs, graph_paint);
     vp.scale = 1600.0f;  // 200 %: a quarter of the symbols are in view, each twice as large
     vp_update_matrices(&vp);
     graph_paint();
-    const double zoom_ms = best_ms(runs, graph_paint);
+    const double zoom_ms = bench::best_ms(runs, graph_paint);
     const long heap = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heap_before);
     std::printf("symbols %d raw_ms %.2f graph_1to1_ms %.2f ratio %.2f graph_zoomed_ms %.2f ratio %.2f\n"
                 "allocations per paint: raw loop %ld, graph %ld (added by the graph: %ld); heap growth over "

@@ -147,4 +147,41 @@ TEST_F(Links, ClonesJoinTheClonedEnds) {
     idmap_close_all();
 }
 
+// Links go after the leading run of plain children (no model object, no links, no children). The
+// run is kept from one insertion to the next; each step here changes it another way, and every
+// insertion must land where a fresh count of the run says.
+TEST_F(Links, LinksGoAfterThePlainRunAsItChanges) {
+    Symbol* g = graph_symbol(graph_);
+    auto run = [&] {
+        int n = 0;
+        for (Symbol* s : group_snapshot(g)) {
+            if (s->object || (s->links && list_count(s->links)) || sym_is_composite(s)) break;
+            ++n;
+        }
+        return n;
+    };
+    auto add = [&](Symbol* from, Symbol* to) {
+        const Point route[] = {{0, 0}, {1, 1}};
+        Symbol* link = link_create(from, to, route, 2);
+        const int expected = run();
+        EXPECT_EQ(graph_add_link(graph_, link), 1);
+        EXPECT_EQ(group_index_of(g, link), expected);
+        return link;
+    };
+    Symbol* plain = box(0, 5000, 100, 5100);  // children: a, b, plain
+    graph_remove_symbol(graph_, plain);
+    graph_insert_symbol_at(graph_, 0, plain);  // plain, a, b
+    add(a, b);                                 // after plain
+    add(a, b);                                 // after the first link: it is plain too
+    Symbol* decorated = add(plain, b);         // plain now carries a link: the run is shorter
+    add(a, b);
+    link_destroy(decorated);                   // and plain again
+    add(a, b);
+    graph::graph_add_symbol(graph_, box(0, 0, 1, 1));  // appended: the count differs
+    Symbol* in_run = add(a, b);
+    add(a, b);
+    add(in_run, b);                            // a link of the run gets a link of its own
+    add(a, b);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "framework/draw/gdicache.h"
 #include "graph/group.h"
+#include "graph/lineend.h"
 #include "graph/pagegrid.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
@@ -26,13 +27,6 @@ std::vector<Point> points(Symbol* s) {
     const List* list = poly_points(s);
     const auto* p = static_cast<const Point*>(list->data);
     return std::vector<Point>(p, p + list_count(list));
-}
-
-// A box stands in for a line end (the line-end shapes are a class of their own): it is drawn,
-// moved, formatted and copied through its class like one.
-Symbol* line_end_at(int x, int y) {
-    const Rect r{x - 100, y - 100, x + 100, y + 100};
-    return rect_create(&r);
 }
 
 TEST_F(Poly, PolygonsStayClosed) {
@@ -86,15 +80,15 @@ TEST_F(Poly, DecorationsFollowTheirLine) {
     const Point route[] = {{0, 0}, {5000, 0}};
     Symbol* line = poly_create_polyline(route, 2);
     auto* p = reinterpret_cast<PolySymbol*>(line);
-    p->start_end = line_end_at(0, 0);
-    p->end_end = line_end_at(5000, 0);
+    ASSERT_EQ(lineend_set_start(line, 0), 1);
+    ASSERT_EQ(lineend_set_end(line, 3), 1);
     const Rect at{4000, 200, 5000, 600};
     p->end_label = graph::textsym_create(&at, "1,n", 0, 0x22);
     p->middle_label = graph::textsym_create(&at, "m", 0, 0x22);
 
     sym_move_by(nullptr, line, 100, 100, 0);
     EXPECT_EQ(p->end_label->bounds, (Rect{4100, 300, 5100, 700})) << "moved, not placed again";
-    EXPECT_EQ(p->start_end->bounds, (Rect{0, 0, 200, 200}));
+    EXPECT_EQ(p->start_end->bounds, (Rect{100, -125, 1100, 325}));
 
     HPEN red = gdi_pen_get(GDI_STYLE_SOLID, 0xFF0000, 0);
     EXPECT_EQ(sym_set_pen(nullptr, line, red, 0, 0), 1);
