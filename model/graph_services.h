@@ -7,7 +7,10 @@
 #pragma once
 
 struct Graph;
+struct GraphWindowRecord;
+struct Rect;
 struct Symbol;
+struct Viewport;
 
 struct GraphServices {
     // 1 when the graph's new or modified change bit is set.
@@ -21,6 +24,19 @@ struct GraphServices {
     int (*delete_object_symbol)(Symbol* symbol);
     // Destroys every symbol of a graph and then the graph record itself.
     int (*graph_free)(Graph* graph);
+    // The graphic synonyms of an object's symbol in one graph: its chain's head, the number of
+    // symbols of the chain, and the operations on the chain's members.
+    Symbol* (*synonym_head)(Symbol* symbol);
+    int (*synonym_count)(Symbol* symbol, int include_deleted);
+    int (*synonym_has_visible_members)(Symbol* head);
+    Symbol* (*synonym_create)(GraphWindowRecord* record, Symbol* symbol, const Rect* rect);
+    void (*synonym_unlink)(Symbol* symbol);
+    void (*synonym_dissolve)(Viewport* vp, Graph* graph, Symbol* head);
+    void (*synonym_select_members)(Viewport* vp, Symbol* head);
+    void (*synonym_show_members)(Viewport* vp, Symbol* symbol);
+    void (*synonym_hide_members)(Viewport* vp, Symbol* symbol);
+    void (*synonym_redraw_members)(Viewport* vp, Symbol* symbol, int include_head);
+    void (*synonym_fit_members_to_text)(Viewport* vp, Symbol* head, int flag);
 };
 
 // Installs the table (copied); null removes it.
@@ -32,3 +48,15 @@ Graph* gsvc_graph_root(Graph* graph);
 int gsvc_graph_detach(Graph* graph, Graph* submodel_graph);
 int gsvc_delete_object_symbol(Symbol* symbol);
 int gsvc_graph_free(Graph* graph);
+// Outside a chain, or without the graph editor: no head, a count of 0, nothing done.
+Symbol* gsvc_synonym_head(Symbol* symbol);
+int gsvc_synonym_count(Symbol* symbol, int include_deleted);
+int gsvc_synonym_has_visible_members(Symbol* head);
+Symbol* gsvc_synonym_create(GraphWindowRecord* record, Symbol* symbol, const Rect* rect);
+void gsvc_synonym_unlink(Symbol* symbol);
+void gsvc_synonym_dissolve(Viewport* vp, Graph* graph, Symbol* head);
+void gsvc_synonym_select_members(Viewport* vp, Symbol* head);
+void gsvc_synonym_show_members(Viewport* vp, Symbol* symbol);
+void gsvc_synonym_hide_members(Viewport* vp, Symbol* symbol);
+void gsvc_synonym_redraw_members(Viewport* vp, Symbol* symbol, int include_head);
+void gsvc_synonym_fit_members_to_text(Viewport* vp, Symbol* head, int flag);
