@@ -63,3 +63,11 @@ void edwin_reconnect_link_end(GraphWindowRecord* record, Symbol* link, Symbol* e
 void edwin_reroute_link(GraphWindowRecord* record, Viewport* vp, Symbol* link, int force, int redraw) {
     if (link && g_access.reroute_link) g_access.reroute_link(record, vp, link, force, redraw);
 }
+
+ViewDrawScope::ViewDrawScope(ViewRecord* view) {
+    if (view && !view->viewport.dc.dc && view_begin_draw(view)) view_ = view;
+}
+
+ViewDrawScope::~ViewDrawScope() {
+    if (view_) view_end_draw(view_);
+}

@@ -43,3 +43,16 @@ int edwin_auto_adjust(GraphWindowRecord* record);
 void edwin_reconnect_link_end(GraphWindowRecord* record, Symbol* link, Symbol* end, const Point* point,
                               int source_end, int redraw);
 void edwin_reroute_link(GraphWindowRecord* record, Viewport* vp, Symbol* link, int force, int redraw);
+
+// Attaches the view's drawing context for a scope (view_begin_draw .. view_end_draw), unless the
+// caller has it attached already: an inner scope never takes the caller's context away.
+class ViewDrawScope {
+public:
+    explicit ViewDrawScope(ViewRecord* view);
+    ~ViewDrawScope();
+    ViewDrawScope(const ViewDrawScope&) = delete;
+    ViewDrawScope& operator=(const ViewDrawScope&) = delete;
+
+private:
+    ViewRecord* view_ = nullptr;  // null when nothing was attached here
+};

@@ -237,8 +237,7 @@ void synonym_dissolve(Viewport* vp, Graph* graph, Symbol* head) {
 
 void synonym_move_links(GraphWindowRecord* record, Symbol* new_end, Symbol* old_end) {
     if (!new_end || !old_end || !old_end->links) return;
-    ViewRecord* view = edwin_view(record);
-    if (view) view_begin_draw(view);
+    const ViewDrawScope drawing(edwin_view(record));
     Viewport* vp = edwin_viewport(record);
     Rect bounds{};
     sym_get_bounds(new_end, &bounds);
@@ -253,7 +252,6 @@ void synonym_move_links(GraphWindowRecord* record, Symbol* new_end, Symbol* old_
         edwin_reconnect_link_end(record, link, new_end, &centre, source, 1);
         edwin_reroute_link(record, vp, link, 0, 1);
     }
-    if (view) view_end_draw(view);
 }
 
 void synonym_hand_over_links(Viewport* vp, Symbol* symbol) {

@@ -234,11 +234,10 @@ void titlesym_refresh_all(Model* model) {
     if (!record || !view) return;
     Viewport* vp = &view->viewport;
     const bool fit = edwin_auto_adjust(record) != 0;
-    view_begin_draw(view);
+    const ViewDrawScope drawing(view);
     for (Symbol* child : group_snapshot(graph_symbol(model->diagram))) {
         if (child->type_id != SYM_TITLE_BLOCK) continue;
         if (fit) sym_fit_to_text(vp, child, 1);
         else sym_invalidate_if_visible(vp, child);
     }
-    view_end_draw(view);
 }
