@@ -105,14 +105,9 @@ Symbol* titlesym_create(GraphWindowRecord* record, const Rect* rect) {
         geom_rect_centre(&centre, &vp->model_window);
         where = {centre.x, centre.y, centre.x, centre.y};
     }
-    Symbol* symbol = sym_create(SYM_TITLE_BLOCK, &where);
+    Symbol* symbol = sym_create_text_bearing(SYM_TITLE_BLOCK, &where, 0);
     if (!symbol) return nullptr;
-    symbol->kind |= SYM_KIND_TEXT;
     auto* text = reinterpret_cast<TextSymbol*>(symbol);
-    text->small_heap = 0;
-    text->heap = 0;
-    text->text = nullptr;
-    text->alignment = 0;
     text->font = font_default_text();
     font_add_ref(text->font);
     if (edwin_shadow_for_new(record)) sym_add_shadow(nullptr, symbol, 0);

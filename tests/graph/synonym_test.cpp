@@ -8,6 +8,7 @@
 #include "graph/links.h"
 #include "graph/shapes.h"
 #include "graph/support/graph_env.h"
+#include "graph/support/host_class.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
 #include "graph/synonym.h"
@@ -18,21 +19,11 @@ namespace {
 
 constexpr std::int32_t kHostClass = 40;
 
-Symbol* host_clone(void*, Symbol* symbol, Symbol*, Symbol*, int) { return sym_create(kHostClass, &symbol->bounds); }
-
 class Synonyms : public GraphEnv {
 protected:
     void SetUp() override {
         GraphEnv::SetUp();
-        SymbolClass cls;
-        symclass_init_defaults(&cls);
-        cls.type_id = kHostClass;
-        std::strcpy(cls.name, "Objet");
-        cls.instance_size = sizeof(SynonymSymbol);
-        cls.allows_synonyms = 1;
-        cls.copyable = 1;
-        cls.ops.clone = host_clone;
-        ASSERT_EQ(symclass_register(&cls), 1);
+        ASSERT_EQ(register_host_class<kHostClass>("Objet"), 1);
         graph_ = graph::graph_create(0);
         object_.kind = OBJ_KIND_OBJECT;
         a = add(0, 0);

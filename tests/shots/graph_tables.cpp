@@ -20,6 +20,7 @@
 #include "graph/table.h"
 #include "graph/text.h"
 #include "graph/titleblock.h"
+#include "graph/support/host_class.h"
 #include "graph/view.h"
 #include "graph/viewport.h"
 #include "model/object.h"
@@ -55,20 +56,6 @@ void style(Symbol* s, Colour line, Colour fill, int width = 0) {
     sym_set_brush(nullptr, s, b, 0);
     gdi_pen_release(p);
     gdi_brush_release(b);
-}
-
-Symbol* entity_clone(void*, Symbol* symbol, Symbol*, Symbol*, int) { return sym_create(kEntityClass, &symbol->bounds); }
-
-void register_entity_class() {
-    SymbolClass cls;
-    symclass_init_defaults(&cls);
-    cls.type_id = kEntityClass;
-    std::strcpy(cls.name, "Entite");
-    cls.instance_size = sizeof(SynonymSymbol);
-    cls.allows_synonyms = 1;
-    cls.copyable = 1;
-    cls.ops.clone = entity_clone;
-    symclass_register(&cls);
 }
 
 // The symbol's name with its number in the chain, as a text inside it.
@@ -145,7 +132,7 @@ int main(int argc, char** argv) {
     graph_install();
     symclass_register_builtins();
     titlesym_register_class();
-    register_entity_class();
+    register_host_class<kEntityClass>("Entite");
     view_class_register(0);
     win_register_class(kHostClass, nullptr, nullptr, host_handlers);
     const HWND host = CreateWindowExA(0, kHostClass, " Tables, synonyms and title block ", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
