@@ -29,6 +29,7 @@
 #include "framework/window/wmfbtn.h"
 #include "graph/install.h"
 #include "graph/symclass.h"
+#include "graph/titleblock.h"
 #include "report/document.h"
 #include "platform/user/user.h"
 
@@ -88,6 +89,7 @@ int shell_init(HINSTANCE instance, const char* command_line) {
     bmp_install_draw_service();
     if (!app_register_main_class(instance) || !view_register_class(instance)) return 0;
     symclass_register_builtins();
+    titlesym_register_class();
 
     const char* line = command_line ? command_line : "";
     tmpl_set_var("COMMANDLINE", TV_TEXT, line);

@@ -8,6 +8,7 @@
 #include "graph/group.h"
 #include "graph/links.h"
 #include "graph/sym.h"
+#include "graph/synonym.h"
 #include "graph/symclass.h"
 #include "graph/text.h"
 #include "graph/view.h"
@@ -20,11 +21,13 @@ namespace {
 Graph* root_of(Graph* graph) { return graph_root(graph); }
 int is_modified(Graph* graph) { return graph_is_modified(graph); }
 
-// The model object of the symbol is being deleted: the symbol forgets it and leaves its graph.
+// The model object of the symbol is being deleted: the symbol forgets it, its synonyms go and it
+// leaves its graph.
 int delete_object_symbol(Symbol* symbol) {
     if (!symbol) return 0;
     symbol->object = nullptr;
     symbol->object_id = 0;
+    synonym_dissolve(nullptr, symbol->owner, symbol);
     if (Graph* owner = symbol->owner) return graph_delete_symbol(nullptr, owner, symbol);
     return graph::sym_destroy(symbol);
 }
@@ -178,6 +181,7 @@ int graph_install() {
     services.ged_graph = ged_graph;
     services.ged_root_record = ged_root_record;
     services.ged_window = ged_window;
+    services.ged_viewport = ged_viewport;
     services.ged_show_graph = ged_show_graph;
     services.ged_clear_current = ged_clear_current;
     services.undo_discard_model = undo_discard_model_of;
@@ -190,6 +194,17 @@ int graph_install() {
     services.sym_redraw = sym_redraw;
     services.ged_zoom_to_contents = zoom_to_contents;
     services.ged_select_symbol = select_symbol;
+    services.synonym_head = synonym_head;
+    services.synonym_count = synonym_count;
+    services.synonym_has_visible_members = synonym_has_visible_members;
+    services.synonym_create = synonym_create;
+    services.synonym_unlink = synonym_unlink;
+    services.synonym_dissolve = synonym_dissolve;
+    services.synonym_select_members = synonym_select_members;
+    services.synonym_show_members = synonym_show_members;
+    services.synonym_hide_members = synonym_hide_members;
+    services.synonym_redraw_members = synonym_redraw_members;
+    services.synonym_fit_members_to_text = synonym_fit_members_to_text;
     graph_services_install(&services);
     return 1;
 }

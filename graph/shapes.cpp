@@ -45,18 +45,7 @@ void change_bounds(Viewport* vp, Symbol* symbol, int redraw, Change change) {
     }
 }
 
-Symbol* box_create(std::int32_t type, const Rect* rect) {
-    Symbol* symbol = sym_create(type, rect);
-    if (!symbol) return nullptr;
-    symbol->kind |= SYM_KIND_TEXT;
-    auto* text = reinterpret_cast<TextSymbol*>(symbol);
-    text->small_heap = 0;
-    text->heap = 0;
-    text->text = nullptr;
-    text->font = 0;
-    text->alignment = kTextBoxAlign;
-    return symbol;
-}
+Symbol* box_create(std::int32_t type, const Rect* rect) { return sym_create_text_bearing(type, rect, kTextBoxAlign); }
 
 void draw_text_of(Viewport* vp, Symbol* symbol) {
     const TextSymbol* text = textsym_of(symbol);
@@ -75,6 +64,19 @@ Symbol* line_create(const Point* from, const Point* to) {
     line->kind = SYM_KIND_LINE;
     reinterpret_cast<LineSymbol*>(line)->routing = 0;
     return line;
+}
+
+Symbol* sym_create_text_bearing(std::int32_t type_id, const Rect* rect, int alignment) {
+    Symbol* symbol = sym_create(type_id, rect);
+    if (!symbol) return nullptr;
+    symbol->kind |= SYM_KIND_TEXT;
+    auto* text = reinterpret_cast<TextSymbol*>(symbol);
+    text->small_heap = 0;
+    text->heap = 0;
+    text->text = nullptr;
+    text->font = 0;
+    text->alignment = alignment;
+    return symbol;
 }
 
 Symbol* rect_create(const Rect* rect) { return box_create(SYM_RECTANGLE, rect); }

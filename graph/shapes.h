@@ -32,6 +32,8 @@ inline constexpr int LINE_FRAME_SLACK = 300;     // a line's marks are redrawn t
 inline constexpr int ELLIPSE_DOCK_MARGIN = 37;   // the docking ellipse is this much larger
 
 // ---- Creators ----
+// A symbol of a text-bearing class with its text fields cleared: no text, no font.
+Symbol* sym_create_text_bearing(std::int32_t type_id, const Rect* rect, int alignment);
 Symbol* line_create(const Point* from, const Point* to);
 Symbol* rect_create(const Rect* rect);
 Symbol* ellipse_create(const Rect* rect);

@@ -12,6 +12,7 @@
 #include "framework/draw/gdicache.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
+#include "graph/synonym.h"
 #include "model/object.h"
 #include "model/objtext.h"
 
@@ -213,10 +214,13 @@ int sym_delete_reversibly(Viewport* vp, Symbol* symbol, int with_object) {
         sym_hide(vp, symbol);
         for (Symbol* child : group_snapshot(symbol)) sym_delete_reversibly(vp, child, with_object);
     }
-    // Synonym chains arrive with the graphic synonyms; until then every symbol takes its links
-    // with it. Hiding the model object with its symbol is the model dictionary's, through its own
-    // deletion of the object.
-    for (Symbol* link : links_of(symbol)) sym_delete_reversibly(vp, link, with_object);
+    // A synonym gives its links to a live symbol of its chain; they go with it only when none is
+    // left (the symbol itself is not flagged yet, so it is still counted). Hiding the model
+    // object with its symbol is the model dictionary's, through its own deletion of the object.
+    const bool chained = (symbol->state & (SYM_STATE_SYNONYM | SYM_STATE_SYNONYM_HEAD)) != 0;
+    if (chained) synonym_hand_over_links(vp, symbol);
+    if (!chained || synonym_count(symbol, 0) <= 1)
+        for (Symbol* link : links_of(symbol)) sym_delete_reversibly(vp, link, with_object);
     sym_hide(vp, symbol);
     symbol->change |= SYM_CHANGE_DELETED | SYM_CHANGE_HIDDEN_BY_DELETE;
     return 1;

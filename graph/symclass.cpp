@@ -15,6 +15,7 @@
 #include "graph/links.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
+#include "graph/table.h"
 #include "graph/text.h"
 #include "platform/user/user.h"
 
@@ -40,6 +41,7 @@ constexpr std::uint16_t kPolylineSize = sizeof(PolySymbol);
 constexpr std::uint16_t kPolygonSize = sizeof(PolygonSymbol);
 constexpr std::uint16_t kLinkSize = sizeof(LinkSymbol);
 constexpr std::uint16_t kLineEndSize = sizeof(LineEndSymbol);
+constexpr std::uint16_t kTableSize = sizeof(TableSymbol);
 
 // The boxes draw their outline, then their text.
 void rect_ops(SymbolOps* ops) { ops->draw = box_draw_rect; }
@@ -108,7 +110,7 @@ constexpr Builtin kBuiltins[] = {
     {SYM_GRAPH, "Graphique", true, false, 0, false, false, 0, graph_class_ops},
     {SYM_LINK, "Symbole lien", true, true, 0, true, false, kLinkSize, link_class_ops},
     {SYM_LINE_END, "Fl\xE8" "che", true, false, 200, false, false, kLineEndSize, lineend_class_ops},
-    {SYM_TABLE, "Tableau", true, false, 0, false, false, 0, nullptr},
+    {SYM_TABLE, "Tableau", true, false, 0, false, false, kTableSize, table_class_ops},
 };
 
 }  // namespace

@@ -14,7 +14,9 @@ struct Graph;
 struct GraphWindowRecord;
 struct Model;
 struct ModelObject;
+struct Rect;
 struct Symbol;
+struct Viewport;
 
 struct GraphServices {
     // 1 when the graph's new or modified change bit is set.
@@ -41,13 +43,6 @@ struct GraphServices {
     // undo buffer of that window; 0 when deleted already or without owner.
     int (*sym_delete_reversibly)(Symbol* symbol);
     int (*sym_undelete)(Symbol* symbol);  // shown again and redrawn
-    // The symbol's synonyms: the chain head of a member (or null), whether it is in a chain.
-    Symbol* (*synonym_head)(Symbol* symbol);
-    int (*synonym_count)(Symbol* symbol);
-    int (*synonym_unlink)(Symbol* symbol);
-    int (*synonym_has_visible_members)(Symbol* head);
-    void (*synonym_show_members)(Symbol* head);
-    void (*synonym_hide_members)(Symbol* head);
 
     // ---- Graphs ----
     int (*graph_is_attached)(Graph* graph);
@@ -66,6 +61,7 @@ struct GraphServices {
     Graph* (*ged_graph)(GraphWindowRecord* record);
     GraphWindowRecord* (*ged_root_record)(GraphWindowRecord* record);
     HWND (*ged_window)(GraphWindowRecord* record);
+    Viewport* (*ged_viewport)(GraphWindowRecord* record);  // the viewport of the window's view
     // The window shows the graph: record, view, and the graph's window and root window records.
     void (*ged_show_graph)(GraphWindowRecord* record, Graph* graph, GraphWindowRecord* root);
     void (*ged_clear_current)(GraphWindowRecord* record);  // with the view's viewport
@@ -83,9 +79,22 @@ struct GraphServices {
     // Every other symbol deselected, this one selected, and the view brought to the selection:
     // zoomed to it with zoom set (not beyond 1:1), else centred on it.
     int (*ged_select_symbol)(GraphWindowRecord* record, Symbol* symbol, int zoom);
-    void (*synonym_select_members)(Symbol* head);  // the window showing the graph, or null
     // Fitted to its text when its window adjusts automatically, then redrawn when visible.
     int (*sym_redraw)(Symbol* symbol);
+
+    // The graphic synonyms of an object's symbol in one graph: its chain's head, the number of
+    // symbols of the chain, and the operations on the chain's members.
+    Symbol* (*synonym_head)(Symbol* symbol);
+    int (*synonym_count)(Symbol* symbol, int include_deleted);
+    int (*synonym_has_visible_members)(Symbol* head);
+    Symbol* (*synonym_create)(GraphWindowRecord* record, Symbol* symbol, const Rect* rect);
+    void (*synonym_unlink)(Symbol* symbol);
+    void (*synonym_dissolve)(Viewport* vp, Graph* graph, Symbol* head);
+    void (*synonym_select_members)(Viewport* vp, Symbol* head);
+    void (*synonym_show_members)(Viewport* vp, Symbol* symbol);
+    void (*synonym_hide_members)(Viewport* vp, Symbol* symbol);
+    void (*synonym_redraw_members)(Viewport* vp, Symbol* symbol, int include_head);
+    void (*synonym_fit_members_to_text)(Viewport* vp, Symbol* head, int flag);
 };
 
 // Installs the table (copied); null removes it.
@@ -110,3 +119,16 @@ template <typename F, typename... A>
 void gsvc_do(F GraphServices::*slot, A... args) {
     if (const F f = graph_services().*slot) f(args...);
 }
+
+// Outside a chain, or without the graph editor: no head, a count of 0, nothing done.
+Symbol* gsvc_synonym_head(Symbol* symbol);
+int gsvc_synonym_count(Symbol* symbol, int include_deleted);
+int gsvc_synonym_has_visible_members(Symbol* head);
+Symbol* gsvc_synonym_create(GraphWindowRecord* record, Symbol* symbol, const Rect* rect);
+void gsvc_synonym_unlink(Symbol* symbol);
+void gsvc_synonym_dissolve(Viewport* vp, Graph* graph, Symbol* head);
+void gsvc_synonym_select_members(Viewport* vp, Symbol* head);
+void gsvc_synonym_show_members(Viewport* vp, Symbol* symbol);
+void gsvc_synonym_hide_members(Viewport* vp, Symbol* symbol);
+void gsvc_synonym_redraw_members(Viewport* vp, Symbol* symbol, int include_head);
+void gsvc_synonym_fit_members_to_text(Viewport* vp, Symbol* head, int flag);

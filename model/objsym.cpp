@@ -109,9 +109,9 @@ void obj_detach_from_symbol(Symbol* symbol) {
 
 int obj_forget_symbol(ObjectRecord* object, Symbol* symbol) {
     if (!object || !symbol) return 0;
-    if (gsvc_or(&GraphServices::synonym_count, 0, symbol) != 0) {
+    if (gsvc_synonym_count(symbol, 1) != 0) {
         obj_remove_symbol(object, symbol);
-        gsvc_do(&GraphServices::synonym_unlink, symbol);
+        gsvc_synonym_unlink(symbol);
     } else if (state_of(symbol) & kSymSubmodel) {
         Graph* graph = owner_of(symbol);
         obj_remove_symbol(object, symbol);
@@ -179,7 +179,7 @@ Symbol* obj_symbol_in_graph(ObjectRecord* object, Graph* graph) {
             }
     }
     if (found) {
-        if (Symbol* head = gsvc_or(&GraphServices::synonym_head, static_cast<Symbol*>(nullptr), found)) found = head;
+        if (Symbol* head = gsvc_synonym_head(found)) found = head;
     }
     return found;
 }
@@ -194,7 +194,7 @@ int obj_is_shown_in(ObjectRecord* object, Model* model) {
     if (!s) return 0;
     if (!(state_of(s) & kSymHidden)) return 1;
     // A hidden head still shows its object through a visible member of its chain.
-    return gsvc_or(&GraphServices::synonym_has_visible_members, 0, s);
+    return gsvc_synonym_has_visible_members(s);
 }
 
 namespace {
@@ -208,7 +208,11 @@ int show_or_hide(ObjectRecord* object, Model* model, bool show) {
     const bool hidden = (state_of(s) & kSymHidden) != 0;
     const int action = show ? (hidden ? 1 : 4) : (hidden ? 4 : 2);
     gsvc_do(&GraphServices::sym_display, record, s, action);
-    gsvc_do(show ? &GraphServices::synonym_show_members : &GraphServices::synonym_hide_members, s);
+    Viewport* vp = gsvc_or(&GraphServices::ged_viewport, static_cast<Viewport*>(nullptr), record);
+    if (show)
+        gsvc_synonym_show_members(vp, s);
+    else
+        gsvc_synonym_hide_members(vp, s);
     return 1;
 }
 
@@ -225,7 +229,7 @@ int obj_select_in_model(ObjectRecord* object, Model* model) {
     if (!s || !record) return 0;
     const int zoom = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
     const int done = gsvc_or(&GraphServices::ged_select_symbol, 0, record, s, zoom);
-    gsvc_do(&GraphServices::synonym_select_members, s);
+    gsvc_synonym_select_members(gsvc_or(&GraphServices::ged_viewport, static_cast<Viewport*>(nullptr), record), s);
     return done;
 }
 
@@ -249,7 +253,7 @@ int model_remove_object(Model* model, int submodel_flag, ModelObject* object, in
     if (delete_flag) return obj_delete(object);
     if (record && record->main_symbol && owner_of(record->main_symbol)) {
         Symbol* main = record->main_symbol;
-        gsvc_do(&GraphServices::synonym_unlink, main);
+        gsvc_synonym_unlink(main);
         obj_remove_symbol(record, main);
         gsvc_delete_object_symbol(main);
     }
