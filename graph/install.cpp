@@ -3,6 +3,8 @@
 #include "graph/install.h"
 
 #include "framework/window/hooks.h"
+#include "graph/arrange.h"
+#include "graph/edwin_access.h"
 #include "graph/ged.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
@@ -206,5 +208,19 @@ int graph_install() {
     services.synonym_redraw_members = synonym_redraw_members;
     services.synonym_fit_members_to_text = synonym_fit_members_to_text;
     graph_services_install(&services);
+
+    // What the symbols ask of the editor window that shows their graph. Reconnecting a link end
+    // keeps the symbols' own default until the editor's link-end command exists.
+    EditorWindowAccess access{};
+    access.record_of = ged_window_record;
+    access.graph_of = [](GraphWindowRecord* r) { return r ? r->graph : nullptr; };
+    access.view_of = [](GraphWindowRecord* r) { return r ? r->view : nullptr; };
+    access.model_of = [](GraphWindowRecord* r) { return r && r->graph ? graph_model(r->graph) : nullptr; };
+    access.shadow_for_new = [](GraphWindowRecord* r) { return r ? r->shadow_new : 0; };
+    access.auto_adjust = [](GraphWindowRecord* r) { return r ? r->auto_adjust : 0; };
+    access.reroute_link = [](GraphWindowRecord* r, Viewport* vp, Symbol* link, int force, int redraw) {
+        link_reroute(r, vp, link, force, redraw);
+    };
+    edwin_install(&access);
     return 1;
 }
