@@ -11,10 +11,10 @@ build="${BENCH_BUILD:-$root/build-bench}"
 mkdir -p "$build/bench"
 cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DMVQLK_TESTS=OFF >/dev/null
 cmake --build "$build" -j4 --target app >/dev/null
-libs=(app/libapp.a graph/libgraph.a model/libmodel.a framework/window/libframework_window.a
+libs=(app/libapp.a report/libreport.a graph/libgraph.a model/libmodel.a framework/window/libframework_window.a
       framework/draw/libframework_draw.a framework/base/libframework_base.a resources/libresources.a
       resources/libmvqlk_rc_core.a platform/libplatform.a)
-g++ -std=c++20 -O2 -I"$root" "$root/platform/bench/display_bench.cc" -o "$build/bench/display_bench" \
+g++ -std=c++20 -O2 -g -I"$root" "$root/platform/bench/display_bench.cc" -o "$build/bench/display_bench" \
     -Wl,--start-group "${libs[@]/#/$build/}" -Wl,--end-group $(pkg-config --libs cairo freetype2 fontconfig libpng sdl2)
 work="$(mktemp -d)"
 xvfb=""
@@ -24,10 +24,10 @@ cleanup() {
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  Xvfb :97 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb :${BENCH_XDISPLAY:-97} -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
-  export DISPLAY=:97
-  for _ in $(seq 100); do [ -e /tmp/.X11-unix/X97 ] && break; sleep 0.05; done
+  export DISPLAY=:${BENCH_XDISPLAY:-97}
+  for _ in $(seq 100); do [ -e /tmp/.X11-unix/X${BENCH_XDISPLAY:-97} ] && break; sleep 0.05; done
 fi
 export MVQLK_HOME="$work" DBUS_SESSION_BUS_ADDRESS=disabled:
 "$build/bench/display_bench" "${1:-200}" "${2:-5}"

@@ -371,17 +371,10 @@ void metafile_watch_playing(MetafileRecordWatcher watcher, void* context) {
 
 using namespace gdi;
 
-BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
-    if (!find_dc(dc)) return FALSE;
-    const DWORD size = metafile ? GlobalSize(metafile) : 0;
-    if (size < static_cast<DWORD>(kHeaderBytes)) return FALSE;
-    const auto* bits = static_cast<const std::uint8_t*>(GlobalLock(metafile));
-    if (!bits) return FALSE;
-    // The block is copied: a record's call may reach code that changes or frees the block.
-    const std::vector<std::uint8_t> copy(bits, bits + size);
-    GlobalUnlock(metafile);
+namespace gdi {
+
+BOOL play_metafile_bits(HDC dc, const std::vector<std::uint8_t>& copy) {
     const Params header{copy.data(), wmf::kHeaderWords};
-    if ((header.u(0) != kTypeMemory && header.u(0) != kTypeDisk) || header.u(1) != kHeaderWords) return FALSE;
     const int base = SaveDC(dc);
     if (base == 0) return FALSE;
     {
@@ -402,4 +395,22 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
         RestoreDC(dc, base);
     }
     return TRUE;
+}
+
+}  // namespace gdi
+
+BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
+    if (!find_dc(dc)) return FALSE;
+    const DWORD size = metafile ? GlobalSize(metafile) : 0;
+    if (size < static_cast<DWORD>(kHeaderBytes)) return FALSE;
+    const auto* bits = static_cast<const std::uint8_t*>(GlobalLock(metafile));
+    if (!bits) return FALSE;
+    // The block is copied: a record's call may reach code that changes or frees the block.
+    const std::vector<std::uint8_t> copy(bits, bits + size);
+    GlobalUnlock(metafile);
+    const Params header{copy.data(), wmf::kHeaderWords};
+    if ((header.u(0) != kTypeMemory && header.u(0) != kTypeDisk) || header.u(1) != kHeaderWords) return FALSE;
+    // A watcher sees every record, so nothing is taken from the cache of played pictures then.
+    if (!g_watcher && play_metafile_cached(dc, copy)) return TRUE;
+    return play_metafile_bits(dc, copy);
 }

@@ -81,4 +81,10 @@ using MetafileRecordWatcher = void (*)(void* context, std::uint16_t function, co
                                        std::size_t words);
 void metafile_watch_playing(MetafileRecordWatcher watcher, void* context);
 
+// Plays checked metafile bits (header included) into the DC, as PlayMetaFile does.
+BOOL play_metafile_bits(HDC dc, const std::vector<std::uint8_t>& bits);
+// Plays the bits from the cache of played pictures when the DC and the metafile allow it (see
+// metafile_cache.cpp); false when the bits must be played record by record.
+bool play_metafile_cached(HDC dc, const std::vector<std::uint8_t>& bits);
+
 }  // namespace gdi

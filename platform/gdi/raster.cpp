@@ -100,7 +100,7 @@ void Painter::fill(const Region& area, COLORREF colour) {
             std::uint32_t* row = surface_->row(sy);
             for (const Span& s : band.spans) {
                 const int x0 = std::max(0, s.left + dc_.origin.x), x1 = std::min(surface_->width(), s.right + dc_.origin.x);
-                if (x0 < x1) std::fill(row + x0, row + x1, pixel);
+                fill_pixels(row + x0, x1 - x0, pixel);
             }
         }
 }
@@ -124,6 +124,29 @@ void Painter::copy(const Region& area, const Surface& source, int dx, int dy) {
                 for (int x = x0; x < x1; ++x) row[x] = from[x] & 0xFFFFFF;
                 std::fill(row + std::max(x1, x0), row + s.right, 0u);
             }
+        }
+}
+
+namespace {
+
+// The rows of a surface and of the two sources never overlap: told so, the compiler does the run
+// several pixels at a time.
+void overlay_run(std::uint32_t* __restrict row, const std::uint32_t* __restrict a, const std::uint32_t* __restrict m,
+                 int n) {
+    for (int x = 0; x < n; ++x) row[x] = a[x] ^ (row[x] & m[x]);
+}
+
+}  // namespace
+
+void Painter::overlay(const Region& area, const Surface& on_black, const Surface& mask, int dx, int dy) {
+    if (!surface_) return;
+    const Region visible = area & clip_;
+    for (const Band& band : visible.bands())
+        for (int y = band.top; y < band.bottom; ++y) {
+            std::uint32_t* row = surface_->row(y + dc_.origin.y) + dc_.origin.x;
+            const std::uint32_t* a = on_black.row(y + dy) + dx;
+            const std::uint32_t* m = mask.row(y + dy) + dx;
+            for (const Span& s : band.spans) overlay_run(row + s.left, a + s.left, m + s.left, s.right - s.left);
         }
 }
 

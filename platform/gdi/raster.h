@@ -88,6 +88,10 @@ public:
     // Copies source pixels onto the area: device pixel (x, y) takes the source's (x + dx, y + dy);
     // pixels outside the source read as black. The plain SRCCOPY of a bitmap of the same size.
     void copy(const Region& area, const Surface& source, int dx, int dy);
+    // Puts down a picture kept as its pixels over black (a) and the bits where the destination
+    // shows through (m): device pixel (x, y) becomes a ^ (d & m) of the sources' (x + dx, y + dy),
+    // which lie inside both sources for every pixel of the area.
+    void overlay(const Region& area, const Surface& on_black, const Surface& mask, int dx, int dy);
     // Sets the pixels [left, right) of device row y that the DC may draw on to the colour, without
     // building a region: text puts its ink down a glyph's run at a time this way.
     void fill_span(int y, int left, int right, COLORREF colour);

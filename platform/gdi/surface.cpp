@@ -16,7 +16,7 @@ void Surface::fill(int x0, int y0, int x1, int y1, std::uint32_t rgb) {
     x1 = std::min(x1, width_);
     y1 = std::min(y1, height_);
     rgb &= 0xFFFFFF;
-    for (int y = y0; y < y1; ++y) std::fill(row(y) + x0, row(y) + std::max(x0, x1), rgb);
+    for (int y = y0; y < y1; ++y) fill_pixels(row(y) + x0, x1 - x0, rgb);
 }
 
 void Surface::resize(int width, int height, std::uint32_t fill_colour) {

@@ -3,10 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace gdi {
+
+// Sets n pixels from at to the pixel. wchar_t has the pixel's 4 bytes here, and the C library's
+// wmemset stores wider runs than a loop does: window backgrounds are filled this way.
+inline void fill_pixels(std::uint32_t* at, int n, std::uint32_t pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    if (n > 0) std::wmemset(reinterpret_cast<wchar_t*>(at), static_cast<wchar_t>(pixel), static_cast<std::size_t>(n));
+}
 
 class Surface {
 public:
