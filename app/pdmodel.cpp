@@ -155,7 +155,12 @@ PdmObject* pdmodel_alloc_object(std::int32_t class_id) {
 
 int pdmodel_free_object(PdmObject* object) {
     if (object == nullptr) return 0;
-    if (const PdmClassDesc* cls = pdmodel_find_class(object->class_id); cls != nullptr && cls->destructor != nullptr) {
+    // The record names its row of the class table; a row that does not match is looked up.
+    const PdmClassDesc* cls = g_classes != nullptr && object->class_index >= 0 && object->class_index < g_class_count &&
+                                      g_classes[object->class_index].class_id == object->class_id
+                                  ? &g_classes[object->class_index]
+                                  : pdmodel_find_class(object->class_id);
+    if (cls != nullptr && cls->destructor != nullptr) {
         cls->destructor(object);
     }
     free_text(object->description);

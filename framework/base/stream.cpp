@@ -108,7 +108,15 @@ bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem
             bytes -= take;
         }
     }
-    return !add_eol || stream_put(s, "\r\n", 2);
+    if (!add_eol) return true;
+    // Most lines end with room to spare in the buffer: their CR LF is put there directly.
+    if (s->wlen + 2 <= kBufferSize) {
+        s->buf[s->wlen] = '\r';
+        s->buf[s->wlen + 1] = '\n';
+        s->wlen += 2;
+        return true;
+    }
+    return stream_put(s, "\r\n", 2);
 }
 
 int stream_get_line(Stream* s, char* out, int room, bool& consumed) {

@@ -24,7 +24,7 @@ PdmModel* g_model = nullptr;
 
 }  // namespace
 
-int write_line(Stream* stream, const std::string& text, bool eol) {
+int write_line(Stream* stream, std::string_view text, bool eol) {
     // Written whole: stream_write_line would cut it, and a cut would leave a quoted string open.
     return stream_write_text(text.data(), text.size(), stream, true, eol);
 }
@@ -147,15 +147,14 @@ std::string gtext_string(HGLOBAL handle) {
     return out;
 }
 
-bool starts_with_nocase(const char* text, const char* prefix) {
-    const int n = str_length(prefix);
-    return text != nullptr && str_compare_n_nocase(text, prefix, n) == 0;
+bool starts_with_nocase(const char* text, std::string_view prefix) {
+    return text != nullptr && str_compare_n_nocase(text, prefix.data(), static_cast<int>(prefix.size())) == 0;
 }
 
 bool equals_nocase(const char* a, const char* b) { return str_compare_nocase(a, b) == 0; }
 
-bool starts_with(const char* text, const char* prefix) {
-    return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+bool starts_with(const char* text, std::string_view prefix) {
+    return text != nullptr && std::strncmp(text, prefix.data(), prefix.size()) == 0;
 }
 
 std::vector<ValueEntry> value_entries(HGLOBAL values) {
@@ -253,25 +252,41 @@ bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object
 
 namespace {
 
-// The objects of each class in list order, gathered in one walk of the model per class and run:
-// the writers ask for the references or tables of the model once per table, and a walk of the
+// The objects of each class in list order, gathered for every class in one walk of the model per
+// run: the writers ask for the references or tables of the model once per table, and a walk of the
 // whole model for each question would make the run grow with the square of the model's size.
-// Emptied whenever the writers' model is set.
+// Class 0 stands for every object. Emptied whenever the writers' model is set.
 std::unordered_map<std::int32_t, std::vector<PdmObject*>> g_of_class;
+bool g_of_class_ready = false;
+
+// The list's entries are read without its cursor, which thus stays where the caller left it.
+void gather_objects_of(std::int32_t class_id, std::vector<PdmObject*>& out) {
+    const int count = pdmodel_object_count();
+    for (int i = 0; i < count; ++i) {
+        PdmObject* o = pdmodel_entry(i);
+        if (o != nullptr && (class_id == 0 || o->class_id == class_id)) out.push_back(o);
+    }
+}
 
 }  // namespace
 
 std::vector<PdmObject*> objects_of(std::int32_t class_id) {
-    if (const auto found = g_of_class.find(class_id); found != g_of_class.end()) return found->second;
     std::vector<PdmObject*> out;
-    if (!pdmodel_push_position()) return out;
-    const int count = pdmodel_object_count();
-    for (int i = 0; i < count; ++i) {
-        PdmObject* o = pdmodel_object_at(i);
-        if (o != nullptr && (class_id == 0 || o->class_id == class_id)) out.push_back(o);
+    if (g_model == nullptr) {  // no run: nothing is kept
+        gather_objects_of(class_id, out);
+        return out;
     }
-    pdmodel_pop_position();
-    if (g_model != nullptr) g_of_class.emplace(class_id, out);
+    if (!g_of_class_ready) {
+        const int count = pdmodel_object_count();
+        for (int i = 0; i < count; ++i)
+            if (PdmObject* o = pdmodel_entry(i); o != nullptr) g_of_class[o->class_id].push_back(o);
+        g_of_class_ready = true;
+    }
+    if (class_id == 0) {
+        gather_objects_of(0, out);
+        return out;
+    }
+    if (const auto found = g_of_class.find(class_id); found != g_of_class.end()) return found->second;
     return out;
 }
 
@@ -323,6 +338,7 @@ std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference) {
 void set_model(PdmModel* m) {
     g_model = m;
     g_of_class.clear();
+    g_of_class_ready = false;
     g_owned.clear();
     g_defined = {};
 }

@@ -20,7 +20,7 @@ namespace prg {
 
 // One line, converted to OEM, with CR LF unless eol is false; 1/0 as stream_write_line, but a
 // line longer than stream_write_line takes is written whole, in pieces.
-int write_line(Stream* stream, const std::string& text, bool eol = true);
+int write_line(Stream* stream, std::string_view text, bool eol = true);
 // The text laid out in lines, as stream_write_wrapped does without continuation marks, but cut
 // only before a blank or a tab outside quoted strings: Progress code must not be cut inside a
 // name such as TABLE.COLUMN or inside a string, whose value a line end would change. A line is
@@ -35,7 +35,7 @@ int write_resource(Stream* stream, UINT id, bool eol = true);
 class LineWriter {
 public:
     explicit LineWriter(Stream* stream) : stream_(stream) {}
-    LineWriter& operator()(const std::string& text, bool eol = true) {
+    LineWriter& operator()(std::string_view text, bool eol = true) {
         if (ok_) ok_ = write_line(stream_, text, eol) != 0;
         return *this;
     }
@@ -80,9 +80,9 @@ void set_var(const TemplateName& name, const char* value);
 // The text of a global text handle; "" for none.
 std::string gtext_string(HGLOBAL handle);
 
-bool starts_with_nocase(const char* text, const char* prefix);
+bool starts_with_nocase(const char* text, std::string_view prefix);
 bool equals_nocase(const char* a, const char* b);
-bool starts_with(const char* text, const char* prefix);
+bool starts_with(const char* text, std::string_view prefix);
 
 // One entry of a value list: a line up to its first tab, and what follows the tab.
 struct ValueEntry {
@@ -111,8 +111,10 @@ bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object
 std::vector<PdmObject*> objects_of(std::int32_t class_id);
 template <typename T>
 std::vector<T*> all_of(std::int32_t class_id) {
+    const std::vector<PdmObject*> objects = objects_of(class_id);
     std::vector<T*> out;
-    for (PdmObject* o : objects_of(class_id)) out.push_back(static_cast<T*>(o));
+    out.reserve(objects.size());
+    for (PdmObject* o : objects) out.push_back(static_cast<T*>(o));
     return out;
 }
 std::vector<PdmColumn*> columns_of(const PdmTable* table);

@@ -31,8 +31,9 @@ constexpr int kFormatFrame = 10;  // ' FORMAT ""' around the format
 constexpr int kFormatMax = kLineMax - kFormatFrame;
 constexpr int kFormatField = 20;  // characters of a column's FRMT
 
-// The Progress data type of a model data type; the first rule that applies wins.
-std::string progress_type(const PdmColumn* column) {
+// The Progress data type of a model data type; the first rule that applies wins. A type that no
+// rule maps stays as it is.
+const char* progress_type(const PdmColumn* column) {
     const char* type = column->type.data_type;
     if (starts_with_nocase(type, "CHAR")) return "CHAR";
     if (starts_with_nocase(type, "SMALLINT") || starts_with_nocase(type, "INT")) return "INTEGER";
@@ -42,34 +43,44 @@ std::string progress_type(const PdmColumn* column) {
     return type;
 }
 
-// The display format Progress would need for the column's length and decimals. Repeated
+// Appends the display format Progress would need for the column's length and decimals. Repeated
 // characters are capped so that the FORMAT line is never cut.
-std::string computed_format(const PdmColumn* column) {
+void append_computed_format(std::string& f, const PdmColumn* column) {
     const char* type = column->type.data_type;
     const int length = std::max(0, column->type.length);
     const int precision = std::max(0, column->type.precision);
     if (starts_with(type, "INTEGER")) {
         const int arrows = std::min(length - 1, kFormatMax - 2);
-        return "-" + std::string(static_cast<std::size_t>(std::max(0, arrows)), '>') + "9";
-    }
-    if (starts_with(type, "DECIMAL")) {
+        f += '-';
+        f.append(static_cast<std::size_t>(std::max(0, arrows)), '>');
+        f += '9';
+    } else if (starts_with(type, "DECIMAL")) {
         const int decimals = std::min(precision, kFormatMax - 3);
         const int k = length < precision ? 0 : length - precision;
         const int room = kFormatMax - 2 - (decimals != 0 ? decimals + 1 : 0);
         const int arrows = std::min(k - 1, room);
-        std::string f = "-" + std::string(static_cast<std::size_t>(std::max(0, arrows)), '>') + "9";
-        if (decimals != 0) f += "." + std::string(static_cast<std::size_t>(decimals), '9');
-        return f;
+        f += '-';
+        f.append(static_cast<std::size_t>(std::max(0, arrows)), '>');
+        f += '9';
+        if (decimals != 0) {
+            f += '.';
+            f.append(static_cast<std::size_t>(decimals), '9');
+        }
+    } else if (equals_nocase(type, "CHAR")) {
+        f += "x(";
+        f += std::to_string(length);
+        f += ')';
+    } else if (equals_nocase(type, "DATE")) {
+        f += "99/99/99";
     }
-    if (equals_nocase(type, "CHAR")) return "x(" + std::to_string(length) + ")";
-    if (equals_nocase(type, "DATE")) return "99/99/99";
-    return {};
 }
 
-// One line of the .df made in a buffer that keeps its room: a column has a dozen of them.
+// One line of the .df made in a buffer that keeps its room: a column has a dozen of them. The
+// buffers of the writers below live for the program, so that no line costs an allocation; none of
+// them is used again before the line it holds is written.
 class DfLine {
 public:
-    DfLine() { text_.reserve(kLineMax + 8); }
+    explicit DfLine(std::string& buffer) : text_(buffer) { text_.reserve(kLineMax + 8); }
     // The keyword, then the text between quotes (its own quotes doubled).
     const std::string& quoted(const char* keyword, std::string_view text) {
         text_.assign(keyword);
@@ -79,8 +90,10 @@ public:
     std::string& text() { return text_; }
 
 private:
-    std::string text_;
+    std::string& text_;
 };
+
+std::string g_field_line, g_format_line, g_format_text, g_index_field_line;
 
 // The variables set for every table and column, named once (TemplateName).
 const TemplateName kTableCode("TableCode"), kTableName("TableName"), kColumnCode("ColumnCode"),
@@ -119,10 +132,12 @@ int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options
 
 int gen_prg_write_default_format(HWND /*parent*/, Stream* df, PdmColumn* column) {
     if (column == nullptr) return 0;
-    const std::string format = computed_format(column);
+    std::string& format = g_format_text;
+    format.clear();
+    append_computed_format(format, column);
     str_copy_n(column->type.format, format.c_str(), kFormatField);
     column->type.format[kFormatField] = '\0';
-    return write_line(df, DfLine().quoted(" FORMAT ", format));
+    return write_line(df, DfLine(g_format_line).quoted(" FORMAT ", format));
 }
 
 int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column) {
@@ -132,14 +147,15 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     set_var(kColumnLabel, column->label);
 
     // Later steps, the validation and the VIEW-AS phrase read the mapped type.
-    const std::string type = progress_type(column);
-    str_copy_n(column->type.data_type, type.c_str(), static_cast<int>(sizeof column->type.data_type) - 1);
-    column->type.data_type[sizeof column->type.data_type - 1] = '\0';
+    if (const char* type = progress_type(column); type != column->type.data_type) {
+        str_copy_n(column->type.data_type, type, static_cast<int>(sizeof column->type.data_type) - 1);
+        column->type.data_type[sizeof column->type.data_type - 1] = '\0';
+    }
     const char* dttp = column->type.data_type;
     const bool logical = starts_with(dttp, "LOGICAL");
 
     LineWriter out(df);
-    DfLine line;
+    DfLine line(g_field_line);
     std::string& head = line.text();
     head.assign("\nADD FIELD ");
     append_df_string(head, column->code);
@@ -206,7 +222,7 @@ int gen_prg_write_index_fields(HWND parent, Stream* df, PdmIndex* index) {
 
 int gen_prg_write_index_field(HWND /*parent*/, Stream* df, PdmIndexColumn* index_column) {
     if (index_column == nullptr || index_column->column == nullptr) return 0;
-    DfLine line;
+    DfLine line(g_index_field_line);
     line.quoted(" INDEX-FIELD ", index_column->column->code);
     return write_line(df, line.text() += index_column->ascending ? "  ASCENDING" : "  DESCENDING");
 }
