@@ -8,6 +8,9 @@
 #include "graph/support/graph_env.h"
 #include "graph/viewport.h"
 
+static bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
+static void PrintTo(const Point& p, std::ostream* out) { *out << "(" << p.x << "," << p.y << ")"; }
+
 namespace {
 
 class DragTest : public GraphEnv {
@@ -52,7 +55,6 @@ protected:
     List list_{};
 };
 
-bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 using Pts = std::vector<Point>;
 
 TEST_F(DragTest, LineEndsFollowTheConstraint) {
@@ -90,7 +92,13 @@ TEST_F(DragTest, RectangleHandlesAndTheCrossHair) {
     const Point a{0, 0}, b{1000, 1000};
     view_track_rect(view_, &a, &b, 4, -1, 0, 0, 0, 0);  // the bottom-right corner (x1, y0)
     move_to({200, -300});
-    EXPECT_TRUE(view_->first == (Point{0, -300}) || view_->second == (Point{1200, -300}));
+    Rect r{};
+    geom_rect_from_points(&r, &view_->first, &view_->second);
+    geom_rect_normalize(&r);
+    EXPECT_EQ(r.x0, 0);
+    EXPECT_EQ(r.y0, -300);
+    EXPECT_EQ(r.x1, 1200);
+    EXPECT_EQ(r.y1, 1000);
     view_track_end(view_);
 
     view_track_rect(view_, &a, &b, 9, -1, 0, 0, 0, 0);  // no such handle: the frame stays
