@@ -19,12 +19,24 @@ Point midpoint(const Point& a, const Point& b) { return Point{(a.x + b.x) >> 1, 
 
 Point* list_points(List* list) { return list ? static_cast<Point*>(list_at(list, 0)) : nullptr; }
 
-// The state every start shares: kinds 1..5 and 7 (polylines start on their own).
+// The state every start shares; the mouse is captured to the view for the whole drag.
+void begin(ViewRecord* view, int kind, const Point& first, const Point& second, int point_index, int segment_index) {
+    view->tracking = 1;
+    view->tracking_kind = static_cast<std::int16_t>(kind);
+    view->previous_model = view->press_model = view->current_model;
+    view->initial_first = view->first = first;
+    view->initial_second = view->second = second;
+    view->point_index = point_index;
+    view->segment_index = segment_index;
+    view->move_count = 1;
+    view->point_added = 0;
+    win_capture_mouse(view->view);
+}
+
+// Kinds 1..5 and 7 (polylines start on their own).
 void start(ViewRecord* view, int kind, const Point& first, const Point& second, int point_index, int segment_index,
            int symmetric, int keep_proportions, int width, int height) {
     const bool rect = is_rect_kind(kind);
-    view->tracking = 1;
-    view->tracking_kind = static_cast<std::int16_t>(kind);
     view->symmetric = kind == VIEW_TRACK_MOVE ? 0 : symmetric;
     view->keep_proportions = rect ? keep_proportions : 0;
     view->reference_width = view->reference_height = 1;
@@ -34,14 +46,7 @@ void start(ViewRecord* view, int kind, const Point& first, const Point& second, 
         view->reference_width = w ? w : 1;
         view->reference_height = h ? h : 1;
     }
-    view->previous_model = view->press_model = view->current_model;
-    view->initial_first = view->first = first;
-    view->initial_second = view->second = second;
-    view->point_index = point_index;
-    view->segment_index = segment_index;
-    view->move_count = 1;
-    view->point_added = 0;
-    win_capture_mouse(view->view);
+    begin(view, kind, first, second, point_index, segment_index);
     if ((kind == VIEW_TRACK_LINE || rect) && view->symmetric)
         view_draw_centre_handle(view, &view->initial_first, &view->initial_second);
 }
@@ -226,21 +231,12 @@ void view_track_polyline(ViewRecord* view, List* points, int point_index, int se
         first = p[segment_index - 1];
         second = p[segment_index];
     }
-    view->tracking = 1;
-    view->tracking_kind = VIEW_TRACK_POLYLINE;
     view->symmetric = view->keep_proportions = 0;
-    view->previous_model = view->press_model = view->current_model;
-    view->initial_first = view->first = first;
-    view->initial_second = view->second = second;
-    view->point_index = point_index;
-    view->segment_index = segment_index;
-    view->move_count = 1;
     view->point_list = points;
     view->closed = closed;
     view->link = link;
-    view->point_added = 0;
     view->new_polyline = 0;
-    win_capture_mouse(view->view);
+    begin(view, VIEW_TRACK_POLYLINE, first, second, point_index, segment_index);
 }
 
 void view_track_new_line(ViewRecord* view, int symmetric) {

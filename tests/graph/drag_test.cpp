@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "graph/drag.h"
+#include "graph/graphdoc.h"
+#include "graph/links.h"
+#include "graph/shapes.h"
 #include "graph/support/graph_env.h"
 #include "graph/viewport.h"
 
@@ -134,48 +137,38 @@ TEST_F(DragTest, FeedbackLeavesNoTraceAfterTheEnd) {
     EXPECT_EQ(row(y), before);
 }
 
-TEST_F(DragTest, OrthogonalPolylinePoints) {
-    // Dragging the middle point between two ends leaves it where it was.
-    List* list = make_list({{0, 0}, {0, 1000}, {1000, 1000}});
-    view_->constraint = 3;
-    view_track_polyline(view_, list, 1, -1, 0, 0);
-    move_to({300, 200});
-    move_to({700, -400});
-    EXPECT_EQ(points(list), (Pts{{0, 0}, {0, 1000}, {1000, 1000}}));
-    view_track_end(view_);
-
-    // An inner neighbour follows.
-    press({0, 0});
-    list = make_list({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 2000}});
-    view_->constraint = 3;
-    view_track_polyline(view_, list, 1, -1, 0, 0);
-    move_to({200, 50});
-    EXPECT_EQ(points(list), (Pts{{0, 0}, {0, 1050}, {1000, 1050}, {1000, 2000}}));
-    view_track_end(view_);
-
-    // Segments move only across themselves.
-    press({0, 0});
-    view_->constraint = 3;
-    view_track_polyline(view_, list, -1, 1, 0, 0);  // the vertical segment 0-1
-    move_to({300, 400});
-    EXPECT_EQ(points(list), (Pts{{300, 0}, {300, 1050}, {1000, 1050}, {1000, 2000}}));
-    view_track_end(view_);
-    press({0, 0});
-    view_->constraint = 3;
-    view_track_polyline(view_, list, -1, 2, 0, 0);  // the horizontal segment 1-2
-    move_to({300, 400});
-    EXPECT_EQ(points(list), (Pts{{300, 0}, {300, 1450}, {1000, 1450}, {1000, 2000}}));
-    view_track_end(view_);
-
-    // A closed polyline's last point goes with its first.
-    press({0, 0});
-    list = make_list({{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}});
-    view_track_polyline(view_, list, 0, -1, 1, 0);
-    move_to({-100, -200});
-    EXPECT_EQ(points(list), (Pts{{-100, -200}, {1000, 0}, {1000, 1000}, {-100, -200}}));
-    view_track_end(view_);
-
+TEST_F(DragTest, PolylinePointsAndSegments) {
+    const Pts stair{{0, 0}, {0, 1000}, {1000, 1000}, {1000, 2000}};
+    const struct {
+        const char* what;
+        Pts before;
+        int point, segment, closed, constraint;
+        std::vector<Point> path;  // mouse points after the press at (0, 0)
+        Pts after;
+    } cases[] = {
+        {"a middle point between two ends stays", {{0, 0}, {0, 1000}, {1000, 1000}}, 1, -1, 0, 3,
+         {{300, 200}, {700, -400}}, {{0, 0}, {0, 1000}, {1000, 1000}}},
+        {"an inner neighbour follows", stair, 1, -1, 0, 3, {{200, 50}},
+         {{0, 0}, {0, 1050}, {1000, 1050}, {1000, 2000}}},
+        {"a vertical segment moves sideways", stair, -1, 1, 0, 3, {{300, 400}},
+         {{300, 0}, {300, 1000}, {1000, 1000}, {1000, 2000}}},
+        {"a horizontal segment moves up or down", stair, -1, 2, 0, 3, {{300, 400}},
+         {{0, 0}, {0, 1400}, {1000, 1400}, {1000, 2000}}},
+        {"a closed polyline's last point goes with its first", {{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}}, 0,
+         -1, 1, 0, {{-100, -200}}, {{-100, -200}, {1000, 0}, {1000, 1000}, {-100, -200}}},
+    };
+    for (const auto& c : cases) {
+        press({0, 0});
+        List* list = make_list(c.before);
+        view_->constraint = static_cast<std::int16_t>(c.constraint);
+        view_track_polyline(view_, list, c.point, c.segment, c.closed, 0);
+        ASSERT_EQ(view_->tracking, 1) << c.what;
+        for (const Point& p : c.path) move_to(p);
+        view_track_end(view_);
+        EXPECT_EQ(points(list), c.after) << c.what;
+    }
     // Out-of-range starts start nothing.
+    List* list = make_list(stair);
     view_track_polyline(view_, list, 4, -1, 0, 0);
     view_track_polyline(view_, list, -1, 0, 0, 0);
     view_track_polyline(view_, list, -1, 4, 0, 0);
@@ -199,6 +192,36 @@ TEST_F(DragTest, NewPolylineAddsOnePointPerPlace) {
     press({5, 5});
     view_track_new_polyline(view_, 0, 0);
     EXPECT_EQ(points(view_->point_list), (Pts{{5, 5}, {5, 5}}));
+}
+
+TEST_F(DragTest, LinkEndsStayOnTheirSymbols) {
+    const Rect ra{0, 0, 1000, 1000}, rb{5000, 0, 6000, 1000};
+    Symbol* a = rect_create(&ra);
+    Symbol* b = rect_create(&rb);
+    graph::graph_add_symbol(graph_, a);
+    graph::graph_add_symbol(graph_, b);
+    const Point route[] = {{1000, 500}, {3000, 500}, {5000, 500}};
+    Symbol* link = link_create(a, b, route, 3);
+    ASSERT_NE(link, nullptr);
+    graph_add_link(graph_, link);
+    List* list = &reinterpret_cast<LinkSymbol*>(link)->poly.points;
+
+    press({1000, 500});
+    view_->current = link;
+    view_track_polyline(view_, list, 0, -1, 0, 1);
+    move_to({-9000, 9000});  // far off the source: the end stays
+    EXPECT_EQ(points(list), (Pts{{1000, 500}, {3000, 500}, {5000, 500}}));
+    view_track_end(view_);
+    EXPECT_EQ(view_->current, nullptr) << "a link drag lets go of the link";
+    EXPECT_EQ(view_->link, 0);
+
+    link->kind |= LINK_END_PINNED;
+    press({5000, 500});
+    view_->current = link;
+    view_track_polyline(view_, list, 2, -1, 0, 1);
+    move_to({5000, 700});  // still on the target, but pinned
+    EXPECT_EQ(points(list), (Pts{{1000, 500}, {3000, 500}, {5000, 500}}));
+    view_track_end(view_);
 }
 
 }  // namespace
