@@ -6,6 +6,7 @@
 #include "framework/draw/dc.h"
 #include "framework/draw/font.h"
 #include "framework/draw/gdicache.h"
+#include "graph/drag.h"
 #include "graph/group.h"
 #include "graph/pagegrid.h"
 #include "graph/sym.h"
@@ -166,6 +167,9 @@ int view_on_paint(HWND window, EventRecord* event) {
         }
         group_pop_cursor(shown);
     }
+    // A drag's feedback drawn before the repaint is gone with it: drawn once more, the next move
+    // erases it as usual.
+    if (view->tracking && view->move_count > 1) view_draw_feedback(view);
     view_forward_paint(view, event);
     vp_release_dc(&vp);
     return 1;

@@ -50,7 +50,8 @@ struct ViewRecord {
     std::int32_t point_index;
     std::int32_t segment_index;
     std::int32_t move_count;
-    List points;              // of Point
+    List points;              // of Point: the view's own, for a new polyline
+    List* point_list;         // the points a polyline drag edits: points or the caller's
     std::int32_t closed;
     std::int32_t link;
     std::int32_t point_added;

@@ -1,6 +1,7 @@
 // The view hands its mouse, key and paint events to its owner window: mouse points converted to
 // model units, the owner's handler table and record put into a copy of the event, and the copy
 // marked as forwarded from a view (first spare word 1, second the event as received).
+#include "graph/drag.h"
 #include "graph/view.h"
 #include "graph/viewport.h"
 #include "platform/user/user.h"
@@ -69,8 +70,9 @@ int forward(HWND window, EventRecord* event, Kind kind, Handler HandlerTable::*s
         if (kind == Kind::Press) view->press_model = *model;
         view_begin_draw(view);
         if (drag && view->tracking) {
-            ++view->move_count;
+            view_track_step(view);
             auto_scroll(view, device);
+            view_draw_feedback(view);
         }
     }
     EventRecord copy = *event;
