@@ -342,13 +342,20 @@ void gstore_link_synonyms(Graph* graph) {
         if (note.chain_number == 1) continue;
         auto* head = static_cast<Symbol*>(idmap_get_symbol(note.head_key));
         if (!head || head == note.symbol || !sym_is_live(head) || !sym_is_live(note.symbol)) continue;
+        // The state bits read from the rows only say what each symbol was: a symbol read from this
+        // table is in no chain yet, and neither is a head without members.
+        constexpr std::uint32_t kChainBits = SYM_STATE_SYNONYM | SYM_STATE_SYNONYM_HEAD;
+        note.symbol->state &= ~kChainBits;
+        if (!synonym_nth(head, 2)) head->state &= ~kChainBits;
         synonym_append(graph, head, note.symbol);
         if (ModelObject* object = head->object) {
             if (graph_is_attached(graph)) {
                 obj_remove_symbol(object_record(object), note.symbol);
                 note.symbol->object = object;
+                obj_add_symbol(object_record(object), head, graph);
+            } else {
+                object_record(object)->main_symbol = head;
             }
-            obj_add_symbol(object_record(object), head, graph);
         }
     }
 }
