@@ -71,3 +71,10 @@ Dataset* gstore_columns_brushes();
 Dataset* gstore_columns_properties();
 Dataset* gstore_columns_symbols();
 Dataset* gstore_columns_subgraphs();
+
+// The sub-model graphs after the graph's own tables: KUVSUBG tables, then KUVSUBS.
+int gstore_read_subgraphs(void* context, Stream* file, GraphWindowRecord* record, Graph* graph, int update,
+                          int merge, GstoreObjectFactory factory, GstoreGraphFactory graph_factory);
+int gstore_read_subgraph_index(void* context, Stream* file, Graph* graph, GstoreGraphFactory graph_factory);
+int gstore_read_subgraph_symbols(void* context, Stream* file, GraphWindowRecord* record, Graph* graph, int update,
+                                 int merge, GstoreObjectFactory factory);

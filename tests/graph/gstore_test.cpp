@@ -374,4 +374,43 @@ TEST_F(GraphTables, MergedSymbolsLandBesideTheOldContent) {
     EXPECT_EQ((moved.x0 + moved.x1) / 2, 10000 - 3600);
 }
 
+TEST_F(GraphTables, SubgraphsResolveTheirOwnKeys) {
+    Model* sub = model_create(0, 0, kModelClass);
+    sub->object_id = 7;
+    ASSERT_EQ(model_add_submodel(model_, sub), 1);
+    const std::string name = path("sub.pdm");
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.resize(name.size() + 300, '\0');
+    Stream* out = stream_open(0, buffer.data(), FM_CREATE);
+    write_symbols(out, {{box(1, 2, 0, 0, 100, 100)}});
+    // A second row for the same sub-model is skipped.
+    write_cells(out, "KUVSUBG", gstore_columns_subgraphs, {{{1, 2}, {2, 7}}, {{1, 3}, {2, 7}}});
+    write_symbols(out, {
+        {box(1, 16, 0, 0, 500, 500, {{GS_GRPH, 2}})},
+        {box(2, 2, 0, 0, 100, 100, {{GS_GRPH, 2}, {GS_CSID, 1}})},
+        {box(3, 2, 0, 0, 100, 100, {{GS_GRPH, 0}})},
+        {box(4, 2, 0, 0, 100, 100, {{GS_GRPH, 9}})},
+        {box(5, 2, 0, 0, 100, 100, {{GS_GRPH, 3}})},
+    }, "KUVSUBS");
+    stream_close(out);
+    Stream* in = stream_open(0, buffer.data(), FM_READ);
+    ASSERT_EQ(gstore_read_graph(nullptr, in, &record_, graph_, 0, 0, make_object_box), 1);
+    const Symbol* root_rect = sym(1);
+    ASSERT_EQ(gstore_read_subgraphs(nullptr, in, &record_, graph_, 0, 0, make_object_box,
+                                    [](GraphWindowRecord*) { return graph::graph_create(0); }), 1);
+    stream_close(in);
+    ASSERT_NE(sub->diagram, nullptr);
+    EXPECT_EQ(graph_symbol(sub->diagram)->number, 2);
+    EXPECT_EQ(graph_root(sub->diagram), graph_);
+    EXPECT_EQ(graph_symbol_count(sub->diagram), 1);
+    ASSERT_NE(sym(1), root_rect);  // keys of the sub-graph: its group, holding row 2
+    EXPECT_EQ(group_child_count(sym(1)), 1);
+    EXPECT_EQ(sym(3), nullptr);
+    EXPECT_EQ(sym(4), nullptr);
+    EXPECT_EQ(sym(5), nullptr);
+    EXPECT_EQ(graph_symbol_count(graph_), 1);
+    graph_destroy_attached(graph_);
+    sub->diagram = nullptr;
+}
+
 }  // namespace
