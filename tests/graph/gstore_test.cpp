@@ -2,6 +2,9 @@
 // synonym chain stored out of order and a print scale, then malformed rows one by one, the table
 // order, and a model file without graph tables.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -412,5 +415,30 @@ TEST_F(GraphTables, SubgraphsResolveTheirOwnKeys) {
     graph_destroy_attached(graph_);
     sub->diagram = nullptr;
 }
+
+#ifdef KORDAX_PROGRAM
+// A model file as KORDAX writes it has no graph tables: its diagram opens empty.
+TEST_F(GraphTables, KordaxOutputOpensAsAnEmptyDiagram) {
+    const std::string output = path("kordax.pdm");
+    const std::string program = KORDAX_PROGRAM;
+    const std::string files = std::string(KORDAX_EXAMPLES) + "/*.*";
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(output.c_str()),
+                               const_cast<char*>(files.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<char> buffer(output.begin(), output.end());
+    buffer.resize(output.size() + 300, '\0');
+    Stream* in = stream_open(0, buffer.data(), FM_READ);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(gstore_read_graph(nullptr, in, &record_, graph_, 0, 0, make_object_box), 1);
+    EXPECT_EQ(gstore_read_subgraphs(nullptr, in, &record_, graph_, 0, 0, make_object_box, nullptr), 1);
+    stream_close(in);
+    EXPECT_EQ(graph_symbol_count(graph_), 0);
+    EXPECT_FLOAT_EQ(view_->print_scale, 1.0f);
+}
+#endif
 
 }  // namespace
