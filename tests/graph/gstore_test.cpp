@@ -149,6 +149,13 @@ Symbol* make_object_box(void*, GraphWindowRecord*, DatasetRow*, std::int32_t typ
     return type == kTableSymbol ? sym_create(kTableSymbol, bounds) : nullptr;
 }
 
+// The stream opens on a copy of the name (stream_open rewrites it to the full path).
+Stream* open_file(const std::string& name, int mode) {
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.resize(name.size() + 300, '\0');
+    return stream_open(0, buffer.data(), mode);
+}
+
 class GraphTables : public GraphEnv {
 protected:
     void SetUp() override {
@@ -186,13 +193,11 @@ protected:
     template <typename Write>
     int read(Write write, int merge = 0) {
         const std::string name = path("graph.pdm");
-        std::vector<char> buffer(name.begin(), name.end());
-        buffer.resize(name.size() + 300, '\0');
-        Stream* out = stream_open(0, buffer.data(), FM_CREATE);
+        Stream* out = open_file(name, FM_CREATE);
         EXPECT_NE(out, nullptr);
         write(out);
         stream_close(out);
-        Stream* in = stream_open(0, buffer.data(), FM_READ);
+        Stream* in = open_file(name, FM_READ);
         EXPECT_NE(in, nullptr);
         const int result = gstore_read_graph(nullptr, in, &record_, graph_, 0, merge, make_object_box);
         char next[PDM_NAME_BUF] = {};
@@ -382,9 +387,7 @@ TEST_F(GraphTables, SubgraphsResolveTheirOwnKeys) {
     sub->object_id = 7;
     ASSERT_EQ(model_add_submodel(model_, sub), 1);
     const std::string name = path("sub.pdm");
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.resize(name.size() + 300, '\0');
-    Stream* out = stream_open(0, buffer.data(), FM_CREATE);
+    Stream* out = open_file(name, FM_CREATE);
     write_symbols(out, {{box(1, 2, 0, 0, 100, 100)}});
     // A second row for the same sub-model is skipped.
     write_cells(out, "KUVSUBG", gstore_columns_subgraphs, {{{1, 2}, {2, 7}}, {{1, 3}, {2, 7}}});
@@ -396,7 +399,7 @@ TEST_F(GraphTables, SubgraphsResolveTheirOwnKeys) {
         {box(5, 2, 0, 0, 100, 100, {{GS_GRPH, 3}})},
     }, "KUVSUBS");
     stream_close(out);
-    Stream* in = stream_open(0, buffer.data(), FM_READ);
+    Stream* in = open_file(name, FM_READ);
     ASSERT_EQ(gstore_read_graph(nullptr, in, &record_, graph_, 0, 0, make_object_box), 1);
     const Symbol* root_rect = sym(1);
     ASSERT_EQ(gstore_read_subgraphs(nullptr, in, &record_, graph_, 0, 0, make_object_box,
@@ -429,9 +432,7 @@ TEST_F(GraphTables, KordaxOutputOpensAsAnEmptyDiagram) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::vector<char> buffer(output.begin(), output.end());
-    buffer.resize(output.size() + 300, '\0');
-    Stream* in = stream_open(0, buffer.data(), FM_READ);
+    Stream* in = open_file(output, FM_READ);
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(gstore_read_graph(nullptr, in, &record_, graph_, 0, 0, make_object_box), 1);
     EXPECT_EQ(gstore_read_subgraphs(nullptr, in, &record_, graph_, 0, 0, make_object_box, nullptr), 1);
