@@ -8,6 +8,7 @@
 #include "graph/ged.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
+#include "graph/gstore.h"
 #include "graph/links.h"
 #include "graph/sym.h"
 #include "graph/synonym.h"
@@ -207,6 +208,7 @@ int graph_install() {
     services.synonym_hide_members = synonym_hide_members;
     services.synonym_redraw_members = synonym_redraw_members;
     services.synonym_fit_members_to_text = synonym_fit_members_to_text;
+    services.place_merged_symbols = gstore_place_merged_symbols;
     graph_services_install(&services);
 
     // What the symbols ask of the editor window that shows their graph. Reconnecting a link end

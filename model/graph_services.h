@@ -95,6 +95,10 @@ struct GraphServices {
     void (*synonym_hide_members)(Viewport* vp, Symbol* symbol);
     void (*synonym_redraw_members)(Viewport* vp, Symbol* symbol, int include_head);
     void (*synonym_fit_members_to_text)(Viewport* vp, Symbol* head, int flag);
+    // Moves symbols pasted or merged into a graph (the members of the group) beside the content
+    // the graph had before (its bounds then). 1 when they were moved.
+    int (*place_merged_symbols)(Viewport* vp, GraphWindowRecord* record, Graph* graph, const Rect* old_bounds,
+                                Symbol* group);
 };
 
 // Installs the table (copied); null removes it.
