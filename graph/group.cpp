@@ -98,24 +98,23 @@ void group_destroy_children_of_member(Symbol* group) {
     List* list = children_of(group);
     if (!list) return;
     group_children_changed(list);
-    while (list_count(list) > 0) {
-        Symbol* child = child_at(list, 0);
-        list_remove_at(list, 0);
-        sym_destroy_member(child);
-    }
+    // Emptied at once, not child by child from the head: each of those removals would move the
+    // whole rest of the list.
+    const std::vector<Symbol*> children = group_snapshot(group);
     list_clear(list);
     list_compact(list);
+    for (Symbol* child : children) sym_destroy_member(child);
 }
 
 int group_destroy_children(Symbol* group) {
     List* list = children_of(group);
     if (!list) return 0;
     group_children_changed(list);
-    while (list_count(list) > 0) {
-        Symbol* child = child_at(list, 0);
-        list_remove_at(list, 0);
-        graph::sym_destroy(child);
-    }
+    // Emptied at once, then destroyed in order: a child destroyed along with an earlier one (a
+    // box's links) is no longer live and is passed over.
+    const std::vector<Symbol*> children = group_snapshot(group);
+    list_clear(list);
+    for (Symbol* child : children) graph::sym_destroy(child);
     return 1;
 }
 
@@ -272,6 +271,9 @@ int group_insert_link(Symbol* group, Symbol* link) {
     } else {
         for (; run < n && plain(child_at(list, run)); ++run) links_only = links_only && (child_at(list, run)->kind & SYM_KIND_LINK);
     }
+    // The list grows by doubling, not by its fixed step: thousands of links would copy it again
+    // every few hundred insertions.
+    if (n == list->capacity && !list_reserve(list, n < 16 ? 16 : 2 * n)) return 0;
     if (!group_insert_child_at(group, run, link)) return 0;  // forgets the run
     g_run = {list, n + 1, plain(link) ? run + 1 : run, links_only};
     return 1;
