@@ -481,6 +481,24 @@ bool confirm_cancel(HWND dialog) {
     return objdlg_confirm_cancel(dialog, XATTRDLG_GRID) != 0;
 }
 
+bool grid_dialog_command(HWND dialog, int id, ExtAttrStore* store, const GridDialogActions& actions) {
+    switch (id) {
+    case IDOK:
+        if (grid_commit(dialog, XATTRDLG_GRID) && actions.apply(dialog, store)) actions.end(dialog, 1);
+        return true;
+    case IDCANCEL:
+        if (confirm_cancel(dialog)) {
+            actions.discard(dialog, store);
+            actions.end(dialog, 0);
+        }
+        return true;
+    default:
+        if (!row_command(dialog, id, actions.add_delete)) return false;
+        actions.update_buttons(dialog);
+        return true;
+    }
+}
+
 void show_rows(HWND dialog, int list, Dataset* ds) {
     ds_renumber(ds, 0);
     ds_sort(ds);

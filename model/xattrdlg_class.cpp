@@ -134,19 +134,10 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
         return 1;
     case CLASSATTR_USERS: show_users(dialog, store); return 1;
     case DLG_HELP_BUTTON: app_show_help(dialog, CLASSATTR_HELP); return 1;
-    case IDOK:
-        if (grid_commit(dialog, XATTRDLG_GRID) && classattr_apply(dialog, store)) xattrdlg::end_dialog(dialog, 1);
-        return 1;
-    case IDCANCEL:
-        if (xattrdlg::confirm_cancel(dialog)) {
-            classattr_discard_new(dialog, store);
-            xattrdlg::end_dialog(dialog, 0);
-        }
-        return 1;
-    default:
-        if (!xattrdlg::row_command(dialog, id, true)) return 0;
-        classattr_update_buttons(dialog);
-        return 1;
+    default: {
+        static constexpr xattrdlg::GridDialogActions kActions{classattr_apply, classattr_discard_new, classattr_update_buttons, xattrdlg::end_dialog, true};
+        return xattrdlg::grid_dialog_command(dialog, id, store, kActions) ? 1 : 0;
+    }
     }
 }
 

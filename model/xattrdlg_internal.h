@@ -35,6 +35,18 @@ bool pre_handle(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, bool gr
 void end_dialog(HWND dialog, int result);
 // Cancel: the grid leaves edit mode and the user agrees to lose the changes (question 26025).
 bool confirm_cancel(HWND dialog);
+// What a grid dialog does on OK, Cancel and its row commands.
+struct GridDialogActions {
+    int (*apply)(HWND dialog, ExtAttrStore* store);    // the rows written back: 1 when accepted
+    int (*discard)(HWND dialog, ExtAttrStore* store);  // what the dialog itself created, undone
+    void (*update_buttons)(HWND dialog);
+    void (*end)(HWND dialog, int result);              // end_dialog, or the dialog's own ending
+    bool add_delete;                                   // the row commands include add and delete
+};
+// OK commits the grid and ends the dialog with 1 once the rows are applied; Cancel, once agreed,
+// discards and ends it with 0; a row command is carried out and the buttons updated. False for
+// any other command.
+bool grid_dialog_command(HWND dialog, int id, ExtAttrStore* store, const GridDialogActions& actions);
 // The rows numbered and sorted, then shown: in the grid (with the bound controls' snapshot), or in
 // the owner-drawn list with its first row selected.
 void show_rows(HWND dialog, int list, Dataset* ds);

@@ -187,19 +187,10 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
         return 1;
     case OBJVALUES_CLASS_ATTRS: run_class_attributes(dialog, store); return 1;
     case DLG_HELP_BUTTON: app_show_help(dialog, OBJVALUES_HELP); return 1;
-    case IDOK:
-        if (grid_commit(dialog, XATTRDLG_GRID) && objvalues_apply(dialog, store)) end(dialog, 1);
-        return 1;
-    case IDCANCEL:
-        if (xattrdlg::confirm_cancel(dialog)) {
-            objvalues_discard(dialog, store);
-            end(dialog, 0);
-        }
-        return 1;
-    default:
-        if (!xattrdlg::row_command(dialog, id, false)) return 0;
-        objvalues_update_buttons(dialog);
-        return 1;
+    default: {
+        static constexpr xattrdlg::GridDialogActions kActions{objvalues_apply, objvalues_discard, objvalues_update_buttons, end, false};
+        return xattrdlg::grid_dialog_command(dialog, id, store, kActions) ? 1 : 0;
+    }
     }
 }
 

@@ -112,19 +112,10 @@ LRESULT command(HWND dialog, int id, int code, ExtAttrStore* store) {
         if (grid_commit(dialog, XATTRDLG_GRID)) xattrdlg_choose_value(dialog, TYPESDLG_TYPE, kValue, store, 0);
         return 1;
     case DLG_HELP_BUTTON: app_show_help(dialog, TYPESDLG_HELP); return 1;
-    case IDOK:
-        if (grid_commit(dialog, XATTRDLG_GRID) && typesdlg_apply(dialog, store)) xattrdlg::end_dialog(dialog, 1);
-        return 1;
-    case IDCANCEL:
-        if (xattrdlg::confirm_cancel(dialog)) {
-            typesdlg_discard_new(dialog, store);
-            xattrdlg::end_dialog(dialog, 0);
-        }
-        return 1;
-    default:
-        if (!xattrdlg::row_command(dialog, id, true)) return 0;
-        typesdlg_update_buttons(dialog);
-        return 1;
+    default: {
+        static constexpr xattrdlg::GridDialogActions kActions{typesdlg_apply, typesdlg_discard_new, typesdlg_update_buttons, xattrdlg::end_dialog, true};
+        return xattrdlg::grid_dialog_command(dialog, id, store, kActions) ? 1 : 0;
+    }
     }
 }
 
