@@ -9,6 +9,15 @@
 
 #include "platform/types.h"
 
+// The clipboard's metafile picture (CF_METAFILEPICT): a global block holding this record. Whoever
+// frees the block frees the metafile it names too.
+struct METAFILEPICT {
+    LONG mm;    // mapping mode
+    LONG xExt;  // size, in 0.01 mm for the anisotropic and isotropic modes
+    LONG yExt;
+    HMETAFILE hMF;
+};
+
 // A new metafile DC: a memory metafile for a null name, else a disk metafile of that path. Every
 // attribute, mapping, clipping, object, shape, text and bitmap call made on it is recorded.
 HDC CreateMetaFileA(LPCSTR file);

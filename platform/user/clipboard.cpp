@@ -1,5 +1,6 @@
 // The clipboard, in memory. It owns the handles it is given: global-memory blocks are freed and
-// GDI objects deleted when it is emptied. CF_TEXT leaves and enters the program through the
+// GDI objects deleted when it is emptied or a format's data is replaced; a metafile picture's
+// metafile is deleted with its record. CF_TEXT leaves and enters the program through the
 // display back end.
 #include <algorithm>
 #include <cstring>
@@ -35,8 +36,18 @@ bool is_gdi_format(UINT f) {
            (f >= CF_GDIOBJFIRST && f <= CF_GDIOBJLAST);
 }
 
+// The metafile named by a picture record goes with the record, or every emptying would leak it.
+void release_metafile_of(HANDLE picture) {
+    if (const auto* rec = static_cast<const METAFILEPICT*>(GlobalLock(picture))) {
+        const HMETAFILE metafile = GlobalSize(picture) >= sizeof(METAFILEPICT) ? rec->hMF : 0;
+        GlobalUnlock(picture);
+        if (metafile) DeleteMetaFile(metafile);
+    }
+}
+
 void release(UINT format, HANDLE h) {
     if (!h) return;
+    if (format == CF_METAFILEPICT || format == CF_DSPMETAFILEPICT) release_metafile_of(h);
     if (is_gdi_format(format))
         DeleteObject(h);
     else if (!(format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST))

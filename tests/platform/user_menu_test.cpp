@@ -210,6 +210,28 @@ TEST_F(MenuTest, ClipboardRoundTripOwnsItsData) {
     EXPECT_EQ(platform_global_block_count(), blocks);
 }
 
+// A metafile picture's record names a metafile of its own: emptying the clipboard, or putting a
+// new picture in its place, frees both.
+TEST_F(MenuTest, ClipboardFreesThePicturesMetafile) {
+    const std::size_t blocks = platform_global_block_count();
+    const auto picture = [] {
+        const HDC dc = CreateMetaFileA(nullptr);
+        Rectangle(dc, 0, 0, 10, 10);
+        const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+        *static_cast<METAFILEPICT*>(GlobalLock(g)) = METAFILEPICT{8, 100, 100, CloseMetaFile(dc)};
+        GlobalUnlock(g);
+        return g;
+    };
+    ASSERT_TRUE(OpenClipboard(window_));
+    EmptyClipboard();
+    SetClipboardData(CF_METAFILEPICT, picture());
+    SetClipboardData(CF_METAFILEPICT, picture());
+    EXPECT_EQ(platform_global_block_count(), blocks + 2);
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_EQ(platform_global_block_count(), blocks);
+}
+
 LRESULT child_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_MDIACTIVATE) {
         char text[32];
