@@ -285,6 +285,32 @@ TEST_F(Pictures, PasteTakesTextAndLeavesAPaletteAlone) {
     EXPECT_EQ(t->alignment, 0x211);
 }
 
+// With a picture, a DIB and text on the clipboard, paste takes the picture; Shift and Ctrl take
+// the DIB under it, which stays the clipboard's.
+TEST_F(Pictures, PastePrefersThePictureUnlessShiftAndCtrl) {
+    const HDC screen = GetDC(0);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 12, 6);
+    ReleaseDC(0, screen);
+    const PackedDib dib = dib_from_bitmap(bitmap, 0);
+    DeleteObject(bitmap);
+    ASSERT_EQ(clip_put(window_, CLIP_TEXT, text_block("text"), 1), 1);
+    ASSERT_EQ(clip_put(window_, CLIP_DIB, dib, 0), 1);
+    ASSERT_EQ(clip_put(window_, CLIP_METAFILE, small_picture(1000, 500), 0), 1);
+    ASSERT_EQ(ged_paste(window_, record_), 1);
+    EXPECT_EQ(single_selected()->type_id, 11);
+    user::set_key_down(VK_SHIFT, true);
+    user::set_key_down(VK_CONTROL, true);
+    ASSERT_EQ(ged_paste(window_, record_), 1);
+    Symbol* s = single_selected();
+    ASSERT_EQ(s->type_id, 10);
+    EXPECT_EQ(graph_symbol_count(graph_), 2);
+    BITMAP bm{};
+    GetObjectA(reinterpret_cast<BitmapSymbol*>(s)->bitmap, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 12);
+    EXPECT_TRUE(clipboard_has(CF_DIB));
+    EXPECT_NE(GlobalSize(dib), 0u);  // still the clipboard's
+}
+
 class PictureFiles : public Pictures {
 protected:
     // The names in the Windows directory.
