@@ -8,6 +8,7 @@
 #include "framework/base/path.h"
 #include "framework/draw/bitmap.h"
 #include "framework/draw/colour.h"
+#include "framework/draw/dctext.h"
 #include "framework/draw/wmf.h"
 #include "framework/window/wclass.h"
 #include "graph/clip.h"
@@ -28,8 +29,8 @@ namespace {
 constexpr char kInsertFilter[] = "Metafile (*.wmf)|*.wmf|Bitmap (*.bmp;*.dib)|*.bmp;*.dib;*.rle|";
 constexpr char kBitmapFilter[] = "Bitmap (*.bmp;*.dib)|*.bmp;*.dib;*.rle|";
 constexpr char kMetafileFilter[] = "Metafile (*.wmf)|*.wmf|";
-// Pasted text: left-aligned on its first line (TEXT_* flags of the text symbol).
-constexpr int kPastedTextAlignment = 0x211;
+// Pasted text sits at the top left of its rectangle (with bit 0x200 too, stored as given).
+constexpr int kPastedTextAlignment = TEXT_LEFT | TEXT_TOP | 0x200;
 
 enum class FileKind { Metafile, Bitmap, Other };
 
