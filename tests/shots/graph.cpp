@@ -136,12 +136,6 @@ void build(Graph* graph, Viewport* vp) {
     }
 }
 
-bool shoot(HWND window, const std::string& path) {
-    const bool ok = shot::shoot(window, path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,17 +159,17 @@ int main(int argc, char** argv) {
     // The first view shows the whole diagram; the grid's lines fall outside it at this size.
     view_zoom_to_contents(view, graph_symbol(graph));
     graph::view_invalidate(view);
-    bool ok = shoot(host, out + "/graph_contents.png");
+    bool ok = shot::shoot_and_report(host, out + "/graph_contents.png");
     view_set_zoom(view, VP_SCALE_ONE, nullptr, 1);
-    ok = shoot(host, out + "/graph_1to1.png") && ok;
+    ok = shot::shoot_and_report(host, out + "/graph_1to1.png") && ok;
     const Point zoom_at{-6000, 10000};
     view_zoom_in(view, &zoom_at);
-    ok = shoot(host, out + "/graph_zoomed.png") && ok;
+    ok = shot::shoot_and_report(host, out + "/graph_zoomed.png") && ok;
     // Scrolled by the script: a right click near the lower right corner centres the view there.
     view_set_zoom(view, VP_SCALE_ONE, nullptr, 1);
     script_load_text("mouse down right 560 330\nmouse up right 560 330\n");
     while (platform_script_window_step()) shot::pump();
-    ok = shoot(host, out + "/graph_scrolled.png") && ok;
+    ok = shot::shoot_and_report(host, out + "/graph_scrolled.png") && ok;
     DestroyWindow(host);
     graph_destroy_symbols(graph);
     graph::graph_destroy(graph);

@@ -50,12 +50,6 @@ Symbol* box(Graph* graph, const char* name, int x0, int y0, int x1, int y1) {
     return s;
 }
 
-bool shoot(HWND window, const std::string& path) {
-    const bool ok = shot::shoot(window, path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,11 +78,11 @@ int main(int argc, char** argv) {
     graph::view_invalidate(record->view);
     bool ok = ged_copy_selection(window, record, 0) == 1;
     ok = ged_paste(window, record) == 1 && ok;
-    ok = shoot(window, out + "/graph_clip_paste.png") && ok;
+    ok = shot::shoot_and_report(window, out + "/graph_clip_paste.png") && ok;
 
     clip_put(window, CLIP_TEXT, gtext_from_str("Pasted text\r\nin two lines"), clip_empty_first());
     ok = ged_paste(window, record) == 1 && ok;
-    ok = shoot(window, out + "/graph_clip_text.png") && ok;
+    ok = shot::shoot_and_report(window, out + "/graph_clip_text.png") && ok;
 
     DestroyWindow(window);
     graph_destroy_symbols(graph);

@@ -132,12 +132,6 @@ void build(Viewport* vp) {
     }
 }
 
-bool shoot(HWND window, const std::string& path) {
-    const bool ok = shot::shoot(window, path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +154,7 @@ int main(int argc, char** argv) {
     view_end_draw(view);
     view_zoom_to_contents(view, graph_symbol(g_graph));
     graph::view_invalidate(view);
-    bool ok = shoot(host, out + "/graph_links.png");
+    bool ok = shot::shoot_and_report(host, out + "/graph_links.png");
     // The script drags PART to the right, under ORDER_LINE: its link is routed again.
     const Point from{-1000, 1500}, to{18000, -2000};
     view_begin_draw(view);
@@ -173,7 +167,7 @@ int main(int argc, char** argv) {
     std::snprintf(script, sizeof script, "mouse down left %d %d\nmouse up left %d %d\n", down.x, down.y, up.x, up.y);
     script_load_text(script);
     while (platform_script_window_step()) shot::pump();
-    ok = shoot(host, out + "/graph_links_moved.png") && ok;
+    ok = shot::shoot_and_report(host, out + "/graph_links_moved.png") && ok;
     DestroyWindow(host);
     graph_destroy_symbols(g_graph);
     graph::graph_destroy(g_graph);

@@ -117,12 +117,6 @@ void build(Graph* graph, Viewport* vp) {
     graph::graph_add_symbol(graph, block);
 }
 
-bool shoot(HWND window, const std::string& path) {
-    const bool ok = shot::shoot(window, path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,11 +153,11 @@ int main(int argc, char** argv) {
     view_end_draw(view);
     view_zoom_to_contents(view, graph_symbol(graph));
     graph::view_invalidate(view);
-    bool ok = shoot(host, out + "/graph_tables.png");
+    bool ok = shot::shoot_and_report(host, out + "/graph_tables.png");
     view_set_zoom(view, VP_SCALE_ONE, nullptr, 1);
     const Point corner{-14000, -11000};
     view_set_origin(view, &corner);
-    ok = shoot(host, out + "/graph_titleblock_1to1.png") && ok;
+    ok = shot::shoot_and_report(host, out + "/graph_titleblock_1to1.png") && ok;
     DestroyWindow(host);
     edwin_install(nullptr);
     graph_destroy_symbols(graph);

@@ -2,6 +2,7 @@
 // writing a window, frame included, into a PNG file.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -24,6 +25,13 @@ inline bool shoot(HWND window, const std::string& path) {
     const HDC dc = GetWindowDC(window);
     const bool ok = gdi_save_dc_image(dc, path);
     ReleaseDC(window, dc);
+    return ok;
+}
+
+// shoot, with a line on standard output saying whether the file was written.
+inline bool shoot_and_report(HWND window, const std::string& path) {
+    const bool ok = shoot(window, path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
     return ok;
 }
 
