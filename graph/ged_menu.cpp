@@ -30,16 +30,23 @@ namespace {
 // Alignment bits counted, and the items that show each alone.
 constexpr int kAlignBits[] = {0x01, 0x02, 0x04, 0x10, 0x20, 0x40};
 
+// The counts over the selected children; pens, line ends and font styles are kept by the offset
+// of the command that shows them.
 struct SelectionCounts {
-    int n = 0;          // selected children
+    int n = 0;  // selected children
     int shadow = 0;
-    int text = 0;       // text-bearing
-    int plain = 0, bold = 0, italic = 0, underline = 0, strike_out = 0;
+    int text = 0;  // text-bearing
+    int styles[GED_CMD_STRIKE_OUT - GED_CMD_PLAIN + 1] = {};
     int align[std::size(kAlignBits)] = {};
-    int pen_none = 0, pen_solid = 0, pen_dash = 0, pen_dot = 0, pen_dash_dot = 0, pen_dash_dot_dot = 0;
-    int ends_middle = 0, ends_both = 0, ends_first = 0, ends_last = 0, ends_none = 0;
+    int pens[GED_CMD_PEN_DASH_DOT_DOT - GED_CMD_PEN_NONE + 1] = {};
+    int ends[GED_CMD_ENDS_BOTH - GED_CMD_ENDS_NONE + 1] = {};
     int route_right_angles = 0, route_rounded = 0;
 
+    int& style(UINT id) { return styles[id - GED_CMD_PLAIN]; }
+    int& pen(UINT id) { return pens[id - GED_CMD_PEN_NONE]; }
+    int& end(UINT id) { return ends[id - GED_CMD_ENDS_NONE]; }
+    int pen(UINT id) const { return pens[id - GED_CMD_PEN_NONE]; }
+    int end(UINT id) const { return ends[id - GED_CMD_ENDS_NONE]; }
     int aligned(int bit) const {
         for (std::size_t i = 0; i < std::size(kAlignBits); ++i)
             if (kAlignBits[i] == bit) return align[i];
@@ -47,40 +54,41 @@ struct SelectionCounts {
     }
 };
 
+// The font style bits of 21179-21182.
+constexpr int kStyleBits[] = {FONT_BOLD, FONT_ITALIC, FONT_UNDERLINE, FONT_STRIKEOUT};
+
 void count_font(SelectionCounts& k, TextSymbol* text) {
     FontSpec spec{};
     if (!text->font || !font_spec_of(text->font, &spec)) font_default_text_spec(&spec);
-    if (spec.style == 0 || spec.style == FONT_PLAIN) ++k.plain;
-    if (spec.style & FONT_BOLD) ++k.bold;
-    if (spec.style & FONT_ITALIC) ++k.italic;
-    if (spec.style & FONT_UNDERLINE) ++k.underline;
-    if (spec.style & FONT_STRIKEOUT) ++k.strike_out;
+    if (spec.style == 0 || spec.style == FONT_PLAIN) ++k.style(GED_CMD_PLAIN);
+    for (std::size_t i = 0; i < std::size(kStyleBits); ++i)
+        if (spec.style & kStyleBits[i]) ++k.style(GED_CMD_BOLD + static_cast<UINT>(i));
     for (std::size_t i = 0; i < std::size(kAlignBits); ++i)
         if (text->alignment & kAlignBits[i]) ++k.align[i];
 }
 
-void count_pen(SelectionCounts& k, HPEN pen) {
-    GdiCacheEntry entry{};
-    const int style = gdi_pen_entry(pen, &entry) ? entry.style : 0;
+// Pen style codes of the pen cache: 7 none, 2 dashed, 3 and 6 dotted, 4 dash-dot, 5 dash-dot-dot,
+// any other solid.
+UINT pen_command(int style) {
     switch (style) {
-        case 2: ++k.pen_dash; break;
+        case 2: return GED_CMD_PEN_DASH;
         case 3:
-        case 6: ++k.pen_dot; break;
-        case 4: ++k.pen_dash_dot; break;
-        case 5: ++k.pen_dash_dot_dot; break;
-        case 7: ++k.pen_none; break;
-        default: ++k.pen_solid; break;
+        case 6: return GED_CMD_PEN_DOT;
+        case 4: return GED_CMD_PEN_DASH_DOT;
+        case 5: return GED_CMD_PEN_DASH_DOT_DOT;
+        case 7: return GED_CMD_PEN_NONE;
+        default: return GED_CMD_PEN_SOLID;
     }
 }
 
 void count_line(SelectionCounts& k, Symbol* s) {
     if (PolySymbol* line = poly_open(s)) {
         if (!s->object) {
-            if (line->middle_mark) ++k.ends_middle;
-            else if (line->start_end && line->end_end) ++k.ends_both;
-            else if (line->start_end) ++k.ends_first;
-            else if (line->end_end) ++k.ends_last;
-            else ++k.ends_none;
+            if (line->middle_mark) ++k.end(GED_CMD_ENDS_MIDDLE);
+            else if (line->start_end && line->end_end) ++k.end(GED_CMD_ENDS_BOTH);
+            else if (line->start_end) ++k.end(GED_CMD_ENDS_FIRST);
+            else if (line->end_end) ++k.end(GED_CMD_ENDS_LAST);
+            else ++k.end(GED_CMD_ENDS_NONE);
         }
         if (line->routing & 1) ++k.route_right_angles;
         if (line->routing & 2) ++k.route_rounded;
@@ -99,7 +107,8 @@ SelectionCounts count_selection(Graph* graph) {
             ++k.text;
             count_font(k, text);
         }
-        count_pen(k, s->pen);
+        GdiCacheEntry pen{};
+        ++k.pen(pen_command(gdi_pen_entry(s->pen, &pen) ? pen.style : 0));
         count_line(k, s);
     }
     return k;
@@ -108,24 +117,21 @@ SelectionCounts count_selection(Graph* graph) {
 void set_check(HMENU menu, UINT id, bool on) { on ? menu_check(menu, id) : menu_uncheck(menu, id); }
 void set_enabled(HMENU menu, UINT id, bool on) { on ? menu_enable(menu, id) : menu_gray(menu, id); }
 
-void update_font_style(HMENU menu, const SelectionCounts& k) {
-    if (k.text > 0) {
-        const bool plain = k.plain == k.text;
-        set_check(menu, GED_CMD_PLAIN, plain);
-        set_check(menu, GED_CMD_BOLD, !plain && k.bold == k.text);
-        set_check(menu, GED_CMD_ITALIC, !plain && k.italic == k.text);
-        set_check(menu, GED_CMD_UNDERLINE, !plain && k.underline == k.text);
-        set_check(menu, GED_CMD_STRIKE_OUT, !plain && k.strike_out == k.text);
-        return;
+// Plain excludes the other styles; each of the others is checked when every text has its bit.
+// Without a selected text the default text font, which the texts to come get, is shown.
+void update_font_style(HMENU menu, const SelectionCounts& selection) {
+    SelectionCounts k = selection;
+    if (k.text == 0) {
+        FontSpec spec{};
+        font_default_text_spec(&spec);
+        k.text = 1;
+        k.style(GED_CMD_PLAIN) = spec.style == 0 || spec.style == FONT_PLAIN;
+        for (std::size_t i = 0; i < std::size(kStyleBits); ++i)
+            k.style(GED_CMD_BOLD + static_cast<UINT>(i)) = (spec.style & kStyleBits[i]) != 0;
     }
-    FontSpec spec{};
-    font_default_text_spec(&spec);
-    const bool plain = spec.style == 0 || spec.style == FONT_PLAIN;
+    const bool plain = k.style(GED_CMD_PLAIN) == k.text;
     set_check(menu, GED_CMD_PLAIN, plain);
-    set_check(menu, GED_CMD_BOLD, !plain && (spec.style & FONT_BOLD));
-    set_check(menu, GED_CMD_ITALIC, !plain && (spec.style & FONT_ITALIC));
-    set_check(menu, GED_CMD_UNDERLINE, !plain && (spec.style & FONT_UNDERLINE));
-    set_check(menu, GED_CMD_STRIKE_OUT, !plain && (spec.style & FONT_STRIKEOUT));
+    for (UINT id = GED_CMD_BOLD; id <= GED_CMD_STRIKE_OUT; ++id) set_check(menu, id, !plain && k.style(id) == k.text);
 }
 
 // Alignment counts against every selected child, not only the text-bearing ones.
@@ -148,25 +154,16 @@ void update_alignment(HMENU menu, const SelectionCounts& k) {
 void update_lines(HMENU menu, const SelectionCounts& k, const GraphWindowRecord* record) {
     const int n = k.n;
     for (UINT id = GED_CMD_PEN_NONE; id <= GED_CMD_ENDS_BOTH; ++id) menu_uncheck(menu, id);
-    if (n > 0) {
-        set_check(menu, GED_CMD_PEN_NONE, k.pen_none == n);
-        set_check(menu, GED_CMD_PEN_SOLID, k.pen_solid == n);
-        set_check(menu, GED_CMD_PEN_DASH, k.pen_dash == n);
-        set_check(menu, GED_CMD_PEN_DOT, k.pen_dot == n);
-        set_check(menu, GED_CMD_PEN_DASH_DOT, k.pen_dash_dot == n);
-        set_check(menu, GED_CMD_PEN_DASH_DOT_DOT, k.pen_dash_dot_dot == n);
-        set_check(menu, GED_CMD_ENDS_NONE, k.ends_none == n);
-        set_check(menu, GED_CMD_ENDS_MIDDLE, k.ends_middle == n);
-        set_check(menu, GED_CMD_ENDS_FIRST, k.ends_first == n);
-        set_check(menu, GED_CMD_ENDS_LAST, k.ends_last == n);
-        set_check(menu, GED_CMD_ENDS_BOTH, k.ends_both == n);
-        set_check(menu, GED_CMD_RIGHT_ANGLES, k.route_right_angles == n);
-        set_check(menu, GED_CMD_ROUNDED, k.route_rounded == n);
-    } else {
+    if (n == 0) {
         menu_check(menu, GED_CMD_PEN_SOLID);
         set_check(menu, GED_CMD_RIGHT_ANGLES, record->line_style & 1);
         set_check(menu, GED_CMD_ROUNDED, record->line_style & 2);
+        return;
     }
+    for (UINT id = GED_CMD_PEN_NONE; id <= GED_CMD_PEN_DASH_DOT_DOT; ++id) set_check(menu, id, k.pen(id) == n);
+    for (UINT id = GED_CMD_ENDS_NONE; id <= GED_CMD_ENDS_BOTH; ++id) set_check(menu, id, k.end(id) == n);
+    set_check(menu, GED_CMD_RIGHT_ANGLES, k.route_right_angles == n);
+    set_check(menu, GED_CMD_ROUNDED, k.route_rounded == n);
 }
 
 }  // namespace

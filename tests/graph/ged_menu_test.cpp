@@ -27,7 +27,14 @@ protected:
         const Point points[] = {{0, 0}, {2000, 0}, {2000, 2000}};
         return add(poly_create_polyline(points, 3));
     }
-    void set_pen_style(Symbol* s, int style) { sym_set_pen(evp(), s, static_cast<std::uintptr_t>(style), 1, 0); }
+    // One selected box per pen style.
+    void select_pens(std::initializer_list<int> styles) {
+        for (int style : styles) {
+            Symbol* s = add_rect(0, 0, 100, 100);
+            sym_set_pen(evp(), s, static_cast<std::uintptr_t>(style), 1, 0);
+            select({s});
+        }
+    }
     // The ids of a range that are checked, as text ("21163 21170").
     std::string checked_in(UINT first, UINT last) {
         std::string out;
@@ -86,28 +93,10 @@ TEST_F(MenuState, SelectionDecidesTheFormatCheckMarks) {
              select({p});
          },
          GED_CMD_ENDS_NONE, GED_CMD_ENDS_BOTH, "21171"},
-        {"dashed pens", [this] {
-             Symbol* a = add_rect(0, 0, 100, 100);
-             Symbol* b = add_rect(0, 0, 100, 100);
-             set_pen_style(a, 2);
-             set_pen_style(b, 2);
-             select({a, b});
-         },
-         GED_CMD_PEN_NONE, GED_CMD_PEN_DASH_DOT_DOT, "21164"},
-        {"dotted is 3 or 6", [this] {
-             Symbol* a = add_rect(0, 0, 100, 100);
-             Symbol* b = add_rect(0, 0, 100, 100);
-             set_pen_style(a, 3);
-             set_pen_style(b, 6);
-             select({a, b});
-         },
-         GED_CMD_PEN_NONE, GED_CMD_PEN_DASH_DOT_DOT, "21165"},
-        {"mixed pens", [this] {
-             Symbol* a = add_rect(0, 0, 100, 100);
-             set_pen_style(a, 7);
-             select({a, add_rect(0, 0, 100, 100)});
-         },
-         GED_CMD_PEN_NONE, GED_CMD_PEN_DASH_DOT_DOT, ""},
+        {"dashed pens", [this] { select_pens({2, 2}); }, GED_CMD_PEN_NONE, GED_CMD_PEN_DASH_DOT_DOT, "21164"},
+        {"dotted is 3 or 6", [this] { select_pens({3, 6}); }, GED_CMD_PEN_NONE, GED_CMD_PEN_DASH_DOT_DOT, "21165"},
+        {"no pen", [this] { select_pens({7}); }, GED_CMD_PEN_NONE, GED_CMD_PEN_DASH_DOT_DOT, "21162"},
+        {"mixed pens", [this] { select_pens({7, 1}); }, GED_CMD_PEN_NONE, GED_CMD_PEN_DASH_DOT_DOT, ""},
         {"bold texts", [this] { select({add_text(0x22, FONT_BOLD), add_text(0x22, FONT_BOLD | FONT_ITALIC)}); },
          GED_CMD_PLAIN, GED_CMD_STRIKE_OUT, "21179"},
         {"plain texts", [this] { select({add_text(0x22)}); }, GED_CMD_PLAIN, GED_CMD_STRIKE_OUT, "21178"},
