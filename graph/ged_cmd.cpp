@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "framework/base/build.h"
 #include "framework/base/settings.h"
 #include "framework/base/str.h"
 #include "framework/draw/colour.h"
@@ -197,7 +198,7 @@ void edit_command(const GedCommandContext& c) {
         case GED_CMD_DUPLICATE: c.forget_undo(); ged_duplicate_selection(c.window, r); break;
         case GED_CMD_SYNONYMS:
             c.forget_undo();
-            ged_create_synonyms(c.window, r);
+            if (build_graphic_synonyms()) ged_create_synonyms(c.window, r);
             break;
         case GED_CMD_SELECT_ALL: {
             ViewBatch batch(c.view);
