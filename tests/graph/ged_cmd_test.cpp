@@ -2,6 +2,7 @@
 // ends and line styles, font styles, and the answers of the command slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "framework/base/appval.h"
@@ -91,6 +92,34 @@ TEST_F(Commands, GroupAndUngroupNeedTheSelectTool) {
     record_->tool = 3;
     command(GED_CMD_UNGROUP);
     EXPECT_EQ(order(), "Gcd");
+}
+
+TEST_F(Commands, ArrangeCommandsAlignTheSelectionAndUndoPutsItBack) {
+    Symbol* a = add_rect(0, 0, 1000, 1000);
+    Symbol* b = add_rect(2500, 3000, 4000, 3500);
+    Symbol* c = add_rect(-700, -2000, 300, -1500);
+    Symbol* left_alone = add_rect(9000, 9000, 9500, 9500);
+    select({a, b, c});
+    auto left = [](Symbol* s) {
+        Rect r{};
+        sym_get_bounds(s, &r);
+        return std::min(r.x0, r.x1);
+    };
+    command(GED_CMD_ALIGN_LEFT);
+    EXPECT_EQ(left(a), left(b));
+    EXPECT_EQ(left(b), left(c));
+    EXPECT_EQ(left(left_alone), 9000);
+    command(GED_CMD_UNDO);
+    EXPECT_EQ(left(a), 0);
+    EXPECT_EQ(left(b), 2500);
+    EXPECT_EQ(left(c), -700);
+
+    // Mirroring twice gives the symbols back as they were.
+    const Rect before = b->bounds;
+    command(GED_CMD_MIRROR_HORIZONTAL);
+    command(GED_CMD_MIRROR_HORIZONTAL);
+    EXPECT_EQ(b->bounds.x0, before.x0);
+    EXPECT_EQ(b->bounds.x1, before.x1);
 }
 
 TEST_F(Commands, ShadowFollowsTheOppositeOfTheCheckMarkOrChangesTheDefault) {
