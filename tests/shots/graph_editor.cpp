@@ -16,22 +16,12 @@
 #include "graph/sym.h"
 #include "graph/symclass.h"
 #include "graph/text.h"
+#include "graph/support/editor_host.h"
 #include "graph/view.h"
 #include "resources/resources.h"
 #include "shots/shot.h"
 
 namespace {
-
-int host_create(HWND window, EventRecord*) {
-    auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-    return record && ged_init_window_record(0, record, window, GED_MENU, GED_MENU) ? 1 : 0;
-}
-
-HandlerTable* host_factory(HWND window) {
-    HandlerTable* table = ged_make_handlers(window);
-    if (table) table->on_create = host_create;
-    return table;
-}
 
 Symbol* add(Graph* graph, Symbol* s) {
     graph::graph_add_symbol(graph, s);
@@ -58,7 +48,7 @@ int main(int argc, char** argv) {
     graph_install();
     symclass_register_builtins();
     view_class_register(0);
-    win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory);
+    win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_factory);
     const HWND window = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 560,
                                         380, 0, 0, 0, nullptr);
     shot::pump();

@@ -11,6 +11,7 @@
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/shapes.h"
+#include "graph/support/editor_host.h"
 #include "graph/support/graph_env.h"
 #include "graph/sym.h"
 #include "graph/view.h"
@@ -19,20 +20,10 @@
 
 class EditorFixture : public GraphEnv {
 protected:
-    static int host_create(HWND window, EventRecord*) {
-        auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-        return record && ged_init_window_record(0, record, window, GED_MENU, GED_MENU) ? 1 : 0;
-    }
-    static HandlerTable* host_factory(HWND window) {
-        HandlerTable* table = ged_make_handlers(window);
-        if (table) table->on_create = host_create;
-        return table;
-    }
-
     void SetUp() override {
         GraphEnv::SetUp();
         ASSERT_EQ(view_class_register(0), 1);
-        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory), 1);
+        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_factory), 1);
         RECT r{0, 0, 400, 300};
         AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
         window_ = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
