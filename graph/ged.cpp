@@ -8,6 +8,7 @@
 #include "framework/window/frame.h"
 #include "framework/window/menu.h"
 #include "framework/window/statusbar.h"
+#include "graph/ged_cmd.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/pagegrid.h"
@@ -55,7 +56,15 @@ HandlerTable* ged_make_handlers(HWND window) {
     table->on_erase = ged_on_erase;
     table->on_paint = ged_on_paint;
     table->on_size = ged_on_size;
+    table->on_right_down = ged_on_right_down;
+    table->on_right_up = ged_on_right_up;
+    table->on_left_double = ged_on_left_dblclk;
+    table->on_right_double = ged_on_right_dblclk;
+    table->on_mouse_move = ged_on_mouse_move;
     table->on_drag = ged_on_drag_move;
+    table->on_init_menu_popup = ged_on_init_menu;
+    table->on_command = ged_on_command;
+    table->on_key_down = ged_on_key_down;
     table->on_key_up = ged_on_key_up;
     table->on_char = ged_on_char;
     table->on_other = ged_on_other;
@@ -115,8 +124,6 @@ int ged_init_window_record(int no_menu, GraphWindowRecord* record, HWND window, 
 GraphWindowRecord* ged_window_record(HWND window) {
     return window ? reinterpret_cast<GraphWindowRecord*>(win_record(window)) : nullptr;
 }
-
-int ged_prune_context_menu(GraphWindowRecord*, HMENU, Symbol*) { return 1; }
 
 Viewport* ged_viewport(GraphWindowRecord* record) {
     return record && record->view ? &record->view->viewport : nullptr;

@@ -74,7 +74,7 @@ HandlerTable* ged_make_handlers(HWND window);
 HWND ged_create_window(HWND frame);
 int ged_init_window_record(int no_menu, GraphWindowRecord* record, HWND window, UINT menu, UINT accelerators);
 GraphWindowRecord* ged_window_record(HWND window);
-// Context-menu pruning the class itself offers (slot 8): the menu is shown.
+// The class's own context-menu pruning (slot 8, ged_input.cpp): 1 to show the menu, 0 not to.
 int ged_prune_context_menu(GraphWindowRecord* record, HMENU menu, Symbol* symbol);
 
 // ---- Program-wide ConfirmDelete flag ----
