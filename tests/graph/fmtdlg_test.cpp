@@ -154,7 +154,7 @@ TEST_F(Formats, CancelTakesBackSizesColoursAndChosenFonts) {
     EXPECT_EQ(entry(0)->changed, 0);
     EXPECT_EQ(element(0, 0)->font, font_a);
     EXPECT_EQ(element(0, 0)->changed, 0);
-    EXPECT_EQ(references({"Courier New", 12, 0}), -1);  // the chosen font was let go
+    EXPECT_EQ(references({"Courier New", 12, FONT_PLAIN}), -1);  // the chosen font was let go
     EXPECT_EQ(symclass_find(kBoxClass)->default_width, 3600);
     EXPECT_EQ(setting("BoiteWidth"), "");
 }
@@ -253,8 +253,8 @@ TEST_F(Formats, AFontChangeMarksTheEntryButAsksNoScope) {
     ASSERT_EQ(font_spec_of(element(1, 1)->font, &chosen), 1);
     EXPECT_STREQ(chosen.face, "Courier New");
     EXPECT_EQ(element(1, 1)->saved_font, font_b);
-    EXPECT_EQ(references({"Arial", 14, 0}), -1);
-    EXPECT_EQ(references({"Courier New", 10, 0}), 1);
+    EXPECT_EQ(references(chosen), 1);
+    EXPECT_EQ(references({"Arial", 14, chosen.style}), -1);
     // No scope dialog in the script: asking would exhaust it.
     ASSERT_EQ(ged_apply_class_formats(root, formats_), 1);
     EXPECT_EQ(pen_colour(box), 0x000080u);

@@ -115,10 +115,10 @@ TEST_F(Prefs, FitToOnePage) {
         view->print_scale = 1.0f;
         view_init_page_grid(view);
         add_rect(c.width, c.height, c.centre);
-        script("dialog 103\ncheck 101 1\nclick 1\n");
+        const bool floor = c.scale == 0.2f;
+        script(floor ? "dialog 103\ncheck 101 1\nclick 1\nanswer ok\n" : "dialog 103\ncheck 101 1\nclick 1\n");
         EXPECT_EQ(ged_print_scale_dialog(0, record), c.answer) << c.what;
         EXPECT_NEAR(view->print_scale, c.scale, 0.001) << c.what;
-        const bool floor = c.scale == 0.2f;
         EXPECT_EQ(logged("fits on one page only below 20 %"), floor) << c.what;
         Rect b = bounds(), cell = view->page_cell;
         if (!floor) {
