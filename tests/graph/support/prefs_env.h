@@ -17,6 +17,7 @@
 #include "graph/fmtdlg.h"
 #include "graph/ged.h"
 #include "graph/graphdoc.h"
+#include "graph/support/editor_graph.h"
 #include "graph/support/graph_env.h"
 #include "graph/symclass.h"
 #include "graph/view.h"
@@ -71,16 +72,7 @@ protected:
         windows_.push_back(w);
         pump();
         GraphWindowRecord* record = ged_window_record(w);
-        Graph* g = graph::graph_create(0);
-        graphs_.push_back(g);
-        if (root) {
-            graph_attach(root->graph, g);
-            record->root = root;
-        }
-        record->graph = g;
-        record->view->graph = graph_symbol(g);
-        g->window_record = record;
-        g->root_window_record = record->root;
+        graphs_.push_back(ged_show_new_graph(record, root));
         return record;
     }
     // A graph of the model that no window shows.
