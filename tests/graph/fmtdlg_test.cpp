@@ -203,6 +203,8 @@ TEST_F(Formats, ChosenSizeAndColoursReachClassesSettingsAndEveryGraphOfTheModel)
     EXPECT_EQ(setting("BoiteHeight"), "2700");
     script("dialog 104\nclick 1\n");
     ASSERT_EQ(ged_apply_class_formats(sub, formats_), 1);
+    // Every graph's direct children took over their classes' defaults, the root graph first.
+    EXPECT_EQ(refreshed, (std::vector<Symbol*>{in_root, in_sub, in_unshown}));
     for (const Symbol* s : {in_root, in_sub, in_unshown}) {
         EXPECT_EQ(pen_colour(s), 0xFF0000u);
         EXPECT_EQ(fill_colour(s), 0x00FF00u);

@@ -30,6 +30,9 @@ inline constexpr char kBoxName[] = "Boite";
 
 class PrefsEnv : public GraphEnv {
 protected:
+    // The host class's symbols that took over their class's defaults, in order.
+    static inline std::vector<Symbol*> refreshed;
+
     void SetUp() override {
         GraphEnv::SetUp();
         look3d_stop();
@@ -48,6 +51,11 @@ protected:
         box.pen_color = 0x000080;
         box.fill_color = 0xFFFF00;
         box.text_color = 0x008000;
+        box.ops.refresh_formats = [](Viewport*, Symbol* s) {
+            refreshed.push_back(s);
+            return 1;
+        };
+        refreshed.clear();
         ASSERT_EQ(symclass_register(&box), 1);
     }
     void TearDown() override {
