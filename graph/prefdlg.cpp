@@ -122,6 +122,8 @@ LRESULT scale_command(HWND dialog, int id, GraphWindowRecord* record) {
 int ged_prefs_dialog(HWND window, GraphWindowRecord* record, List* formats) {
     if (!record || !formats) return 0;
     if (!build_display_options_dialog()) return ged_formats_dialog(window, formats);
+    // The dialog does nothing without a view: it is not shown, rather than shown with no way out.
+    if (!record->view) return 0;
     dlg_set_param(record);
     dlg_set_param2(formats);
     return dlg_run_modal(window, ged_prefs_dialog_proc, PREFDLG_DIALOG) == 1 ? 1 : 0;
@@ -142,7 +144,7 @@ LRESULT ged_prefs_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 }
 
 int ged_print_scale_dialog(HWND window, GraphWindowRecord* record) {
-    if (!record) return 0;
+    if (!record || !record->view || !record->graph) return 0;
     dlg_set_param(record);
     return dlg_run_modal(window, ged_print_scale_dialog_proc, SCALEDLG_DIALOG) == 1 ? 1 : 0;
 }

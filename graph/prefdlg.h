@@ -32,11 +32,13 @@ inline constexpr int SCOPE_SELECTED = 101;
 inline constexpr int SCOPE_NONE = 102;
 
 // The display options (or, with that build switch off, the formats dialog directly) over the
-// formats list: 1 on OK, 0 on Cancel or for a null record or list.
+// formats list: 1 on OK, 0 on Cancel or for a null record or list. The display options need the
+// record's view: without one they are not shown (0).
 int ged_prefs_dialog(HWND window, GraphWindowRecord* record, List* formats);
 LRESULT ged_prefs_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// 1 when the print scale changed or the fit moved the graph; 0 otherwise and for a null record.
+// 1 when the print scale changed or the fit moved the graph; 0 otherwise, and without a record
+// with a view and a graph (the dialog is then not shown).
 int ged_print_scale_dialog(HWND window, GraphWindowRecord* record);
 LRESULT ged_print_scale_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Gives the print scale at which the graph fills 95 % of one page, when that is below 100 % (and

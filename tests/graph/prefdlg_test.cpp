@@ -62,6 +62,8 @@ TEST_F(Prefs, OkWritesTheFontsChoiceAndConfirmDelete) {
     EXPECT_EQ(setting("Wysiwyg"), "no");
     EXPECT_EQ(ged_prefs_dialog(0, nullptr, formats_), 0);
     EXPECT_EQ(ged_prefs_dialog(0, record, nullptr), 0);
+    GraphWindowRecord no_view{};  // not shown: the script holds nothing for it
+    EXPECT_EQ(ged_prefs_dialog(0, &no_view, formats_), 0);
 }
 
 TEST_F(Prefs, CancelGivesBackTheFontsChoiceAndTheFormatEdits) {
@@ -93,6 +95,9 @@ TEST_F(Prefs, PrintScaleTakesAPercentageFrom20To500) {
     EXPECT_EQ(ged_print_scale_dialog(0, record), 0);
     EXPECT_FLOAT_EQ(view->print_scale, 0.5f);
     EXPECT_EQ(ged_print_scale_dialog(0, nullptr), 0);
+    GraphWindowRecord no_graph = *record;
+    no_graph.graph = nullptr;
+    EXPECT_EQ(ged_print_scale_dialog(0, &no_graph), 0);
 }
 
 TEST_F(Prefs, FitToOnePage) {
