@@ -63,10 +63,6 @@ LRESULT answer(HWND dialog, LRESULT value) {
     return value;
 }
 
-void limit_text(HWND dialog, int id, int max) {
-    SendDlgItemMessageA(dialog, id, ctl_is_combo(dialog, id) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(max), 0);
-}
-
 void show_heads(HWND dialog, const Model* root) {
     std::string project = root->project_name;
     if (root->project_code[0]) project += std::string(project.empty() ? "" : "  ") + "(" + root->project_code + ")";
@@ -76,8 +72,8 @@ void show_heads(HWND dialog, const Model* root) {
 
 void init(HWND dialog, Model* root) {
     dlg_bind_params(dialog);
-    limit_text(dialog, SMDLG_LABEL, kLabelMax);
-    limit_text(dialog, SMDLG_VERSION, kVersionMax);
+    ctl_limit_text(dialog, SMDLG_LABEL, kLabelMax);
+    ctl_limit_text(dialog, SMDLG_VERSION, kVersionMax);
     show_heads(dialog, root);
     static constexpr DatasetColumnSpec kLayout[] = {
         {"", CT_ORDER, 0},          {"", CT_TEXT, OBJ_NAME_MAX}, {"", CT_TEXT, OBJ_NAME_MAX}, {"", CT_TEXT, kLabelMax},

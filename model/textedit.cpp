@@ -245,10 +245,6 @@ int textedit_edit_file(HWND owner, const char* name) {
 
 namespace {
 
-void limit_text(HWND dialog, int id, int max) {
-    SendDlgItemMessageA(dialog, id, ctl_is_combo(dialog, id) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(max), 0);
-}
-
 // The text editor's fields go with the External Editor choice.
 void enable_text_editor(HWND dialog, bool on) {
     for (const int id : {TEXTEDIT_EDITOR_NAME, TEXTEDIT_EDITOR_EXE, TEXTEDIT_EDITOR_BROWSE}) {
@@ -307,10 +303,10 @@ LRESULT textedit_settings_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
     if (look3d_ctl_color(dialog, message, wparam, lparam, &result)) return result;
     if (message == WM_INITDIALOG) {
         textedit_load_settings();
-        limit_text(dialog, TEXTEDIT_EDITOR_NAME, TEXTEDIT_NAME_MAX);
-        limit_text(dialog, TEXTEDIT_FILE_EDITOR_NAME, TEXTEDIT_NAME_MAX);
-        limit_text(dialog, TEXTEDIT_EDITOR_EXE, TEXTEDIT_EXE_MAX);
-        limit_text(dialog, TEXTEDIT_FILE_EDITOR_EXE, TEXTEDIT_EXE_MAX);
+        ctl_limit_text(dialog, TEXTEDIT_EDITOR_NAME, TEXTEDIT_NAME_MAX);
+        ctl_limit_text(dialog, TEXTEDIT_FILE_EDITOR_NAME, TEXTEDIT_NAME_MAX);
+        ctl_limit_text(dialog, TEXTEDIT_EDITOR_EXE, TEXTEDIT_EXE_MAX);
+        ctl_limit_text(dialog, TEXTEDIT_FILE_EDITOR_EXE, TEXTEDIT_EXE_MAX);
         CheckRadioButton(dialog, TEXTEDIT_INTERNAL, TEXTEDIT_EXTERNAL, g.use_external ? TEXTEDIT_EXTERNAL : TEXTEDIT_INTERNAL);
         enable_text_editor(dialog, g.use_external);
         SetDlgItemTextA(dialog, TEXTEDIT_EDITOR_NAME, g.text_editor_name);

@@ -449,10 +449,6 @@ bool row_command(HWND dialog, int id, bool add_delete) {
     }
 }
 
-void limit_text(HWND dialog, int id, int max) {
-    SendDlgItemMessageA(dialog, id, ctl_is_combo(dialog, id) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(max), 0);
-}
-
 void enable(HWND dialog, int id, bool on) {
     if (on) ctl_enable(dialog, id);
     else ctl_disable(dialog, id);

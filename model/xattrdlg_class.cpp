@@ -57,9 +57,9 @@ void choose_value(HWND dialog, ExtAttrStore* store, int type_field, int value_fi
 void init(HWND dialog, ExtAttrStore* store) {
     dlg_bind_params(dialog);
     win_center(dialog);
-    xattrdlg::limit_text(dialog, CLASSATTR_TYPE, XA_TYPE_MAX);
-    xattrdlg::limit_text(dialog, CLASSATTR_DEFAULT, XA_TEXT_MAX);
-    xattrdlg::limit_text(dialog, CLASSATTR_DEFAULT_CONST, XA_TEXT_MAX);
+    ctl_limit_text(dialog, CLASSATTR_TYPE, XA_TYPE_MAX);
+    ctl_limit_text(dialog, CLASSATTR_DEFAULT, XA_TEXT_MAX);
+    ctl_limit_text(dialog, CLASSATTR_DEFAULT_CONST, XA_TEXT_MAX);
     xattrdlg_fill_class_combo(dialog, CLASSATTR_CLASS, store, xattrdlg_state()->preset_class);
     xattr_fill_type_combo(dialog, CLASSATTR_TYPE, store);
     static constexpr DatasetColumnSpec kLayout[] = {{"", CT_ORDER, 0},          {"", CT_TEXT, XA_NAME_MAX},

@@ -81,7 +81,7 @@ LRESULT exafile_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (!store) return 0;
     if (message == WM_INITDIALOG) {
         dlg_bind_params(dialog);
-        xattrdlg::limit_text(dialog, EXAFILE_NAME, EXAFILE_NAME_MAX);
+        ctl_limit_text(dialog, EXAFILE_NAME, EXAFILE_NAME_MAX);
         SetDlgItemTextA(dialog, EXAFILE_NAME, xattr_def_file(store->code));
         CheckDlgButton(dialog, EXAFILE_USE, xattr_use_def_file(store->code) ? BST_CHECKED : BST_UNCHECKED);
         return 1;

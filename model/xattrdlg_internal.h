@@ -26,7 +26,6 @@ void sort_grid(HWND dialog, int name_radio, int type_radio, bool by_name, int na
 // The row commands every dialog shares (add 20009, delete 20011, the move buttons); true when the
 // command was one of them and carried out.
 bool row_command(HWND dialog, int id, bool add_delete);
-void limit_text(HWND dialog, int id, int max);
 // The 3-D look, then the grid's row requests (grid) or the owner-drawn lists first: true when one
 // of them handled the message, its answer in *result. Otherwise *store is the dialog's store (the
 // dialog parameter at WM_INITDIALOG, then its binding).

@@ -80,7 +80,7 @@ void init(HWND dialog, ExtAttrStore* store) {
     XattrDialogState* state = xattrdlg_state();
     dlg_bind_params(dialog);
     win_center(dialog);
-    for (const int id : {OBJVALUES_CLEARED, OBJVALUES_VALUE, OBJVALUES_VALUE_CONST}) xattrdlg::limit_text(dialog, id, XA_TEXT_MAX);
+    for (const int id : {OBJVALUES_CLEARED, OBJVALUES_VALUE, OBJVALUES_VALUE_CONST}) ctl_limit_text(dialog, id, XA_TEXT_MAX);
     xattrdlg_fill_class_combo(dialog, OBJVALUES_CLASS, store, state->preset_class);
     xattr_settings_load();
     xattrdlg_fill_object_combo(dialog, OBJVALUES_OBJECT, store, state->preset_object, 0);

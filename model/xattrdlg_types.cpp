@@ -60,7 +60,7 @@ bool replace_uses(ExtAttrStore* store, const char* type, const char* name, const
 
 void init(HWND dialog, ExtAttrStore* store) {
     dlg_bind_params(dialog);
-    xattrdlg::limit_text(dialog, TYPESDLG_TYPE, XA_TYPE_MAX);
+    ctl_limit_text(dialog, TYPESDLG_TYPE, XA_TYPE_MAX);
     xattr_fill_type_combo(dialog, TYPESDLG_TYPE, store);
     static constexpr DatasetColumnSpec kLayout[] = {
         {"", CT_ORDER, 0}, {"", CT_TEXT, XA_NAME_MAX}, {"", CT_TEXT, XA_TYPE_MAX}, {"", CT_TEXT, XA_TEXT_MAX}, {"", CT_FLAG, 1}};

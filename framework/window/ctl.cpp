@@ -331,6 +331,10 @@ void ctl_post_notify(HWND dialog, int id, int code) {
                  static_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+void ctl_limit_text(HWND dialog, int id, int max) {
+    SendDlgItemMessageA(dialog, id, ctl_is_combo(dialog, id) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(max), 0);
+}
+
 void ctl_enable(HWND dialog, int id) {
     if (const HWND h = GetDlgItem(dialog, id)) EnableWindow(h, TRUE);
 }

@@ -84,6 +84,8 @@ int ctl_validate_real(HWND dialog, int id, int flags, float a, float b);
 // WM_COMMAND to the dialog: wParam = id | code << 16, lParam = the control window.
 void ctl_send_notify(HWND dialog, int id, int code);
 void ctl_post_notify(HWND dialog, int id, int code);
+// At most max characters may be typed into the edit field or the combo box's field.
+void ctl_limit_text(HWND dialog, int id, int max);
 void ctl_enable(HWND dialog, int id);
 // Disables the control; when it had the focus, the focus moves to control 1 (OK).
 void ctl_disable(HWND dialog, int id);

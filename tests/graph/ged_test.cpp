@@ -8,6 +8,7 @@
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/shapes.h"
+#include "graph/support/editor_graph.h"
 #include "graph/support/graph_env.h"
 #include "graph/sym.h"
 #include "graph/view.h"
@@ -57,16 +58,8 @@ protected:
     }
     // The window shows a new graph; with a root window, the graph is one of its sub-models.
     Graph* show(GraphWindowRecord* record, GraphWindowRecord* root = nullptr) {
-        Graph* g = graph::graph_create(0);
+        Graph* g = ged_show_new_graph(record, root);
         graphs.push_back(g);
-        if (root) {
-            graph_attach(root->graph, g);
-            record->root = root;
-        }
-        record->graph = g;
-        record->view->graph = graph_symbol(g);
-        g->window_record = record;
-        g->root_window_record = record->root;
         return g;
     }
     std::vector<HWND> windows;
