@@ -4,15 +4,9 @@
 
 #define GCMDS_WEAK __attribute__((weak))
 
-GCMDS_WEAK int ged_copy_selection(HWND, GraphWindowRecord*, int) { return 0; }
-GCMDS_WEAK int ged_paste(HWND, GraphWindowRecord*) { return 0; }
-GCMDS_WEAK int ged_insert_picture(HWND, GraphWindowRecord*) { return 0; }
-GCMDS_WEAK int ged_export_picture(HWND, GraphWindowRecord*) { return 0; }
-GCMDS_WEAK int clip_has_format(HWND, UINT) { return 0; }
 GCMDS_WEAK int ged_delete_selection(HWND, GraphWindowRecord*, int, int, int) { return 0; }
 GCMDS_WEAK int ged_duplicate_selection(HWND, GraphWindowRecord*) { return 0; }
 GCMDS_WEAK int ged_create_synonyms(HWND, GraphWindowRecord*) { return 0; }
-GCMDS_WEAK int ged_print_scale_dialog(HWND, GraphWindowRecord*) { return 0; }
 GCMDS_WEAK int gprint_print_graph(HWND, const char*, Graph*, float, int) { return 0; }
 GCMDS_WEAK void toolbox_reselect(HWND) {}
 GCMDS_WEAK int toolbox_swap_previous(HWND) { return 0; }

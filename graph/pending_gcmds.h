@@ -2,18 +2,15 @@
 // modules that the editor's commands and input handlers call.
 #pragma once
 
+#include "graph/clip.h"
+#include "graph/picfile.h"
+#include "graph/prefdlg.h"
 #include "platform/types.h"
 
 struct EventRecord;
 struct Graph;
 struct GraphWindowRecord;
 
-// Clipboard and picture files.
-int ged_copy_selection(HWND window, GraphWindowRecord* record, int cut);
-int ged_paste(HWND window, GraphWindowRecord* record);
-int ged_insert_picture(HWND window, GraphWindowRecord* record);
-int ged_export_picture(HWND window, GraphWindowRecord* record);
-int clip_has_format(HWND window, UINT format);
 
 // Deleting, duplicating, synonyms.
 int ged_delete_selection(HWND window, GraphWindowRecord* record, int ask, int do_delete, int batch);
@@ -21,7 +18,6 @@ int ged_duplicate_selection(HWND window, GraphWindowRecord* record);
 int ged_create_synonyms(HWND window, GraphWindowRecord* record);
 
 // Print scale and printing.
-int ged_print_scale_dialog(HWND window, GraphWindowRecord* record);
 int gprint_print_graph(HWND window, const char* document, Graph* graph, float print_scale, int selection_only);
 
 // The tool palette and the drawing tools' part of the right button.
