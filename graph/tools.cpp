@@ -497,8 +497,11 @@ int ged_on_left_up(HWND window, EventRecord* event) {
     if (!ged_input_of(window, event, &in)) return 1;
     GraphWindowRecord* r = in.record;
     ViewRecord* view = in.view;
-    if (view->tracking && r->drag_state != GED_DRAG_POLYLINE) view_track_end(view);
-    const int moved = ged_drag_moved(in);
+    // A release that ends no drag (a tool was chosen meanwhile, which ended it) moved nothing:
+    // the band left in the view belongs to the drag of the tool before.
+    const bool tracked = view->tracking != 0;
+    if (tracked && r->drag_state != GED_DRAG_POLYLINE) view_track_end(view);
+    const int moved = tracked ? ged_drag_moved(in) : 0;
     const std::int32_t tool = ged_effective_tool(in);
     switch (tool) {
         case GED_TOOL_LINE:
