@@ -128,9 +128,14 @@ HWND toolbox_create(HWND parent, const ToolBoxDesc* desc) {
     if (!toolbox_window_size(desc, &width, &height)) return 0;
     char title[TOOLBOX_CAPTION_FIELD] = "";
     std::snprintf(title, sizeof title, "%.*s", TOOLBOX_CAPTION_FIELD - 1, desc->caption);
-    HWND palette = CreateWindowExA(0, TOOLBOX_CLASS_NAME, title, WS_CHILD | WS_VISIBLE | WS_CAPTION, desc->x,
-                                   desc->y, width, height, parent, 0, app_instance(), const_cast<ToolBoxDesc*>(desc));
+    // The palette floats over its parent's other children (the editor's view fills the whole client
+    // area): it goes to the top of the z-order, and as it stands over what lies beneath it, it is
+    // painted again after a sibling below it painted.
+    HWND palette = CreateWindowExA(WS_EX_TRANSPARENT, TOOLBOX_CLASS_NAME, title, WS_CHILD | WS_VISIBLE | WS_CAPTION,
+                                   desc->x, desc->y, width, height, parent, 0, app_instance(),
+                                   const_cast<ToolBoxDesc*>(desc));
     if (palette) {
+        SetWindowPos(palette, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ShowWindow(palette, SW_SHOW);
         UpdateWindow(palette);
     }
