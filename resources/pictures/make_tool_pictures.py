@@ -19,6 +19,7 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # nothing written beside the pictures
 sys.path.insert(0, HERE)
 from make_pictures import write_bmp  # noqa: E402  (the 16-colour .BMP writer)
 
