@@ -558,12 +558,8 @@ int ged_tools_on_right_down(HWND window, EventRecord* event) {
         Symbol* line = poly_create_polyline(p, n);
         if (!line) return 1;
         set_open_routing(line, static_cast<std::uint32_t>(r->line_style));
-        if (!graph::graph_add_symbol(in.graph, line)) {
-            graph::sym_destroy(line);
-            return 1;
-        }
         poly_update_decorations(line);
-        sym_draw(in.vp, line);
+        add_and_draw(in, line);
         return 1;
     }
     // A polygon closes on its first point.

@@ -13,6 +13,7 @@
 #include "graph/palette.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
+#include "graph/support/editor_host.h"
 #include "graph/support/graph_env.h"
 #include "graph/support/tool_palette.h"
 #include "graph/sym.h"
@@ -24,16 +25,9 @@
 
 namespace {
 
-int host_create(HWND window, EventRecord*) {
-    auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-    return record && ged_init_window_record(1, record, window, 131, 131) ? 1 : 0;
-}
-
 HandlerTable* host_factory(HWND window) {
-    HandlerTable* table = ged_make_handlers(window);
-    if (!table) return nullptr;
-    table->on_create = host_create;
-    table->on_right_down = ged_tools_on_right_down;  // the end of polylines; the menu is not here
+    HandlerTable* table = editor_host_factory(window);
+    if (table) table->on_right_down = ged_tools_on_right_down;  // the end of polylines; no menu here
     return table;
 }
 

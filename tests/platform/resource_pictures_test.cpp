@@ -55,15 +55,16 @@ TEST(ResourcePictures, ButtonBitmapsAreSixteenByFifteenOnTheFace) {
     EXPECT_NE(FindResourceA(program, MAKEINTRESOURCE(131), RT_GROUP_ICON), 0u);
 }
 
-TEST(ResourcePictures, CommittedFilesAreWhatTheirSourcesMake) {
+// Runs a picture script into a folder of its own and compares what it makes with the committed
+// files beside it; the number of files made.
+int expect_committed_files_made_by(const char* script) {
     const std::filesystem::path pictures = std::filesystem::path(MVQLK_TEST_DATA).parent_path().parent_path() /
                                            "resources" / "pictures";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "mvqlk_pictures_test";
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / (std::string("mvqlk_") + script);
     std::filesystem::create_directories(out);
-    const int rc = image_reader_detail::run(
-        {"python3", (pictures / "make_pictures.py").string(), "--out", out.string()});
-    if (rc < 0) GTEST_SKIP() << "python3 cannot be run";
-    ASSERT_EQ(rc, 0);
+    const int rc = image_reader_detail::run({"python3", (pictures / script).string(), "--out", out.string()});
+    if (rc < 0) return -1;
+    EXPECT_EQ(rc, 0) << script;
     auto read = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -73,8 +74,14 @@ TEST(ResourcePictures, CommittedFilesAreWhatTheirSourcesMake) {
         ++files;
         EXPECT_EQ(read(made.path()), read(pictures / made.path().filename())) << made.path().filename();
     }
-    EXPECT_EQ(files, static_cast<int>(std::size(kButtonPictures)) + 2);  // and the dictionary and the icon
     std::filesystem::remove_all(out);
+    return files;
+}
+
+TEST(ResourcePictures, CommittedFilesAreWhatTheirSourcesMake) {
+    const int files = expect_committed_files_made_by("make_pictures.py");
+    if (files < 0) GTEST_SKIP() << "python3 cannot be run";
+    EXPECT_EQ(files, static_cast<int>(std::size(kButtonPictures)) + 2);  // and the dictionary and the icon
 }
 
 TEST(ResourcePictures, ProgramCursorsLoadWithTheirShapeAndHotSpot) {
@@ -100,25 +107,9 @@ TEST(ResourcePictures, ProgramCursorsLoadWithTheirShapeAndHotSpot) {
 }
 
 TEST(ResourcePictures, CommittedToolPicturesAreWhatTheirScriptMakes) {
-    const std::filesystem::path pictures = std::filesystem::path(MVQLK_TEST_DATA).parent_path().parent_path() /
-                                           "resources" / "pictures";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "mvqlk_tool_pictures_test";
-    std::filesystem::create_directories(out);
-    const int rc = image_reader_detail::run(
-        {"python3", (pictures / "make_tool_pictures.py").string(), "--out", out.string()});
-    if (rc < 0) GTEST_SKIP() << "python3 cannot be run";
-    ASSERT_EQ(rc, 0);
-    auto read = [](const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    int files = 0;
-    for (const auto& made : std::filesystem::directory_iterator(out)) {
-        ++files;
-        EXPECT_EQ(read(made.path()), read(pictures / made.path().filename())) << made.path().filename();
-    }
+    const int files = expect_committed_files_made_by("make_tool_pictures.py");
+    if (files < 0) GTEST_SKIP() << "python3 cannot be run";
     EXPECT_EQ(files, 14 + 5);  // the palette's buttons and the cursors
-    std::filesystem::remove_all(out);
 }
 
 }  // namespace
