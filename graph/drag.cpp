@@ -5,6 +5,7 @@
 
 #include "framework/window/wclass.h"
 #include "graph/links.h"
+#include "graph/route.h"
 #include "graph/symbol.h"
 #include "graph/view.h"
 #include "graph/viewport.h"
@@ -237,6 +238,18 @@ void view_track_polyline(ViewRecord* view, List* points, int point_index, int se
     view->link = link;
     view->new_polyline = 0;
     begin(view, VIEW_TRACK_POLYLINE, first, second, point_index, segment_index);
+}
+
+void view_track_polyline_copy(ViewRecord* view, const List* points, int point_index, int segment_index, int closed,
+                              int link) {
+    if (!view || !points || view->point_list == points) return;
+    // The copy of the last drag goes now, as a new polyline's points do.
+    list_clear(&view->points);
+    if (!list_init(&view->points, sizeof(Point), 0, 2) || !ptlist_copy(&view->points, points)) {
+        list_clear(&view->points);
+        return;
+    }
+    view_track_polyline(view, &view->points, point_index, segment_index, closed, link);
 }
 
 void view_track_new_line(ViewRecord* view, int symmetric) {

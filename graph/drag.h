@@ -43,6 +43,12 @@ void view_track_round_rect(ViewRecord* view, const Point* first, const Point* se
 // The list (of Point) stays the caller's and is edited in place.
 void view_track_polyline(ViewRecord* view, List* points, int point_index, int segment_index, int closed, int link);
 
+// Tracks a copy of the points (a symbol's own, left untouched) in the view's own list, as a new
+// polyline's: the owner reads the edited copy after the drag, and the copy goes with the view's
+// next polyline drag or with the view, whichever way the drag ended.
+void view_track_polyline_copy(ViewRecord* view, const List* points, int point_index, int segment_index, int closed,
+                              int link);
+
 // New shapes drawn from the current model point.
 void view_track_new_line(ViewRecord* view, int symmetric);
 void view_track_new_rect(ViewRecord* view, int symmetric, int keep_proportions, int reference_width,
@@ -53,7 +59,7 @@ void view_track_new_round_rect(ViewRecord* view, int symmetric, int keep_proport
                                int reference_height);
 void view_track_cross(ViewRecord* view);
 // The points go into the view's own list (view->points, reached as view->point_list); it is
-// emptied at the next new polyline and when the view is destroyed.
+// emptied at the next new polyline or tracked copy and when the view is destroyed.
 void view_track_new_polyline(ViewRecord* view, int closed, int link);
 void view_track_add_point(ViewRecord* view);
 void view_track_end(ViewRecord* view);

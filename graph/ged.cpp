@@ -13,6 +13,7 @@
 #include "graph/group.h"
 #include "graph/pagegrid.h"
 #include "graph/sym.h"
+#include "graph/tools.h"
 #include "graph/view.h"
 #include "model/objsym.h"
 #include "platform/user/user.h"
@@ -56,6 +57,10 @@ HandlerTable* ged_make_handlers(HWND window) {
     table->on_erase = ged_on_erase;
     table->on_paint = ged_on_paint;
     table->on_size = ged_on_size;
+    table->on_left_down = ged_on_left_down;
+    table->on_left_up = ged_on_left_up;
+    table->on_tool_chosen = ged_on_tool_chosen;
+    table->on_tool_double = ged_on_tool_dblclk;
     table->on_right_down = ged_on_right_down;
     table->on_right_up = ged_on_right_up;
     table->on_left_double = ged_on_left_dblclk;

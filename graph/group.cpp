@@ -414,11 +414,22 @@ void freeze_descendants(Symbol* group, bool freeze) {
     }
 }
 
+// The links attached to the members reach outside the group's bounds: where they were and where
+// they go are redrawn with the group.
+void invalidate_member_links(Viewport* vp, Symbol* group) {
+    for (Symbol* child : group_snapshot(group))
+        for (int i = 0; child->links && i < list_count(child->links); ++i)
+            sym_invalidate_if_visible(vp, *static_cast<Symbol**>(list_at(child->links, i)));
+}
+
 template <typename Each>
 void move_children(Viewport* vp, Symbol* group, int redraw, Each each) {
     if (!group) return;
     Rect old{};
-    if (redraw && vp) sym_get_bounds_with_handles(vp, group, &old);
+    if (redraw && vp) {
+        sym_get_bounds_with_handles(vp, group, &old);
+        invalidate_member_links(vp, group);
+    }
     const bool outermost = g_move_level++ == 1;
     if (outermost) freeze_descendants(group, true);
     for (Symbol* child : group_snapshot(group)) each(child);
@@ -426,6 +437,7 @@ void move_children(Viewport* vp, Symbol* group, int redraw, Each each) {
     if (redraw && vp) {
         vp_invalidate_rect(vp, &old);
         sym_invalidate_if_visible(vp, group);
+        invalidate_member_links(vp, group);
     }
 }
 

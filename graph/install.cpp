@@ -10,6 +10,7 @@
 #include "graph/group.h"
 #include "graph/gstore.h"
 #include "graph/links.h"
+#include "graph/palette.h"
 #include "graph/sym.h"
 #include "graph/synonym.h"
 #include "graph/symclass.h"
@@ -146,6 +147,7 @@ int graph_install() {
     hooks.view_register_class = view_class_register;
     hooks.view_record = view_get_record;
     hooks.view_invalidate = graph::view_invalidate;
+    hooks.toolbox_register_class = graph::toolbox_register_class;
     hooks.graph_create = graph::graph_create;
     hooks.graph_destroy = graph::graph_destroy;
     hooks.graph_add_symbol = graph::graph_add_symbol;

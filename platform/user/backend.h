@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 #include "platform/types.h"
@@ -43,6 +44,14 @@ struct InputEvent {
     bool text_apart = false;
 };
 
+// A cursor of the program's resources as the desktop shows it: pixels 0xAARRGGBB, top row first
+// (transparent where the mask lets the screen through), and the hot spot.
+struct CursorShape {
+    int width = 0, height = 0;
+    POINT hotspot{};
+    std::vector<std::uint32_t> argb;
+};
+
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
@@ -69,6 +78,9 @@ public:
     virtual bool wait_event(DWORD /*timeout_ms*/) { return false; }
     // Whether a person gives the input (message boxes and choosers then wait for one).
     virtual bool interactive() const { return false; }
+    // The cursor shown over the program's windows: a shape of the program's, or null for the
+    // system's arrow. The shape lives as long as the program.
+    virtual void set_cursor(const CursorShape*) {}
     // Clipboard text leaving the program (CF_TEXT at CloseClipboard) and entering it.
     virtual void clipboard_publish(const std::string& text) = 0;
     virtual bool clipboard_fetch(std::string& text) = 0;

@@ -87,6 +87,9 @@ public:
     ~SdlBackend() override {
         for (auto& [h, w] : windows_)
             if (w->sdl) SDL_DestroyWindow(w->sdl);
+        for (auto& [shape, cursor] : cursors_)
+            if (cursor) SDL_FreeCursor(cursor);
+        if (arrow_) SDL_FreeCursor(arrow_);
         SDL_StopTextInput();
         SDL_Quit();  // also ends the D-Bus connection of the input method
     }
@@ -197,6 +200,28 @@ public:
     }
 
     bool interactive() const override { return true; }
+
+    void set_cursor(const CursorShape* shape) override {
+        SDL_Cursor* cursor = nullptr;
+        if (shape && shape->width > 0 && shape->height > 0) {
+            auto& made = cursors_[shape];
+            if (!made) {
+                SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(
+                    const_cast<std::uint32_t*>(shape->argb.data()), shape->width, shape->height, 32,
+                    shape->width * 4, SDL_PIXELFORMAT_ARGB8888);
+                if (pixels) {
+                    made = SDL_CreateColorCursor(pixels, shape->hotspot.x, shape->hotspot.y);
+                    SDL_FreeSurface(pixels);
+                }
+            }
+            cursor = made;
+        }
+        if (!cursor) {
+            if (!arrow_) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+            cursor = arrow_;
+        }
+        if (cursor) SDL_SetCursor(cursor);
+    }
 
     void clipboard_publish(const std::string& text) override {
         SDL_SetClipboardText(cp1252_to_utf8(crlf_to_lf(text)).c_str());
@@ -401,6 +426,8 @@ private:
     static constexpr Uint64 kFocusSettleMs = 500;
     static constexpr Uint32 kFocusEchoMs = 20;  // modifier reports this soon after a focus change
     std::map<HWND, std::unique_ptr<DesktopWindow>> windows_;
+    std::map<const CursorShape*, SDL_Cursor*> cursors_;  // made on first use
+    SDL_Cursor* arrow_ = nullptr;
     HWND focus_requested_ = 0;
     Uint64 focus_requested_at_ = 0;
     std::deque<InputEvent> pending_;

@@ -36,6 +36,7 @@ struct CursorEntry {
     UINT id;           // system cursor or icon id, or 0
     std::string name;  // resource name of a program cursor
     bool icon;
+    std::shared_ptr<CursorShape> shape;  // a program cursor's image, for the desktop
 };
 
 std::vector<CursorEntry>& cursors() {
@@ -64,7 +65,11 @@ HANDLE load_cursor_or_icon(HINSTANCE instance, LPCSTR name, bool icon) {
     if (id && !instance && !is_system_id(id, icon)) return 0;
     for (auto& c : cursors())
         if (c.icon == icon && c.id == id && c.name == text) return c.handle;
-    CursorEntry e{next_cursor_handle++, id, text, icon};
+    // A program cursor is one of its resources, as on the system: none of that name, no cursor.
+    std::shared_ptr<CursorShape> shape;
+    if (!icon && instance && !(id && is_system_id(id, false)) && !(shape = load_cursor_shape(instance, name)))
+        return 0;
+    CursorEntry e{next_cursor_handle++, id, text, icon, shape};
     cursors().push_back(e);
     return e.handle;
 }
@@ -278,6 +283,12 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) { return load_cursor_or_icon(in
 HCURSOR SetCursor(HCURSOR cursor) {
     const HCURSOR old = fs().cursor;
     fs().cursor = cursor;
+    if (cursor != old) {
+        const CursorShape* shape = nullptr;
+        for (const auto& c : cursors())
+            if (c.handle == cursor) shape = c.shape.get();
+        backend().set_cursor(shape);
+    }
     return old;
 }
 

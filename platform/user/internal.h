@@ -20,6 +20,12 @@ class Surface;
 
 namespace user {
 
+struct CursorShape;
+
+// A cursor of the program's resources (cursor_shape.cpp); null when it has none of that name or
+// its image is damaged.
+std::shared_ptr<CursorShape> load_cursor_shape(HINSTANCE instance, LPCSTR name);
+
 // Per-window state of the system's own window kinds (controls, dialogs, the MDI client).
 struct WindowState {
     virtual ~WindowState() = default;

@@ -131,8 +131,14 @@ void repaint_transparent_above(const Window& w, const RECT& painted) {
         RECT overlap = intersect(area, s->rect);
         if (empty(overlap)) continue;
         const Insets sin = client_insets(*s);
+        // A captioned sibling (a floating tool box) is drawn over in its frame too, and its own
+        // children over its client area.
+        const RECT client{s->rect.left + sin.left, s->rect.top + sin.top, s->rect.right - sin.right,
+                          s->rect.bottom - sin.bottom};
+        const RECT inside = intersect(overlap, client);
+        if (!EqualRect(&overlap, &inside)) s->frame = true;
         OffsetRect(&overlap, -(s->rect.left + sin.left), -(s->rect.top + sin.top));
-        invalidate(*s, &overlap, false, false);
+        invalidate(*s, &overlap, false, true);
     }
 }
 

@@ -21,9 +21,10 @@
 // byte itself, "" inside a string is one quote.
 //
 // Statement kinds are looked up in a table of handlers (rc_statements.cpp; DIALOG, MENU and
-// ACCELERATORS in rc_typed.h), so that further kinds (CURSOR, ...) are added as one handler each.
+// ACCELERATORS in rc_typed.h), so that further kinds are added as one handler each.
 // name ICON "file.ico" makes an RT_ICON resource of each image of the file (numbered after the
-// icons before) and the RT_GROUP_ICON resource name that lists them.
+// icons before) and the RT_GROUP_ICON resource name that lists them; name CURSOR "file.cur" the
+// same with RT_CURSOR images (each beginning with its hot spot) and an RT_GROUP_CURSOR directory.
 #pragma once
 
 #include <cstdint>

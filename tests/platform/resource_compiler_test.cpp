@@ -135,6 +135,58 @@ TEST(ResourceCompiler, IconsBecomeImagesAndAGroup) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ResourceCompiler, CursorsBecomeImagesWithTheirHotSpotAndAGroup) {
+    // A .cur file of one 32 x 32 image, hot spot (5, 7), whose image is a DIB header's first 16
+    // bytes (bits per pixel 1 at offset 14) and two more bytes.
+    std::string image(18, '\0');
+    image[0] = 40;
+    image[14] = 1;
+    std::string cur("\0\0\2\0\1\0", 6);
+    std::string entry(16, '\0');
+    entry[0] = entry[1] = 32;
+    entry[4] = 5;  // hot spot x
+    entry[6] = 7;  // and y
+    entry[8] = static_cast<char>(image.size());
+    entry[12] = 22;
+    cur += entry + image;
+    const std::string dir = testing::TempDir() + "rc_cursors";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/one.cur", std::ios::binary) << cur;
+    std::ofstream(dir + "/icon.cur", std::ios::binary) << std::string("\0\0\1\0", 4) + cur.substr(4);
+
+    rc::CompiledResources res = rc::compile("20001 CURSOR \"one.cur\"\nGRAB CURSOR \"one.cur\"\n", dir, "test.rc");
+    ASSERT_EQ(res.resources.size(), 4u);
+    const std::string with_hotspot = std::string("\5\0\7\0", 4) + image;
+    const auto group = [&](char id) {
+        return std::string("\0\0\2\0\1\0", 6) + std::string("\x20\0\x40\0\1\0\1\0", 8) +
+               std::string("\x16\0\0\0", 4) + std::string(1, id) + std::string(1, '\0');
+    };
+    const struct {
+        std::uint16_t type;
+        rc::ResourceId name;
+        std::string data;
+    } expected[] = {
+        {1, rc::ResourceId::of(1), with_hotspot},
+        {12, rc::ResourceId::of(20001), group(1)},
+        {1, rc::ResourceId::of(2), with_hotspot},  // numbered after the cursors before
+        {12, rc::ResourceId::named("GRAB"), group(2)},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(res.resources[i].type, rc::ResourceId::of(expected[i].type)) << i;
+        EXPECT_EQ(res.resources[i].name, expected[i].name) << i;
+        EXPECT_EQ(bytes(res.resources[i].data), expected[i].data) << i;
+    }
+    for (const char* source : {"X CURSOR \"icon.cur\"", "X CURSOR BEGIN 0, 2, 0 END"}) {
+        try {
+            rc::compile(source, dir, "test.rc");
+            ADD_FAILURE() << source;
+        } catch (const rc::Error& e) {
+            EXPECT_STREQ(e.what(), "test.rc:1: not a .cur file") << source;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ResourceCompiler, ErrorsNameTheLine) {
     struct Case {
         const char* source;

@@ -1,18 +1,28 @@
-// The smallest host of the graph editor window: its create slot allocates the record and
-// initialises it with the editor's own menu and accelerators (GED_MENU).
+// The smallest hosts of the graph editor window: their create slot allocates a plain
+// GraphWindowRecord and initialises it either with the editor's own menu and accelerators
+// (GED_MENU) or without a menu bar (so that the view covers the client area from its top-left
+// corner). No host slots.
 #pragma once
 
 #include "framework/window/wclass.h"
 #include "graph/ged.h"
 #include "graph/ged_cmd.h"
 
-inline int editor_host_create(HWND window, EventRecord*) {
+template <int NoMenu>
+int editor_host_create_as(HWND window, EventRecord*) {
     auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-    return record && ged_init_window_record(0, record, window, GED_MENU, GED_MENU) ? 1 : 0;
+    const UINT menu = NoMenu ? 0 : GED_MENU;
+    return record && ged_init_window_record(NoMenu, record, window, menu, menu) ? 1 : 0;
 }
 
-inline HandlerTable* editor_host_factory(HWND window) {
+template <int NoMenu>
+HandlerTable* editor_host_factory_as(HWND window) {
     HandlerTable* table = ged_make_handlers(window);
-    if (table) table->on_create = editor_host_create;
+    if (table) table->on_create = editor_host_create_as<NoMenu>;
     return table;
 }
+
+// With the editor's menu.
+inline HandlerTable* editor_host_factory(HWND window) { return editor_host_factory_as<0>(window); }
+// Without a menu bar.
+inline HandlerTable* editor_host_plain_factory(HWND window) { return editor_host_factory_as<1>(window); }
