@@ -1,6 +1,8 @@
 // Duplicating the selection, creating synonyms and moving link ends in the editor window.
 #include "graph/ged_dup.h"
 
+#include <vector>
+
 #include "framework/draw/rect.h"
 #include "graph/edwin_access.h"
 #include "graph/ged.h"
@@ -27,13 +29,24 @@ LinkRecord* link_record(ModelObject* object) {
     return object && (object->kind & OBJ_KIND_LINK) ? static_cast<LinkRecord*>(object) : nullptr;
 }
 
-// The selection gathered in a temporary group, every member deselected: the copies made from it
-// become the selection instead. Null without a selection.
-Symbol* take_selection(Viewport* vp, Graph* graph) {
+// The frame of the commands that make new symbols from the selection: the model's undo state is
+// forgotten, then, inside a drawing batch, the selection is gathered in a temporary group whose
+// members are deselected (what the body makes becomes the selection) and handed to the body.
+template <typename Body>
+int with_selection(GraphWindowRecord* record, Body body) {
+    if (!record) return 0;
+    undo_discard_model(&record->undo);
+    Graph* graph = record->graph;
+    if (!graph || !group_has_selected(graph_symbol(graph))) return 1;
+    Viewport* vp = ged_viewport(record);
+    const ViewDrawScope drawing(record->view);
     Symbol* group = graph_group_selection(graph);
-    if (group)
-        for (Symbol* member : group_snapshot(group)) sym_deselect(vp, member);
-    return group;
+    if (!group) return 1;
+    const std::vector<Symbol*> members = group_snapshot(group);
+    for (Symbol* member : members) sym_deselect(vp, member);
+    body(vp, graph, members);
+    group_destroy_shallow(group);
+    return 1;
 }
 
 // A new symbol joins the graph as part of the selection.
@@ -50,45 +63,37 @@ Symbol* copy_of(const Symbol* end) { return static_cast<Symbol*>(idmap_get_symbo
 }  // namespace
 
 int ged_duplicate_selection(HWND, GraphWindowRecord* record) {
-    if (!record) return 0;
-    undo_discard_model(&record->undo);
-    Graph* graph = record->graph;
-    if (!graph || !group_has_selected(graph_symbol(graph))) return 1;
-    Viewport* vp = ged_viewport(record);
-    const ViewDrawScope drawing(record->view);
-    Symbol* group = take_selection(vp, graph);
-    if (!group) return 1;
-    idmap_open_all();
-    const std::vector<Symbol*> members = group_snapshot(group);
-    // The shapes first, so that the links find the copies of their ends.
-    for (Symbol* member : members) {
-        if (!sym_is_copyable(member) || is_link(member)) continue;
-        Symbol* copy = sym_clone(record, member, nullptr, nullptr, 1);
-        if (!copy) continue;
-        copy->bounds = member->bounds;
-        sym_move_by(vp, copy, GED_DUPLICATE_DX, GED_DUPLICATE_DY, 0);
-        place(vp, graph, copy, false);
-        idmap_put_symbol(member->number, copy);
-    }
-    // A link between copied symbols runs between their copies; at an end that was not copied it
-    // stays on the symbol it had, and its point there stays where it is.
-    for (Symbol* member : members) {
-        if (!sym_is_copyable(member) || !is_link(member)) continue;
-        Symbol* source = sym_from_id(link_source_id(member));
-        Symbol* target = sym_from_id(link_target_id(member));
-        if (!source || !target) continue;
-        Symbol* new_source = copy_of(source);
-        Symbol* new_target = copy_of(target);
-        const int move_first = new_source && !(member->kind & LINK_START_PINNED) ? 1 : 0;
-        const int move_last = new_target && !(member->kind & LINK_END_PINNED) ? 1 : 0;
-        Symbol* copy = sym_clone(record, member, new_source ? new_source : source, new_target ? new_target : target, 1);
-        if (!copy) continue;
-        ged_offset_link_points(copy, GED_DUPLICATE_DX, GED_DUPLICATE_DY, move_first, move_last);
-        place(vp, graph, copy, true);
-    }
-    idmap_close_all();
-    group_destroy_shallow(group);
-    return 1;
+    return with_selection(record, [record](Viewport* vp, Graph* graph, const std::vector<Symbol*>& members) {
+        idmap_open_all();
+        // The shapes first, so that the links find the copies of their ends.
+        for (Symbol* member : members) {
+            if (!sym_is_copyable(member) || is_link(member)) continue;
+            Symbol* copy = sym_clone(record, member, nullptr, nullptr, 1);
+            if (!copy) continue;
+            copy->bounds = member->bounds;
+            sym_move_by(vp, copy, GED_DUPLICATE_DX, GED_DUPLICATE_DY, 0);
+            place(vp, graph, copy, false);
+            idmap_put_symbol(member->number, copy);
+        }
+        // A link between copied symbols runs between their copies; at an end that was not copied
+        // it stays on the symbol it had, and its point there stays where it is.
+        for (Symbol* member : members) {
+            if (!sym_is_copyable(member) || !is_link(member)) continue;
+            Symbol* source = sym_from_id(link_source_id(member));
+            Symbol* target = sym_from_id(link_target_id(member));
+            if (!source || !target) continue;
+            Symbol* new_source = copy_of(source);
+            Symbol* new_target = copy_of(target);
+            const int move_first = new_source && !(member->kind & LINK_START_PINNED) ? 1 : 0;
+            const int move_last = new_target && !(member->kind & LINK_END_PINNED) ? 1 : 0;
+            Symbol* copy = sym_clone(record, member, new_source ? new_source : source,
+                                     new_target ? new_target : target, 1);
+            if (!copy) continue;
+            ged_offset_link_points(copy, GED_DUPLICATE_DX, GED_DUPLICATE_DY, move_first, move_last);
+            place(vp, graph, copy, true);
+        }
+        idmap_close_all();
+    });
 }
 
 void ged_offset_link_points(Symbol* link, int dx, int dy, int move_first, int move_last) {
@@ -105,30 +110,20 @@ void ged_offset_link_points(Symbol* link, int dx, int dy, int move_first, int mo
 }
 
 int ged_create_synonyms(HWND, GraphWindowRecord* record) {
-    if (!record) return 0;
-    undo_discard_model(&record->undo);
-    Graph* graph = record->graph;
-    if (!graph || !group_has_selected(graph_symbol(graph))) return 1;
-    Viewport* vp = ged_viewport(record);
-    const ViewDrawScope drawing(record->view);
-    Symbol* group = take_selection(vp, graph);
-    if (!group) return 1;
-    for (Symbol* member : group_snapshot(group)) {
-        if (!synonym_allowed(member)) continue;
-        Rect bounds{};
-        sym_get_bounds(member, &bounds);
-        Symbol* synonym = synonym_create(record, member, &bounds);
-        if (!synonym) continue;
-        synonym->bounds = bounds;
-        sym_move_by(vp, synonym, GED_SYNONYM_DX, GED_SYNONYM_DY, 0);
-        graph::graph_add_symbol(graph, synonym);
-        if (ObjectRecord* object = object_record(member->object)) obj_add_symbol(object, synonym, graph);
-        sym_invalidate(vp, member);
-        sym_invalidate(vp, synonym);
-        sym_select(vp, synonym);
-    }
-    group_destroy_shallow(group);
-    return 1;
+    return with_selection(record, [record](Viewport* vp, Graph* graph, const std::vector<Symbol*>& members) {
+        for (Symbol* member : members) {
+            if (!synonym_allowed(member)) continue;
+            Rect bounds{};
+            sym_get_bounds(member, &bounds);
+            Symbol* synonym = synonym_create(record, member, &bounds);
+            if (!synonym) continue;
+            synonym->bounds = bounds;
+            sym_move_by(vp, synonym, GED_SYNONYM_DX, GED_SYNONYM_DY, 0);
+            place(vp, graph, synonym, false);
+            if (ObjectRecord* object = object_record(member->object)) obj_add_symbol(object, synonym, graph);
+            sym_invalidate(vp, member);
+        }
+    });
 }
 
 int ged_reconnect_link_end(GraphWindowRecord* record, Symbol* link, Symbol* symbol, const Point* point, int source_end,

@@ -6,12 +6,8 @@
 #include "graph/ged_delete.h"
 #include "graph/group.h"
 #include "graph/support/editor_env.h"
-#include "graph/support/host_class.h"
-#include "graph/synonym.h"
 
 namespace {
-
-constexpr std::int32_t kHostClass = 41;
 
 class Delete : public EditorEnv {
 protected:
@@ -24,9 +20,7 @@ protected:
         ged_set_confirm_delete(1);
         EditorEnv::TearDown();
     }
-    void select(std::initializer_list<Symbol*> symbols) {
-        for (Symbol* s : symbols) sym_select(ged_viewport(root), s);
-    }
+    void select(std::initializer_list<Symbol*> symbols) { EditorEnv::select(root, symbols); }
     GraphWindowRecord* root = nullptr;
 };
 
@@ -148,22 +142,13 @@ TEST_F(Delete, SymbolsWithoutObjectsAreDeletedWithoutAsking) {
 }
 
 TEST_F(Delete, SynonymsCountOnlyInPairs) {
-    ASSERT_EQ(register_host_class<kHostClass>("Objet"), 1);
-    ObjectRecord* orders = table();
-    const Rect r{0, 0, 1000, 1000};
-    Symbol* head = sym_create(kHostClass, &r);
-    graph::graph_add_symbol(root->graph, head);
-    obj_add_symbol(orders, head, root->graph);
-    Symbol* first = synonym_create(root, head, &r);
-    Symbol* second = synonym_create(root, head, &r);
-    for (Symbol* s : {first, second}) {
-        graph::graph_add_symbol(root->graph, s);
-        obj_add_symbol(orders, s, root->graph);
-    }
+    Symbol* head = host_symbol(root, table());
+    Symbol* first = synonym_of(root, head);
+    Symbol* second = synonym_of(root, head);
     // A group's child that shows an object (the object need not know it for the question).
     ObjectRecord* lines = table();
     Symbol* group = group_create();
-    Symbol* inner = rect_create(&r);
+    Symbol* inner = rect_create(&head->bounds);
     inner->object = lines;
     group_append_child(group, inner);
     graph::graph_add_symbol(root->graph, group);
@@ -241,15 +226,9 @@ TEST_F(Delete, FinalRemovalInASubmodelKeepsTheObjectsOutOfIt) {
 }
 
 TEST_F(Delete, FinalRemovalOfASynonymHeadPassesTheObjectOn) {
-    ASSERT_EQ(register_host_class<kHostClass>("Objet"), 1);
     ObjectRecord* orders = table();
-    const Rect r{0, 0, 1000, 1000};
-    Symbol* head = sym_create(kHostClass, &r);
-    graph::graph_add_symbol(root->graph, head);
-    obj_add_symbol(orders, head, root->graph);
-    Symbol* member = synonym_create(root, head, &r);
-    graph::graph_add_symbol(root->graph, member);
-    obj_add_symbol(orders, member, root->graph);
+    Symbol* head = host_symbol(root, orders);
+    Symbol* member = synonym_of(root, head);
     Symbol* other = box(root, 5000, 0, table());
     Symbol* l = link(root, head, other);
 

@@ -8,15 +8,12 @@
 #include "graph/ged_dup.h"
 #include "graph/group.h"
 #include "graph/support/editor_env.h"
-#include "graph/support/host_class.h"
-#include "graph/synonym.h"
 
 static bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 
 namespace {
 
-constexpr std::int32_t kHostClass = 42;
-constexpr std::int32_t kFixedClass = 43;
+constexpr std::int32_t kFixedClass = 43;  // a class whose symbols can't be copied
 
 class Duplicate : public EditorEnv {
 protected:
@@ -26,10 +23,7 @@ protected:
         ASSERT_NE(r, nullptr);
     }
     Viewport* vp() { return ged_viewport(r); }
-    void select(std::initializer_list<Symbol*> symbols) {
-        ged_deselect_all(r, r->view, vp(), r->graph);
-        for (Symbol* s : symbols) sym_select(vp(), s);
-    }
+    void select(std::initializer_list<Symbol*> symbols) { EditorEnv::select(r, symbols); }
     std::vector<Symbol*> selection() {
         std::vector<Symbol*> out;
         for (Symbol* s : group_snapshot(graph_symbol(r->graph)))
@@ -138,12 +132,8 @@ TEST_F(Duplicate, PinnedEndsStayAndUncopyableSymbolsAreSkipped) {
 }
 
 TEST_F(Duplicate, SynonymsShowTheSameObject) {
-    ASSERT_EQ(register_host_class<kHostClass>("Objet"), 1);
     ObjectRecord* orders = table();
-    const Rect at{0, 0, 1000, 1000};
-    Symbol* head = sym_create(kHostClass, &at);
-    graph::graph_add_symbol(r->graph, head);
-    obj_add_symbol(orders, head, r->graph);
+    Symbol* head = host_symbol(r, orders);
     Symbol* plain = box(r, 3000, 0);
 
     select({head, plain});

@@ -1,6 +1,6 @@
 // Test environment of the editor window's editing operations: editor windows of the host class
 // showing the diagram of a model or of its sub-models, model objects of a table class and a
-// reference (link) class, and Shift held or released.
+// reference (link) class, a host symbol class that allows synonyms, and Shift held or released.
 #pragma once
 
 #include <vector>
@@ -11,7 +11,9 @@
 #include "graph/links.h"
 #include "graph/shapes.h"
 #include "graph/support/graph_env.h"
+#include "graph/support/host_class.h"
 #include "graph/sym.h"
+#include "graph/synonym.h"
 #include "graph/undo.h"
 #include "graph/view.h"
 #include "model/objclass.h"
@@ -26,11 +28,13 @@ protected:
     static constexpr std::int32_t kModelClass = 30;
     static constexpr std::int32_t kTableClass = 34;
     static constexpr std::int32_t kReferenceClass = 37;
+    static constexpr std::int32_t kHostClass = 42;  // symbols that may have synonyms
 
     void SetUp() override {
         GraphEnv::SetUp();
         ASSERT_EQ(view_class_register(0), 1);
         ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, factory), 1);
+        ASSERT_EQ(register_host_class<kHostClass>("Objet"), 1);
         for (std::int32_t id : {kModelClass, kTableClass, kReferenceClass}) {
             ObjectClass cls;
             objclass_init_defaults(&cls);
@@ -104,6 +108,26 @@ protected:
         return l;
     }
     ObjectRecord* table() { return obj_create(model_, kTableClass); }
+    // A symbol of the host class showing the object.
+    Symbol* host_symbol(GraphWindowRecord* r, ObjectRecord* object) {
+        const Rect b{0, 0, 1000, 1000};
+        Symbol* s = sym_create(kHostClass, &b);
+        graph::graph_add_symbol(r->graph, s);
+        obj_add_symbol(object, s, r->graph);
+        return s;
+    }
+    // A further symbol of the object that s shows, in s's chain.
+    Symbol* synonym_of(GraphWindowRecord* r, Symbol* s) {
+        Symbol* synonym = synonym_create(r, s, &s->bounds);
+        graph::graph_add_symbol(r->graph, synonym);
+        obj_add_symbol(static_cast<ObjectRecord*>(s->object), synonym, r->graph);
+        return synonym;
+    }
+    // The symbols alone are selected.
+    static void select(GraphWindowRecord* r, std::initializer_list<Symbol*> symbols) {
+        ged_deselect_all(r, r->view, ged_viewport(r), r->graph);
+        for (Symbol* s : symbols) sym_select(ged_viewport(r), s);
+    }
 
     static void hold_shift(bool down) {
         BYTE keys[256] = {};
