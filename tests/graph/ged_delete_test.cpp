@@ -199,11 +199,10 @@ TEST_F(Delete, FinalRemovalInASubmodelKeepsTheObjectsOutOfIt) {
     auto* submodel = static_cast<Model*>(sub->graph->submodel);
     ObjectRecord* orders = table();
     ObjectRecord* lines = table();
-    LinkRecord* ref = obj_create_link(model_, kReferenceClass, orders, lines);
     Symbol* a = box(sub, 0, 0, orders);
     Symbol* b = box(sub, 3000, 0, lines);
-    Symbol* l = link(sub, a, b);
-    obj_add_symbol(ref, l, sub->graph);
+    Symbol* l = reference(sub, a, b);
+    LinkRecord* ref = ref_of(l);
     ASSERT_TRUE(model_has_member(submodel, orders));
     ASSERT_TRUE(model_has_member(submodel, ref));
     const PoolHandle link_id = l->id;

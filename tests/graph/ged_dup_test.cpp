@@ -162,12 +162,11 @@ TEST_F(Reconnect, TheEndMovesWithItsModelObject) {
     ObjectRecord* orders = table();
     ObjectRecord* lines = table();
     ObjectRecord* items = table();
-    LinkRecord* ref = obj_create_link(model_, kReferenceClass, orders, lines);
     Symbol* a = box(r, 0, 0, orders);
     Symbol* b = box(r, 5000, 0, lines);
     Symbol* c = box(r, 0, 5000, items);
-    Symbol* l = link(r, a, b);
-    obj_add_symbol(ref, l, r->graph);
+    Symbol* l = reference(r, a, b);
+    LinkRecord* ref = ref_of(l);
     ref->state &= ~OBJ_MODIFIED;
     const int count = graph_symbol_count(r->graph);
 
@@ -203,11 +202,10 @@ TEST_F(Reconnect, TheEndMovesWithItsModelObject) {
 TEST_F(Reconnect, ALoopKeepsItsOtherEnd) {
     ObjectRecord* orders = table();
     ObjectRecord* lines = table();
-    LinkRecord* ref = obj_create_link(model_, kReferenceClass, orders, orders);
     Symbol* a = box(r, 0, 0, orders);
     Symbol* b = box(r, 5000, 0, lines);
-    Symbol* loop = link(r, a, a);
-    obj_add_symbol(ref, loop, r->graph);
+    Symbol* loop = reference(r, a, a);
+    LinkRecord* ref = ref_of(loop);
 
     ASSERT_EQ(ged_reconnect_link_end(r, loop, b, nullptr, 1, 1), 1);
     EXPECT_EQ(link_source_id(loop), b->id);

@@ -108,6 +108,15 @@ protected:
         return l;
     }
     ObjectRecord* table() { return obj_create(model_, kTableClass); }
+    // A link symbol between the two symbols showing a reference between their objects.
+    Symbol* reference(GraphWindowRecord* r, Symbol* source, Symbol* target) {
+        LinkRecord* ref = obj_create_link(model_, kReferenceClass, static_cast<ObjectRecord*>(source->object),
+                                          static_cast<ObjectRecord*>(target->object));
+        Symbol* l = link(r, source, target);
+        obj_add_symbol(ref, l, r->graph);
+        return l;
+    }
+    static LinkRecord* ref_of(Symbol* l) { return static_cast<LinkRecord*>(l->object); }
     // A symbol of the host class showing the object.
     Symbol* host_symbol(GraphWindowRecord* r, ObjectRecord* object) {
         const Rect b{0, 0, 1000, 1000};
