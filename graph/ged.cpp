@@ -15,7 +15,6 @@
 #include "graph/sym.h"
 #include "graph/tools.h"
 #include "graph/view.h"
-#include "model/objsym.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -33,14 +32,6 @@ int inclusive_extent(int a, int b) { return (a > b ? a - b : b - a) + 1; }
 template <typename Slot>
 Handler as_handler(Slot slot) {
     return reinterpret_cast<Handler>(reinterpret_cast<void (*)()>(slot));
-}
-
-// Detaches the model objects of the symbol (and of a composite's children) so that destroying the
-// symbols leaves the objects alone instead of deleting them or keeping pointers to freed blocks.
-void detach_objects(Symbol* symbol) {
-    if (sym_is_composite(symbol))
-        for (Symbol* child : group_snapshot(symbol)) detach_objects(child);
-    obj_detach_from_symbol(symbol);
 }
 
 }  // namespace
@@ -236,13 +227,6 @@ void ged_clear_current_symbol(GraphWindowRecord* record, ViewRecord* view, Viewp
 void ged_deselect_all(GraphWindowRecord* record, ViewRecord* view, Viewport* vp, Graph* graph) {
     ged_clear_current_symbol(record, view, vp, graph_symbol(graph));
     graph_for_each(graph, vp, GF_SELECTED, GA_DESELECT, nullptr, nullptr);
-}
-
-int ged_delete_symbol_keep_object(Viewport* vp, Symbol* symbol) {
-    if (!symbol) return 0;
-    Graph* owner = symbol->owner;
-    detach_objects(symbol);
-    return owner ? graph_delete_symbol(vp, owner, symbol) : graph::sym_destroy(symbol);
 }
 
 // ---- Handler slots ----

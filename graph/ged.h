@@ -92,9 +92,6 @@ void ged_show_symbol_status(GraphWindowRecord* record, Symbol* symbol);
 void ged_show_status_at(GraphWindowRecord* record, const Point* point);
 void ged_clear_current_symbol(GraphWindowRecord* record, ViewRecord* view, Viewport* vp, Symbol* symbol);
 void ged_deselect_all(GraphWindowRecord* record, ViewRecord* view, Viewport* vp, Graph* graph);
-// Removes the symbol from its graph while its model object lives on: the object forgets the
-// symbol first, so that destroying it doesn't take the object along.
-int ged_delete_symbol_keep_object(Viewport* vp, Symbol* symbol);
 // The viewport of the record's view, or null.
 Viewport* ged_viewport(GraphWindowRecord* record);
 

@@ -6,6 +6,7 @@
 #include "graph/arrange.h"
 #include "graph/edwin_access.h"
 #include "graph/ged.h"
+#include "graph/ged_dup.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/gstore.h"
@@ -213,8 +214,7 @@ int graph_install() {
     services.place_merged_symbols = gstore_place_merged_symbols;
     graph_services_install(&services);
 
-    // What the symbols ask of the editor window that shows their graph. Reconnecting a link end
-    // keeps the symbols' own default until the editor's link-end command exists.
+    // What the symbols ask of the editor window that shows their graph.
     EditorWindowAccess access{};
     access.record_of = ged_window_record;
     access.graph_of = [](GraphWindowRecord* r) { return r ? r->graph : nullptr; };
@@ -222,6 +222,8 @@ int graph_install() {
     access.model_of = [](GraphWindowRecord* r) { return r && r->graph ? graph_model(r->graph) : nullptr; };
     access.shadow_for_new = [](GraphWindowRecord* r) { return r ? r->shadow_new : 0; };
     access.auto_adjust = [](GraphWindowRecord* r) { return r ? r->auto_adjust : 0; };
+    access.reconnect_link_end = [](GraphWindowRecord* r, Symbol* link, Symbol* end, const Point* point, int source,
+                                   int redraw) { ged_reconnect_link_end(r, link, end, point, source, redraw); };
     access.reroute_link = [](GraphWindowRecord* r, Viewport* vp, Symbol* link, int force, int redraw) {
         link_reroute(r, vp, link, force, redraw);
     };

@@ -5,6 +5,7 @@
 
 #include "framework/window/wclass.h"
 #include "graph/ged.h"
+#include "graph/ged_delete.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/poly.h"
@@ -281,7 +282,7 @@ void sym_undo_discard_default(Graph* owner, Symbol* symbol, int operation) {
         }
         break;
     case UNDO_DELETE_SYMBOL:
-        ged_delete_symbol_keep_object(nullptr, symbol);
+        ged_delete_symbol_keep_object(symbol);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graph/ged.h"
+#include "graph/ged_delete.h"
 #include "graph/graphdoc.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
@@ -265,7 +266,7 @@ TEST_F(Undo, SymbolsOfObjectsInGraphs) {
     obj_remove_symbol(t, further);
     EXPECT_EQ(further->object, nullptr);
     EXPECT_EQ(list_count(t->symbols), 0);
-    ASSERT_EQ(ged_delete_symbol_keep_object(nullptr, main), 1);
+    ASSERT_EQ(ged_delete_symbol_keep_object(main), 1);
     EXPECT_EQ(t->main_symbol, nullptr);
     EXPECT_TRUE(obj_is_valid(t));
 }

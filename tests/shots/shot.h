@@ -35,4 +35,20 @@ inline bool shoot_and_report(HWND window, const std::string& path) {
     return ok;
 }
 
+// Takes the picture of the dialog that runs modally 50 ms from now, then cancels it; *ok turns
+// false when no picture was written.
+inline void shoot_next_dialog(const std::string& path, bool* ok) {
+    static std::string pending;
+    static bool* result = nullptr;
+    pending = path;
+    result = ok;
+    SetTimer(0, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(0, id);
+        const HWND dialog = GetActiveWindow();
+        const bool written = dialog && shoot(dialog, pending);
+        if (result && !written) *result = false;
+        if (dialog) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
 }  // namespace shot
