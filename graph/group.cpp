@@ -239,6 +239,9 @@ int group_insert_child_at(Symbol* group, int index, Symbol* child) {
     List* list = children_of(group);
     if (!list || !child) return 0;
     touch(group);
+    // Children are inserted in runs at one place (a graph's links after its plain children): the
+    // list keeps its free room there, so that each insertion moves nothing.
+    list_use_gap(list);
     return ptrlist_insert_at(list, index < list_count(list) ? index : list_count(list), child);
 }
 
