@@ -406,6 +406,30 @@ int plist_remove(List* list, const void* p) {
     return index < 0 ? 0 : list_remove_at(list, index);
 }
 
+int plist_remove_if(List* list, const std::function<bool(const void*)>& drop) {
+    if (!is_pointer_list(list) || !list->data || !drop) return 0;
+    move_gap(list, list->count);
+    const std::int32_t cursor = list->cursor;
+    std::int32_t kept = 0, dropped_up_to_cursor = 0;
+    for (std::int32_t i = 0; i < list->count; ++i) {
+        void* p = pointer_in(slot(list, i));
+        if (drop(p)) {
+            // Each removal at or before the cursor moves it back one.
+            if (i <= cursor) ++dropped_up_to_cursor;
+            continue;
+        }
+        if (kept != i) std::memcpy(slot(list, kept), &p, sizeof p);
+        ++kept;
+    }
+    const std::int32_t removed = list->count - kept;
+    if (removed == 0) return 0;
+    list->count = kept;
+    list->gap = kept;
+    list->cursor = cursor - dropped_up_to_cursor;
+    if (list->capacity - list->count > std::max<std::int16_t>(list->grow_step, 0) / 2) list_compact(list);
+    return removed;
+}
+
 int plist_swap(List* list, int i, int j) {
     if (!is_pointer_list(list)) return 0;
     void* a = list_at(list, i);

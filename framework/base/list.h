@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/types.h"
 
@@ -140,6 +141,10 @@ int plist_seek(List* list, const void* p);
 int plist_set_at(List* list, int index, void* p);
 // Removes the first entry equal to p: the result of list_remove_at; 0 when absent.
 int plist_remove(List* list, const void* p);
+// Removes every entry for which drop answers true, in one pass, keeping the order of the others;
+// the cursor ends where as many plist_remove calls would leave it. The number removed (0 for a null
+// or empty List).
+int plist_remove_if(List* list, const std::function<bool(const void*)>& drop);
 // 1 when the entries i and j were exchanged; 0 when either lies outside 0..count-1.
 int plist_swap(List* list, int i, int j);
 // Moves the first entry equal to p to the index, shifting the entries between one place towards
