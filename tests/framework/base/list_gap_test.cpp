@@ -56,7 +56,7 @@ TEST(ListGap, InsertAtHeadEndAndMiddle) {
         {{0, 1, 2, 3}, {0, 1, 2, 3}},
         {{-1, -1, 0, 3}, {2, 0, 1, 3}},  // -1 and past the end append
         {{0, 1, 1, 1, 2}, {0, 3, 4, 2, 1}},
-        {{0, 1, 0, 2, 1, 4}, {2, 4, 0, 3, 1, 5}},
+        {{0, 1, 0, 2, 1, 4}, {2, 4, 0, 3, 5, 1}},
     };
     for (const Case& c : cases) {
         Pair p;
