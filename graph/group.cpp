@@ -1,8 +1,13 @@
 // Group symbols and the child-list operations shared with graphs.
 #include "graph/group.h"
 
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "framework/base/pool.h"
 #include "framework/draw/matrix.h"
+#include "graph/graphdoc.h"
 #include "graph/links.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
@@ -29,11 +34,104 @@ struct PlainRun {
 };
 PlainRun g_run{};
 
+// The members of the child lists that group_append_child filled last, so that appending to a
+// large group needs no search of all its children. An entry holds while its list changes by
+// appends alone: the count tells appends made elsewhere, the other changes forget it
+// (group_children_changed).
+struct MemberIndex {
+    const List* list = nullptr;
+    int count = 0;
+    unsigned used = 0;  // when last used, for replacing the oldest
+    std::unordered_set<const void*> members;
+};
+std::array<MemberIndex, 4> g_indexes;
+unsigned g_index_clock = 0;
+constexpr int kIndexFrom = 64;  // shorter lists are searched
+
+// True when the child is in the list; the list's index is made or brought up to date.
+bool has_member(const List* list, const void* child) {
+    const int n = list_count(list);
+    if (n < kIndexFrom) return plist_index_of(list, child) >= 0;
+    MemberIndex* index = nullptr;
+    for (MemberIndex& e : g_indexes)
+        if (e.list == list) index = &e;
+    if (!index) {
+        index = &g_indexes[0];
+        for (MemberIndex& e : g_indexes)
+            if (e.used < index->used) index = &e;
+        index->list = list;
+        index->count = -1;
+    }
+    index->used = ++g_index_clock;
+    if (index->count != n) {
+        index->members.clear();
+        for (int i = 0; i < n; ++i) index->members.insert(plist_at(list, i));
+        index->count = n;
+    }
+    return index->members.count(child) > 0;
+}
+
+// The child was appended to the list: its index, if any, holds it too.
+void note_member(const List* list, const void* child) {
+    for (MemberIndex& e : g_indexes) {
+        if (e.list != list) continue;
+        e.members.insert(child);
+        e.count = list_count(list);
+    }
+}
+
+void forget_index(const List* list) {
+    for (MemberIndex& e : g_indexes)
+        if (e.list == list) e = MemberIndex{};
+}
+
+void forget_run(const List* list) {
+    if (list && g_run.list == list) g_run = {};
+}
+
 // The child list changed: the group's own change bit records it (the graph's flag is set through
 // the children's owner).
 void touch(Symbol* group) {
     group->change |= 0x02;
     group_children_changed(group_children(group));
+}
+
+// The children, and the links that their destruction takes along (attached to them or to those
+// links), each once. A graph among the children is left out: its destruction neither leaves its
+// owner nor takes its links.
+std::vector<Symbol*> with_their_links(const std::vector<Symbol*>& children) {
+    std::vector<Symbol*> all;
+    std::unordered_set<const Symbol*> seen;
+    for (Symbol* child : children)
+        if (sym_is_live(child) && child->type_id != SYM_GRAPH && seen.insert(child).second) all.push_back(child);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const List* links = all[i]->links;
+        for (int j = 0; j < list_count(links); ++j) {
+            auto* link = static_cast<Symbol*>(plist_at(links, j));
+            if (sym_is_live(link) && seen.insert(link).second) all.push_back(link);
+        }
+    }
+    return all;
+}
+
+// Takes the symbols out of their graphs as their destruction would, each marked modified, but in
+// one pass over each graph's children instead of a search of them all per symbol; the symbols are
+// left without owner, so that their destruction has nothing more to take out.
+void take_out_of_graphs(const std::vector<Symbol*>& symbols) {
+    std::unordered_map<Graph*, std::unordered_set<const void*>> by_graph;
+    for (Symbol* s : symbols) {
+        if (!s->owner) continue;
+        sym_mark_modified(s);
+        by_graph[s->owner].insert(s);
+    }
+    for (auto& [graph, leaving] : by_graph) {
+        Symbol* g = graph_symbol(graph);
+        List* list = group_children(g);
+        if (!list) continue;
+        touch(g);
+        plist_remove_if(list, [&leaving](const void* p) { return leaving.count(p) > 0; });
+    }
+    for (Symbol* s : symbols) s->owner = nullptr;
 }
 
 bool plain(const Symbol* s) {
@@ -114,6 +212,7 @@ int group_destroy_children(Symbol* group) {
     // box's links) is no longer live and is passed over.
     const std::vector<Symbol*> children = group_snapshot(group);
     list_clear(list);
+    take_out_of_graphs(with_their_links(children));
     for (Symbol* child : children) graph::sym_destroy(child);
     return 1;
 }
@@ -230,15 +329,21 @@ Symbol* group_single_selected(const Symbol* group) {
 int group_append_child(Symbol* group, Symbol* child) {
     List* list = children_of(group);
     if (!list || !child) return 0;
-    touch(group);
-    if (plist_index_of(list, child) >= 0) return 1;
-    return plist_append(list, child);
+    group->change |= 0x02;
+    forget_run(list);
+    if (has_member(list, child)) return 1;
+    if (!plist_append(list, child)) return 0;
+    note_member(list, child);
+    return 1;
 }
 
 int group_insert_child_at(Symbol* group, int index, Symbol* child) {
     List* list = children_of(group);
     if (!list || !child) return 0;
     touch(group);
+    // Children are inserted in runs at one place (a graph's links after its plain children): the
+    // list keeps its free room there, so that each insertion moves nothing.
+    list_use_gap(list);
     return ptrlist_insert_at(list, index < list_count(list) ? index : list_count(list), child);
 }
 
@@ -280,7 +385,8 @@ int group_insert_link(Symbol* group, Symbol* link) {
 }
 
 void group_children_changed(const List* list) {
-    if (list && g_run.list == list) g_run = {};
+    forget_run(list);
+    forget_index(list);
 }
 
 void group_note_first_link(const Symbol* symbol) {
@@ -482,8 +588,7 @@ int ptrlist_insert_at(List* list, int index, void* item) {
 
 int ptrlist_prune(List* list) {
     if (!list) return 0;
-    for (int i = list_count(list) - 1; i >= 0; --i)
-        if (!pool_is_live(plist_at(list, i))) list_remove_at(list, i);
+    plist_remove_if(list, [](const void* p) { return !pool_is_live(p); });
     return 1;
 }
 

@@ -61,8 +61,9 @@ int group_insert_before(Symbol* group, const Symbol* existing, Symbol* child);
 int group_insert_after(Symbol* group, const Symbol* existing, Symbol* child);
 int group_insert_link(Symbol* group, Symbol* link);
 // Links are inserted after the leading run of plain children; the run found last is kept for the
-// next insertion into the same list. These forget it: the list changed other than by the group's
-// own operations (cleared, destroyed), or the symbol got its first attached link.
+// next insertion into the same list, and the members of the lists appended to last are kept for
+// group_append_child's check. These forget them: the list changed other than by the group's own
+// operations (cleared, destroyed), or the symbol got its first attached link (the run only).
 void group_children_changed(const List* list);
 void group_note_first_link(const Symbol* symbol);
 int group_remove_child(Symbol* group, const Symbol* child);

@@ -23,8 +23,61 @@ bool g_small_heap_request = false;
 constexpr std::int64_t kMaxElements = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kMaxBytes = std::numeric_limits<DWORD>::max();
 
+bool gapped(const List* list) { return (list->flags & LIST_GAP) != 0; }
+
+// The storage slot at a position counted from the start of the storage.
+char* slot(const List* list, std::int64_t position) {
+    return static_cast<char*>(list->data) + position * list->elem_size;
+}
+
+std::size_t bytes_of(const List* list, std::int64_t n) {
+    return static_cast<std::size_t>(n) * static_cast<std::size_t>(list->elem_size);
+}
+
+// Elements of free room: in gap mode they lie before the element at list->gap, else after the last.
+std::int64_t room(const List* list) { return std::int64_t{list->capacity} - list->count; }
+
+// The element at the index (0..count-1): in gap mode, from the gap on it lies past the free room.
 char* element(const List* list, std::int64_t index) {
-    return static_cast<char*>(list->data) + index * list->elem_size;
+    return slot(list, gapped(list) && index >= list->gap ? index + room(list) : index);
+}
+
+// In gap mode, moves the free room before the element at the index (0..count) by moving the
+// elements between the old place and the new one.
+void move_gap(List* list, std::int32_t to) {
+    if (!gapped(list)) return;
+    const std::int32_t from = list->gap;
+    const std::int64_t spare = room(list);
+    if (list->data && spare > 0) {
+        if (to < from) std::memmove(slot(list, to + spare), slot(list, to), bytes_of(list, from - to));
+        if (to > from) std::memmove(slot(list, from), slot(list, from + spare), bytes_of(list, to - from));
+    }
+    list->gap = to;
+}
+
+// Makes the place of a new element at the index (0..count) in storage that has room for it: the
+// elements from the index on move up one place (in gap mode the free room moves there instead).
+// The count is raised; the caller writes the element's bytes at the address returned.
+char* open_at(List* list, std::int32_t index) {
+    if (gapped(list)) {
+        move_gap(list, index);
+        list->gap = index + 1;
+    } else {
+        std::memmove(slot(list, index + 1), slot(list, index), bytes_of(list, list->count - index));
+    }
+    ++list->count;
+    return slot(list, index);
+}
+
+// Drops the element at the index (0..count-1); the storage keeps its size.
+void close_at(List* list, std::int32_t index) {
+    if (gapped(list)) {
+        // The element then lies just past the free room, which grows over it.
+        move_gap(list, index);
+    } else {
+        std::memmove(slot(list, index), slot(list, index + 1), bytes_of(list, list->count - index - 1));
+    }
+    --list->count;
 }
 
 // True when p points into the List's storage (an element of the List itself passed as argument).
@@ -44,6 +97,8 @@ bool resize_storage(List* list, std::int64_t n) {
     if (bytes > kMaxBytes) return false;
     const auto size = static_cast<std::uint32_t>(bytes);
 
+    // The storage grows and shrinks at its end: the free room goes there first.
+    move_gap(list, list->count);
     int flag = (list->flags & LIST_SMALL_HEAP) ? 1 : 0;
     HHEAP heap = list->heap;
     void* p = list->data ? smallheap_realloc(list->data, size, &flag, &heap) : smallheap_alloc(size, &flag, &heap);
@@ -58,19 +113,13 @@ bool resize_storage(List* list, std::int64_t n) {
         // A small-heap block kept in place may still hold bytes of an earlier, larger use. Global
         // blocks (mem_alloc, mem_realloc) come zero-filled, grown parts included: clearing them
         // again would be a second pass over every new element (a pool chunk's hundreds of records).
-        std::memset(element(list, old_capacity), 0, static_cast<std::size_t>((n - old_capacity) * list->elem_size));
+        std::memset(slot(list, old_capacity), 0, bytes_of(list, n - old_capacity));
     }
     return true;
 }
 
 bool is_pointer_list(const List* list) {
     return list && list->elem_size == static_cast<std::int16_t>(sizeof(void*));
-}
-
-void* pointer_at(const List* list, std::int32_t index) {
-    void* p = nullptr;
-    std::memcpy(&p, element(list, index), sizeof p);
-    return p;
 }
 
 void* pointer_in(const void* elem) {
@@ -96,6 +145,7 @@ int list_init(List* list, int elem_size, int initial_capacity, int grow_step) {
     list->cursor = -1;
     list->flags = g_small_heap_request ? LIST_SMALL_HEAP : 0;
     list->heap = 0;
+    list->gap = 0;
     list->data = nullptr;
     g_small_heap_request = false;
 
@@ -155,6 +205,7 @@ int list_clear(List* list) {
     list->count = 0;
     list->cursor = -1;
     list->heap = 0;
+    list->gap = 0;
     return 1;
 }
 
@@ -162,6 +213,21 @@ int list_destroy(List* list) {
     if (!list) return 0;
     list_clear(list);
     if (list->pool_handle) pool_free(list->pool_handle);
+    return 1;
+}
+
+int list_use_gap(List* list) {
+    if (!list) return 0;
+    if (!gapped(list)) {
+        list->flags |= LIST_GAP;
+        list->gap = list->count;
+    }
+    return 1;
+}
+
+int list_close_gap(List* list) {
+    if (!list) return 0;
+    move_gap(list, list->count);
     return 1;
 }
 
@@ -202,8 +268,7 @@ int list_append(List* list, const void* elem) {
         elem = copy.data();
     }
     if (!list_reserve(list, list->count + 1)) return 0;
-    std::memcpy(element(list, list->count), elem, static_cast<std::size_t>(list->elem_size));
-    ++list->count;
+    std::memcpy(open_at(list, list->count), elem, bytes_of(list, 1));
     return 1;
 }
 
@@ -217,18 +282,13 @@ int list_insert_at(List* list, int index, const void* elem) {
         elem = copy.data();
     }
     if (!list_reserve(list, list->count + 1)) return 0;
-    std::memmove(element(list, index + 1), element(list, index),
-                 static_cast<std::size_t>(list->count - index) * static_cast<std::size_t>(list->elem_size));
-    std::memcpy(element(list, index), elem, static_cast<std::size_t>(list->elem_size));
-    ++list->count;
+    std::memcpy(open_at(list, index), elem, bytes_of(list, 1));
     return 1;
 }
 
 int list_remove_at(List* list, int index) {
     if (!list || !list->data || index < 0 || index >= list->count) return 0;
-    std::memmove(element(list, index), element(list, index + 1),
-                 static_cast<std::size_t>(list->count - index - 1) * static_cast<std::size_t>(list->elem_size));
-    --list->count;
+    close_at(list, index);
     if (list->cursor >= index) --list->cursor;
     if (list->capacity - list->count > std::max<std::int16_t>(list->grow_step, 0) / 2) list_compact(list);
     return 1;
@@ -298,8 +358,7 @@ int plist_append(List* list, void* p) {
     if (!is_pointer_list(list)) return 0;
     // With room for one more the pointer goes straight in (it is a copy: never inside the storage).
     if (list->data && list->count < list->capacity) {
-        std::memcpy(element(list, list->count), &p, sizeof p);
-        ++list->count;
+        std::memcpy(open_at(list, list->count), &p, sizeof p);
         return 1;
     }
     return list_append(list, &p);
@@ -321,8 +380,11 @@ void* plist_prev(List* list) { return is_pointer_list(list) ? pointer_in(list_pr
 
 int plist_index_of(const List* list, const void* p) {
     if (!is_pointer_list(list) || !p || !list->data) return -1;
+    // Searched as the two runs of storage on either side of the free room.
+    const std::int32_t head = gapped(list) ? list->gap : list->count;
+    const std::int64_t skip = gapped(list) ? room(list) : 0;
     for (std::int32_t i = 0; i < list->count; ++i) {
-        if (pointer_at(list, i) == p) return i;
+        if (pointer_in(slot(list, i < head ? i : i + skip)) == p) return i;
     }
     return -1;
 }
@@ -344,6 +406,30 @@ int plist_remove(List* list, const void* p) {
     return index < 0 ? 0 : list_remove_at(list, index);
 }
 
+int plist_remove_if(List* list, const std::function<bool(const void*)>& drop) {
+    if (!is_pointer_list(list) || !list->data || !drop) return 0;
+    move_gap(list, list->count);
+    const std::int32_t cursor = list->cursor;
+    std::int32_t kept = 0, dropped_up_to_cursor = 0;
+    for (std::int32_t i = 0; i < list->count; ++i) {
+        void* p = pointer_in(slot(list, i));
+        if (drop(p)) {
+            // Each removal at or before the cursor moves it back one.
+            if (i <= cursor) ++dropped_up_to_cursor;
+            continue;
+        }
+        if (kept != i) std::memcpy(slot(list, kept), &p, sizeof p);
+        ++kept;
+    }
+    const std::int32_t removed = list->count - kept;
+    if (removed == 0) return 0;
+    list->count = kept;
+    list->gap = kept;
+    list->cursor = cursor - dropped_up_to_cursor;
+    if (list->capacity - list->count > std::max<std::int16_t>(list->grow_step, 0) / 2) list_compact(list);
+    return removed;
+}
+
 int plist_swap(List* list, int i, int j) {
     if (!is_pointer_list(list)) return 0;
     void* a = list_at(list, i);
@@ -360,13 +446,18 @@ int plist_move_to(List* list, const void* p, int index) {
     const int from = plist_index_of(list, p);
     if (from < 0 || index < 0 || index >= list->count) return 0;
     if (from == index) return 1;
-    void* moved = pointer_at(list, from);
-    constexpr std::size_t kSize = sizeof(void*);
-    if (from > index) {
-        std::memmove(element(list, index + 1), element(list, index), static_cast<std::size_t>(from - index) * kSize);
-    } else {
-        std::memmove(element(list, from), element(list, from + 1), static_cast<std::size_t>(index - from) * kSize);
+    void* moved = pointer_in(element(list, from));
+    if (gapped(list)) {
+        // Taken out and put back: the free room moves from one place to the other.
+        close_at(list, from);
+        std::memcpy(open_at(list, index), &moved, sizeof moved);
+        return 1;
     }
-    std::memcpy(element(list, index), &moved, kSize);
+    if (from > index) {
+        std::memmove(slot(list, index + 1), slot(list, index), bytes_of(list, from - index));
+    } else {
+        std::memmove(slot(list, from), slot(list, from + 1), bytes_of(list, index - from));
+    }
+    std::memcpy(slot(list, index), &moved, sizeof moved);
     return 1;
 }

@@ -1,6 +1,9 @@
 // List: the framework's growable array.
 //
-// Elements are stored by value in one contiguous block, so that list_at is an index computation.
+// Elements are stored by value in one block, so that list_at is an index computation. A List in gap
+// mode (list_use_gap) keeps its free room where the last insertion or removal was instead of after
+// the last element: a run of insertions at one place then moves nothing. Such a List is reached
+// through the functions here only; its storage is one run of elements after list_close_gap.
 // A List is either made on its own (list_create: the header comes from a block pool) or embedded in
 // a larger record (list_init). A pointer list (plist_*) is a List whose elements are the pointers
 // themselves; it never owns what its entries point to.
@@ -17,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/types.h"
 
@@ -26,6 +30,8 @@ using PoolHandle = std::uint32_t;
 // Flag bit 0 of a List: its storage lies (or, before the first storage is made, is to be asked
 // for) in the small-block heap.
 inline constexpr std::uint32_t LIST_SMALL_HEAP = 1;
+// Flag bit 1: gap mode (list_use_gap).
+inline constexpr std::uint32_t LIST_GAP = 2;
 
 // Number of cursors the program-wide cursor stack can hold.
 inline constexpr int LIST_CURSOR_STACK_SIZE = 32;
@@ -43,6 +49,7 @@ struct List {
     std::int32_t cursor;     // current element, -1 = before the first
     std::uint32_t flags;     // LIST_SMALL_HEAP
     HHEAP heap;              // private heap holding the storage while LIST_SMALL_HEAP is set, else 0
+    std::int32_t gap;        // in gap mode: index before which the free room lies (0..count)
     void* data;              // the storage, null while the capacity is 0
 };
 
@@ -62,10 +69,17 @@ int list_reserve(List* list, int n);
 // Storage cut to exactly the count (an empty List is cleared). 0 when the capacity already equals
 // the count or the resize fails, else 1.
 int list_compact(List* list);
-// Frees the storage; capacity, count 0, cursor -1. Flag bit 0 is kept. 1 (0 for null).
+// Frees the storage; capacity, count 0, cursor -1. Flag bits are kept. 1 (0 for null).
 int list_clear(List* list);
 // list_clear, then frees the header of a List made by list_create. 1 (0 for null).
 int list_destroy(List* list);
+// Puts the List in gap mode (kept until list_init): insertions and removals move the elements
+// between the place of the last change and the new one, not every element after it. Meant for
+// Lists changed in runs at one place in the middle (a graph's children). 1 (0 for null).
+int list_use_gap(List* list);
+// Moves the free room of a List in gap mode after its last element, so that the storage holds the
+// elements as one run. 1 (0 for null).
+int list_close_gap(List* list);
 // Pointer lists: element size is the size of a pointer.
 List* plist_create(int initial_capacity, int grow_step);
 int plist_init(List* list, int initial_capacity, int grow_step);
@@ -127,6 +141,10 @@ int plist_seek(List* list, const void* p);
 int plist_set_at(List* list, int index, void* p);
 // Removes the first entry equal to p: the result of list_remove_at; 0 when absent.
 int plist_remove(List* list, const void* p);
+// Removes every entry for which drop answers true, in one pass, keeping the order of the others;
+// the cursor ends where as many plist_remove calls would leave it. The number removed (0 for a null
+// or empty List).
+int plist_remove_if(List* list, const std::function<bool(const void*)>& drop);
 // 1 when the entries i and j were exchanged; 0 when either lies outside 0..count-1.
 int plist_swap(List* list, int i, int j);
 // Moves the first entry equal to p to the index, shifting the entries between one place towards

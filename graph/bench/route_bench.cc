@@ -2,7 +2,8 @@
 // routed at right angles with an arrowhead, all in one group: the group is moved as a whole with
 // the links routed and, as the baseline, with routing off. Then the time to build that graph (boxes
 // and links added to it, connected, routed) at twice the size against the size asked.
-// Usage: route_bench [symbols] [runs]; prints the times in ms and the two ratios.
+// Usage: route_bench [symbols] [runs]; prints the times in ms and the two ratios. With runs 0 it
+// only builds the graph once at the size asked, for a profiler.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,11 @@ int main(int argc, char** argv) {
     resources_install();
     graph_install();
     symclass_register_builtins();
+    if (runs == 0) {
+        Built b = build(symbols, ROUTE_RIGHT_ANGLES);
+        destroy(b);
+        return 0;
+    }
 
     Built routed = build(symbols, ROUTE_RIGHT_ANGLES);
     Built plain = build(symbols, 0);

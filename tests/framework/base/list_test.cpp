@@ -326,4 +326,40 @@ TEST(PointerList, SearchMoveSwapRemove) {
     list_destroy(l);
 }
 
+TEST(PointerList, RemoveIfMatchesRemovalsOneByOne) {
+    // Every subset of six entries dropped, from every cursor, with and without gap mode: the same
+    // order and cursor as one plist_remove per dropped entry.
+    char cells[6];
+    for (const bool gap : {false, true}) {
+        for (unsigned drop = 0; drop < 64; ++drop) {
+            for (int cursor = -1; cursor < 6; ++cursor) {
+                List one{}, each{};
+                plist_init(&one, 0, 2);
+                plist_init(&each, 0, 2);
+                if (gap) list_use_gap(&one);
+                for (int i = 0; i < 6; ++i) {
+                    plist_append(&each, &cells[i]);
+                    plist_insert_at(&one, i / 2, &cells[i]);  // the free room ends up in the middle
+                }
+                for (int i = 0; i < 6; ++i) plist_set_at(&one, i, &cells[i]);
+                list_set_cursor(&one, cursor);
+                list_set_cursor(&each, cursor);
+                const int removed = plist_remove_if(&one, [&](const void* p) {
+                    return (drop >> (static_cast<const char*>(p) - cells) & 1) != 0;
+                });
+                int expected = 0;
+                for (int i = 0; i < 6; ++i)
+                    if (drop >> i & 1) expected += plist_remove(&each, &cells[i]);
+                EXPECT_EQ(removed, expected);
+                ASSERT_EQ(list_count(&one), list_count(&each));
+                for (int i = 0; i < list_count(&each); ++i) EXPECT_EQ(plist_at(&one, i), plist_at(&each, i));
+                EXPECT_EQ(one.cursor, each.cursor) << drop << " from " << cursor;
+                list_clear(&one);
+                list_clear(&each);
+            }
+        }
+    }
+    EXPECT_EQ(plist_remove_if(nullptr, [](const void*) { return true; }), 0);
+}
+
 }  // namespace
