@@ -9,6 +9,13 @@
 #include "graph/ged.h"
 #include "graph/ged_cmd.h"
 #include "graph/graphdoc.h"
+#include "graph/clip.h"
+#include "graph/picfile.h"
+#include "graph/prefdlg.h"
+#include "graph/ged_delete.h"
+#include "graph/ged_dup.h"
+#include "graph/palette.h"
+#include "graph/tools.h"
 #include "graph/pending_gcmds.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
@@ -100,7 +107,7 @@ int ged_edit_symbol_text(HWND window, GraphWindowRecord* record, Symbol* symbol)
 int ged_on_right_down(HWND window, EventRecord* event) {
     GraphWindowRecord* record = forwarded_record(window, event);
     if (!record) return 1;
-    if (tracking(record)) return ged_tool_right_down(window, event), 1;
+    if (ged_tools_on_right_down(window, event)) return 1;
     ViewRecord* view = record->view;
     ged_deselect_all(record, view, &view->viewport, record->graph);
     if (record->tool == GED_TOOL_SELECT) {

@@ -16,7 +16,7 @@
 #include "graph/ged.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
-#include "graph/pending_gclip.h"
+#include "graph/ged_delete.h"
 #include "graph/picture.h"
 #include "graph/sym.h"
 #include "graph/text.h"
