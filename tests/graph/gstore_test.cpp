@@ -191,7 +191,7 @@ protected:
     }
     // Writes the file with write(out) and reads it through gstore_read_graph.
     template <typename Write>
-    int read(Write write, int merge = 0) {
+    int read(Write write, int merge = 0, int update = 0) {
         const std::string name = path("graph.pdm");
         Stream* out = open_file(name, FM_CREATE);
         EXPECT_NE(out, nullptr);
@@ -199,7 +199,7 @@ protected:
         stream_close(out);
         Stream* in = open_file(name, FM_READ);
         EXPECT_NE(in, nullptr);
-        const int result = gstore_read_graph(nullptr, in, &record_, graph_, 0, merge, make_object_box);
+        const int result = gstore_read_graph(nullptr, in, &record_, graph_, update, merge, make_object_box);
         char next[PDM_NAME_BUF] = {};
         next_table_ = pdm_next_table(in, next) ? next : "";
         stream_close(in);
@@ -301,6 +301,55 @@ TEST_F(GraphTables, SynonymChainStoredOutOfOrder) {
     EXPECT_EQ(sym(23), nullptr);
     EXPECT_EQ(sym(24), nullptr);
     EXPECT_EQ(top().size(), 3u);
+}
+
+// Read again with the update flag, the object's rows move its existing symbols and restate them in
+// place: same records, no new symbols; a row of an object without a symbol still makes one.
+TEST_F(GraphTables, UpdateMovesTheObjectsSymbolsInPlace) {
+    ObjectRecord* other = obj_create(model_, kTableClass);
+    other->oid = 502;
+    idmap_put_oid(502, other);
+    ASSERT_EQ(read([&](Stream* out) {
+        write_symbols(out, {
+            {box(20, kTableSymbol, 0, 0, 1000, 500, {{GS_OID, 501}, {GS_CLND, 20}, {GS_CLNN, 1}, {GS_SSYM, 0x80}})},
+            {box(21, kTableSymbol, 0, 1000, 1000, 1500, {{GS_OID, 501}, {GS_CLND, 20}, {GS_CLNN, 2}, {GS_SSYM, 0x40}})},
+        });
+    }), 1);
+    Symbol* head = sym(20);
+    Symbol* member = sym(21);
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(synonym_nth(head, 2), member);
+    idmap_open_symbols();
+    ASSERT_EQ(read([&](Stream* out) {
+        write_cells(out, "KUVPENS", gstore_columns_pens, {{{0, 4}, {1, 1}, {2, 0x0000FF}, {3, 3}}});
+        write_symbols(out, {
+            {box(30, kTableSymbol, 5000, 5000, 7000, 6000,
+                 {{GS_OID, 501}, {GS_CLNN, 1}, {GS_SSYM, 0x80 | SYM_STATE_LOCKED}, {GS_PENS, 4}, {GS_STATE, 2}})},
+            {box(31, kTableSymbol, 5000, 8000, 7000, 9000, {{GS_OID, 501}, {GS_CLNN, 2}, {GS_SSYM, 0x40}})},
+            // No third member: a new one is made and chained.
+            {box(32, kTableSymbol, 0, 9000, 100, 9100, {{GS_OID, 501}, {GS_CLND, 30}, {GS_CLNN, 3}, {GS_SSYM, 0x40}})},
+            {box(33, kTableSymbol, 0, 0, 100, 100, {{GS_OID, 502}})},
+            // Links join the updated symbols by the new keys.
+            {box(34, 18, 0, 0, 0, 0, {{GS_SID1, 30}, {GS_SID2, 33}, {GS_NBPT, 2}}), {}, pts({{6000, 5500}, {50, 50}})},
+        });
+    }, 0, 1), 1);
+    EXPECT_EQ(sym(30), head);
+    EXPECT_EQ(sym(31), member);
+    const auto corners = [](const Rect& r) { return std::vector<std::int32_t>{r.x0, r.y0, r.x1, r.y1}; };
+    EXPECT_EQ(corners(head->bounds), (std::vector<std::int32_t>{5000, 5000, 7000, 6000}));
+    EXPECT_EQ(corners(member->bounds), (std::vector<std::int32_t>{5000, 8000, 7000, 9000}));
+    EXPECT_EQ(head->state, SYM_STATE_SYNONYM_HEAD | SYM_STATE_LOCKED);  // its own chain bit kept
+    EXPECT_EQ(member->state & SYM_STATE_SYNONYM, SYM_STATE_SYNONYM);
+    EXPECT_EQ(head->change, 2u);
+    EXPECT_EQ(head->pen, gdi_pen_find_index(4));
+    EXPECT_EQ(head->number, 20);  // an updated symbol keeps its number
+    ASSERT_NE(sym(32), nullptr);
+    EXPECT_EQ(synonym_nth(head, 3), sym(32));
+    EXPECT_EQ(other->main_symbol, sym(33));
+    ASSERT_NE(sym(34), nullptr);
+    EXPECT_EQ(link_source_id(sym(34)), head->id);
+    EXPECT_EQ(object_->main_symbol, head);
+    EXPECT_EQ(top().size(), 5u);
 }
 
 // Rows that must make nothing (or be cut down), each alone in a table after one rect row (SID 1).
