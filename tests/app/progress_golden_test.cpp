@@ -110,6 +110,7 @@ TEST_F(ProgressGolden, GraphTablesChangeNothing) {
         SCOPED_TRACE(model);
         for (const auto& entry : std::filesystem::directory_iterator(out_dir)) std::filesystem::remove(entry.path());
         msgwin_clear();
+        gen_prg_set_include_counter(1);  // include files are numbered program-wide
         script("answer ok\n");
         const ProgressOptions o = options(model, true, true, "orders.df");
         ASSERT_EQ(gen_prg_run(0, &o), 1);

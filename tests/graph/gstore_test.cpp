@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -33,6 +34,8 @@
 #include "graph/synonym.h"
 #include "graph/text.h"
 #include "graph/titleblock.h"
+#include "graph/view.h"
+#include "graph/viewport.h"
 #include "model/dataset.h"
 #include "model/idmap.h"
 #include "model/objclass.h"
@@ -279,6 +282,47 @@ TEST_F(GraphTables, FixtureReadSymbolBySymbol) {
     Symbol* fresh = rect_create(&sym(1)->bounds);
     EXPECT_GT(fresh->number, 250);
     graph::sym_destroy(fresh);
+}
+
+// The diagram file of tests/data/graph (fonts, pens, brushes, a print scale and symbols of every
+// drawn kind) read into the view's graph and painted: each symbol where its row puts it, in its
+// row's pen and brush; the hidden one and the deleted row leave no trace.
+TEST_F(GraphTables, DiagramFileDrawnPixelByPixel) {
+    Stream* in = open_file(std::string(MVQLK_TEST_DATA) + "/graph/diagram.pdm", FM_READ);
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(gstore_read_graph(nullptr, in, &record_, graph_, 0, 0, make_object_box), 1);
+    stream_close(in);
+    view_zoom_to_contents(view_, graph_symbol(graph_));
+    paint();
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        const Point p = vp_to_device(vp(), Point{x, y});
+        return pixel(p.x, p.y);
+    };
+    // Whether a pixel within two pixels of the model point is drawn (not white), or of the colour.
+    const auto near = [&](std::int32_t x, std::int32_t y, Colour colour = 0xFFFFFF) {
+        const Point p = vp_to_device(vp(), Point{x, y});
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Colour c = pixel(p.x + dx, p.y + dy);
+                if (colour == 0xFFFFFF ? c != 0xFFFFFF : c == colour) return true;
+            }
+        return false;
+    };
+    EXPECT_EQ(at(1500, 250), 0x00FF00u);     // box 2: the brush of index 5
+    EXPECT_TRUE(near(2000, 700, 0xFF0000));  // its outline: the pen of index 4
+    EXPECT_TRUE(near(3000, 500));            // the ellipse's leftmost point
+    EXPECT_EQ(at(4000, 500), 0xFFFFFFu);     // and its inside
+    EXPECT_FALSE(near(6000, 500));           // the hidden oval is not drawn
+    EXPECT_FALSE(near(7000, 1000));
+    EXPECT_TRUE(near(0, 5500));              // a member of the group
+    EXPECT_TRUE(near(2500, 3500));           // the polygon's apex
+    EXPECT_FALSE(near(4000, 3500));          // nothing between the polygon and the oval's column
+    int text_pixels = 0;  // "Commandes" inside its bounds
+    const Point t0 = vp_to_device(vp(), Point{0, 2000});
+    const Point t1 = vp_to_device(vp(), Point{3000, 2500});
+    for (int y = std::min(t0.y, t1.y); y <= std::max(t0.y, t1.y); ++y)
+        for (int x = t0.x; x <= t1.x; ++x) text_pixels += pixel(x, y) != 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(text_pixels, 5);
 }
 
 TEST_F(GraphTables, SynonymChainStoredOutOfOrder) {

@@ -9,6 +9,7 @@
 #include "graph/links.h"
 #include "graph/shapes.h"
 #include "graph/support/graph_env.h"
+#include "graph/support/host_class.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
 #include "model/mwin.h"
@@ -350,6 +351,81 @@ TEST_F(ModelWindow, LinkEndsFollowInEveryView) {
         sub->model->diagram = nullptr;
         sub->host->model.model = nullptr;  // freed with the root
     }
+}
+
+// The window factory of the copy test: a model window with a fresh sub-model and graph.
+HWND new_submodel_window(HWND) {
+    HWND w = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    auto* h = reinterpret_cast<HostRecord*>(ged_window_record(w));
+    if (!h) return 0;
+    mwin_attach_graph(&h->editor, graph::graph_create(0));
+    mwin_attach_model(&h->editor, model_create(0, 0, kModelClass));
+    return w;
+}
+
+// A new sub-model window receives a copy of the root window's selection: symbols of objects (which
+// join the sub-model), a plain box, and the link between the copied ends. Copying again adds only
+// what shows no object there yet.
+TEST_F(ModelWindow, SelectionCopiedIntoANewSubmodelWindow) {
+    constexpr std::int32_t kObjectSymbol = 121;
+    ASSERT_EQ(register_host_class<kObjectSymbol>("Table"), 1);
+    HostRecord* root = open();
+    ASSERT_NE(root, nullptr);
+    Model* m = model_create(0, 0, kModelClass);
+    Graph* g = graph::graph_create(0);
+    mwin_attach_graph(&root->editor, g);
+    mwin_attach_model(&root->editor, m);
+    ObjectRecord* a = obj_create(m, kTableClass);
+    ObjectRecord* b = obj_create(m, kTableClass);
+    LinkRecord* ref = obj_create_link(m, kReferenceClass, a, b);
+    std::vector<Symbol*> top;
+    for (int i = 0; i < 3; ++i) {
+        const Rect r{i * 2000, 0, i * 2000 + 1000, 1000};
+        top.push_back(i < 2 ? sym_create(kObjectSymbol, &r) : rect_create(&r));
+        graph::graph_add_symbol(g, top.back());
+    }
+    obj_add_symbol(a, top[0], g);
+    obj_add_symbol(b, top[1], g);
+    const Point ends[] = {{500, 500}, {2500, 500}};
+    Symbol* link = link_create(top[0], top[1], ends, 2);
+    graph_add_link(g, link);
+    obj_add_symbol(ref, link, g);
+    for (Symbol* s : {top[0], top[1], top[2], link}) s->state |= SYM_STATE_SELECTED;
+
+    EXPECT_EQ(smwin_open_new(root->editor.window, &root->editor, nullptr), 0u);  // no factory
+    root->model.submodel_window_factory = new_submodel_window;
+    const HWND w = smwin_open_new(root->editor.window, &root->editor, nullptr);
+    ASSERT_NE(w, 0u);
+    windows.push_back(w);
+    HostRecord* h = host(w);
+    Graph* sg = h->editor.graph;
+    Model* sub = h->model.model;
+    EXPECT_EQ(sub->parent, m);
+    EXPECT_EQ(graph_root(sg), g);
+    ASSERT_EQ(graph_symbol_count(sg), 4);
+    EXPECT_EQ(model_has_member(sub, a), 1);
+    EXPECT_EQ(model_has_member(sub, ref), 1);
+    Symbol* a_copy = obj_symbol_in_graph(a, sg);
+    Symbol* b_copy = obj_symbol_in_graph(b, sg);
+    Symbol* link_copy = obj_symbol_in_graph(ref, sg);
+    ASSERT_NE(a_copy, nullptr);
+    ASSERT_NE(link_copy, nullptr);
+    EXPECT_NE(a_copy, top[0]);
+    EXPECT_NE(a_copy->state & SYM_STATE_SUBMODEL, 0u);
+    EXPECT_NE(a_copy->state & SYM_STATE_SELECTED, 0u);  // the copies are the new selection
+    EXPECT_EQ(link_source_id(link_copy), a_copy->id);
+    EXPECT_EQ(link_target_id(link_copy), b_copy->id);
+    EXPECT_EQ(top[0]->state & SYM_STATE_SELECTED, 0u);  // the source selection is cleared
+    EXPECT_EQ(a->main_symbol, top[0]);                  // the root diagram keeps its symbols
+
+    for (Symbol* s : {top[0], top[1], top[2], link}) s->state |= SYM_STATE_SELECTED;
+    ASSERT_EQ(submodel_copy_selection(w, root->editor.window, 0), 1);
+    EXPECT_EQ(graph_symbol_count(sg), 5);  // only the box without object again
+
+    graph_destroy_symbols(sg);
+    graph_detach(g, sg);
+    sub->diagram = nullptr;
+    h->model.model = nullptr;  // freed with the root
 }
 
 }  // namespace
