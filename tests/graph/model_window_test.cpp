@@ -81,6 +81,26 @@ protected:
         windows.push_back(w);
         return host(w);
     }
+    // A window showing a new root model and its graph; the model holds two objects and a link
+    // between them.
+    struct Root {
+        HostRecord* host;
+        Model* model;
+        Graph* graph;
+        ObjectRecord* a;
+        ObjectRecord* b;
+        LinkRecord* ref;
+    };
+    Root open_root() {
+        Root r{open(), model_create(0, 0, kModelClass), graph::graph_create(0), nullptr, nullptr, nullptr};
+        if (!r.host) return r;
+        mwin_attach_graph(&r.host->editor, r.graph);
+        mwin_attach_model(&r.host->editor, r.model);
+        r.a = obj_create(r.model, kTableClass);
+        r.b = obj_create(r.model, kTableClass);
+        r.ref = obj_create_link(r.model, kReferenceClass, r.a, r.b);
+        return r;
+    }
     std::vector<HWND> windows;
 };
 
@@ -307,17 +327,10 @@ Diagram draw(Graph* g, const std::vector<ObjectRecord*>& objects, LinkRecord* li
 // A link's end moved in the root window follows in the sub-model windows that show the link: onto
 // the new end's symbol there, or, where the new end has none, the link's symbol leaves that diagram.
 TEST_F(ModelWindow, LinkEndsFollowInEveryView) {
-    HostRecord* root = open();
+    const auto [root, m, g, a, b, ref] = open_root();
     ASSERT_NE(root, nullptr);
-    Model* m = model_create(0, 0, kModelClass);
-    Graph* g = graph::graph_create(0);
-    mwin_attach_graph(&root->editor, g);
-    mwin_attach_model(&root->editor, m);
-    ObjectRecord* a = obj_create(m, kTableClass);
-    ObjectRecord* b = obj_create(m, kTableClass);
-    ObjectRecord* c = obj_create(m, kTableClass);
-    LinkRecord* ref = obj_create_link(m, kReferenceClass, a, b);
     ASSERT_NE(ref, nullptr);
+    ObjectRecord* c = obj_create(m, kTableClass);
     const Diagram top = draw(g, {a, b, c}, ref);
 
     struct Sub {
@@ -369,15 +382,9 @@ HWND new_submodel_window(HWND) {
 TEST_F(ModelWindow, SelectionCopiedIntoANewSubmodelWindow) {
     constexpr std::int32_t kObjectSymbol = 121;
     ASSERT_EQ(register_host_class<kObjectSymbol>("Table"), 1);
-    HostRecord* root = open();
+    const auto [root, m, g, a, b, ref] = open_root();
     ASSERT_NE(root, nullptr);
-    Model* m = model_create(0, 0, kModelClass);
-    Graph* g = graph::graph_create(0);
-    mwin_attach_graph(&root->editor, g);
-    mwin_attach_model(&root->editor, m);
-    ObjectRecord* a = obj_create(m, kTableClass);
-    ObjectRecord* b = obj_create(m, kTableClass);
-    LinkRecord* ref = obj_create_link(m, kReferenceClass, a, b);
+    ASSERT_NE(ref, nullptr);
     std::vector<Symbol*> top;
     for (int i = 0; i < 3; ++i) {
         const Rect r{i * 2000, 0, i * 2000 + 1000, 1000};

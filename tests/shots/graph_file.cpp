@@ -7,50 +7,24 @@
 #include <vector>
 
 #include "framework/base/stream.h"
-#include "framework/draw/font.h"
-#include "framework/window/wclass.h"
 #include "graph/ged.h"
 #include "graph/graphdoc.h"
 #include "graph/gstore.h"
-#include "graph/install.h"
-#include "graph/symclass.h"
-#include "graph/titleblock.h"
 #include "graph/view.h"
 #include "model/idmap.h"
-#include "resources/resources.h"
+#include "shots/graph_host.h"
 #include "shots/shot.h"
-
-namespace {
 
 constexpr char kHostClass[] = "GraphFileHost";
 
-HandlerTable* host_handlers(HWND window) {
-    HandlerTable* table = win_create_handler_table(window);
-    if (!table) return nullptr;
-    table->on_create = [](HWND w, EventRecord*) { return win_create_record(w, sizeof(WindowRecord)) ? 1 : 0; };
-    return table;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : ".";
-    resources_install();
-    font_open(nullptr);
-    graph_install();
-    symclass_register_builtins();
-    titlesym_register_class();
-    view_class_register(0);
-    win_register_class(kHostClass, nullptr, nullptr, host_handlers);
-    const HWND host = CreateWindowExA(0, kHostClass, " A diagram read from its graph tables ",
-                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 420, 0, 0, 0, nullptr);
-    const HWND view_window = view_create(host, 0, 0, 0, 0, VIEW_HSCROLL | VIEW_VSCROLL);
-    ViewRecord* view = view_get_record(view_window);
-    if (!view) return 1;
-    view->window.owner = host;
-    view->viewport.owner_window = host;
-    Graph* graph = graph::graph_create(0);
-    view->graph = graph_symbol(graph);
+    shot::graph_start();
+    const shot::GraphHost h = shot::graph_host(kHostClass, " A diagram read from its graph tables ");
+    if (!h.view) return 1;
+    const HWND host = h.window;
+    ViewRecord* view = h.view;
+    Graph* graph = h.graph;
     GraphWindowRecord record{};
     record.root = &record;
     record.window = host;
