@@ -197,7 +197,9 @@ void update_symbol(GraphWindowRecord* record, Graph* graph, DatasetRow* row, Sym
     if (hidden(symbol) && symbol->links && list_count(symbol->links) > 0) sym_hide_links(nullptr, symbol);
     if (symbol->kind & SYM_KIND_CLOSED) sym_set_bounds(edwin_viewport(record), symbol, &bounds, 0);
     else symbol->bounds = bounds;
-    if (poly_points(symbol) && points.size() >= 2) {
+    // A point list shorter than its symbol needs (two points, three for a polygon) is not taken.
+    const std::size_t needed = (symbol->kind & SYM_KIND_CLOSED) ? 3 : 2;
+    if (poly_points(symbol) && points.size() >= needed) {
         poly_set_points(symbol, points.data(), static_cast<int>(points.size()));
         if (PolySymbol* poly = poly_open(symbol)) poly->routing = static_cast<std::uint32_t>(col(row, GS_LSTY));
     }

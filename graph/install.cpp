@@ -42,7 +42,8 @@ int delete_object_symbol(Symbol* symbol) {
 int reconnect_end(GraphWindowRecord* record, Symbol* link, Symbol* end, const Point* point, int source) {
     if (!record || !link || !end) return 0;
     const PoolHandle before = source ? link_source_id(link) : link_target_id(link);
-    Point centre{(end->bounds.x0 + end->bounds.x1) / 2, (end->bounds.y0 + end->bounds.y1) / 2};
+    Point centre{};
+    geom_rect_centre(&centre, &end->bounds);
     edwin_reconnect_link_end(record, link, end, point ? point : &centre, source, 1);
     return (source ? link_source_id(link) : link_target_id(link)) != before ? 1 : 0;
 }

@@ -78,7 +78,8 @@ void obj_propagate_link_to_view(GraphWindowRecord* target, GraphWindowRecord*, L
     if (Symbol* end_symbol = obj_symbol_in_graph(new_end, diagram)) {
         Rect bounds{};
         gsvc_do(&GraphServices::sym_bounds, end_symbol, &bounds);
-        const Point centre{(bounds.x0 + bounds.x1) / 2, (bounds.y0 + bounds.y1) / 2};
+        Point centre{};
+        geom_rect_centre(&centre, &bounds);
         gsvc_or(&GraphServices::reconnect_link_end, 0, target, link_symbol, end_symbol, &centre, first_end);
     } else {
         gsvc_or(&GraphServices::delete_symbol_keep_object, 0, target, link_symbol);

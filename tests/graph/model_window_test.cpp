@@ -428,6 +428,8 @@ TEST_F(ModelWindow, SelectionCopiedIntoANewSubmodelWindow) {
     for (Symbol* s : {top[0], top[1], top[2], link}) s->state |= SYM_STATE_SELECTED;
     ASSERT_EQ(submodel_copy_selection(w, root->editor.window, 0), 1);
     EXPECT_EQ(graph_symbol_count(sg), 5);  // only the box without object again
+    // Nothing selected in the root diagram now: no target is asked for, nothing is copied.
+    EXPECT_EQ(smwin_copy_to_target(root->editor.window, &root->editor, m, nullptr, 0), 0u);
 
     graph_destroy_symbols(sg);
     graph_detach(g, sg);

@@ -4,6 +4,7 @@
 
 #include "framework/draw/font.h"
 #include "framework/window/wclass.h"
+#include "platform/user/user.h"
 #include "graph/graphdoc.h"
 #include "graph/install.h"
 #include "graph/symclass.h"
