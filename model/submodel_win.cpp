@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/base/build.h"
+#include "framework/window/dlg.h"
 #include "framework/window/winmain.h"
 #include "model/graph_services.h"
 #include "model/listdlg.h"
@@ -151,12 +152,11 @@ HWND submodel_copy_to_target(HWND parent, HWND source, Model* model, ModelWindow
         if (candidates) plist_append(candidates, root);
         if (exclusions) plist_append(exclusions, model);
     }
-    listdlg_run_submodels(parent, root, kCaptionTarget, 0, candidates, exclusions);
+    // A single choice comes back as the dialog's parameter.
+    const INT_PTR answer = listdlg_run_submodels(parent, root, kCaptionTarget, 0, candidates, exclusions);
     if (candidates) list_destroy(candidates);
     if (exclusions) list_destroy(exclusions);
-    List* chosen = listdlg_result();
-    Model* target = chosen && list_count(chosen) > 0 ? static_cast<Model*>(plist_at(chosen, 0)) : nullptr;
-    listdlg_free_result();
+    Model* target = answer == 1 ? static_cast<Model*>(dlg_param()) : nullptr;
     if (!target || target == model || !target->diagram) return 0;
     HWND window = 0;
     if (target->owner_window && IsWindow(target->owner_window)) {

@@ -430,6 +430,13 @@ TEST_F(ModelWindow, SelectionCopiedIntoANewSubmodelWindow) {
     EXPECT_EQ(graph_symbol_count(sg), 5);  // only the box without object again
     // Nothing selected in the root diagram now: no target is asked for, nothing is copied.
     EXPECT_EQ(smwin_copy_to_target(root->editor.window, &root->editor, m, nullptr, 0), 0u);
+    // The box moved into the sub-model chosen as the target: its window comes up with the copy,
+    // and the box leaves the root diagram.
+    top[2]->state |= SYM_STATE_SELECTED;
+    script("dialog 200\nselect 200 #0\nclick 1\n");
+    EXPECT_EQ(smwin_copy_to_target(root->editor.window, &root->editor, m, nullptr, 1), w);
+    EXPECT_EQ(graph_symbol_count(sg), 6);
+    EXPECT_EQ(graph_symbol_count(g), 3);
 
     graph_destroy_symbols(sg);
     graph_detach(g, sg);
