@@ -10,7 +10,9 @@
 //   KUVINDX  indexes -> table           KUVCIDX  index columns -> index, column
 // with the tables of the skip list anywhere among them. The first table of any other tag ends the
 // model tables; the extended-attribute tables follow from there (after at most the two sub-model
-// tables).
+// tables). The diagrams' graph tables come last: when they stand before the attribute tables the
+// attribute reader stops at them, as it stops at any other table, and the Messages window says that
+// the attributes were left unread.
 //
 // A link names another object by its own id and resolves only against objects of its class read
 // before it. A row flagged deleted, or whose required link is not found, is dropped, and with it
@@ -25,6 +27,8 @@
 #include "app/pdmodel.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
+#include "framework/base/stream.h"
+#include "framework/window/msgwin.h"
 #include "model/dataset.h"
 #include "model/idmap.h"
 #include "model/pdm.h"
@@ -34,6 +38,28 @@
 namespace {
 
 constexpr UINT IDS_UNKNOWN_FORMAT = 26011;  // "Unknown file format !"
+constexpr UINT IDS_GRAPH_BEFORE_XATTR = 5310;  // the attribute tables follow the graph tables: unread
+
+// The tables of the diagrams, which the graph editor reads after the attribute tables.
+constexpr const char* kGraphTables[] = {"KUVFONT", "KUVPENS", "KUVBRSH", "KUVPROP", "KUVSYMB", "KUVSUBG", "KUVSUBS"};
+constexpr const char* kAttributeTables[] = {"KUVCNST", "KUVEXAT", "KUVEXAV"};
+
+bool tag_in(const char* tag, std::span<const char* const> tags) {
+    return std::any_of(tags.begin(), tags.end(), [&](const char* t) { return std::strcmp(tag, t) == 0; });
+}
+
+// After the attribute reader stopped: 1 when it stopped at a graph table and attribute tables
+// follow further on. The file is left where it stood.
+bool attributes_after_graph_tables(Stream* file) {
+    const std::int64_t start = stream_tell(file);
+    char tag[PDM_NAME_BUF];
+    bool found = false;
+    if (pdm_next_table(file, tag) && tag_in(tag, kGraphTables)) {
+        while (!found && pdm_next_table(file, tag)) found = tag_in(tag, kAttributeTables);
+    }
+    stream_seek(file, start);
+    return found;
+}
 
 // Tables passed over whole wherever they stand.
 constexpr const char* kSkippedTables[] = {
@@ -450,12 +476,7 @@ constexpr const ObjectTable* kObjectTables[] = {
     &kReferenceCoupleTable, &kIndexTable, &kIndexColumnTable,
 };
 
-bool is_skipped(const char* tag) {
-    for (const char* skipped : kSkippedTables) {
-        if (std::strcmp(tag, skipped) == 0) return true;
-    }
-    return false;
-}
+bool is_skipped(const char* tag) { return tag_in(tag, kSkippedTables); }
 
 const ObjectTable* object_table(const char* tag) {
     for (const ObjectTable* table : kObjectTables) {
@@ -473,7 +494,10 @@ int read_store(HWND parent, Stream* file, PdmModel* model) {
     for (const StoreType& type : kStoreTypes) {
         xattr_type_add_res(store, type.class_id, type.name_string, type.is_owner, type.qualified);
     }
-    if (xattr_load(parent, file, store)) return 1;
+    if (xattr_load(parent, file, store)) {
+        if (attributes_after_graph_tables(file)) msgwin_show_string(parent, IDS_GRAPH_BEFORE_XATTR);
+        return 1;
+    }
     xattr_store_destroy(store);
     model->xattr = nullptr;
     return 0;

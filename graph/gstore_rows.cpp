@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "framework/base/build.h"
 #include "framework/base/stream.h"
 #include "framework/draw/bitmap.h"
 #include "framework/draw/font.h"
@@ -162,25 +163,91 @@ Symbol* make_own_symbol(GraphWindowRecord* record, DatasetRow* row, std::int32_t
 
 ObjectRecord* object_record(ModelObject* object) { return static_cast<ObjectRecord*>(object); }
 
-// A symbol of a model object, made by the host's factory. Reuses the object's symbol in the graph
-// when merging (the row then makes nothing new). Null when nothing is to be placed.
-Symbol* make_object_symbol(void* context, GraphWindowRecord* record, Graph* graph, DatasetRow* row, int merge,
-                           GstoreObjectFactory factory, std::int32_t type, const Rect& bounds,
+// Brush, pen and text colour of a row, on a symbol that is not composite.
+void apply_row_paint(Symbol* symbol, const DatasetRow* row) {
+    if (sym_is_composite(symbol)) return;
+    if (const std::int32_t b = col(row, GS_BRSH); b > 0) {
+        if (const HBRUSH brush = gdi_brush_find_index(b)) sym_set_brush(nullptr, symbol, brush, 0);
+    }
+    if (const std::int32_t p = col(row, GS_PENS); p > 0) {
+        if (const HPEN pen = gdi_pen_find_index(p)) sym_set_pen(nullptr, symbol, static_cast<std::uintptr_t>(pen), 0, 0);
+    }
+    sym_set_text_color(nullptr, symbol, static_cast<Colour>(col(row, GS_CTXT)), 0);
+}
+
+bool hidden(const Symbol* symbol) { return symbol && (symbol->state & SYM_STATE_HIDDEN); }
+
+// The row names an existing symbol: it is entered under the row's key and the row's values go.
+void reuse_symbol(DatasetRow* row, Symbol* symbol) {
+    idmap_put_symbol(col(row, GS_SID), symbol);
+    ds_row_free_values(row);
+}
+
+// Updates an object's existing symbol in place from its row: state, bounds, points, ends and paint.
+// The symbol keeps its identity, its number and its place in the graph.
+void update_symbol(GraphWindowRecord* record, Graph* graph, DatasetRow* row, Symbol* symbol, const Rect& bounds,
+                   const std::vector<Point>& points, Symbol* source, Symbol* target) {
+    const std::uint32_t row_state = static_cast<std::uint32_t>(col(row, GS_SSYM));
+    const std::uint32_t own_synonym = (symbol->state & SYM_STATE_SYNONYM_HEAD)
+                                          ? SYM_STATE_SYNONYM_HEAD
+                                          : symbol->state & SYM_STATE_SYNONYM;
+    symbol->change = static_cast<std::uint32_t>(col(row, GS_STATE));
+    symbol->state = own_synonym | (row_state & ~(SYM_STATE_SYNONYM | SYM_STATE_SYNONYM_HEAD)) |
+                    (graph_is_attached(graph) ? SYM_STATE_SUBMODEL : 0);
+    if (hidden(symbol) && symbol->links && list_count(symbol->links) > 0) sym_hide_links(nullptr, symbol);
+    if (symbol->kind & SYM_KIND_CLOSED) sym_set_bounds(edwin_viewport(record), symbol, &bounds, 0);
+    else symbol->bounds = bounds;
+    // A point list shorter than its symbol needs (two points, three for a polygon) is not taken.
+    const std::size_t needed = (symbol->kind & SYM_KIND_CLOSED) ? 3 : 2;
+    if (poly_points(symbol) && points.size() >= needed) {
+        poly_set_points(symbol, points.data(), static_cast<int>(points.size()));
+        if (PolySymbol* poly = poly_open(symbol)) poly->routing = static_cast<std::uint32_t>(col(row, GS_LSTY));
+    }
+    if ((symbol->kind & SYM_KIND_LINK) && source && target) {
+        if (link_source_id(symbol) != source->id || link_target_id(symbol) != target->id) {
+            link_connect(symbol, source, target);
+        }
+        if (hidden(source) || hidden(target)) sym_hide(nullptr, symbol);
+    }
+    apply_row_paint(symbol, row);
+}
+
+// A symbol of a model object, made by the host's factory. When merging, the row reuses the
+// object's symbol in the graph; when updating, it updates that symbol in place. Either way the
+// row then makes nothing new. Null when nothing is to be placed.
+Symbol* make_object_symbol(void* context, GraphWindowRecord* record, Graph* graph, DatasetRow* row, int update,
+                           int merge, GstoreObjectFactory factory, std::int32_t type, const Rect& bounds,
                            const std::vector<Point>& points, Symbol* source, Symbol* target) {
     const std::int32_t oid = col(row, GS_OID);
     if (oid == 0 || !factory) return nullptr;
     auto* object = static_cast<ModelObject*>(idmap_get_oid(oid));
     if (!object) return nullptr;
     const bool usable = (object->state & OBJ_DELETED) == 0;
+    const bool synonyms = build_graphic_synonyms() != 0;
     Symbol* existing = obj_symbol_in_graph(object_record(object), graph);
     const std::uint32_t row_state = static_cast<std::uint32_t>(col(row, GS_SSYM));
+    const std::int32_t chain_number = col(row, GS_CLNN);
+    const bool member_row = (row_state & SYM_STATE_SYNONYM) != 0;
     if (merge && usable && existing) {
         Symbol* reused = existing;
-        if ((row_state & SYM_STATE_SYNONYM) && col(row, GS_CLNN) >= 2) {
-            reused = synonym_nth(existing, col(row, GS_CLNN));
-        }
+        if (synonyms && member_row) reused = chain_number >= 2 ? synonym_nth(existing, chain_number) : nullptr;
         if (reused) {
-            idmap_put_symbol(col(row, GS_SID), reused);
+            reuse_symbol(row, reused);
+            return nullptr;
+        }
+    }
+    if (update && usable && existing) {
+        Symbol* target_symbol = existing;
+        if (synonyms) {
+            if (row_state & SYM_STATE_SYNONYM_HEAD) existing->state |= SYM_STATE_SYNONYM_HEAD;
+            if (member_row) target_symbol = chain_number >= 2 ? synonym_nth(existing, chain_number) : nullptr;
+        } else if (member_row) {
+            ds_row_free_values(row);
+            return nullptr;
+        }
+        if (target_symbol) {
+            update_symbol(record, graph, row, target_symbol, bounds, points, source, target);
+            reuse_symbol(row, target_symbol);
             return nullptr;
         }
     }
@@ -195,7 +262,7 @@ Symbol* make_object_symbol(void* context, GraphWindowRecord* record, Graph* grap
         obj_add_symbol(object_record(object), symbol, graph);
         return symbol;
     }
-    if (existing == symbol || (symbol->state & SYM_STATE_SYNONYM)) return symbol;
+    if (existing == symbol || (synonyms && (symbol->state & SYM_STATE_SYNONYM))) return symbol;
     symbol->state &= ~(SYM_STATE_SYNONYM | SYM_STATE_SYNONYM_HEAD);
     obj_remove_symbol(object_record(object), symbol);
     symbol->object = nullptr;
@@ -207,7 +274,6 @@ Symbol* make_object_symbol(void* context, GraphWindowRecord* record, Graph* grap
 
 Symbol* gstore_read_symbol_row(void* context, Stream*, GraphWindowRecord* record, Graph* graph, int update,
                                int merge, GstoreObjectFactory factory, DatasetRow* row, Symbol* merge_group) {
-    (void)update;  // updating an object's existing symbol in place is not supported: see make_object_symbol
     if (!record || !graph || !row) return nullptr;
     if (ds_row_drop_if_deleted16(row, GS_STATE)) return nullptr;
     if (!gstore_merge_mode() && !merge && graph_is_attached(graph) &&
@@ -228,7 +294,7 @@ Symbol* gstore_read_symbol_row(void* context, Stream*, GraphWindowRecord* record
                      type == TSYM_TEXT || type == TSYM_POLYLINE || type == TSYM_POLYGON || type == TSYM_BITMAP ||
                      type == TSYM_METAFILE || type == TSYM_GROUP || type == TSYM_LINK || type == TSYM_TITLE;
     Symbol* symbol = own ? make_own_symbol(record, row, type, bounds, points, source, target)
-                         : make_object_symbol(context, record, graph, row, merge, factory, type, bounds, points,
+                         : make_object_symbol(context, record, graph, row, update, merge, factory, type, bounds, points,
                                               source, target);
     if (!symbol) return nullptr;
 
@@ -241,21 +307,13 @@ Symbol* gstore_read_symbol_row(void* context, Stream*, GraphWindowRecord* record
         if (!symbol->object) {
             if (const int t = line_end_template(row, GS_SARR); t >= 0) lineend_set_start(symbol, t);
             if (const int t = line_end_template(row, GS_CARR); t >= 0) lineend_set_middle(symbol, t);
-            if (const int t = line_end_template(row, GS_TARR); t >= 0) lineend_set_end(symbol, t);
+            // A link has template 0 at its last point already: the same end is not made again.
+            if (const int t = line_end_template(row, GS_TARR); t >= 0 && lineend_end_template(symbol) != t + 1)
+                lineend_set_end(symbol, t);
         }
         if (PolySymbol* poly = poly_open(symbol)) poly->routing = static_cast<std::uint32_t>(col(row, GS_LSTY));
     }
-    if (!sym_is_composite(symbol)) {
-        if (const std::int32_t b = col(row, GS_BRSH); b > 0) {
-            if (const HBRUSH brush = gdi_brush_find_index(b)) sym_set_brush(nullptr, symbol, brush, 0);
-        }
-        if (const std::int32_t p = col(row, GS_PENS); p > 0) {
-            if (const HPEN pen = gdi_pen_find_index(p)) {
-                sym_set_pen(nullptr, symbol, static_cast<std::uintptr_t>(pen), 0, 0);
-            }
-        }
-        sym_set_text_color(nullptr, symbol, static_cast<Colour>(col(row, GS_CTXT)), 0);
-    }
+    apply_row_paint(symbol, row);
     symbol->sequence = col(row, GS_NUMR);
 
     const bool is_link = (symbol->kind & SYM_KIND_LINK) != 0;

@@ -12,6 +12,8 @@
 #include "graph/gstore.h"
 #include "graph/links.h"
 #include "graph/palette.h"
+#include "graph/shapes.h"
+#include "graph/smcopy.h"
 #include "graph/sym.h"
 #include "graph/synonym.h"
 #include "graph/symclass.h"
@@ -32,10 +34,32 @@ int delete_object_symbol(Symbol* symbol) {
     if (!symbol) return 0;
     symbol->object = nullptr;
     symbol->object_id = 0;
-    synonym_dissolve(nullptr, symbol->owner, symbol);
-    if (Graph* owner = symbol->owner) return graph_delete_symbol(nullptr, owner, symbol);
+    Graph* owner = symbol->owner;
+    Viewport* vp = owner ? ged_viewport(static_cast<GraphWindowRecord*>(owner->window_record)) : nullptr;
+    synonym_dissolve(vp, owner, symbol);
+    if (owner) return graph_delete_symbol(vp, owner, symbol);
     return graph::sym_destroy(symbol);
 }
+
+int reconnect_end(GraphWindowRecord* record, Symbol* link, Symbol* end, const Point* point, int source) {
+    if (!record || !link || !end) return 0;
+    const PoolHandle before = source ? link_source_id(link) : link_target_id(link);
+    Point centre{};
+    geom_rect_centre(&centre, &end->bounds);
+    edwin_reconnect_link_end(record, link, end, point ? point : &centre, source, 1);
+    return (source ? link_source_id(link) : link_target_id(link)) != before ? 1 : 0;
+}
+
+int delete_keep_object(GraphWindowRecord* record, Symbol* symbol) {
+    return ged_delete_symbol_keep_object(ged_viewport(record), symbol);
+}
+
+void bounds_of(Symbol* symbol, Rect* out) { sym_get_bounds(symbol, out); }
+
+int has_selection(Graph* graph) { return group_has_selected(graph_symbol(graph)); }
+
+int is_link(Symbol* symbol) { return (symbol->kind & SYM_KIND_LINK) ? 1 : 0; }
+int destroy_link(Symbol* symbol) { return is_link(symbol) ? link_destroy(symbol) : 0; }
 
 Graph* sym_owner(Symbol* s) { return s->owner; }
 std::uint32_t sym_state(Symbol* s) { return s->state; }
@@ -165,6 +189,16 @@ int graph_install() {
     services.graph_root = root_of;
     services.graph_detach = graph_detach;
     services.delete_object_symbol = delete_object_symbol;
+    services.sym_destroy_default = sym_destroy_default;
+    services.link_destroy = destroy_link;
+    services.sym_is_link = is_link;
+    services.reconnect_link_end = reconnect_end;
+    services.delete_symbol_keep_object = delete_keep_object;
+    services.sym_bounds = bounds_of;
+    services.graph_attached_rewind = graph_attached_rewind;
+    services.graph_attached_next = graph_attached_next;
+    services.copy_selection = submodel_copy_records;
+    services.graph_has_selection = has_selection;
     services.sym_owner = sym_owner;
     services.sym_state = sym_state;
     services.sym_set_state_bits = sym_set_state_bits;

@@ -15,6 +15,7 @@
 #include "graph/symclass.h"
 #include "graph/viewport.h"
 #include "graph/undo.h"
+#include "model/objsym.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ void sym_release_tools(Symbol* symbol) {
 int sym_destroy_default(Symbol* symbol) {
     if (!symbol) return 0;
     sym_before_destroy(symbol);
+    // An object must not keep a symbol that is gone: a class without objsym_destroy (which has
+    // the object forget the symbol first) still leaves no dangling main or further symbol.
+    if (symbol->object) obj_detach_from_symbol(symbol);
     if (symbol->owner) graph_remove_symbol(symbol->owner, symbol);
     sym_release_tools(symbol);
     sym_destroy_links(symbol);

@@ -14,6 +14,7 @@ struct Graph;
 struct GraphWindowRecord;
 struct Model;
 struct ModelObject;
+struct Point;
 struct Rect;
 struct Symbol;
 struct Viewport;
@@ -30,6 +31,11 @@ struct GraphServices {
     int (*delete_object_symbol)(Symbol* symbol);
     // Destroys every symbol of a graph and then the graph record itself.
     int (*graph_free)(Graph* graph);
+    // The editor's own destroy operations, for the host's classes of object symbols to end with:
+    // the base one, and the one of links (0 for a symbol that is not a link).
+    int (*sym_destroy_default)(Symbol* symbol);
+    int (*link_destroy)(Symbol* symbol);
+    int (*sym_is_link)(Symbol* symbol);
 
     // ---- Symbols of model objects ----
     Graph* (*sym_owner)(Symbol* symbol);
@@ -97,6 +103,22 @@ struct GraphServices {
     void (*synonym_fit_members_to_text)(Viewport* vp, Symbol* head, int flag);
     // Moves symbols pasted or merged into a graph (the members of the group) beside the content
     // the graph had before (its bounds then). 1 when they were moved.
+    // ---- Links across views ----
+    // Moves the link's end (1 its source, 0 its target) onto the symbol at the point (null: the
+    // centre of the symbol), in that window and redrawn; 1 when it moved.
+    int (*reconnect_link_end)(GraphWindowRecord* record, Symbol* link, Symbol* end, const Point* point, int source);
+    // The symbol leaves its graph through the window's viewport; its object is kept.
+    int (*delete_symbol_keep_object)(GraphWindowRecord* record, Symbol* symbol);
+    void (*sym_bounds)(Symbol* symbol, Rect* out);
+    // The graphs attached to a root graph, one after the other from the first (null after the last).
+    void (*graph_attached_rewind)(Graph* root);
+    Graph* (*graph_attached_next)(Graph* root);
+
+    // The source window's selection copied into the target window's graph and selected there; with
+    // the delete flag the selected source symbols leave the source graph, their objects kept.
+    int (*copy_selection)(GraphWindowRecord* target, GraphWindowRecord* source, int delete_source);
+    int (*graph_has_selection)(Graph* graph);
+
     int (*place_merged_symbols)(Viewport* vp, GraphWindowRecord* record, Graph* graph, const Rect* old_bounds,
                                 Symbol* group);
 };

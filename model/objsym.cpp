@@ -126,12 +126,31 @@ int obj_forget_symbol(ObjectRecord* object, Symbol* symbol) {
     return 1;
 }
 
+int objsym_destroy(Symbol* symbol) {
+    if (!symbol) return 0;
+    if (ObjectRecord* object = record_of(object_of(symbol))) obj_forget_symbol(object, symbol);
+    return gsvc_or(&GraphServices::sym_destroy_default, 0, symbol);
+}
+
+int objsym_destroy_link(Symbol* symbol) {
+    if (!symbol || !gsvc_or(&GraphServices::sym_is_link, 0, symbol)) return 0;
+    if (ObjectRecord* object = record_of(object_of(symbol))) obj_forget_symbol(object, symbol);
+    return gsvc_or(&GraphServices::link_destroy, 0, symbol);
+}
+
+int objsym_delete(Symbol* symbol) {
+    if (!symbol || !owner_of(symbol)) return 0;
+    // The object forgets the symbol too, so that it never keeps a symbol that is gone.
+    obj_detach_from_symbol(symbol);
+    return gsvc_delete_object_symbol(symbol);
+}
+
 void obj_delete_symbols_in_submodel(ObjectRecord* object, Model* submodel) {
     if (!object || !model_is_submodel(submodel) || !submodel->diagram || !object->symbols) return;
     for (Symbol* s : further_symbols(object)) {
         if (owner_of(s) != submodel->diagram) continue;
         plist_remove(object->symbols, s);
-        gsvc_delete_object_symbol(s);
+        objsym_delete(s);
     }
 }
 
@@ -255,7 +274,7 @@ int model_remove_object(Model* model, int submodel_flag, ModelObject* object, in
         Symbol* main = record->main_symbol;
         gsvc_synonym_unlink(main);
         obj_remove_symbol(record, main);
-        gsvc_delete_object_symbol(main);
+        objsym_delete(main);
     }
     return 1;
 }

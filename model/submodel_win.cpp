@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/base/build.h"
+#include "framework/window/dlg.h"
 #include "framework/window/winmain.h"
 #include "model/graph_services.h"
 #include "model/listdlg.h"
@@ -22,6 +23,8 @@ constexpr unsigned kCaptionOpen = 26015;
 constexpr unsigned kCaptionShow = 26018;
 constexpr unsigned kCaptionHide = 26019;
 constexpr unsigned kCaptionSelect = 26020;
+constexpr unsigned kCaptionTarget = 26021;
+constexpr WPARAM kCommandNoMembers = 21092;  // posted to a new sub-model window left empty
 
 enum Display : int { kShow = 1, kHide = 2, kSelect = 3 };
 
@@ -118,6 +121,59 @@ void submodel_window_inherit(HWND new_window, HWND source) {
     if (graph && source_graph) gsvc_do(&GraphServices::graph_attach, source_graph, graph);
 }
 
+int submodel_copy_selection(HWND target, HWND source, int delete_source) {
+    GraphWindowRecord* to = record_of(target);
+    GraphWindowRecord* from = record_of(source);
+    if (!to || !from) return 0;
+    return gsvc_or(&GraphServices::copy_selection, 0, to, from, delete_source);
+}
+
+HWND submodel_new_window(HWND parent, HWND source, ModelWindowFactory factory) {
+    if (!factory || !record_of(source)) return 0;
+    const HWND window = factory(parent);
+    if (!window) return 0;
+    submodel_window_inherit(window, source);
+    if (submodel_copy_selection(window, source, 0)) return window;
+    DestroyWindow(window);  // nobody would know of it
+    return 0;
+}
+
+HWND submodel_copy_to_target(HWND parent, HWND source, Model* model, ModelWindowFactory factory, int delete_source) {
+    Model* root = model_root(model);
+    if (!root || !model_has_submodels(root) || !model->diagram ||
+        !gsvc_or(&GraphServices::graph_has_selection, 0, model->diagram))
+        return 0;
+    // From a sub-model the root is offered too, and the sub-model itself is not.
+    List* candidates = nullptr;
+    List* exclusions = nullptr;
+    if (model_is_submodel(model)) {
+        candidates = plist_create(1, 1);
+        exclusions = plist_create(1, 1);
+        if (candidates) plist_append(candidates, root);
+        if (exclusions) plist_append(exclusions, model);
+    }
+    // A single choice comes back as the dialog's parameter.
+    const INT_PTR answer = listdlg_run_submodels(parent, root, kCaptionTarget, 0, candidates, exclusions);
+    if (candidates) list_destroy(candidates);
+    if (exclusions) list_destroy(exclusions);
+    Model* target = answer == 1 ? static_cast<Model*>(dlg_param()) : nullptr;
+    if (!target || target == model || !target->diagram) return 0;
+    HWND window = 0;
+    if (target->owner_window && IsWindow(target->owner_window)) {
+        window = bring_up(target->owner_window);
+    } else {
+        if (!factory) return 0;
+        window = factory(parent);
+        GraphWindowRecord* record = record_of(window);
+        if (!record) return 0;
+        Graph* diagram = target->diagram;
+        mwin_attach_model(record, target);
+        mwin_attach_graph(record, diagram);
+        submodel_window_inherit(window, source);
+    }
+    return submodel_copy_selection(window, source, delete_source) ? window : 0;
+}
+
 HWND submodel_open_window(HWND parent, HWND source, Model* model, Model* submodel, ModelWindowFactory factory) {
     if (!model || !submodel) return 0;
     if (submodel->diagram && submodel->owner_window && IsWindow(submodel->owner_window))
@@ -201,6 +257,29 @@ int submodel_choose_members(HWND owner, GraphWindowRecord* record, const char* t
 }
 
 // ---- Entry points ----
+
+HWND smwin_open_new(HWND window, GraphWindowRecord* record, ModelWindowFactory factory) {
+    if (!build_diagram_windows()) return 0;
+    record = prepare(record, window);
+    factory = window_factory(record, factory);
+    if (!factory) return 0;
+    const HWND w = submodel_new_window(app_frame_window(), window, factory);
+    if (!w) return 0;
+    mwin_update_title(w);
+    Model* sub = model_of(record_of(w));
+    if (sub && list_count(&sub->members) == 0) PostMessageA(w, WM_COMMAND, kCommandNoMembers, 0);
+    return w;
+}
+
+HWND smwin_copy_to_target(HWND window, GraphWindowRecord* record, Model* model, ModelWindowFactory factory,
+                          int delete_source) {
+    if (!build_diagram_windows()) return 0;
+    record = prepare(record, window);
+    const HWND w = submodel_copy_to_target(app_frame_window(), window, model, window_factory(record, factory),
+                                           delete_source);
+    if (w) mwin_update_title(w);
+    return w;
+}
 
 Model* smwin_create_submodel(HWND window, GraphWindowRecord* record, ModelFactory factory) {
     if (!build_diagram_windows()) return nullptr;

@@ -13,6 +13,15 @@
 // source model's root, with the root's project and (when it has none) author; its graph is
 // attached to the source's.
 void submodel_window_inherit(HWND new_window, HWND source);
+// The source window's selection copied into the target window (removed from the source with the
+// delete flag): see the graph editor's copy. 0 when a window has no record.
+int submodel_copy_selection(HWND target, HWND source, int delete_source);
+// A new window from the factory that inherits from the source and receives a copy of its
+// selection; null when the copy fails.
+HWND submodel_new_window(HWND parent, HWND source, ModelWindowFactory factory);
+// The user chooses a target model (the root or another sub-model); its window, with the
+// selection copied into it; null when nothing is copied.
+HWND submodel_copy_to_target(HWND parent, HWND source, Model* model, ModelWindowFactory factory, int delete_source);
 HWND submodel_open_window(HWND parent, HWND source, Model* model, Model* submodel, ModelWindowFactory factory);
 HWND submodel_open_chosen(HWND parent, HWND source, Model* model, ModelWindowFactory factory);
 int submodel_show_symbols(HWND owner, Model* model);
@@ -29,6 +38,11 @@ int submodel_choose_members(HWND owner, GraphWindowRecord* record, const char* t
 
 // ---- Entry points of the application ----
 
+// A new sub-model window with a copy of the window's selection; command 21092 is posted to it when
+// its sub-model has no members.
+HWND smwin_open_new(HWND window, GraphWindowRecord* record, ModelWindowFactory factory);
+HWND smwin_copy_to_target(HWND window, GraphWindowRecord* record, Model* model, ModelWindowFactory factory,
+                          int delete_source);
 Model* smwin_create_submodel(HWND window, GraphWindowRecord* record, ModelFactory factory);
 HWND smwin_open(HWND window, GraphWindowRecord* record, Model* model, Model* submodel, ModelWindowFactory factory);
 HWND smwin_open_chosen(HWND window, GraphWindowRecord* record, Model* model, ModelWindowFactory factory);

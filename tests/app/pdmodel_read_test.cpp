@@ -18,6 +18,8 @@
 
 #include "app/pdmodel.h"
 #include "app/support/app_env.h"
+#include "app/support/msgwin_standin.h"
+#include "framework/window/msgwin.h"
 #include "framework/base/stream.h"
 #include "model/xattr.h"
 #include "platform/kernel/memory.h"
@@ -328,6 +330,7 @@ TEST_F(PdmodelRead, TableSequence) {
         int objects;      // kept, -1: not looked at
         int definitions;  // in the store, -1: no store
         const char* box;  // the text of the one message box shown, or null
+        bool noted = false;  // the Messages window says the attributes were not read
     };
     const Case cases[] = {
         {"no header", kModel + kTables, 0, 0, 0, -1, "Unknown file format !"},
@@ -337,7 +340,11 @@ TEST_F(PdmodelRead, TableSequence) {
         {"sub-model table ends the model tables", pdm_header() + kTables + pdm_table("KUVSUBM", kModl, {}) +
                                                       kDefinitions + kColumns, 1, 1, 1, 1, nullptr},
         {"graph table stops both", pdm_header() + kTables + pdm_table("KUVFONT", kModl, {}) + kDefinitions, 1, 1, 1,
-         0, nullptr},
+         0, nullptr, true},
+        {"graph tables after the attributes", pdm_header() + kTables + kDefinitions + pdm_table("KUVFONT", kModl, {}),
+         1, 1, 1, 1, nullptr},
+        {"graph tables and no attributes", pdm_header() + kTables + pdm_table("KUVSYMB", kModl, {}), 1, 1, 1, 0,
+         nullptr},
         {"model without rows", pdm_header() + pdm_table("KUVMODL", kModl, {}) + kTables, 0, 0, 0, -1, nullptr},
         {"declarations up to the end", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\n", 0, 0, 0, -1, nullptr},
         {"row cut by the end", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\nDESC TXT\r\nOID N8\r\n"
@@ -346,6 +353,7 @@ TEST_F(PdmodelRead, TableSequence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         script("answer ok\n");
+        msgwin_clear();
         Stream* file = open_text("case.pdm", c.file);
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(pdmodel_read_file(0, file, 1, c.with_xattr, &model), c.answer);
@@ -369,6 +377,10 @@ TEST_F(PdmodelRead, TableSequence) {
             EXPECT_NE(boxes[0].find(std::string("| ") + c.box + " | ok"), std::string::npos) << boxes[0];
         } else {
             EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_EQ(msgwin_standin_lines().size(), c.noted ? 1u : 0u);
+        if (c.noted && !msgwin_standin_lines().empty()) {
+            EXPECT_NE(msgwin_standin_lines()[0].find("extended attributes were not read"), std::string::npos);
         }
         pdmodel_free_all(&model);
     }

@@ -19,6 +19,7 @@
 
 #include "app/support/msgwin_standin.h"
 #include "app/support/progress_env.h"
+#include "framework/window/msgwin.h"
 
 namespace {
 
@@ -71,6 +72,55 @@ TEST_F(ProgressGolden, WithoutIntegrityOnlyFieldValidation) {
     const ProgressOptions o = options(kModel, false, false, "orders.df");
     ASSERT_EQ(gen_prg_run(0, &o), 1);
     expect_outputs("plain");
+}
+
+// The diagrams' graph tables after the attribute tables, where the modelling tool writes them:
+// fonts, pens, symbols (a box, a link and a text) and a sub-model graph.
+std::string graph_tables() {
+    auto table = [](const std::string& name, const std::vector<std::string>& declarations,
+                    const std::vector<std::string>& values) {
+        std::string t = "/BEGIN_TABLE " + name + "\r\n";
+        for (const std::string& d : declarations) t += d + "\r\n";
+        t += "/BEGIN_DATA " + name + "\r\n";
+        for (const std::string& v : values) t += v + "\r\n";
+        return t + "/END_TABLE " + name + "\r\n\r\n";
+    };
+    return table("KUVFONT", {"FONT    N5", "FNAM    A32", "FSIZ    N5", "FSTY    N5"}, {"1", "Arial", "10", "1"}) +
+           table("KUVPENS", {"PENS    N5", "PSTY    N5", "PCLR    N8", "PWID    N5"}, {"1", "1", "0", "1"}) +
+           table("KUVSYMB", {"SID     N8", "TSYM    N5", "RCX1    N8", "RCY1    N8", "RCX2    N8", "RCY2    N8",
+                             "SID1    N8", "SID2    N8", "NBPT    N8", "LSPT    BIN", "TEXT    TXT", "OID     N8"},
+                 {"1", "2", "0", "0", "1000", "500", "0", "0", "0", "", "", "0",
+                  "2", "2", "2000", "0", "3000", "500", "0", "0", "0", "", "", "0",
+                  "3", "18", "0", "0", "0", "0", "1", "2", "2", "F4010000FA000000C4090000FA000000", "", "0",
+                  "4", "6", "0", "1000", "3000", "1500", "0", "0", "0", "", "Orders", "0"}) +
+           table("KUVSUBG", {"@       N5", "SUBG    N8", "SUBM    N8", "SGID    N8"}, {"0", "2", "1", "0"}) +
+           table("KUVSUBS", {"SID     N8", "TSYM    N5", "RCX1    N8", "RCY1    N8", "RCX2    N8", "RCY2    N8",
+                             "GRPH    N8"},
+                 {"1", "2", "0", "0", "1000", "500", "2"});
+}
+
+// The same model with its diagrams: the generator writes the same files, byte for byte, and the
+// same messages.
+TEST_F(ProgressGolden, GraphTablesChangeNothing) {
+    const std::string with_graphs = path("orders_graphs.pdm");
+    std::ofstream(with_graphs, std::ios::binary) << read_bytes(kModel) << graph_tables();
+    std::vector<std::map<std::string, std::string>> written;
+    std::vector<std::vector<std::string>> shown;
+    for (const std::string& model : {kModel, with_graphs}) {
+        SCOPED_TRACE(model);
+        for (const auto& entry : std::filesystem::directory_iterator(out_dir)) std::filesystem::remove(entry.path());
+        msgwin_clear();
+        gen_prg_set_include_counter(1);  // include files are numbered program-wide
+        script("answer ok\n");
+        const ProgressOptions o = options(model, true, true, "orders.df");
+        ASSERT_EQ(gen_prg_run(0, &o), 1);
+        EXPECT_EQ(log().back(), "box  Morvanta / Quorlink - Message  | Generation completed | ok");
+        written.push_back(outputs());
+        shown.push_back(msgwin_standin_lines());
+    }
+    EXPECT_FALSE(written[0].empty());
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_EQ(shown[0], shown[1]);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -33,6 +34,8 @@
 #include "graph/synonym.h"
 #include "graph/text.h"
 #include "graph/titleblock.h"
+#include "graph/view.h"
+#include "graph/viewport.h"
 #include "model/dataset.h"
 #include "model/idmap.h"
 #include "model/objclass.h"
@@ -191,7 +194,7 @@ protected:
     }
     // Writes the file with write(out) and reads it through gstore_read_graph.
     template <typename Write>
-    int read(Write write, int merge = 0) {
+    int read(Write write, int merge = 0, int update = 0) {
         const std::string name = path("graph.pdm");
         Stream* out = open_file(name, FM_CREATE);
         EXPECT_NE(out, nullptr);
@@ -199,7 +202,7 @@ protected:
         stream_close(out);
         Stream* in = open_file(name, FM_READ);
         EXPECT_NE(in, nullptr);
-        const int result = gstore_read_graph(nullptr, in, &record_, graph_, 0, merge, make_object_box);
+        const int result = gstore_read_graph(nullptr, in, &record_, graph_, update, merge, make_object_box);
         char next[PDM_NAME_BUF] = {};
         next_table_ = pdm_next_table(in, next) ? next : "";
         stream_close(in);
@@ -281,6 +284,47 @@ TEST_F(GraphTables, FixtureReadSymbolBySymbol) {
     graph::sym_destroy(fresh);
 }
 
+// The diagram file of tests/data/graph (fonts, pens, brushes, a print scale and symbols of every
+// drawn kind) read into the view's graph and painted: each symbol where its row puts it, in its
+// row's pen and brush; the hidden one and the deleted row leave no trace.
+TEST_F(GraphTables, DiagramFileDrawnPixelByPixel) {
+    Stream* in = open_file(std::string(MVQLK_TEST_DATA) + "/graph/diagram.pdm", FM_READ);
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(gstore_read_graph(nullptr, in, &record_, graph_, 0, 0, make_object_box), 1);
+    stream_close(in);
+    view_zoom_to_contents(view_, graph_symbol(graph_));
+    paint();
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        const Point p = vp_to_device(vp(), Point{x, y});
+        return pixel(p.x, p.y);
+    };
+    // Whether a pixel within two pixels of the model point is drawn (not white), or of the colour.
+    const auto near = [&](std::int32_t x, std::int32_t y, Colour colour = 0xFFFFFF) {
+        const Point p = vp_to_device(vp(), Point{x, y});
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Colour c = pixel(p.x + dx, p.y + dy);
+                if (colour == 0xFFFFFF ? c != 0xFFFFFF : c == colour) return true;
+            }
+        return false;
+    };
+    EXPECT_EQ(at(1500, 250), 0x00FF00u);     // box 2: the brush of index 5
+    EXPECT_TRUE(near(2000, 700, 0xFF0000));  // its outline: the pen of index 4
+    EXPECT_TRUE(near(3000, 500));            // the ellipse's leftmost point
+    EXPECT_EQ(at(4000, 500), 0xFFFFFFu);     // and its inside
+    EXPECT_FALSE(near(6000, 500));           // the hidden oval is not drawn
+    EXPECT_FALSE(near(7000, 1000));
+    EXPECT_TRUE(near(0, 5500));              // a member of the group
+    EXPECT_TRUE(near(2500, 3500));           // the polygon's apex
+    EXPECT_FALSE(near(4000, 3500));          // nothing between the polygon and the oval's column
+    int text_pixels = 0;  // "Commandes" inside its bounds
+    const Point t0 = vp_to_device(vp(), Point{0, 2000});
+    const Point t1 = vp_to_device(vp(), Point{3000, 2500});
+    for (int y = std::min(t0.y, t1.y); y <= std::max(t0.y, t1.y); ++y)
+        for (int x = t0.x; x <= t1.x; ++x) text_pixels += pixel(x, y) != 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(text_pixels, 5);
+}
+
 TEST_F(GraphTables, SynonymChainStoredOutOfOrder) {
     ASSERT_EQ(read([&](Stream* out) {
         write_symbols(out, {
@@ -301,6 +345,55 @@ TEST_F(GraphTables, SynonymChainStoredOutOfOrder) {
     EXPECT_EQ(sym(23), nullptr);
     EXPECT_EQ(sym(24), nullptr);
     EXPECT_EQ(top().size(), 3u);
+}
+
+// Read again with the update flag, the object's rows move its existing symbols and restate them in
+// place: same records, no new symbols; a row of an object without a symbol still makes one.
+TEST_F(GraphTables, UpdateMovesTheObjectsSymbolsInPlace) {
+    ObjectRecord* other = obj_create(model_, kTableClass);
+    other->oid = 502;
+    idmap_put_oid(502, other);
+    ASSERT_EQ(read([&](Stream* out) {
+        write_symbols(out, {
+            {box(20, kTableSymbol, 0, 0, 1000, 500, {{GS_OID, 501}, {GS_CLND, 20}, {GS_CLNN, 1}, {GS_SSYM, 0x80}})},
+            {box(21, kTableSymbol, 0, 1000, 1000, 1500, {{GS_OID, 501}, {GS_CLND, 20}, {GS_CLNN, 2}, {GS_SSYM, 0x40}})},
+        });
+    }), 1);
+    Symbol* head = sym(20);
+    Symbol* member = sym(21);
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(synonym_nth(head, 2), member);
+    idmap_open_symbols();
+    ASSERT_EQ(read([&](Stream* out) {
+        write_cells(out, "KUVPENS", gstore_columns_pens, {{{0, 4}, {1, 1}, {2, 0x0000FF}, {3, 3}}});
+        write_symbols(out, {
+            {box(30, kTableSymbol, 5000, 5000, 7000, 6000,
+                 {{GS_OID, 501}, {GS_CLNN, 1}, {GS_SSYM, 0x80 | SYM_STATE_LOCKED}, {GS_PENS, 4}, {GS_STATE, 2}})},
+            {box(31, kTableSymbol, 5000, 8000, 7000, 9000, {{GS_OID, 501}, {GS_CLNN, 2}, {GS_SSYM, 0x40}})},
+            // No third member: a new one is made and chained.
+            {box(32, kTableSymbol, 0, 9000, 100, 9100, {{GS_OID, 501}, {GS_CLND, 30}, {GS_CLNN, 3}, {GS_SSYM, 0x40}})},
+            {box(33, kTableSymbol, 0, 0, 100, 100, {{GS_OID, 502}})},
+            // Links join the updated symbols by the new keys.
+            {box(34, 18, 0, 0, 0, 0, {{GS_SID1, 30}, {GS_SID2, 33}, {GS_NBPT, 2}}), {}, pts({{6000, 5500}, {50, 50}})},
+        });
+    }, 0, 1), 1);
+    EXPECT_EQ(sym(30), head);
+    EXPECT_EQ(sym(31), member);
+    const auto corners = [](const Rect& r) { return std::vector<std::int32_t>{r.x0, r.y0, r.x1, r.y1}; };
+    EXPECT_EQ(corners(head->bounds), (std::vector<std::int32_t>{5000, 5000, 7000, 6000}));
+    EXPECT_EQ(corners(member->bounds), (std::vector<std::int32_t>{5000, 8000, 7000, 9000}));
+    EXPECT_EQ(head->state, SYM_STATE_SYNONYM_HEAD | SYM_STATE_LOCKED);  // its own chain bit kept
+    EXPECT_EQ(member->state & SYM_STATE_SYNONYM, SYM_STATE_SYNONYM);
+    EXPECT_EQ(head->change, 2u);
+    EXPECT_EQ(head->pen, gdi_pen_find_index(4));
+    EXPECT_EQ(head->number, 20);  // an updated symbol keeps its number
+    ASSERT_NE(sym(32), nullptr);
+    EXPECT_EQ(synonym_nth(head, 3), sym(32));
+    EXPECT_EQ(other->main_symbol, sym(33));
+    ASSERT_NE(sym(34), nullptr);
+    EXPECT_EQ(link_source_id(sym(34)), head->id);
+    EXPECT_EQ(object_->main_symbol, head);
+    EXPECT_EQ(top().size(), 5u);
 }
 
 // Rows that must make nothing (or be cut down), each alone in a table after one rect row (SID 1).

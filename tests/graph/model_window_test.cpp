@@ -6,9 +6,12 @@
 
 #include "graph/ged.h"
 #include "graph/graphdoc.h"
+#include "graph/links.h"
 #include "graph/shapes.h"
 #include "graph/support/graph_env.h"
+#include "graph/support/host_class.h"
 #include "graph/sym.h"
+#include "graph/symclass.h"
 #include "model/mwin.h"
 #include "model/objclass.h"
 #include "model/object.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr std::int32_t kModelClass = 30;
 constexpr std::int32_t kTableClass = 34;
+constexpr std::int32_t kReferenceClass = 36;  // a class of links
 constexpr UINT kMenu = 131;
 constexpr UINT kTitleNamed = 26010;  // a string with the model's name in it
 
@@ -47,10 +51,11 @@ protected:
         GraphEnv::SetUp();
         ASSERT_EQ(view_class_register(0), 1);
         ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory), 1);
-        for (std::int32_t id : {kModelClass, kTableClass}) {
+        for (std::int32_t id : {kModelClass, kTableClass, kReferenceClass}) {
             ObjectClass cls;
             objclass_init_defaults(&cls);
             cls.class_id = id;
+            if (id == kReferenceClass) cls.record_size = static_cast<std::int16_t>(sizeof(LinkRecord));
             objclass_register(&cls);
         }
         obj_set_loading(1);
@@ -75,6 +80,26 @@ protected:
         if (!w) return nullptr;
         windows.push_back(w);
         return host(w);
+    }
+    // A window showing a new root model and its graph; the model holds two objects and a link
+    // between them.
+    struct Root {
+        HostRecord* host;
+        Model* model;
+        Graph* graph;
+        ObjectRecord* a;
+        ObjectRecord* b;
+        LinkRecord* ref;
+    };
+    Root open_root() {
+        Root r{open(), model_create(0, 0, kModelClass), graph::graph_create(0), nullptr, nullptr, nullptr};
+        if (!r.host) return r;
+        mwin_attach_graph(&r.host->editor, r.graph);
+        mwin_attach_model(&r.host->editor, r.model);
+        r.a = obj_create(r.model, kTableClass);
+        r.b = obj_create(r.model, kTableClass);
+        r.ref = obj_create_link(r.model, kReferenceClass, r.a, r.b);
+        return r;
     }
     std::vector<HWND> windows;
 };
@@ -217,6 +242,206 @@ TEST_F(ModelWindow, SubmodelWindowsInheritFromTheRootWindow) {
     EXPECT_EQ(smwin_open(root->editor.window, &root->editor, m, own, nullptr), h->editor.window);
     h->model.model = nullptr;  // freed with the root
     graph_detach(root->editor.graph, h->editor.graph);
+}
+
+// The destroy operation of a host's object-symbol class: the object forgets the symbol, and goes
+// with its last main symbol; a symbol shown through a sub-model only takes it out of the sub-model.
+TEST_F(ModelWindow, DestroyingObjectSymbols) {
+    constexpr std::int32_t kObjectSymbol = 120;
+    SymbolClass cls;
+    symclass_init_defaults(&cls);
+    cls.type_id = kObjectSymbol;
+    std::strcpy(cls.name, "Object");
+    cls.ops.destroy = objsym_destroy;
+    ASSERT_EQ(symclass_register(&cls), 1);
+    Model* m = model_create(0, 0, kModelClass);
+    Model* sub = model_create(0, 0, kModelClass);
+    model_add_submodel(m, sub);
+    Graph* g = graph::graph_create(0);
+    Graph* sg = graph::graph_create(0);
+    sg->submodel = sub;
+    graph_attach(g, sg);
+    const Rect r{0, 0, 100, 100};
+
+    ObjectRecord* a = obj_create(m, kTableClass);
+    Symbol* main = sym_create(kObjectSymbol, &r);
+    graph::graph_add_symbol(g, main);
+    obj_add_symbol(a, main, g);
+    Symbol* further = sym_create(kObjectSymbol, &r);
+    graph::graph_add_symbol(sg, further);
+    obj_add_symbol(a, further, sg);
+    ASSERT_EQ(model_has_member(sub, a), 1);
+    const PoolHandle handle = a->pool_handle;
+    EXPECT_EQ(objsym_destroy_link(further), 0);  // not a link: nothing done
+    EXPECT_EQ(graph::sym_destroy(further), 1);
+    EXPECT_EQ(model_has_member(sub, a), 0);
+    EXPECT_EQ(obj_from_handle(handle), a);
+    EXPECT_EQ(graph::sym_destroy(main), 1);
+    EXPECT_EQ(obj_from_handle(handle), nullptr);
+
+    // A class of the editor's own destroys the symbol and leaves the object without it.
+    ObjectRecord* b = obj_create(m, kTableClass);
+    Symbol* box = rect_create(&r);
+    graph::graph_add_symbol(g, box);
+    obj_add_symbol(b, box, g);
+    EXPECT_EQ(graph::sym_destroy(box), 1);
+    EXPECT_EQ(b->main_symbol, nullptr);
+    EXPECT_TRUE(obj_is_valid(b));
+
+    // objsym_delete needs an owner.
+    Symbol* loose = rect_create(&r);
+    obj_add_symbol(b, loose, nullptr);
+    EXPECT_EQ(objsym_delete(loose), 0);
+    graph::graph_add_symbol(g, loose);
+    EXPECT_EQ(objsym_delete(loose), 1);
+    EXPECT_EQ(graph_symbol_count(g), 0);
+    graph_detach(g, sg);
+    graph::graph_destroy(sg);
+    graph::graph_destroy(g);
+    model_free(m);
+}
+
+// One diagram of the model: a box for each object given, and the link between the first two.
+struct Diagram {
+    std::vector<Symbol*> boxes;
+    Symbol* link = nullptr;
+};
+
+Diagram draw(Graph* g, const std::vector<ObjectRecord*>& objects, LinkRecord* link) {
+    Diagram d;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const int x = static_cast<int>(i) * 2000;
+        const Rect r{x, 0, x + 1000, 1000};
+        Symbol* s = rect_create(&r);
+        graph::graph_add_symbol(g, s);
+        obj_add_symbol(objects[i], s, g);
+        d.boxes.push_back(s);
+    }
+    const Point ends[] = {{500, 500}, {2500, 500}};
+    d.link = link_create(d.boxes[0], d.boxes[1], ends, 2);
+    graph_add_link(g, d.link);
+    obj_add_symbol(link, d.link, g);
+    return d;
+}
+
+// A link's end moved in the root window follows in the sub-model windows that show the link: onto
+// the new end's symbol there, or, where the new end has none, the link's symbol leaves that diagram.
+TEST_F(ModelWindow, LinkEndsFollowInEveryView) {
+    const auto [root, m, g, a, b, ref] = open_root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(ref, nullptr);
+    ObjectRecord* c = obj_create(m, kTableClass);
+    const Diagram top = draw(g, {a, b, c}, ref);
+
+    struct Sub {
+        HostRecord* host;
+        Model* model;
+        Graph* graph;
+        Diagram diagram;
+    };
+    auto open_sub = [&](const std::vector<ObjectRecord*>& shown) {
+        Sub sub{open(), model_create(0, 0, kModelClass), graph::graph_create(0), {}};
+        mwin_attach_graph(&sub.host->editor, sub.graph);
+        mwin_attach_model(&sub.host->editor, sub.model);
+        submodel_window_inherit(sub.host->editor.window, root->editor.window);
+        sub.diagram = draw(sub.graph, shown, ref);
+        return sub;
+    };
+    Sub with_c = open_sub({a, b, c});
+    Sub without_c = open_sub({a, b});
+    ASSERT_EQ(graph_root(with_c.graph), g);
+
+    ASSERT_EQ(obj_reconnect_link(&root->editor, top.link, top.boxes[2], nullptr, 0), 1);
+    EXPECT_EQ(link_target_id(top.link), top.boxes[2]->id);
+    EXPECT_EQ(link_target_id(with_c.diagram.link), with_c.diagram.boxes[2]->id);
+    EXPECT_EQ(link_source_id(with_c.diagram.link), with_c.diagram.boxes[0]->id);
+    EXPECT_EQ(graph_symbol_count(without_c.graph), 2);  // the link's symbol is gone there
+    EXPECT_TRUE(obj_is_valid(ref));                     // the link object stays
+
+    for (Sub* sub : {&with_c, &without_c}) {
+        graph_destroy_symbols(sub->graph);
+        graph_detach(g, sub->graph);
+        sub->model->diagram = nullptr;
+        sub->host->model.model = nullptr;  // freed with the root
+    }
+}
+
+// The window factory of the copy test: a model window with a fresh sub-model and graph.
+HWND new_submodel_window(HWND) {
+    HWND w = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    auto* h = reinterpret_cast<HostRecord*>(ged_window_record(w));
+    if (!h) return 0;
+    mwin_attach_graph(&h->editor, graph::graph_create(0));
+    mwin_attach_model(&h->editor, model_create(0, 0, kModelClass));
+    return w;
+}
+
+// A new sub-model window receives a copy of the root window's selection: symbols of objects (which
+// join the sub-model), a plain box, and the link between the copied ends. Copying again adds only
+// what shows no object there yet.
+TEST_F(ModelWindow, SelectionCopiedIntoANewSubmodelWindow) {
+    constexpr std::int32_t kObjectSymbol = 121;
+    ASSERT_EQ(register_host_class<kObjectSymbol>("Table"), 1);
+    const auto [root, m, g, a, b, ref] = open_root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(ref, nullptr);
+    std::vector<Symbol*> top;
+    for (int i = 0; i < 3; ++i) {
+        const Rect r{i * 2000, 0, i * 2000 + 1000, 1000};
+        top.push_back(i < 2 ? sym_create(kObjectSymbol, &r) : rect_create(&r));
+        graph::graph_add_symbol(g, top.back());
+    }
+    obj_add_symbol(a, top[0], g);
+    obj_add_symbol(b, top[1], g);
+    const Point ends[] = {{500, 500}, {2500, 500}};
+    Symbol* link = link_create(top[0], top[1], ends, 2);
+    graph_add_link(g, link);
+    obj_add_symbol(ref, link, g);
+    for (Symbol* s : {top[0], top[1], top[2], link}) s->state |= SYM_STATE_SELECTED;
+
+    EXPECT_EQ(smwin_open_new(root->editor.window, &root->editor, nullptr), 0u);  // no factory
+    root->model.submodel_window_factory = new_submodel_window;
+    const HWND w = smwin_open_new(root->editor.window, &root->editor, nullptr);
+    ASSERT_NE(w, 0u);
+    windows.push_back(w);
+    HostRecord* h = host(w);
+    Graph* sg = h->editor.graph;
+    Model* sub = h->model.model;
+    EXPECT_EQ(sub->parent, m);
+    EXPECT_EQ(graph_root(sg), g);
+    ASSERT_EQ(graph_symbol_count(sg), 4);
+    EXPECT_EQ(model_has_member(sub, a), 1);
+    EXPECT_EQ(model_has_member(sub, ref), 1);
+    Symbol* a_copy = obj_symbol_in_graph(a, sg);
+    Symbol* b_copy = obj_symbol_in_graph(b, sg);
+    Symbol* link_copy = obj_symbol_in_graph(ref, sg);
+    ASSERT_NE(a_copy, nullptr);
+    ASSERT_NE(link_copy, nullptr);
+    EXPECT_NE(a_copy, top[0]);
+    EXPECT_NE(a_copy->state & SYM_STATE_SUBMODEL, 0u);
+    EXPECT_NE(a_copy->state & SYM_STATE_SELECTED, 0u);  // the copies are the new selection
+    EXPECT_EQ(link_source_id(link_copy), a_copy->id);
+    EXPECT_EQ(link_target_id(link_copy), b_copy->id);
+    EXPECT_EQ(top[0]->state & SYM_STATE_SELECTED, 0u);  // the source selection is cleared
+    EXPECT_EQ(a->main_symbol, top[0]);                  // the root diagram keeps its symbols
+
+    for (Symbol* s : {top[0], top[1], top[2], link}) s->state |= SYM_STATE_SELECTED;
+    ASSERT_EQ(submodel_copy_selection(w, root->editor.window, 0), 1);
+    EXPECT_EQ(graph_symbol_count(sg), 5);  // only the box without object again
+    // Nothing selected in the root diagram now: no target is asked for, nothing is copied.
+    EXPECT_EQ(smwin_copy_to_target(root->editor.window, &root->editor, m, nullptr, 0), 0u);
+    // The box moved into the sub-model chosen as the target: its window comes up with the copy,
+    // and the box leaves the root diagram.
+    top[2]->state |= SYM_STATE_SELECTED;
+    script("dialog 200\nselect 200 #0\nclick 1\n");
+    EXPECT_EQ(smwin_copy_to_target(root->editor.window, &root->editor, m, nullptr, 1), w);
+    EXPECT_EQ(graph_symbol_count(sg), 6);
+    EXPECT_EQ(graph_symbol_count(g), 3);
+
+    graph_destroy_symbols(sg);
+    graph_detach(g, sg);
+    sub->diagram = nullptr;
+    h->model.model = nullptr;  // freed with the root
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "graph/viewport.h"
 #include "model/object.h"
 #include "resources/resources.h"
+#include "shots/graph_host.h"
 #include "shots/shot.h"
 
 // The editor window as the title block and the synonyms see it.
@@ -41,13 +42,6 @@ constexpr char kHostClass[] = "GraphTablesHost";
 constexpr std::int32_t kEntityClass = 40;
 GraphWindowRecord g_record{};
 Model g_model{};
-
-HandlerTable* host_handlers(HWND window) {
-    HandlerTable* table = win_create_handler_table(window);
-    if (!table) return nullptr;
-    table->on_create = [](HWND w, EventRecord*) { return win_create_record(w, sizeof(WindowRecord)) ? 1 : 0; };
-    return table;
-}
 
 void style(Symbol* s, Colour line, Colour fill, int width = 0) {
     HPEN p = gdi_pen_get(GDI_STYLE_SOLID, line, width);
@@ -121,23 +115,13 @@ void build(Graph* graph, Viewport* vp) {
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : ".";
-    resources_install();
-    font_open(nullptr);
-    graph_install();
-    symclass_register_builtins();
-    titlesym_register_class();
+    shot::graph_start();
     register_host_class<kEntityClass>("Entite");
-    view_class_register(0);
-    win_register_class(kHostClass, nullptr, nullptr, host_handlers);
-    const HWND host = CreateWindowExA(0, kHostClass, " Tables, synonyms and title block ", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      0, 0, 640, 420, 0, 0, 0, nullptr);
-    const HWND view_window = view_create(host, 0, 0, 0, 0, VIEW_HSCROLL | VIEW_VSCROLL);
-    ViewRecord* view = view_get_record(view_window);
-    if (!view) return 1;
-    view->window.owner = host;
-    view->viewport.owner_window = host;
-    Graph* graph = graph::graph_create(0);
-    view->graph = graph_symbol(graph);
+    const shot::GraphHost h = shot::graph_host(kHostClass, " Tables, synonyms and title block ");
+    if (!h.view) return 1;
+    const HWND host = h.window;
+    ViewRecord* view = h.view;
+    Graph* graph = h.graph;
     g_model.diagram = graph;
     g_record = {host, &g_model, view, graph};
     graph->window_record = &g_record;
