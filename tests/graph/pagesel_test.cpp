@@ -11,6 +11,7 @@
 #include "graph/sym.h"
 #include "graph/view.h"
 #include "graph/viewport.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -31,7 +32,7 @@ protected:
         ASSERT_EQ(selpage_register_class(0), 1);
         parent = plain_window("PickerParent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 360, 260, parent_proc);
         control = CreateWindowExA(0, SELPAGE_CLASS_NAME, "", WS_CHILD | WS_VISIBLE, 10, 10, 300, 200, parent,
-                                  reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kPickerId)), 0, nullptr);
+                                  static_cast<HMENU>(kPickerId), 0, nullptr);
         ASSERT_NE(control, 0u);
         graph_ = graph::graph_create(0);
         // Two rows of three pages, 10000 x 8000 units each, the top-left page at (0, 8000).
@@ -70,7 +71,7 @@ protected:
     }
 
     const Rect page{0, 0, 10000, 8000};
-    const Rect grid{0, -7999, 29998, 8000};
+    const Rect grid{0, -8000, 30000, 8000};
     const Rect shape{2000, -6000, 26000, 6000};
     HWND parent = 0, control = 0;
     SelPageRecord* record = nullptr;
@@ -82,9 +83,9 @@ TEST_F(PagePicker, PagesAreNumberedAcrossEachRowFromTheTopLeft) {
         Rect rect;
     } cases[] = {
         {1, {0, 0, 10000, 8000}},
-        {3, {19998, 0, 29998, 8000}},
-        {4, {0, -7999, 10000, 1}},  // one page height less one unit below page 1
-        {6, {19998, -7999, 29998, 1}},
+        {3, {20000, 0, 30000, 8000}},
+        {4, {0, -8000, 10000, 0}},  // one page height (8001, both borders) less one unit below page 1
+        {6, {20000, -8000, 30000, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -106,12 +107,17 @@ TEST_F(PagePicker, ALeftClickTogglesThePageUnderItAndTellsTheParent) {
     EXPECT_EQ(LOWORD(g_commands[0]), kPickerId);
     press(WM_LBUTTONDOWN, Point{15000, -4000});
     EXPECT_EQ(chosen(), (std::vector<int>{1, 1, 1, 1, 1, 1}));
-    // The border of pages 1 and 2 (x = 10000 in both) goes to page 1; a point off the grid still
-    // tells the parent but changes nothing.
-    const Point border = vp_to_model(&record->view->viewport, vp_to_device(&record->view->viewport, Point{10000, 4000}));
-    ASSERT_EQ(border.x, 10000) << "the view maps the border onto a device column of its own";
-    press(WM_LBUTTONDOWN, Point{10000, 4000});
+    // The border of pages 1 and 2 (x = 10000 in both) goes to page 1. No device point maps onto
+    // it exactly at this zoom: the event comes as the view forwards it.
+    EventRecord border{};
+    border.reserved[0] = 1;
+    border.button.model = Point{10000, 4000};
+    view_begin_draw(record->view);
+    selpage_on_left_down(control, &border);
+    view_end_draw(record->view);
+    pump();
     EXPECT_EQ(chosen(), (std::vector<int>{0, 1, 1, 1, 1, 1}));
+    // A point off the grid still tells the parent but changes nothing.
     press(WM_LBUTTONDOWN, Point{60000, 60000});
     EXPECT_EQ(chosen(), (std::vector<int>{0, 1, 1, 1, 1, 1}));
     EXPECT_EQ(g_commands.size(), 4u);
