@@ -194,9 +194,18 @@ int gprint_print_pages(HWND window, Viewport* vp, const GraphPrintOptions* optio
     return result;
 }
 
+int gprint_use_printer_metrics() {
+    DrawDeviceServices services = *dc_device_services();
+    if (services.prn_printable_dots) return 1;
+    prn_fill_device_services(&services);
+    dc_install_device_services(&services);
+    return 1;
+}
+
 int gprint_print_graph(HWND window, const char* name, Graph* graph, float scale, int selection_only) {
     if (!name || !graph || !(scale > 0.0f)) return 0;
     if (!selpage_register_class(0)) return 0;
+    gprint_use_printer_metrics();
     DrawContext* context = prn_create_dc(1);
     if (!context) {
         msg_out_of_memory();

@@ -49,6 +49,9 @@ struct GraphPrintOptions {
     std::int32_t* chosen;       // page-count flags, filled from the page picker
 };
 
+// Printer contexts measure their pages through the printer set-up (the drawing layer's device
+// services); installed once, keeping the services already there. 1.
+int gprint_use_printer_metrics();
 // 1 when every chosen page was printed; 0 when cancelled, failed or without name or graph.
 int gprint_print_graph(HWND window, const char* name, Graph* graph, float scale, int selection_only);
 // 1 when OK was pressed with at least one page chosen.
