@@ -18,6 +18,7 @@
 #include "graph/graphdoc.h"
 #include "graph/pagesel.h"
 #include "graph/support/graph_env.h"
+#include "graph/support/print_script.h"
 #include "graph/sym.h"
 #include "graph/text.h"
 #include "graph/view.h"
@@ -32,6 +33,7 @@ namespace {
 // Runs once the dialog is up (the script before it has been carried out); answers the rest of
 // the script.
 std::function<std::string(HWND dialog)> g_at_dialog;
+using print_script::click_page;
 
 void at_dialog_timer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(0, id);
@@ -69,7 +71,7 @@ protected:
         gprint_use_printer_metrics();
         framectl_register_class(0);  // the dialog's panels
         open_view();
-        page = printed_page();
+        page = print_script::printed_page();
         // Two rows of three pages around the origin, each with its number in the middle: the top
         // row is the centre page's row, the columns the centre page's and one either side.
         const int sx = geom_rect_width(&page) - 1, sy = geom_rect_height(&page) - 1;
@@ -86,18 +88,6 @@ protected:
         g_at_dialog = nullptr;
         GraphEnv::TearDown();
     }
-    // The page rectangle of the printer at 100 %: the model window of a viewport on it.
-    static Rect printed_page() {
-        DrawContext* info = prn_create_dc(0);
-        Viewport* vp = vp_create(0, info);
-        const Rect r = vp ? vp->model_window : Rect{};
-        if (vp) {
-            vp->dc.dc = 0;
-            vp_destroy(vp);
-        }
-        prn_delete_dc(info);
-        return r;
-    }
     // Prints with the script: `before` runs up to the open dialog, `at` (given the dialog) is the rest.
     int print(const std::string& before, std::function<std::string(HWND)> at = nullptr, const char* name = "model",
               float scale = 1.0f) {
@@ -105,22 +95,6 @@ protected:
         script(before.c_str());
         if (g_at_dialog) SetTimer(0, 0, 10, at_dialog_timer);
         return gprint_print_graph(frame_, name, graph_, scale, 0);
-    }
-    // The mouse commands of a click on page k of the picker, in dialog client coordinates.
-    static std::string click_page(HWND dialog, int k, const char* button = "left") {
-        SelPageRecord* r = selpage_record(GetDlgItem(dialog, GPRINT_PICKER));
-        Rect rect{};
-        if (!r || !selpage_page_rect(&rect, r, k)) return "";
-        Point centre{};
-        geom_rect_centre(&centre, &rect);
-        const Point d = vp_to_device(&r->view->viewport, centre);
-        POINT at{d.x, d.y};
-        ClientToScreen(r->view_window, &at);
-        ScreenToClient(dialog, &at);
-        std::ostringstream s;
-        s << "mouse down " << button << " " << at.x << " " << at.y << "\nmouse up " << button << " " << at.x << " "
-          << at.y << "\n";
-        return s.str();
     }
     std::string pdf() const { return platform_spool_directory() + "/job-1.pdf"; }
     std::vector<std::string> spool() const { return test_programs::file_names(platform_spool_directory()); }

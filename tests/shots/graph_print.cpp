@@ -21,6 +21,7 @@
 #include "platform/win.h"
 #include "platform/script/script.h"
 #include "resources/resources.h"
+#include "graph/support/print_script.h"
 #include "shots/shot.h"
 
 namespace {
@@ -28,22 +29,7 @@ namespace {
 std::string g_out;
 bool g_ok = false;
 
-// A press and release of the button in the middle of page k, in the dialog's client coordinates.
-std::string click_page(HWND dialog, int k, const char* button) {
-    SelPageRecord* r = selpage_record(GetDlgItem(dialog, GPRINT_PICKER));
-    Rect rect{};
-    if (!r || !selpage_page_rect(&rect, r, k)) return "";
-    Point centre{};
-    geom_rect_centre(&centre, &rect);
-    const Point d = vp_to_device(&r->view->viewport, centre);
-    POINT at{d.x, d.y};
-    ClientToScreen(r->view_window, &at);
-    ScreenToClient(dialog, &at);
-    std::ostringstream s;
-    s << "mouse down " << button << " " << at.x << " " << at.y << "\nmouse up " << button << " " << at.x << " " << at.y
-      << "\n";
-    return s.str();
-}
+using print_script::click_page;
 
 void take_shot(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(0, id);
@@ -79,14 +65,7 @@ int main(int argc, char** argv) {
                                       nullptr);
 
     // Boxes over two rows of three A4 pages, one in the middle of each, and a frame across them.
-    DrawContext* info = prn_create_dc(0);
-    Viewport* vp = vp_create(0, info);
-    const Rect page = vp ? vp->model_window : Rect{};
-    if (vp) {
-        vp->dc.dc = 0;
-        vp_destroy(vp);
-    }
-    prn_delete_dc(info);
+    const Rect page = print_script::printed_page();
     const int sx = geom_rect_width(&page) - 1, sy = geom_rect_height(&page) - 1;
     Graph* graph = graph::graph_create(0);
     for (int row = 0; row < 2; ++row)
