@@ -16,6 +16,8 @@ namespace {
 constexpr Colour kWhite = 0xFFFFFF;
 constexpr int kMarkInset = 2;      // device units between a page's outline and its mark
 constexpr int kFold = VP_UNITS_PER_INCH;  // the folded corner of a mark: one inch of the model
+// A page grid spans at most the view's scroll range: far fewer pages than this.
+constexpr long long kMaxPages = 1 << 20;
 
 WindowRecord* record_slot(HWND window) {
     SelPageRecord* r = selpage_record(window);
@@ -94,6 +96,7 @@ int selpage_setup(HWND control, HWND editor, Graph* graph, const Rect* grid, con
     SelPageRecord* r = selpage_record(control);
     if (!r || !graph || !grid || !page || rows < 1 || columns < 1) return 0;
     const long long count = static_cast<long long>(rows) * columns;
+    if (count > kMaxPages) return 0;
     auto* chosen = static_cast<std::int32_t*>(mem_alloc(static_cast<DWORD>(count * sizeof(std::int32_t))));
     if (!chosen) return 0;
     mem_free(r->chosen);

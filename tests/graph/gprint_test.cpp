@@ -244,6 +244,24 @@ TEST_F(GraphPrint, CopiesOfEachPageTogetherAndReversedOrder) {
     EXPECT_EQ(printed_numbers(), (std::vector<int>{6, 5, 4, 3, 2, 1}));
 }
 
+TEST_F(GraphPrint, ABandingPrinterGetsEveryPageBandByBand) {
+    if (!have_poppler()) GTEST_SKIP() << "poppler-utils missing";
+    write_file("PRINTERS.INI", "[Office PDF]\r\nBanding=1\r\n");
+    prn_reset();
+    prn_init();
+    ASSERT_EQ(prn_uses_banding(), 1);
+    ASSERT_EQ(print("dialog 20008\ncheck 116 1\n",
+                    [](HWND d) { return click_page(d, 1, "right") + click_page(d, 3) + click_page(d, 4) + "click 1\n"; }),
+              1);
+    EXPECT_EQ(printed_numbers(), (std::vector<int>{3, 4}));
+    const Gray g = render(2);
+    ASSERT_GT(g.width, 500);
+    const Edges e = outer_lines(g, g.height / 2, g.width / 2);
+    EXPECT_GT(e.left, 2);
+    EXPECT_LT(e.bottom, g.height - 3);
+    for (int y = e.top; y <= e.bottom; y += 7) EXPECT_TRUE(g.dark(e.left, y)) << "the frame in every band, at " << y;
+}
+
 TEST_F(GraphPrint, TheDialogShowsThePrinterAndRefusesBadCopies) {
     std::string texts[4];
     ASSERT_EQ(print("dialog 20008\nset 110 0\n",
