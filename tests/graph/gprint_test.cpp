@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/draw/printer.h"
+#include "framework/window/prnjob.h"
 #include "framework/window/ctl.h"
 #include "framework/window/framectl.h"
 #include "graph/gprint.h"
@@ -292,6 +293,12 @@ TEST_F(GraphPrint, NoChosenPageOrCancelPrintsNothing) {
     EXPECT_EQ(spool(), std::vector<std::string>{});
     EXPECT_EQ(gprint_print_graph(frame_, nullptr, graph_, 1.0f, 0), 0);
     EXPECT_EQ(gprint_print_graph(frame_, "x", nullptr, 1.0f, 0), 0);
+}
+
+TEST_F(GraphPrint, CancelInThePrintingDialogStopsThePagesAndLeavesNoFile) {
+    EXPECT_EQ(print("dialog 20008\nclick 111\nset 110 5\nclick 1\ndialog 20009\nclick 2\nanswer yes\n"), 0);
+    EXPECT_EQ(spool(), std::vector<std::string>{});
+    EXPECT_EQ(prn_job_running(), 0);
 }
 
 TEST_F(GraphPrint, TheJobIsNamedByTheSpoolNotByTheDocument) {
