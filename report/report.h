@@ -13,6 +13,8 @@
 #include "model/dataset.h"
 #include "platform/types.h"
 
+struct Graph;
+
 // ---- Output kinds and destinations ----------------------------------------------------------
 
 inline constexpr int RPT_PRINTER = 1;
@@ -272,3 +274,6 @@ int rpt_picture_frame_open(ReportFrame* frame, MetafilePict picture, int width, 
 int rpt_picture_frame_close();
 int rpt_picture_free(ReportFrame* frame);
 int rpt_add_metafile(ReportFrame* frame, MetafilePict picture);
+// The graph shown in a graph editor window, as pictures: whole on one page, or cut along the
+// window's print page grid with one page each (diagram.cpp). Left out of text-file output.
+int rpt_add_diagram(HWND window, Graph* graph, const char* header, const char* footer);
