@@ -27,7 +27,7 @@
 #include "graph/ged_dup.h"
 #include "graph/palette.h"
 #include "graph/tools.h"
-#include "graph/pending_gcmds.h"
+#include "graph/gprint.h"
 #include "graph/sym.h"
 #include "graph/symclass.h"
 #include "graph/text.h"

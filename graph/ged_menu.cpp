@@ -22,7 +22,7 @@
 #include "graph/ged_dup.h"
 #include "graph/palette.h"
 #include "graph/tools.h"
-#include "graph/pending_gcmds.h"
+#include "graph/gprint.h"
 #include "graph/poly.h"
 #include "graph/shapes.h"
 #include "graph/sym.h"

@@ -5,6 +5,7 @@
 #include "framework/window/hooks.h"
 #include "graph/arrange.h"
 #include "graph/edwin_access.h"
+#include "graph/ged_delete.h"
 #include "graph/ged.h"
 #include "graph/ged_dup.h"
 #include "graph/graphdoc.h"
@@ -50,8 +51,8 @@ int reconnect_end(GraphWindowRecord* record, Symbol* link, Symbol* end, const Po
     return (source ? link_source_id(link) : link_target_id(link)) != before ? 1 : 0;
 }
 
-int delete_keep_object(GraphWindowRecord* record, Symbol* symbol) {
-    return ged_delete_symbol_keep_object(ged_viewport(record), symbol);
+int delete_keep_object(GraphWindowRecord*, Symbol* symbol) {
+    return ged_delete_symbol_keep_object(symbol);
 }
 
 void bounds_of(Symbol* symbol, Rect* out) { sym_get_bounds(symbol, out); }

@@ -5,6 +5,7 @@
 
 #include "graph/arrange.h"
 #include "graph/edwin_access.h"
+#include "graph/ged_delete.h"
 #include "graph/ged.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
@@ -183,7 +184,7 @@ int submodel_copy_records(GraphWindowRecord* target, GraphWindowRecord* source, 
     }
     group_destroy_shallow(copies);
     if (delete_source) {
-        for (Symbol* s : children(selection)) ged_delete_symbol_keep_object(from_vp, s);
+        for (Symbol* s : children(selection)) ged_delete_symbol_keep_object(s);
     }
     group_destroy_shallow(selection);
     return 1;
