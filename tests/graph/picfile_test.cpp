@@ -25,6 +25,7 @@
 #include "graph/picfile.h"
 #include "graph/picture.h"
 #include "graph/shapes.h"
+#include "graph/support/editor_host.h"
 #include "graph/support/graph_env.h"
 #include "graph/sym.h"
 #include "graph/view.h"
@@ -41,19 +42,6 @@ using namespace gdi::wmf;
 static bool operator==(const Rect& a, const Rect& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
 
 namespace {
-
-constexpr UINT kMenu = 131;
-
-int host_create(HWND window, EventRecord*) {
-    auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-    return record && ged_init_window_record(0, record, window, kMenu, kMenu) ? 1 : 0;
-}
-
-HandlerTable* host_factory(HWND window) {
-    HandlerTable* table = ged_make_handlers(window);
-    if (table) table->on_create = host_create;
-    return table;
-}
 
 // A new metafile picture with one rectangle.
 MetafilePict small_picture(LONG width, LONG height) {
@@ -87,19 +75,13 @@ protected:
     void SetUp() override {
         GraphEnv::SetUp();
         ASSERT_EQ(view_class_register(0), 1);
-        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory), 1);
-        RECT r{0, 0, 400, 300};
-        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-        window_ = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  r.right - r.left, r.bottom - r.top, 0, 0, 0, nullptr);
+        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_factory), 1);
+        graph_ = graph::graph_create(0);
+        window_ = editor_open_window(false);
         ASSERT_NE(window_, 0u);
         pump();
-        record_ = ged_window_record(window_);
+        record_ = editor_show_graph(window_, graph_);
         ASSERT_NE(record_, nullptr);
-        graph_ = graph::graph_create(0);
-        record_->graph = graph_;
-        record_->view->graph = graph_symbol(graph_);
-        graph_->window_record = record_;
         view_ = record_->view;
         empty_clipboard();
     }

@@ -38,18 +38,12 @@ protected:
         ASSERT_EQ(view_class_register(0), 1);
         ASSERT_EQ(graph::toolbox_register_class(PLATFORM_INSTANCE), 1);
         ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory), 1);
-        RECT r{0, 0, 400, 300};
-        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-        window_ = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  r.right - r.left, r.bottom - r.top, 0, 0, 0, nullptr);
+        graph_ = graph::graph_create(0);
+        window_ = editor_open_window(false);
         ASSERT_NE(window_, 0u);
         pump();
-        record_ = ged_window_record(window_);
+        record_ = editor_show_graph(window_, graph_);
         ASSERT_NE(record_, nullptr);
-        graph_ = graph::graph_create(0);
-        record_->graph = graph_;
-        record_->view->graph = graph_symbol(graph_);
-        graph_->window_record = record_;
         tools_ = palette_tools();
         ToolBoxDesc desc = palette_desc(tools_.data(), static_cast<int>(tools_.size()), 336, 4);
         record_->palette = toolbox_create(window_, &desc);

@@ -10,6 +10,7 @@
 #include "graph/graphdoc.h"
 #include "graph/links.h"
 #include "graph/shapes.h"
+#include "graph/support/editor_host.h"
 #include "graph/support/graph_env.h"
 #include "graph/support/host_class.h"
 #include "graph/sym.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         GraphEnv::SetUp();
         ASSERT_EQ(view_class_register(0), 1);
-        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, factory), 1);
+        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_plain_factory), 1);
         ASSERT_EQ(register_host_class<kHostClass>("Objet"), 1);
         for (std::int32_t id : {kModelClass, kTableClass, kReferenceClass}) {
             ObjectClass cls;
@@ -151,13 +152,4 @@ protected:
     std::vector<GraphWindowRecord*> records_;
 
 private:
-    static int create(HWND window, EventRecord*) {
-        auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-        return record && ged_init_window_record(1, record, window, 131, 131) ? 1 : 0;
-    }
-    static HandlerTable* factory(HWND window) {
-        HandlerTable* table = ged_make_handlers(window);
-        if (table) table->on_create = create;
-        return table;
-    }
 };

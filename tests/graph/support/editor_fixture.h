@@ -24,19 +24,12 @@ protected:
         GraphEnv::SetUp();
         ASSERT_EQ(view_class_register(0), 1);
         ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_factory), 1);
-        RECT r{0, 0, 400, 300};
-        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-        window_ = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  r.right - r.left, r.bottom - r.top, 0, 0, 0, nullptr);
+        g_ = graph::graph_create(0);
+        window_ = editor_open_window(true);
         ASSERT_NE(window_, 0u);
         pump();
-        record_ = ged_window_record(window_);
+        record_ = editor_show_graph(window_, g_);
         ASSERT_NE(record_, nullptr);
-        ASSERT_NE(record_->view, nullptr);
-        g_ = graph::graph_create(0);
-        record_->graph = g_;
-        record_->view->graph = graph_symbol(g_);
-        g_->window_record = record_;
         g_->root_window_record = record_;
         record_->tool = GED_TOOL_SELECT;
         const Point centre{0, 0};

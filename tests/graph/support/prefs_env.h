@@ -17,6 +17,7 @@
 #include "graph/fmtdlg.h"
 #include "graph/ged.h"
 #include "graph/graphdoc.h"
+#include "graph/support/editor_host.h"
 #include "graph/support/editor_graph.h"
 #include "graph/support/graph_env.h"
 #include "graph/symclass.h"
@@ -40,7 +41,7 @@ protected:
         ASSERT_EQ(view_class_register(0), 1);
         ASSERT_TRUE(framectl_register_class(PLATFORM_INSTANCE));
         ASSERT_EQ(bmpbtn_register_class(PLATFORM_INSTANCE), 1);
-        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, factory), 1);
+        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_plain_factory), 1);
         ASSERT_EQ(font_open(nullptr), 1);
         SymbolClass box;
         symclass_init_defaults(&box);
@@ -137,15 +138,6 @@ protected:
     List* formats_ = nullptr;
 
 private:
-    static int create(HWND window, EventRecord*) {
-        auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-        return record && ged_init_window_record(1, record, window, 0, 0) ? 1 : 0;
-    }
-    static HandlerTable* factory(HWND window) {
-        HandlerTable* table = ged_make_handlers(window);
-        if (table) table->on_create = create;
-        return table;
-    }
     std::vector<HWND> windows_;
     std::vector<Graph*> graphs_;
 };
