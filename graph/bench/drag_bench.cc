@@ -27,21 +27,12 @@
 #include "platform/kernel/resource.h"
 #include "platform/user/user.h"
 #include "resources/resources.h"
+#include "tests/graph/support/editor_host.h"
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-int host_create(HWND window, EventRecord*) {
-    auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-    return record && ged_init_window_record(1, record, window, 0, 0) ? 1 : 0;
-}
-
-HandlerTable* host_factory(HWND window) {
-    HandlerTable* table = ged_make_handlers(window);
-    if (table) table->on_create = host_create;
-    return table;
-}
 
 void pump() {
     MSG m;
@@ -61,7 +52,7 @@ int main(int argc, char** argv) {
     graph_install();
     symclass_register_builtins();
     view_class_register(0);
-    win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory);
+    win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_plain_factory);
     RECT frame{0, 0, kWidth, kHeight};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
     const HWND window = CreateWindowExA(0, GED_CLASS_NAME, "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,

@@ -16,19 +16,9 @@
 #include "platform/user/user.h"
 #include "report/report.h"
 #include "report/support/report_env.h"
+#include "graph/support/editor_host.h"
 
 namespace {
-
-int host_create(HWND window, EventRecord*) {
-    auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-    return record && ged_init_window_record(1, record, window, 0, 0) ? 1 : 0;
-}
-
-HandlerTable* host_factory(HWND window) {
-    HandlerTable* table = ged_make_handlers(window);
-    if (table) table->on_create = host_create;
-    return table;
-}
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -43,7 +33,7 @@ protected:
         graph_install();
         symclass_register_builtins();
         ASSERT_EQ(view_class_register(0), 1);
-        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory), 1);
+        ASSERT_EQ(win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_plain_factory), 1);
         window = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
                                  0, 0, 0, nullptr);
         ASSERT_NE(window, 0u);

@@ -22,19 +22,9 @@
 #include "platform/user/user.h"
 #include "resources/resources.h"
 #include "shots/shot.h"
+#include "graph/support/editor_host.h"
 
 namespace {
-
-int host_create(HWND window, EventRecord*) {
-    auto* record = reinterpret_cast<GraphWindowRecord*>(win_create_record(window, sizeof(GraphWindowRecord)));
-    return record && ged_init_window_record(1, record, window, 0, 0) ? 1 : 0;
-}
-
-HandlerTable* host_factory(HWND window) {
-    HandlerTable* table = ged_make_handlers(window);
-    if (table) table->on_create = host_create;
-    return table;
-}
 
 Symbol* box(Graph* graph, const char* name, int x0, int y0, int x1, int y1) {
     const Rect r{x0, y0, x1, y1};
@@ -58,7 +48,7 @@ int main(int argc, char** argv) {
     graph_install();
     symclass_register_builtins();
     view_class_register(0);
-    win_register_class(GED_CLASS_NAME, nullptr, nullptr, host_factory);
+    win_register_class(GED_CLASS_NAME, nullptr, nullptr, editor_host_plain_factory);
     const HWND window = CreateWindowExA(0, GED_CLASS_NAME, " Clipboard ", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
                                         480, 0, 0, 0, nullptr);
     shot::pump();
