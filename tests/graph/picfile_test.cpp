@@ -246,6 +246,11 @@ TEST_F(Pictures, CutPutsTheSelectionAndNothingWithoutOne) {
     const MetafilePict cut = clipboard_picture();
     EXPECT_EQ(record_functions(cut).count(META_RECTANGLE), 2u);
     wmf_free(cut);
+    // The cut selection is deleted (saved for undo, which hides it); the lone box stays.
+    int deleted = 0;
+    for (Symbol* s : group_snapshot(graph_symbol(graph_)))
+        if (s->change & SYM_CHANGE_DELETED) ++deleted;
+    EXPECT_EQ(deleted, 3);
 }
 
 TEST_F(Pictures, PasteTakesTextAndLeavesAPaletteAlone) {
