@@ -124,8 +124,9 @@ void take_out_of_graphs(const std::vector<Symbol*>& symbols) {
         sym_mark_modified(s);
         by_graph[s->owner].insert(s);
     }
-    for (auto& [graph, leaving] : by_graph) {
-        Symbol* g = graph_symbol(graph);
+    for (auto& entry : by_graph) {
+        const auto& leaving = entry.second;
+        Symbol* g = graph_symbol(entry.first);
         List* list = group_children(g);
         if (!list) continue;
         touch(g);
