@@ -255,6 +255,33 @@ TEST_F(ToolsTest, LinkToolJoinsTwoBoxesOrLoopsOnOne) {
     EXPECT_EQ(reinterpret_cast<PolySymbol*>(loop)->routing, 2u);
 }
 
+TEST_F(ToolsTest, ControlDragOfAMovableLinkEndTakesItToAnotherBox) {
+    Symbol* a = box(20, 20, 80, 80);
+    Symbol* b = box(200, 20, 260, 80);
+    Symbol* c = box(200, 150, 260, 210);
+    const Point route[] = {model(80, 50), model(200, 50)};
+    Symbol* link = link_create(a, b, route, 2);
+    ASSERT_NE(link, nullptr);
+    link->kind |= LINK_END_MOVABLE;
+    graph_add_link(graph_, link);
+    sym_select(ged_vp(), link);
+    // The start is not movable: Control on it changes nothing (a two-point line keeps its points).
+    drag(80, 50, 120, 180, "ctrl");
+    EXPECT_EQ(link_source_id(link), a->id);
+    // The end is: dragged onto c and let go there, the link ends on c.
+    drag(200, 50, 230, 180, "ctrl");
+    EXPECT_EQ(link_source_id(link), a->id);
+    EXPECT_EQ(link_target_id(link), c->id);
+    EXPECT_EQ(record_->drag_state, GED_DRAG_NONE);
+    // Let go over empty space: the end stays on c.
+    List* points = poly_points(link);
+    const Point end = device(*static_cast<Point*>(list_at(points, list_count(points) - 1)));
+    sym_select(ged_vp(), link);
+    drag(end.x, end.y, 330, 280, "ctrl");
+    EXPECT_EQ(link_target_id(link), c->id);
+    EXPECT_EQ(record_->drag_state, GED_DRAG_NONE);
+}
+
 TEST_F(ToolsTest, ChoosingAToolMidDragLeavesTheSymbolAsItWas) {
     const Point pts[] = {model(20, 100), model(120, 40), model(220, 100)};
     graph::graph_add_symbol(graph_, poly_create_polyline(pts, 3));
