@@ -309,6 +309,62 @@ int pool_delete(BlockPool* pool) {
     return 1;
 }
 
+int pool_empty(BlockPool* const* pools, int count) {
+    if (!g_initialised || pools == nullptr || count <= 0 || app_is_closing()) return 0;
+    const auto emptied = [&](const BlockPool* pool) {
+        for (int i = 0; i < count; ++i)
+            if (pools[i] != nullptr && pools[i] == pool) return true;
+        return false;
+    };
+    // The handles first, while every chunk still names its pool; the chunk of the entry before is
+    // mostly the chunk of this one.
+    const PoolChunk* last_chunk = nullptr;
+    bool last_emptied = false;
+    const auto handles = static_cast<std::uint32_t>(chunkarr_count(&g_handles));
+    auto* entries = static_cast<PoolHandleEntry*>(nullptr);
+    for (std::uint32_t i = 0; i < handles; ++i) {
+        // The table's chunks are walked in turn rather than each entry looked up by its index.
+        const std::uint32_t within = i % g_handles.chunk_length;
+        if (within == 0)
+            entries = static_cast<PoolHandleEntry*>(plist_at(&g_handles.chunks, static_cast<int>(i / g_handles.chunk_length)));
+        if (entries == nullptr) continue;
+        PoolHandleEntry* entry = entries + within;
+        if (!entry->block || !entry->chunk) continue;
+        if (entry->chunk != last_chunk) {
+            last_chunk = entry->chunk;
+            last_emptied = emptied(last_chunk->pool);
+        }
+        if (!last_emptied) continue;
+        *entry = PoolHandleEntry{};
+        ++g_free_handles;
+        if (i < g_search_start) g_search_start = i;
+    }
+    // The chunks leave the address index in one pass, not one by one.
+    std::erase_if(g_chunks_by_address, [&](const ChunkByAddress& c) { return emptied(c.chunk->pool); });
+    for (PoolChunk*& last : g_last_chunks) {
+        if (last != nullptr && emptied(last->pool)) last = nullptr;
+    }
+    for (int p = 0; p < count; ++p) {
+        BlockPool* pool = pools[p];
+        if (pool == nullptr) continue;
+        for (int i = 0; i < list_count(&pool->chunks); ++i) {
+            PoolChunk* chunk = chunk_at(pool, i);
+            list_clear(&chunk->entries);
+            mem_free(chunk);
+        }
+        list_clear(&pool->chunks);
+        pool->free_blocks = 0;
+        pool->first_open = 0;
+    }
+    return 1;
+}
+
+int pool_blocks_in_use(const BlockPool* pool) {
+    if (!pool) return 0;
+    const std::int64_t blocks = std::int64_t{pool->blocks_per_chunk} * list_count(&pool->chunks);
+    return static_cast<int>(blocks - pool->free_blocks);
+}
+
 int pool_system_shutdown() {
     if (!g_initialised) return 0;
     for (int i = 0; i < list_count(&g_pools); ++i) free_pool_storage(static_cast<BlockPool*>(plist_at(&g_pools, i)));
