@@ -317,16 +317,6 @@ namespace {
 // Copies the value into the row by its type (a text up to 160 characters). The value area is
 // kept cleared past the value, so that a text clears only what the former value used.
 void store_value(TemplateVar* v, int type, const void* value) {
-    if (type == TV_TEXT && v->type == TV_TEXT) {
-        // Text over text, in one pass: the value copied, then the former one's rest cleared up to
-        // its end, past which the area is clear already. Most values are a few characters.
-        const auto* from = static_cast<const char*>(value);
-        char* to = v->value.text;
-        std::size_t i = 0;
-        for (; i < static_cast<std::size_t>(kTemplateTextMax) && from[i] != '\0'; ++i) to[i] = from[i];
-        for (; i < sizeof v->value.text && to[i] != '\0'; ++i) to[i] = '\0';
-        return;
-    }
     const std::size_t used = v->type == TV_TEXT ? strnlen(v->value.text, sizeof v->value.text) : sizeof v->value.d;
     v->type = static_cast<std::int16_t>(type);
     if (type != TV_TEXT) std::memset(&v->value, 0, sizeof v->value);
