@@ -1,7 +1,9 @@
 // The generators' class table, object records, object list and attribute look-up.
 #include "app/pdmodel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/base/list.h"
 #include "framework/base/mem.h"
@@ -153,18 +155,30 @@ PdmObject* pdmodel_alloc_object(std::int32_t class_id) {
     return object;
 }
 
-int pdmodel_free_object(PdmObject* object) {
-    if (object == nullptr) return 0;
-    // The record names its row of the class table; a row that does not match is looked up.
-    const PdmClassDesc* cls = g_classes != nullptr && object->class_index >= 0 && object->class_index < g_class_count &&
-                                      g_classes[object->class_index].class_id == object->class_id
-                                  ? &g_classes[object->class_index]
-                                  : pdmodel_find_class(object->class_id);
+namespace {
+
+// The record names its row of the class table; a row that does not match is looked up.
+PdmClassDesc* class_of(const PdmObject* object) {
+    return g_classes != nullptr && object->class_index >= 0 && object->class_index < g_class_count &&
+                   g_classes[object->class_index].class_id == object->class_id
+               ? &g_classes[object->class_index]
+               : pdmodel_find_class(object->class_id);
+}
+
+// Frees the texts that the record owns; its block stays.
+void free_texts(PdmObject* object, const PdmClassDesc* cls) {
     if (cls != nullptr && cls->destructor != nullptr) {
         cls->destructor(object);
     }
     free_text(object->description);
     free_text(object->annotation);
+}
+
+}  // namespace
+
+int pdmodel_free_object(PdmObject* object) {
+    if (object == nullptr) return 0;
+    free_texts(object, class_of(object));
     pool_free(object->pool_handle);
     return 1;
 }
@@ -176,9 +190,33 @@ int pdmodel_append_object(PdmObject* object) {
 
 void pdmodel_free_all(PdmModel* model) {
     if (g_objects_ready) {
+        // The texts go record by record; the blocks by class, each class's pool emptied at once
+        // when the list holds every block in use in it (records made but never listed keep
+        // theirs), else one by one.
+        std::vector<std::vector<PoolHandle>> handles(static_cast<std::size_t>(std::max<int>(g_class_count, 0)));
         for (int i = 0; i < list_count(&g_objects); ++i) {
-            pdmodel_free_object(pdmodel_entry(i));
+            PdmObject* object = pdmodel_entry(i);
+            if (object == nullptr) continue;
+            PdmClassDesc* cls = class_of(object);
+            free_texts(object, cls);
+            if (cls != nullptr && cls->pool != nullptr && cls->index >= 0 && cls->index < g_class_count &&
+                pool_block_of(object->pool_handle) == object) {
+                handles[static_cast<std::size_t>(cls->index)].push_back(object->pool_handle);
+            } else {
+                pool_free(object->pool_handle);
+            }
         }
+        std::vector<BlockPool*> whole;
+        for (int c = 0; c < g_class_count; ++c) {
+            const std::vector<PoolHandle>& of_class = handles[static_cast<std::size_t>(c)];
+            if (of_class.empty()) continue;
+            if (pool_blocks_in_use(g_classes[c].pool) == static_cast<int>(of_class.size())) {
+                whole.push_back(g_classes[c].pool);
+            } else {
+                for (const PoolHandle handle : of_class) pool_free(handle);
+            }
+        }
+        if (!whole.empty()) pool_empty(whole.data(), static_cast<int>(whole.size()));
         g_objects.count = 0;
         list_compact(&g_objects);
         list_rewind(&g_objects);

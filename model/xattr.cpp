@@ -132,8 +132,19 @@ int xattr_store_clear(ExtAttrStore* store) {
         xattr_const_free(static_cast<ExtAttrConstant*>(plist_at(&store->constants, i)));
     }
     list_clear(&store->constants);
+    // A value owns nothing but its block: when the store's definitions hold every value in use,
+    // the pool of values is emptied at once instead of value by value.
+    std::int64_t values = 0;
     for (int i = 0; i < list_count(&store->definitions); ++i) {
-        xattr_def_free(static_cast<ExtAttrDefinition*>(plist_at(&store->definitions, i)));
+        const auto* d = static_cast<const ExtAttrDefinition*>(plist_at(&store->definitions, i));
+        if (d != nullptr) values += list_count(&d->values);
+    }
+    const bool all_values = values > 0 && g_value_pool != nullptr && pool_blocks_in_use(g_value_pool) == values &&
+                            pool_empty(&g_value_pool, 1);
+    for (int i = 0; i < list_count(&store->definitions); ++i) {
+        auto* d = static_cast<ExtAttrDefinition*>(plist_at(&store->definitions, i));
+        if (all_values && d != nullptr) list_clear(&d->values);
+        xattr_def_free(d);
     }
     list_clear(&store->definitions);
     return 1;

@@ -117,30 +117,60 @@ PoolChunk* chunk_holding(const void* p, std::uint32_t* out_index) {
     return chunk;
 }
 
+// Frees the pool's chunks; the address index and the chunks found last forget them first, the
+// index in one pass rather than chunk by chunk.
+void free_chunks(BlockPool* pool) {
+    std::erase_if(g_chunks_by_address, [&](const ChunkByAddress& c) { return c.chunk->pool == pool; });
+    for (PoolChunk*& last : g_last_chunks) {
+        if (last != nullptr && last->pool == pool) last = nullptr;
+    }
+    for (int i = 0; i < list_count(&pool->chunks); ++i) {
+        PoolChunk* chunk = chunk_at(pool, i);
+        list_clear(&chunk->entries);
+        mem_free(chunk);
+    }
+    list_clear(&pool->chunks);
+}
+
 // Frees the chunks and the record of a pool, leaving the handle table and the pool list alone.
 void free_pool_storage(BlockPool* pool) {
     for (const BlockPool*& last : g_last_registered) {
         if (last == pool) last = nullptr;
     }
-    for (int i = 0; i < list_count(&pool->chunks); ++i) {
-        PoolChunk* chunk = chunk_at(pool, i);
-        forget_chunk(chunk);
-        list_clear(&chunk->entries);
-        mem_free(chunk);
-    }
-    list_clear(&pool->chunks);
+    free_chunks(pool);
     mem_free(pool);
 }
 
-// Clears every handle-table entry that names a block of the pool.
-void forget_handles_of(const BlockPool* pool) {
-    for (int i = 0; i < chunkarr_count(&g_handles); ++i) {
-        auto* entry = static_cast<PoolHandleEntry*>(chunkarr_at(&g_handles, i));
-        if (entry->block && entry->chunk && entry->chunk->pool == pool) {
-            *entry = PoolHandleEntry{};
-            ++g_free_handles;
-            if (static_cast<std::uint32_t>(i) < g_search_start) g_search_start = static_cast<std::uint32_t>(i);
+// Clears every handle-table entry that names a block of one of the pools (null entries are
+// skipped), walking the table's chunks in turn.
+void forget_handles_of(BlockPool* const* pools, int count) {
+    const auto listed = [&](const BlockPool* pool) {
+        for (int i = 0; i < count; ++i)
+            if (pools[i] != nullptr && pools[i] == pool) return true;
+        return false;
+    };
+    // The chunk of the entry before is mostly the chunk of this one.
+    const PoolChunk* last_chunk = nullptr;
+    bool last_listed = false;
+    const auto handles = static_cast<std::uint32_t>(chunkarr_count(&g_handles));
+    auto* entries = static_cast<PoolHandleEntry*>(nullptr);
+    for (std::uint32_t i = 0; i < handles; ++i) {
+        const std::uint32_t within = i % g_handles.chunk_length;
+        if (within == 0) {
+            const auto chunk = static_cast<int>(i / g_handles.chunk_length);
+            entries = static_cast<PoolHandleEntry*>(plist_at(&g_handles.chunks, chunk));
         }
+        if (entries == nullptr) continue;
+        PoolHandleEntry* entry = entries + within;
+        if (!entry->block || !entry->chunk) continue;
+        if (entry->chunk != last_chunk) {
+            last_chunk = entry->chunk;
+            last_listed = listed(last_chunk->pool);
+        }
+        if (!last_listed) continue;
+        *entry = PoolHandleEntry{};
+        ++g_free_handles;
+        if (i < g_search_start) g_search_start = i;
     }
 }
 
@@ -302,11 +332,31 @@ int pool_delete(BlockPool* pool) {
     // A registered pool leaves the list of pools and the handle table too, so that neither keeps
     // the address of freed memory.
     if (g_initialised) {
-        forget_handles_of(pool);
+        forget_handles_of(&pool, 1);
         plist_remove(&g_pools, pool);
     }
     free_pool_storage(pool);
     return 1;
+}
+
+int pool_empty(BlockPool* const* pools, int count) {
+    if (!g_initialised || pools == nullptr || count <= 0 || app_is_closing()) return 0;
+    // The handles first, while every chunk still names its pool.
+    forget_handles_of(pools, count);
+    for (int p = 0; p < count; ++p) {
+        BlockPool* pool = pools[p];
+        if (pool == nullptr) continue;
+        free_chunks(pool);
+        pool->free_blocks = 0;
+        pool->first_open = 0;
+    }
+    return 1;
+}
+
+int pool_blocks_in_use(const BlockPool* pool) {
+    if (!pool) return 0;
+    const std::int64_t blocks = std::int64_t{pool->blocks_per_chunk} * list_count(&pool->chunks);
+    return static_cast<int>(blocks - pool->free_blocks);
 }
 
 int pool_system_shutdown() {

@@ -93,6 +93,14 @@ int pool_is_live(const void* p);
 int pool_chunk_owns(const BlockPool* pool, const void* p);
 // Frees all its chunks and the pool record (the list of pools is not touched). 1 (0 for null).
 int pool_delete(BlockPool* pool);
+// Gives back every block of the pools at once, as if each were freed by its handle: the handles
+// that name them are freed (the lowest free one is still given out next), the chunks are freed and
+// each pool stays, empty, under its key. One pass over the handle table for all of them, and no
+// block is read: the way to free a whole model's records. 1; 0 while the application is closing
+// (nothing is released then), before initialisation or for no pool. Null entries are skipped.
+int pool_empty(BlockPool* const* pools, int count);
+// Blocks of the pool in use (0 for null).
+int pool_blocks_in_use(const BlockPool* pool);
 // Deletes every pool, empties the list of pools and the handle table; 0 when never initialised.
 int pool_system_shutdown();
 // A new chunk with all blocks free, appended to the pool's chunks.

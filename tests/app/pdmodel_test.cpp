@@ -1,5 +1,6 @@
 // The generators' object layer: class registration, records from the class pools, the object
 // list's walks and look-ups, sorting and freeing.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,35 @@ TEST_F(Pdmodel, FreeAllEmptiesTheList) {
     pdmodel_free_all(nullptr);
     add(PDM_CLASS_TABLE, 3);
     EXPECT_EQ(ids(), (std::vector<std::int32_t>{3}));
+}
+
+TEST_F(Pdmodel, FreeAllGivesBackTheListedRecordsAndTheirTexts) {
+    // Many columns over several chunks of their pool, with texts (the leak checker sees any left),
+    // and a table made but never listed, which keeps its record.
+    std::vector<PoolHandle> handles;
+    for (int i = 0; i < 400; ++i) {
+        auto* column = static_cast<PdmColumn*>(add(PDM_CLASS_COLUMN, i));
+        ASSERT_NE(column, nullptr);
+        if (i % 7 == 0) column->type.values = gtext_from_str("A\tx");
+        if (i % 5 == 0) column->description = gtext_from_str("d");
+        handles.push_back(column->pool_handle);
+    }
+    auto* table = static_cast<PdmTable*>(add(PDM_CLASS_TABLE, 1000));
+    table->options = gtext_from_str("o");
+    handles.push_back(table->pool_handle);
+    PdmObject* unlisted = pdmodel_alloc_object(PDM_CLASS_TABLE);
+    ASSERT_NE(unlisted, nullptr);
+    pdmodel_free_all(&model);
+    for (PoolHandle h : handles) EXPECT_EQ(pool_block_of(h), nullptr);
+    EXPECT_EQ(pool_blocks_in_use(pdmodel_find_class(PDM_CLASS_COLUMN)->pool), 0);
+    EXPECT_EQ(pool_block_of(unlisted->pool_handle), unlisted);
+    EXPECT_EQ(pool_blocks_in_use(pdmodel_find_class(PDM_CLASS_TABLE)->pool), 1);
+    EXPECT_EQ(pdmodel_free_object(unlisted), 1);
+    // The freed handles are given out again from the lowest.
+    PdmObject* again = add(PDM_CLASS_COLUMN, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pool_handle, *std::min_element(handles.begin(), handles.end()));
+    pdmodel_free_all(&model);
 }
 
 // Last: fills the class table up to its 40 rows.

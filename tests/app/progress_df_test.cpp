@@ -36,6 +36,9 @@ TEST_F(ProgressDf, AbbreviationsAreUniqueSixCharacterNames) {
           "CUSTOM09", "CUSTOM10", "CUSTOM11"},
          {"CUSTO1", "CUSTO2", "CUSTO3", "CUSTO4", "CUSTO5", "CUSTO6", "CUSTO7", "CUSTO8", "CUSTO9", "CUST10",
           "CUSTOM"}},
+        // Two bases cut to the same prefix try the same numbered names: the second goes past the
+        // first's.
+        {{"ABCDEX1", "ABCDEX2", "abcdey1", "ABCDEY2"}, {"ABCDE1", "ABCDEX", "abcde2", "ABCDEY"}},
         // Files made from them must differ on any file system: case does not count.
         {{"Orders", "ORDERS"}, {"Order1", "ORDERS"}},
         // A name never leads out of the current directory.

@@ -2,6 +2,7 @@
 // deletion, id counters, defaults and constant mapping, copies.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/base/pool.h"
 #include "framework/base/tmpl.h"
@@ -218,6 +219,26 @@ TEST_F(ModelXattr, ClassDefinitionsAndObjectValuesAreCopied) {
     EXPECT_EQ(get(&other, "NOTE", 0, kIndex), "mine");
     EXPECT_EQ(xattr_copy_object_values(store, &a, &a), 0);
     model_free(owner);
+}
+
+TEST_F(ModelXattr, DestroyingAStoreKeepsTheValuesOfAnother) {
+    // Each store destroyed in turn gives back its own values only.
+    ExtAttrStore* second = xattr_store_create();
+    ASSERT_NE(second, nullptr);
+    ExtAttrDefinition* mine = xattr_def_new(second);
+    ASSERT_NE(mine, nullptr);
+    ExtAttrValue* kept = xattr_value_new(second, mine, &b);
+    ASSERT_NE(kept, nullptr);
+    ExtAttrDefinition* note = def(kColumn, "NOTE", "T", "n");
+    std::vector<ExtAttrValue*> values;
+    for (int i = 0; i < 250; ++i) values.push_back(xattr_value_new(store, note, &a));
+    xattr_store_destroy(store);
+    store = xattr_store_create();
+    for (ExtAttrValue* v : values) EXPECT_EQ(pool_is_live(v), 0);
+    EXPECT_EQ(pool_block_of(kept->handle), kept);
+    const PoolHandle handle = kept->handle;
+    xattr_store_destroy(second);
+    EXPECT_EQ(pool_block_of(handle), nullptr);
 }
 
 }  // namespace

@@ -213,7 +213,8 @@ bool is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) {
         g_defined.definitions = definitions;
     }
     for (const RecentAnswer& answer : g_defined.recent)
-        if (answer.address == name && answer.class_id == class_id && answer.name == name) return answer.defined;
+        if (answer.address == name && answer.class_id == class_id && std::strcmp(answer.name.c_str(), name) == 0)
+            return answer.defined;
     DefinedNames& names = g_defined.of_class[class_id];
     const std::string_view key(name);
     auto found = names.find(key);

@@ -35,11 +35,37 @@ constexpr int kFormatField = 20;  // characters of a column's FRMT
 // rule maps stays as it is.
 const char* progress_type(const PdmColumn* column) {
     const char* type = column->type.data_type;
-    if (starts_with_nocase(type, "CHAR")) return "CHAR";
-    if (starts_with_nocase(type, "SMALLINT") || starts_with_nocase(type, "INT")) return "INTEGER";
-    if (starts_with_nocase(type, "NUMERIC")) return column->type.precision != 0 ? "DECIMAL" : "INTEGER";
-    if (starts_with_nocase(type, "DEC") || starts_with_nocase(type, "FLOAT")) return "DECIMAL";
-    if (starts_with_nocase(type, "DATE")) return "DATE";
+    // The rules' prefixes differ in their first letter but for DEC and DATE: only the rules of
+    // the type's first letter are tried.
+    switch (type[0]) {
+        case 'C':
+        case 'c':
+            if (starts_with_nocase(type, "CHAR")) return "CHAR";
+            break;
+        case 'S':
+        case 's':
+            if (starts_with_nocase(type, "SMALLINT")) return "INTEGER";
+            break;
+        case 'I':
+        case 'i':
+            if (starts_with_nocase(type, "INT")) return "INTEGER";
+            break;
+        case 'N':
+        case 'n':
+            if (starts_with_nocase(type, "NUMERIC")) return column->type.precision != 0 ? "DECIMAL" : "INTEGER";
+            break;
+        case 'D':
+        case 'd':
+            if (starts_with_nocase(type, "DEC")) return "DECIMAL";
+            if (starts_with_nocase(type, "DATE")) return "DATE";
+            break;
+        case 'F':
+        case 'f':
+            if (starts_with_nocase(type, "FLOAT")) return "DECIMAL";
+            break;
+        default:
+            break;
+    }
     return type;
 }
 

@@ -42,12 +42,15 @@ namespace {
 // any file system), each with the number of tables that carry it.
 using TakenNames = std::unordered_map<std::string, int>;
 
-// Per base name (without regard to case), the lowest number that may still be free for it.
+// Per run of numbered names, the lowest number that may still be free in it. A numbered name is
+// the base cut to leave room for the number, so the bases that share that cut prefix try the same
+// names for every number of that many digits: the run is keyed by the cut prefix (without regard
+// to case) and the number of digits, and what one base found taken is not tried again by another.
 using NextNumbers = std::unordered_map<std::string, int>;
 
 // The table's work name made unique among the names taken by the other tables. The counter only
-// grows: each clash tries the next number. With next, the numbers below its entry for the base
-// are known to be taken and are not tried again; it holds while names are only ever added to the
+// grows: each clash tries the next number. With next, the numbers below its entry for the run are
+// known to be taken and are not tried again; it holds while names are only ever added to the
 // taken ones.
 void make_unique(PdmTable* table, const TakenNames& taken, NextNumbers* next = nullptr) {
     const std::string base = std::string(table->work_name).substr(0, kAbbreviationMax);
@@ -58,19 +61,29 @@ void make_unique(PdmTable* table, const TakenNames& taken, NextNumbers* next = n
     }
     int counter = 1;
     int* hint = nullptr;
-    if (next != nullptr) {
-        hint = &(*next)[key];
-        counter = std::max(counter, *hint);
-    }
-    std::size_t kept = 0;  // characters of the base before the number
-    for (;; ++counter) {
+    std::size_t width = 0;  // digits of the numbers of the current run
+    std::size_t kept = 0;   // characters of the base before the number
+    for (;;) {
         const std::string digits = std::to_string(counter);
         const std::size_t room = digits.size() < kAbbreviationMax ? kAbbreviationMax - digits.size() : 0;
         kept = std::min(base.size(), room);
+        if (next != nullptr && digits.size() != width) {
+            if (hint != nullptr) *hint = counter;  // every number of the run before was taken
+            width = digits.size();
+            std::string run = lower(base.substr(0, kept));
+            run += '\x01';
+            run += std::to_string(width);
+            hint = &(*next)[run];
+            if (*hint > counter) {
+                counter = *hint;
+                continue;
+            }
+        }
         key.assign(base, 0, kept);
         key += digits;
         str_lower(key.data());
         if (taken.count(key) == 0) break;
+        ++counter;
     }
     if (hint != nullptr) *hint = counter;
     std::snprintf(table->work_name, sizeof table->work_name, "%.*s%d", static_cast<int>(kept), base.c_str(), counter);
@@ -107,7 +120,7 @@ int gen_prg_make_abbreviations() {
     // The names taken are kept up to date as each table gets its own, so that the whole model is
     // not walked again for every table. A table either keeps its plain name or takes a numbered
     // one while its plain name stays taken by another, so the set of names only grows and the
-    // numbers found taken for a base need not be tried again.
+    // numbers found taken in a run need not be tried again.
     NextNumbers next;
     for (PdmTable* t : tables) {
         give_back(taken, t);

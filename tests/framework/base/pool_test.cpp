@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -259,6 +260,61 @@ TEST_F(Pool, DeletedPoolLeavesNoDanglingReferences) {
     PoolHandle h2 = 0;
     pool_alloc(again, &h2);
     EXPECT_EQ(h2, h);
+}
+
+TEST_F(Pool, EmptiedPoolsGiveBackEveryBlockAndHandle) {
+    // Two pools emptied together, a third left alone; their blocks' handles interleave.
+    BlockPool* a = pool_get(20, 16, 3);
+    BlockPool* b = pool_get(21, 32, 2);
+    BlockPool* kept = pool_get(22, 16, 4);
+    std::vector<PoolHandle> of_a, of_b, of_kept;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 7; ++i) {
+        PoolHandle h = 0;
+        blocks.push_back(pool_alloc(a, &h));
+        of_a.push_back(h);
+        pool_alloc(b, &h);
+        of_b.push_back(h);
+        if (i % 2 == 0) {
+            pool_alloc(kept, &h);
+            of_kept.push_back(h);
+        }
+    }
+    void* loose = pool_alloc(a, nullptr);  // a block without a handle goes too
+    EXPECT_EQ(pool_blocks_in_use(a), 8);
+    BlockPool* const pools[] = {a, nullptr, b};
+    ASSERT_EQ(pool_empty(pools, 3), 1);
+    EXPECT_EQ(pool_blocks_in_use(a), 0);
+    EXPECT_EQ(pool_blocks_in_use(b), 0);
+    EXPECT_EQ(pool_blocks_in_use(kept), 4);
+    EXPECT_EQ(list_count(&a->chunks), 0);
+    for (PoolHandle h : of_a) EXPECT_EQ(pool_block_of(h), nullptr);
+    for (PoolHandle h : of_b) EXPECT_EQ(pool_free(h), 0);
+    for (void* block : blocks) EXPECT_EQ(pool_is_live(block), 0);
+    EXPECT_EQ(pool_is_live(loose), 0);
+    for (PoolHandle h : of_kept) EXPECT_NE(pool_block_of(h), nullptr);
+    // The pools stay under their keys and the lowest freed handle is given out first.
+    EXPECT_EQ(pool_get(20, 16, 3), a);
+    PoolHandle h = 0;
+    void* again = pool_alloc(a, &h);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(h, std::min(of_a.front(), of_b.front()));
+    EXPECT_EQ(pool_is_live(again), 1);
+    EXPECT_EQ(pool_free(h), 1);
+    for (PoolHandle k : of_kept) EXPECT_EQ(pool_free(k), 1);
+}
+
+TEST_F(Pool, EmptyingIsRefusedWhileClosing) {
+    BlockPool* p = pool_get(23, 16, 4);
+    PoolHandle h = 0;
+    pool_alloc(p, &h);
+    app_set_closing(1);
+    EXPECT_EQ(pool_empty(&p, 1), 0);
+    app_set_closing(0);
+    EXPECT_NE(pool_block_of(h), nullptr);
+    EXPECT_EQ(pool_empty(nullptr, 1), 0);
+    EXPECT_EQ(pool_empty(&p, 1), 1);
+    EXPECT_EQ(pool_block_of(h), nullptr);
 }
 
 TEST_F(Pool, NothingWorksBeforeInitialisation) {
