@@ -284,9 +284,16 @@ public:
     explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {
         mask_ = slots_.size() - 1;
     }
+    static std::uint32_t hash_of(std::string_view name) {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+    }
+    // Asks for the first slot of a name of this hash ahead of its lookup: in a large table nearly
+    // every lookup of a new name misses the cache, and a later lookup finds the slot there.
+    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask_], 1); }
     // The count of the name, 0 when new; valid until the next new name.
-    int& operator[](std::string_view name) {
-        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+    int& operator[](std::string_view name) { return at(name, hash_of(name)); }
+    // The same, with the name's hash_of.
+    int& at(std::string_view name, std::uint32_t hash) {
         std::size_t i = hash & mask_;
         for (; slots_[i].text != nullptr; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
@@ -296,7 +303,7 @@ public:
         }
         if ((used_ + 1) * 2 > slots_.size()) {
             grow();
-            return (*this)[name];
+            return at(name, hash);
         }
         ++used_;
         slots_[i] = Slot{keep(name), hash, 0};
@@ -380,29 +387,50 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
         std::memcpy(name + length, piece.data(), take);
         length += take;
     };
+    // A column without a work name that clashes is first named <code>_<table>, nearly always a new
+    // name: that name's hash is taken kAhead columns early and its slot fetched meanwhile.
+    constexpr std::size_t kAhead = 16;
+    auto first_rename = [&](const PdmColumn* k) {
+        length = 0;
+        put(k->code);
+        put("_");
+        put(k->table != nullptr ? k->table->code : "");
+        return std::string_view(name, length);
+    };
+    std::uint32_t ahead[kAhead] = {};
     for (const std::vector<PdmColumn*>& pass : order) {
-        for (PdmColumn* k : pass) {
+        auto look_ahead = [&](std::size_t at) {
+            if (at >= pass.size() || pass[at]->work_name[0] != '\0') return;
+            ahead[at % kAhead] = NameCounts::hash_of(first_rename(pass[at]));
+            holders.prefetch(ahead[at % kAhead]);
+        };
+        for (std::size_t at = 0; at < kAhead; ++at) look_ahead(at);
+        for (std::size_t at = 0; at < pass.size(); ++at) {
+            PdmColumn* k = pass[at];
+            const std::uint32_t first_hash = ahead[at % kAhead];
+            look_ahead(at + kAhead);
             int* holding = &holders[effective(k)];
             int counter = 0;
             while (*holding > 1) {
-                length = 0;
+                std::uint32_t hash = first_hash;
                 if (k->work_name[0] == '\0') {
-                    put(k->code);
-                    put("_");
-                    put(k->table != nullptr ? k->table->code : "");
+                    // Its work name was empty kAhead columns ago too: the hash is the name's.
+                    first_rename(k);
                 } else {
                     // The counter's digits are appended to the name each time, never replacing
                     // the digits before them.
                     char digits[16];
                     const char* end = std::to_chars(digits, digits + sizeof digits, ++counter).ptr;
                     const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+                    length = 0;
                     put(std::string_view(k->work_name).substr(0, kCodeMax - number.size()));
                     put(number);
+                    hash = NameCounts::hash_of(std::string_view(name, length));
                 }
                 name[length] = '\0';
                 --*holding;
                 std::memcpy(k->work_name, name, length + 1);
-                holding = &holders[name];
+                holding = &holders.at(std::string_view(name, length), hash);
                 ++*holding;
             }
         }
