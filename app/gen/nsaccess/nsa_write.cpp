@@ -94,6 +94,17 @@ void blank_quotes(char* text) { std::replace(text, text + std::strlen(text), '\'
 
 const char* label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
 
+// The expanded text of a resource for a line written in pieces, in room (empty for a missing one).
+std::string_view resource_piece(GenLineWriter& out, UINT id, std::string& room) {
+    if (!out.resource_text(id, room)) room.clear();
+    return room;
+}
+
+// The room of the resource pieces of the lines written in pieces, kept from line to line.
+struct PieceRoom {
+    std::string first, second;
+};
+
 // The kind variables of a domain; VALMIN and VALMAX hold LVAL and HVAL (or NULL) already.
 void set_kind_vars(const PdmDomain* d) {
     const char* type = "STRING";
@@ -155,7 +166,8 @@ void write_target(GenLineWriter& out, const char* prefix, char (&target)[81], co
     if (auto ref = model_attribute(ref_attr)) out(prefix + std::string(target) + " REF '" + *ref + "'" + ref_end);
 }
 
-void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d) {
+void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d,
+                  PieceRoom& room) {
     prg::set_var(kDomnCode, d->code);
     prg::set_var("@DTTP", d->type.data_type);
     if (!options->externals_only) {
@@ -164,7 +176,7 @@ void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         set_kind_vars(d);
         out.resource(IDS_TYPEDEF);
         // The domain's name keeps its quotes: only tables and columns have theirs blanked.
-        out.resource(IDS_TYPEDEF_DESCR, false)("'", false)(d->name, false)("'");
+        out.joined({resource_piece(out, IDS_TYPEDEF_DESCR, room.first), "'", d->name, "'"});
         if (d->type.values != 0) {
             std::int32_t number = 0;
             for (const prg::ValueEntry& entry : prg::value_entries(d->type.values)) {
@@ -190,18 +202,20 @@ public:
     }
     RenameNotes(const RenameNotes&) = delete;
     RenameNotes& operator=(const RenameNotes&) = delete;
-    void add(const std::string& line) {
+    // The line of the resource (an empty line for a missing one).
+    void add(GenLineWriter& out, UINT id) {
         if (!text_.empty()) text_ += "\r\n";
-        text_ += line;
+        text_ += resource_piece(out, id, line_);
     }
 
 private:
     HWND parent_;
     std::string text_;
+    std::string line_;  // the last line's room
 };
 
 void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
-                  RenameNotes& notes) {
+                  RenameNotes& notes, PieceRoom& room) {
     prg::set_var(kColumnName, k->name);
     prg::set_var(kColumnCode, k->code);
     prg::set_var(kColumnLabel, k->code);
@@ -215,15 +229,14 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (k->work_name[0] != '\0') {
         prg::set_var(kOldCode, k->code);
         prg::set_var(kNewCode, k->work_name);
-        std::string note;
-        notes.add(out.resource_text(IDS_CODE_CHANGED, note) ? note : std::string());
+        notes.add(out, IDS_CODE_CHANGED);
         prg::set_var(kColnCode, k->work_name);
     } else {
         prg::set_var(kColnCode, k->code);
     }
     if (!options->externals_only) {
         out.resource(IDS_COLUMN_REF);
-        out.resource(IDS_COLUMN_DESCR, false)("'", false)(label_or_name(k->label, k->name), false)("'");
+        out.joined({resource_piece(out, IDS_COLUMN_DESCR, room.first), "'", label_or_name(k->label, k->name), "'"});
         out.resource(IDS_COLUMN_ORDER);
         if (auto text = model_attribute(PDM_CLASS_COLUMN, "NS_Text", k))
             prg::set_var(kText, prg::expand(*text).value_or(""));
@@ -241,12 +254,10 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         prg::set_var(kYesNo, k->mandatory ? "YES" : "NO");
         out.resource(IDS_COLUMN_NOTNULL);
     }
-    std::string external;
-    if (out.resource_text(IDS_COLUMN_EXTERNAL, external)) {
-        out(external, false)(k->code, false)(" '", false)(k->name, false)("' ", false)(" '", false);
-        out(label_or_name(k->label, k->name), false)("' ", false);
+    if (out.resource_text(IDS_COLUMN_EXTERNAL, room.first)) {
         prg::set_var(kExtDttp, k->type.data_type);
-        out.resource(IDS_COLUMN_EXTERNAL_TYPE, false)(std::string());
+        out.joined({room.first, k->code, " '", k->name, "' ", " '", label_or_name(k->label, k->name), "' ",
+                    resource_piece(out, IDS_COLUMN_EXTERNAL_TYPE, room.second)});
     }
     if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
 }
@@ -444,6 +455,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     gen_nsa_make_unique_codes(model);
     RenameNotes notes(parent);
     GenLineWriter out(stream, true);
+    PieceRoom room;
     write_header(out, options, model);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
@@ -451,7 +463,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     prg::set_var(kDbTargetName, options->db_target);
     for (const PdmDomain* d : prg::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
         if (!out.ok()) return 0;
-        write_domain(parent, out, stream, options, d);
+        write_domain(parent, out, stream, options, d, room);
     }
     // Columns and indexes are written under their tables: one that has none cannot be placed.
     const bool orphans = model.table_columns.count(nullptr) != 0;
@@ -464,13 +476,14 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         blank_quotes(t->label);
         if (!options->externals_only) {
             out.resource(IDS_TABLE);
-            out.resource(IDS_TABLE_DESCR, false)("'", false)(label_or_name(t->label, t->name), false)("'");
+            out.joined({resource_piece(out, IDS_TABLE_DESCR, room.first), "'", label_or_name(t->label, t->name), "'"});
         }
-        out.resource(IDS_TABLE_EXTERNAL, false)(options->db_target, false).resource(IDS_TABLE_EXTERNAL_END);
+        out.joined({resource_piece(out, IDS_TABLE_EXTERNAL, room.first), options->db_target,
+                    resource_piece(out, IDS_TABLE_EXTERNAL_END, room.second)});
         if (orphans) return 0;
         for (PdmColumn* k : model.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, k, notes);
+            write_column(parent, out, stream, options, k, notes, room);
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : model.indexes_of(t))
