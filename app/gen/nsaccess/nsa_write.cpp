@@ -411,6 +411,12 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
     std::uint32_t ahead[kAhead] = {};
     for (const std::vector<PdmColumn*>& pass : order) {
         auto look_ahead = [&](std::size_t at) {
+            if (at + kAhead < pass.size()) {  // the fields that the look ahead reads, earlier still
+                const PdmColumn* later = pass[at + kAhead];
+                __builtin_prefetch(later->work_name);
+                __builtin_prefetch(later->code);
+                __builtin_prefetch(&later->table);
+            }
             if (at >= pass.size() || pass[at]->work_name[0] != '\0') return;
             ahead[at % kAhead] = NameCounts::hash_of(first_rename(pass[at]));
             holders.prefetch(ahead[at % kAhead]);
