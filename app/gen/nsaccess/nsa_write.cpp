@@ -202,6 +202,9 @@ public:
     }
     RenameNotes(const RenameNotes&) = delete;
     RenameNotes& operator=(const RenameNotes&) = delete;
+    // Room for about this many lines: a big model may rename nearly every column, and a text
+    // grown line by line would be copied again at every doubling.
+    void expect(std::size_t lines) { text_.reserve(lines * kLineRoom); }
     // The line of the resource (an empty line for a missing one).
     void add(GenLineWriter& out, UINT id) {
         if (!text_.empty()) text_ += "\r\n";
@@ -209,6 +212,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kLineRoom = 80;  // a note with its line end, as most are
     HWND parent_;
     std::string text_;
     std::string line_;  // the last line's room
@@ -219,11 +223,9 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     prg::set_var(kColumnName, k->name);
     prg::set_var(kColumnCode, k->code);
     prg::set_var(kColumnLabel, k->code);
-    prg::set_var(kTablCode, k->table->code);
     prg::set_var(kColnName, k->name);
     prg::set_var(kText, k->name);
     set_int(kOrder, k->number);
-    prg::set_var(kDbName, options->db_target);
     blank_quotes(k->name);
     blank_quotes(k->label);
     if (k->work_name[0] != '\0') {
@@ -265,8 +267,6 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
 // 0 for an index column without its column.
 int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model, const PdmIndex* ix) {
     prg::set_var(kIndxCode, ix->code);
-    prg::set_var(kTablCode, ix->table->code);
-    prg::set_var(kDbTargetName, options->db_target);
     if (!options->externals_only) {
         out.resource(IDS_KEY_REF).resource(IDS_KEY_DESCR);
         if (ix->unique) out.resource(IDS_KEY_UNIQUE);
@@ -460,12 +460,15 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     const GenModelIndex model = GenModelIndex::build();
     gen_nsa_make_unique_codes(model);
     RenameNotes notes(parent);
+    notes.expect(static_cast<std::size_t>(
+        std::count_if(model.columns.begin(), model.columns.end(), [](const PdmColumn* k) { return k->work_name[0] != '\0'; })));
     GenLineWriter out(stream, true);
     PieceRoom room;
     write_header(out, options, model);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
 
+    // Set once: the targets are final now, and nothing below sets it again.
     prg::set_var(kDbTargetName, options->db_target);
     for (const PdmDomain* d : prg::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
         if (!out.ok()) return 0;
@@ -474,10 +477,12 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     // Columns and indexes are written under their tables: one that has none cannot be placed.
     const bool orphans = model.table_columns.count(nullptr) != 0;
     const bool orphan_indexes = model.table_indexes.count(nullptr) != 0;
+    // The same for the columns' target; each table's code is set for the table, its columns and
+    // its indexes.
+    prg::set_var(kDbName, options->db_target);
     for (PdmTable* t : model.tables) {
         if (!out.ok()) return 0;
         prg::set_var(kTablCode, t->code);
-        prg::set_var(kDbTargetName, options->db_target);
         blank_quotes(t->name);
         blank_quotes(t->label);
         if (!options->externals_only) {
