@@ -100,9 +100,12 @@ std::string_view resource_piece(GenLineWriter& out, UINT id, std::string& room) 
     return room;
 }
 
-// The room of the resource pieces of the lines written in pieces, kept from line to line.
-struct PieceRoom {
+// What one run keeps while it writes: the room of the resource pieces of the lines written in
+// pieces, kept from line to line, and whether the model defines the columns' NS_Text (looked up
+// once, not for every column).
+struct RunRoom {
     std::string first, second;
+    bool column_texts = false;
 };
 
 // The kind variables of a domain; VALMIN and VALMAX hold LVAL and HVAL (or NULL) already.
@@ -167,7 +170,7 @@ void write_target(GenLineWriter& out, const char* prefix, char (&target)[81], co
 }
 
 void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d,
-                  PieceRoom& room) {
+                  RunRoom& room) {
     prg::set_var(kDomnCode, d->code);
     prg::set_var("@DTTP", d->type.data_type);
     if (!options->externals_only) {
@@ -219,7 +222,7 @@ private:
 };
 
 void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
-                  RenameNotes& notes, PieceRoom& room) {
+                  RenameNotes& notes, RunRoom& room) {
     prg::set_var(kColumnName, k->name);
     prg::set_var(kColumnCode, k->code);
     prg::set_var(kColumnLabel, k->code);
@@ -240,7 +243,7 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         out.resource(IDS_COLUMN_REF);
         out.joined({resource_piece(out, IDS_COLUMN_DESCR, room.first), "'", label_or_name(k->label, k->name), "'"});
         out.resource(IDS_COLUMN_ORDER);
-        if (auto text = model_attribute(PDM_CLASS_COLUMN, "NS_Text", k))
+        if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt)
             prg::set_var(kText, prg::expand(*text).value_or(""));
         out.resource(IDS_COLUMN_TEXT);
         if (k->domain != nullptr) {
@@ -463,7 +466,8 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     notes.expect(static_cast<std::size_t>(
         std::count_if(model.columns.begin(), model.columns.end(), [](const PdmColumn* k) { return k->work_name[0] != '\0'; })));
     GenLineWriter out(stream, true);
-    PieceRoom room;
+    RunRoom room;
+    room.column_texts = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
     write_header(out, options, model);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
