@@ -238,17 +238,26 @@ GenLineWriter& GenLineWriter::operator()(const char* text, bool eol) {
 }
 
 bool GenLineWriter::resource_text(UINT id, std::string& text) {
-    auto found = std::find_if(templates_.begin(), templates_.end(), [id](const auto& t) { return t.first == id; });
-    if (found == templates_.end()) {
+    const auto found = std::find(template_ids_.begin(), template_ids_.end(), id);
+    const auto at = static_cast<std::size_t>(found - template_ids_.begin());
+    if (found == template_ids_.end()) {
         const MemPtr<> loaded(res_load_string(id));
-        templates_.emplace_back(id, loaded ? std::optional<TemplateText>(loaded.get()) : std::nullopt);
-        found = templates_.end() - 1;
+        templates_.push_back(loaded ? std::optional<TemplateText>(loaded.get()) : std::nullopt);
+        template_ids_.push_back(id);
     }
-    const std::optional<TemplateText>& parsed = found->second;
+    const std::optional<TemplateText>& parsed = templates_[at];
     if (!parsed) return false;
     // As res_load_expanded: a text whose expansion gives nothing stands as it is.
     if (!parsed->expand(text)) text = parsed->text();
     return true;
+}
+
+GenLineWriter& GenLineWriter::joined(std::initializer_list<std::string_view> pieces, bool eol) {
+    if (!ok_) return *this;
+    joined_.clear();
+    for (const std::string_view piece : pieces) joined_.append(piece.substr(0, STREAM_LINE_MAX));
+    ok_ = stream_write_text(joined_.data(), joined_.size(), stream_, oem_, eol) != 0;
+    return *this;
 }
 
 GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {

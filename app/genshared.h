@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -101,6 +103,9 @@ public:
     GenLineWriter& resource(UINT id, bool eol = true);
     // The text that resource(id) writes; false for a missing resource.
     bool resource_text(UINT id, std::string& text);
+    // The pieces as one line, each cut as operator() cuts it: what the same pieces written one
+    // after the other give, converted and stored in one write.
+    GenLineWriter& joined(std::initializer_list<std::string_view> pieces, bool eol = true);
     // Takes the outcome of another writer of the same stream.
     GenLineWriter& also(int result) {
         if (ok_) ok_ = result != 0;
@@ -117,9 +122,12 @@ private:
     Stream* stream_;
     bool oem_;
     bool ok_ = true;
-    // By string id, searched in turn: a writer uses a few dozen templates at most.
-    std::vector<std::pair<UINT, std::optional<TemplateText>>> templates_;
-    std::string line_;  // the last line expanded, kept for its room
+    // By string id, searched in turn: a writer uses a few dozen templates at most. The ids are
+    // kept apart from the templates, so that the search reads a few lines of the cache.
+    std::vector<UINT> template_ids_;
+    std::vector<std::optional<TemplateText>> templates_;
+    std::string line_;    // the last line expanded, kept for its room
+    std::string joined_;  // the last line joined, kept for its room
 };
 
 // ---- The model's objects by owner, made in one pass over the object list ----

@@ -1,5 +1,5 @@
 // The generators' shared services: settings sections, data-type categories, value lists and the
-// counting queries over the loaded model.
+// counting queries over the loaded model, and the line writer's joined lines.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,8 +7,11 @@
 #include "app/genshared.h"
 #include "app/pdmodel.h"
 #include "app/support/app_env.h"
+#include "framework/base/file.h"
 #include "framework/base/gtext.h"
 #include "framework/base/mem.h"
+#include "framework/base/path.h"
+#include "framework/base/stream.h"
 
 namespace {
 
@@ -170,6 +173,28 @@ TEST_F(GenShared, TablesOfTheSamePrefix) {
         SCOPED_TRACE(std::string(c.table->code) + " " + std::to_string(c.length));
         EXPECT_EQ(pdmodel_count_tables_with_prefix(c.table, c.length), c.count);
     }
+}
+
+
+// A line joined from pieces holds what the same pieces written one after the other give: each
+// piece cut at the line length on its own, converted to OEM, one line end.
+TEST_F(GenShared, JoinedLineMatchesPiecesWrittenInTurn) {
+    const std::string long_piece(300, 'x');
+    const std::string accented = "caf\xE9";
+    auto write = [&](const char* name, bool joined) {
+        char file[PATH_BUF_SIZE];
+        std::snprintf(file, sizeof file, "%s", path(name).c_str());
+        Stream* s = stream_open(0, file, FM_CREATE);
+        GenLineWriter out(s, true);
+        if (joined) out.joined({"A ", long_piece, accented, ""}).joined({"B"}, false).joined({"C"});
+        else out("A ", false)(long_piece, false)(accented, false)("")("B", false)("C");
+        EXPECT_TRUE(out.ok());
+        EXPECT_EQ(stream_close(s), 1);
+        return read_file(name);
+    };
+    const std::string joined = write("joined.txt", true);
+    EXPECT_EQ(joined, write("pieces.txt", false));
+    EXPECT_EQ(joined, "A " + std::string(STREAM_LINE_MAX, 'x') + "caf\x82\r\nBC\r\n");
 }
 
 }  // namespace

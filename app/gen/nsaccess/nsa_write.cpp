@@ -94,6 +94,20 @@ void blank_quotes(char* text) { std::replace(text, text + std::strlen(text), '\'
 
 const char* label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
 
+// The expanded text of a resource for a line written in pieces, in room (empty for a missing one).
+std::string_view resource_piece(GenLineWriter& out, UINT id, std::string& room) {
+    if (!out.resource_text(id, room)) room.clear();
+    return room;
+}
+
+// What one run keeps while it writes: the room of the resource pieces of the lines written in
+// pieces, kept from line to line, and whether the model defines the columns' NS_Text (looked up
+// once, not for every column).
+struct RunRoom {
+    std::string first, second;
+    bool column_texts = false;
+};
+
 // The kind variables of a domain; VALMIN and VALMAX hold LVAL and HVAL (or NULL) already.
 void set_kind_vars(const PdmDomain* d) {
     const char* type = "STRING";
@@ -155,7 +169,8 @@ void write_target(GenLineWriter& out, const char* prefix, char (&target)[81], co
     if (auto ref = model_attribute(ref_attr)) out(prefix + std::string(target) + " REF '" + *ref + "'" + ref_end);
 }
 
-void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d) {
+void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d,
+                  RunRoom& room) {
     prg::set_var(kDomnCode, d->code);
     prg::set_var("@DTTP", d->type.data_type);
     if (!options->externals_only) {
@@ -164,7 +179,7 @@ void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         set_kind_vars(d);
         out.resource(IDS_TYPEDEF);
         // The domain's name keeps its quotes: only tables and columns have theirs blanked.
-        out.resource(IDS_TYPEDEF_DESCR, false)("'", false)(d->name, false)("'");
+        out.joined({resource_piece(out, IDS_TYPEDEF_DESCR, room.first), "'", d->name, "'"});
         if (d->type.values != 0) {
             std::int32_t number = 0;
             for (const prg::ValueEntry& entry : prg::value_entries(d->type.values)) {
@@ -190,42 +205,45 @@ public:
     }
     RenameNotes(const RenameNotes&) = delete;
     RenameNotes& operator=(const RenameNotes&) = delete;
-    void add(const std::string& line) {
+    // Room for about this many lines: a big model may rename nearly every column, and a text
+    // grown line by line would be copied again at every doubling.
+    void expect(std::size_t lines) { text_.reserve(lines * kLineRoom); }
+    // The line of the resource (an empty line for a missing one).
+    void add(GenLineWriter& out, UINT id) {
         if (!text_.empty()) text_ += "\r\n";
-        text_ += line;
+        text_ += resource_piece(out, id, line_);
     }
 
 private:
+    static constexpr std::size_t kLineRoom = 80;  // a note with its line end, as most are
     HWND parent_;
     std::string text_;
+    std::string line_;  // the last line's room
 };
 
 void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
-                  RenameNotes& notes) {
+                  RenameNotes& notes, RunRoom& room) {
     prg::set_var(kColumnName, k->name);
     prg::set_var(kColumnCode, k->code);
     prg::set_var(kColumnLabel, k->code);
-    prg::set_var(kTablCode, k->table->code);
     prg::set_var(kColnName, k->name);
     prg::set_var(kText, k->name);
     set_int(kOrder, k->number);
-    prg::set_var(kDbName, options->db_target);
     blank_quotes(k->name);
     blank_quotes(k->label);
     if (k->work_name[0] != '\0') {
         prg::set_var(kOldCode, k->code);
         prg::set_var(kNewCode, k->work_name);
-        std::string note;
-        notes.add(out.resource_text(IDS_CODE_CHANGED, note) ? note : std::string());
+        notes.add(out, IDS_CODE_CHANGED);
         prg::set_var(kColnCode, k->work_name);
     } else {
         prg::set_var(kColnCode, k->code);
     }
     if (!options->externals_only) {
         out.resource(IDS_COLUMN_REF);
-        out.resource(IDS_COLUMN_DESCR, false)("'", false)(label_or_name(k->label, k->name), false)("'");
+        out.joined({resource_piece(out, IDS_COLUMN_DESCR, room.first), "'", label_or_name(k->label, k->name), "'"});
         out.resource(IDS_COLUMN_ORDER);
-        if (auto text = model_attribute(PDM_CLASS_COLUMN, "NS_Text", k))
+        if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt)
             prg::set_var(kText, prg::expand(*text).value_or(""));
         out.resource(IDS_COLUMN_TEXT);
         if (k->domain != nullptr) {
@@ -241,12 +259,10 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         prg::set_var(kYesNo, k->mandatory ? "YES" : "NO");
         out.resource(IDS_COLUMN_NOTNULL);
     }
-    std::string external;
-    if (out.resource_text(IDS_COLUMN_EXTERNAL, external)) {
-        out(external, false)(k->code, false)(" '", false)(k->name, false)("' ", false)(" '", false);
-        out(label_or_name(k->label, k->name), false)("' ", false);
+    if (out.resource_text(IDS_COLUMN_EXTERNAL, room.first)) {
         prg::set_var(kExtDttp, k->type.data_type);
-        out.resource(IDS_COLUMN_EXTERNAL_TYPE, false)(std::string());
+        out.joined({room.first, k->code, " '", k->name, "' ", " '", label_or_name(k->label, k->name), "' ",
+                    resource_piece(out, IDS_COLUMN_EXTERNAL_TYPE, room.second)});
     }
     if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
 }
@@ -254,8 +270,6 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
 // 0 for an index column without its column.
 int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model, const PdmIndex* ix) {
     prg::set_var(kIndxCode, ix->code);
-    prg::set_var(kTablCode, ix->table->code);
-    prg::set_var(kDbTargetName, options->db_target);
     if (!options->externals_only) {
         out.resource(IDS_KEY_REF).resource(IDS_KEY_DESCR);
         if (ix->unique) out.resource(IDS_KEY_UNIQUE);
@@ -284,9 +298,16 @@ public:
     explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {
         mask_ = slots_.size() - 1;
     }
+    static std::uint32_t hash_of(std::string_view name) {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+    }
+    // Asks for the first slot of a name of this hash ahead of its lookup: in a large table nearly
+    // every lookup of a new name misses the cache, and a later lookup finds the slot there.
+    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask_], 1); }
     // The count of the name, 0 when new; valid until the next new name.
-    int& operator[](std::string_view name) {
-        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+    int& operator[](std::string_view name) { return at(name, hash_of(name)); }
+    // The same, with the name's hash_of.
+    int& at(std::string_view name, std::uint32_t hash) {
         std::size_t i = hash & mask_;
         for (; slots_[i].text != nullptr; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
@@ -296,7 +317,7 @@ public:
         }
         if ((used_ + 1) * 2 > slots_.size()) {
             grow();
-            return (*this)[name];
+            return at(name, hash);
         }
         ++used_;
         slots_[i] = Slot{keep(name), hash, 0};
@@ -380,29 +401,56 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
         std::memcpy(name + length, piece.data(), take);
         length += take;
     };
+    // A column without a work name that clashes is first named <code>_<table>, nearly always a new
+    // name: that name's hash is taken kAhead columns early and its slot fetched meanwhile.
+    constexpr std::size_t kAhead = 16;
+    auto first_rename = [&](const PdmColumn* k) {
+        length = 0;
+        put(k->code);
+        put("_");
+        put(k->table != nullptr ? k->table->code : "");
+        return std::string_view(name, length);
+    };
+    std::uint32_t ahead[kAhead] = {};
     for (const std::vector<PdmColumn*>& pass : order) {
-        for (PdmColumn* k : pass) {
+        auto look_ahead = [&](std::size_t at) {
+            if (at + kAhead < pass.size()) {  // the fields that the look ahead reads, earlier still
+                const PdmColumn* later = pass[at + kAhead];
+                __builtin_prefetch(later->work_name);
+                __builtin_prefetch(later->code);
+                __builtin_prefetch(&later->table);
+            }
+            if (at >= pass.size() || pass[at]->work_name[0] != '\0') return;
+            ahead[at % kAhead] = NameCounts::hash_of(first_rename(pass[at]));
+            holders.prefetch(ahead[at % kAhead]);
+        };
+        for (std::size_t at = 0; at < kAhead; ++at) look_ahead(at);
+        for (std::size_t at = 0; at < pass.size(); ++at) {
+            PdmColumn* k = pass[at];
+            const std::uint32_t first_hash = ahead[at % kAhead];
+            look_ahead(at + kAhead);
             int* holding = &holders[effective(k)];
             int counter = 0;
             while (*holding > 1) {
-                length = 0;
+                std::uint32_t hash = first_hash;
                 if (k->work_name[0] == '\0') {
-                    put(k->code);
-                    put("_");
-                    put(k->table != nullptr ? k->table->code : "");
+                    // Its work name was empty kAhead columns ago too: the hash is the name's.
+                    first_rename(k);
                 } else {
                     // The counter's digits are appended to the name each time, never replacing
                     // the digits before them.
                     char digits[16];
                     const char* end = std::to_chars(digits, digits + sizeof digits, ++counter).ptr;
                     const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+                    length = 0;
                     put(std::string_view(k->work_name).substr(0, kCodeMax - number.size()));
                     put(number);
+                    hash = NameCounts::hash_of(std::string_view(name, length));
                 }
                 name[length] = '\0';
                 --*holding;
                 std::memcpy(k->work_name, name, length + 1);
-                holding = &holders[name];
+                holding = &holders.at(std::string_view(name, length), hash);
                 ++*holding;
             }
         }
@@ -415,34 +463,42 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     const GenModelIndex model = GenModelIndex::build();
     gen_nsa_make_unique_codes(model);
     RenameNotes notes(parent);
+    notes.expect(static_cast<std::size_t>(
+        std::count_if(model.columns.begin(), model.columns.end(), [](const PdmColumn* k) { return k->work_name[0] != '\0'; })));
     GenLineWriter out(stream, true);
+    RunRoom room;
+    room.column_texts = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
     write_header(out, options, model);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
 
+    // Set once: the targets are final now, and nothing below sets it again.
     prg::set_var(kDbTargetName, options->db_target);
     for (const PdmDomain* d : prg::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
         if (!out.ok()) return 0;
-        write_domain(parent, out, stream, options, d);
+        write_domain(parent, out, stream, options, d, room);
     }
     // Columns and indexes are written under their tables: one that has none cannot be placed.
     const bool orphans = model.table_columns.count(nullptr) != 0;
     const bool orphan_indexes = model.table_indexes.count(nullptr) != 0;
+    // The same for the columns' target; each table's code is set for the table, its columns and
+    // its indexes.
+    prg::set_var(kDbName, options->db_target);
     for (PdmTable* t : model.tables) {
         if (!out.ok()) return 0;
         prg::set_var(kTablCode, t->code);
-        prg::set_var(kDbTargetName, options->db_target);
         blank_quotes(t->name);
         blank_quotes(t->label);
         if (!options->externals_only) {
             out.resource(IDS_TABLE);
-            out.resource(IDS_TABLE_DESCR, false)("'", false)(label_or_name(t->label, t->name), false)("'");
+            out.joined({resource_piece(out, IDS_TABLE_DESCR, room.first), "'", label_or_name(t->label, t->name), "'"});
         }
-        out.resource(IDS_TABLE_EXTERNAL, false)(options->db_target, false).resource(IDS_TABLE_EXTERNAL_END);
+        out.joined({resource_piece(out, IDS_TABLE_EXTERNAL, room.first), options->db_target,
+                    resource_piece(out, IDS_TABLE_EXTERNAL_END, room.second)});
         if (orphans) return 0;
         for (PdmColumn* k : model.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, k, notes);
+            write_column(parent, out, stream, options, k, notes, room);
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : model.indexes_of(t))
