@@ -23,6 +23,7 @@
 #include "platform/kernel/profile.h"
 #include "platform/script/script.h"
 #include "resources/resources.h"
+#include "tests/fuzz/support/answers.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool set_up() {
     platform_set_windows_directory(dir);
     g_path = std::string(dir) + "/input.pdm";
     resources_install();
-    script_set_log_file("/dev/null");
+    fuzz::set_up_answers();
     graph_install();
     return symclass_register_builtins() == 1;
 }
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (out == nullptr) return 0;
     std::fwrite(data + 1, 1, size - 1, out);
     std::fclose(out);
+    fuzz::load_answers(data, size);
     char name[PATH_BUF_SIZE];
     std::snprintf(name, sizeof name, "%s", g_path.c_str());
     Stream* file = stream_open(0, name, FM_READ);

@@ -13,15 +13,9 @@
 #include "platform/kernel/profile.h"
 #include "platform/script/script.h"
 #include "resources/resources.h"
+#include "tests/fuzz/support/answers.h"
 
 namespace {
-
-// Message boxes (an unknown format, a width refused) are answered by the script loaded for each
-// input; running out of answers would be a fault of the harness.
-[[noreturn]] void exhausted(const char* what) {
-    std::fprintf(stderr, "script exhausted: %s\n", what);
-    std::abort();
-}
 
 std::string g_path;
 
@@ -31,8 +25,7 @@ bool set_up() {
     platform_set_windows_directory(dir);
     g_path = std::string(dir) + "/input.pdm";
     resources_install();
-    script_set_log_file("/dev/null");
-    script_set_exhausted_handler(exhausted);
+    fuzz::set_up_answers();
     return pdmodel_ensure_registry() && pdmodel_register_classes();
 }
 
@@ -46,12 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (out == nullptr) return 0;
     std::fwrite(data + 1, 1, size - 1, out);
     std::fclose(out);
-    // A box needs a line of the input at least (a declaration refused), or the header missing.
-    std::size_t lines = 8;
-    for (std::size_t i = 1; i < size; ++i) lines += data[i] == '\n' || data[i] == '\r';
-    std::string answers;
-    for (std::size_t i = 0; i < lines; ++i) answers += "answer ok\n";
-    script_load_text(answers.c_str());
+    fuzz::load_answers(data, size);
     char name[PATH_BUF_SIZE];
     std::snprintf(name, sizeof name, "%s", g_path.c_str());
     Stream* file = stream_open(0, name, FM_READ);
