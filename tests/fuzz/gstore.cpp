@@ -23,19 +23,13 @@
 #include "platform/kernel/profile.h"
 #include "platform/script/script.h"
 #include "resources/resources.h"
-#include "tests/fuzz/support/answers.h"
+#include "tests/fuzz/support/pdm_input.h"
 
 namespace {
 
-std::string g_path;
-
 bool set_up() {
-    char dir[] = "/tmp/mvqlk-fuzz-gstore-XXXXXX";
-    if (mkdtemp(dir) == nullptr) std::abort();
-    platform_set_windows_directory(dir);
-    g_path = std::string(dir) + "/input.pdm";
+    fuzz::set_up_input("gstore");
     resources_install();
-    fuzz::set_up_answers();
     graph_install();
     return symclass_register_builtins() == 1;
 }
@@ -53,14 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = set_up();
     if (!ready || size < 1) return 0;
     const std::uint8_t choice = data[0];
-    std::FILE* out = std::fopen(g_path.c_str(), "wb");
-    if (out == nullptr) return 0;
-    std::fwrite(data + 1, 1, size - 1, out);
-    std::fclose(out);
-    fuzz::load_answers(data, size);
-    char name[PATH_BUF_SIZE];
-    std::snprintf(name, sizeof name, "%s", g_path.c_str());
-    Stream* file = stream_open(0, name, FM_READ);
+    Stream* file = fuzz::open_input(data, size);
     if (file == nullptr) return 0;
     idmap_open_all();
     gstore_set_merge_mode(choice & 2);
