@@ -102,6 +102,19 @@ void append_df_string(std::string& line, std::string_view text) {
     line += '"';
 }
 
+Statement& Statement::quoted(std::string_view keyword, std::string_view text) {
+    text_ += keyword;
+    append_df_string(text_, text);
+    end_line();
+    return *this;
+}
+
+bool Statement::flush() {
+    if (ok_ && !text_.empty()) ok_ = stream_write_text(text_.data(), text_.size(), stream_, true, false) != 0;
+    text_.clear();
+    return ok_;
+}
+
 std::string df_string(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 2);

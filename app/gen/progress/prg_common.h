@@ -52,6 +52,41 @@ private:
     bool ok_ = true;
 };
 
+// Lines gathered in one buffer and written at once, each as write_line writes it (OEM, CR LF):
+// a column's dozen lines cost one write instead of a dozen. The buffer is the caller's and keeps
+// its room from one statement to the next. Before another writer writes to the same stream
+// directly, what is gathered is flushed, so that the lines keep their order; once a write failed
+// nothing more is written.
+class Statement {
+public:
+    Statement(Stream* stream, std::string& buffer) : stream_(stream), text_(buffer) { text_.clear(); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    // The line being made: appended to, then ended by end_line.
+    std::string& text() { return text_; }
+    void end_line() { text_.append("\r\n", 2); }
+    Statement& operator()(std::string_view line) {
+        text_ += line;
+        end_line();
+        return *this;
+    }
+    // The keyword, then the text between double quotes (its own quotes doubled), as one line.
+    Statement& quoted(std::string_view keyword, std::string_view text);
+    // Writes what is gathered: true when it and every earlier part was written.
+    bool flush();
+    // Takes the outcome of another write to the same stream (made after a flush).
+    Statement& also(int result) {
+        if (ok_) ok_ = result != 0;
+        return *this;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    Stream* stream_;
+    std::string& text_;
+    bool ok_ = true;
+};
+
 // A text between double quotes in the .df, its own quotes doubled.
 std::string df_string(const std::string& text);
 // The same appended to a line being made.

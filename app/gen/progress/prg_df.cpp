@@ -12,6 +12,7 @@
 // Lines are written in the OEM code page (850) and end in CR LF. Texts between double quotes
 // have their own quotes doubled, so that each stays one string for the dictionary's loader.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -101,29 +102,65 @@ void append_computed_format(std::string& f, const PdmColumn* column) {
     }
 }
 
-// One line of the .df made in a buffer that keeps its room: a column has a dozen of them. The
-// buffers of the writers below live for the program, so that no line costs an allocation; none of
-// them is used again before the line it holds is written.
-class DfLine {
-public:
-    explicit DfLine(std::string& buffer) : text_(buffer) { text_.reserve(kLineMax + 8); }
-    // The keyword, then the text between quotes (its own quotes doubled).
-    const std::string& quoted(const char* keyword, std::string_view text) {
-        text_.assign(keyword);
-        append_df_string(text_, text);
-        return text_;
-    }
-    std::string& text() { return text_; }
-
-private:
-    std::string& text_;
-};
-
-std::string g_field_line, g_format_line, g_format_text, g_index_field_line;
+// The buffers of the statements below live for the program, so that no line costs an
+// allocation; none of them is used by two statements at once.
+std::string g_table_text, g_field_text, g_format_text, g_format_value, g_index_text;
 
 // The variables set for every table and column, named once (TemplateName).
 const TemplateName kTableCode("TableCode"), kTableName("TableName"), kColumnCode("ColumnCode"),
     kColumnName("ColumnName"), kColumnLabel("ColumnLabel");
+
+// The keyword and the number, as one line.
+void number_line(Statement& out, std::string_view keyword, std::int64_t value) {
+    std::string& line = out.text();
+    line += keyword;
+    char digits[24];
+    const auto made = std::to_chars(digits, digits + sizeof digits, value);
+    line.append(digits, made.ptr);
+    out.end_line();
+}
+
+// The FORMAT line computed for the column, which keeps the format (cut to its field) as its own.
+void default_format(Statement& out, PdmColumn* column) {
+    std::string& format = g_format_value;
+    format.clear();
+    append_computed_format(format, column);
+    str_copy_n(column->type.format, format.c_str(), kFormatField);
+    column->type.format[kFormatField] = '\0';
+    out.quoted(" FORMAT ", format);
+}
+
+// The index's ADD INDEX statement without its fields.
+void index_head(Statement& out, const ProgressOptions* options, const PdmIndex* index) {
+    std::string& line = out.text();
+    line += " \nADD ";
+    if (index->unique) line += " UNIQUE ";
+    if (index->primary) line += " PRIMARY ";
+    line += " INDEX ";
+    append_df_string(line, index->code);
+    line += " ON ";
+    append_df_string(line, index->table->code);
+    out.end_line();
+    const std::optional<std::string> active = xattr(PDM_CLASS_INDEX, "PG_Active", index);
+    if (active && equals_nocase(active->c_str(), "FALSE")) out(" INACTIVE");
+    if (options->version7 && xattr_true(PDM_CLASS_INDEX, "PG_WordIndex", index)) out(" WORD");
+}
+
+void index_field(Statement& out, const PdmIndexColumn* index_column) {
+    out.text() += " INDEX-FIELD ";
+    append_df_string(out.text(), index_column->column->code);
+    out(index_column->ascending ? "  ASCENDING" : "  DESCENDING");
+}
+
+// The INDEX-FIELD lines of the index; false at a field without its column, after which no line
+// is added.
+bool index_fields(Statement& out, const PdmIndex* index) {
+    for (const PdmIndexColumn* ic : index_columns_of(index)) {
+        if (ic == nullptr || ic->column == nullptr) return false;
+        index_field(out, ic);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -131,11 +168,13 @@ int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options,
     if (table == nullptr || options == nullptr) return 0;
     set_var(kTableCode, table->code);
     set_var(kTableName, table->name);
-    LineWriter out(df);
-    out("\nADD FILE " + df_string(table->code) + " TYPE PROGRESS");
+    Statement out(df, g_table_text);
+    out.text() += "\nADD FILE ";
+    append_df_string(out.text(), table->code);
+    out(" TYPE PROGRESS");
     out(" CAN-CREATE \"*\"")(" CAN-READ \"*\"")(" CAN-WRITE \"*\"")(" CAN-DELETE \"*\"");
-    if (!out.ok()) return 0;
     if (options->referential_integrity) {
+        if (!out.flush()) return 0;
         if (options->version7) {
             if (!gen_prg_write_delete_trigger(parent, df, options, table)) return 0;
             if (!gen_prg_write_write_trigger(parent, df, options, table)) return 0;
@@ -144,10 +183,14 @@ int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options,
             return 0;
         }
     }
-    if (table->label[0] != '\0') out(" DESCRIPTION " + df_string(table->label) + " ");
+    if (table->label[0] != '\0') {
+        out.text() += " DESCRIPTION ";
+        append_df_string(out.text(), table->label);
+        out(" ");
+    }
     const std::optional<std::string> dump = xattr(PDM_CLASS_TABLE, "PG_DumpName", table);
-    out(" DUMP-NAME " + df_string(dump ? expand(*dump).value_or("") : std::string(table->code)));
-    return out.ok() ? 1 : 0;
+    out.quoted(" DUMP-NAME ", dump ? expand(*dump).value_or("") : std::string(table->code));
+    return out.flush() ? 1 : 0;
 }
 
 int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
@@ -158,12 +201,9 @@ int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options
 
 int gen_prg_write_default_format(HWND /*parent*/, Stream* df, PdmColumn* column) {
     if (column == nullptr) return 0;
-    std::string& format = g_format_text;
-    format.clear();
-    append_computed_format(format, column);
-    str_copy_n(column->type.format, format.c_str(), kFormatField);
-    column->type.format[kFormatField] = '\0';
-    return write_line(df, DfLine(g_format_line).quoted(" FORMAT ", format));
+    Statement out(df, g_format_text);
+    default_format(out, column);
+    return out.flush() ? 1 : 0;
 }
 
 int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column) {
@@ -180,75 +220,80 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     const char* dttp = column->type.data_type;
     const bool logical = starts_with(dttp, "LOGICAL");
 
-    LineWriter out(df);
-    DfLine line(g_field_line);
-    std::string& head = line.text();
-    head.assign("\nADD FIELD ");
+    Statement out(df, g_field_text);
+    std::string& head = out.text();
+    head += "\nADD FIELD ";
     append_df_string(head, column->code);
     head += " OF ";
     append_df_string(head, column->table->code);
     head += " AS ";
     head += dttp;
-    out(head);
-    out(line.quoted(" DESCRIPTION ", column->label));
+    out.end_line();
+    out.quoted(" DESCRIPTION ", column->label);
     if (column->type.format[0] != '\0') {
-        out(line.quoted(" FORMAT ", column->type.format));
+        out.quoted(" FORMAT ", column->type.format);
     } else if (column->type.length > 0) {
-        if (out.ok()) out.also(gen_prg_write_default_format(parent, df, column));
+        default_format(out, column);
     } else if (logical) {
         out(" FORMAT \"yes/no\"");
     }
-    if (equals_nocase(dttp, "DECIMAL")) out(" DECIMALS " + std::to_string(std::max(0, column->type.precision)));
-    if (const std::optional<std::string> extent = xattr(PDM_CLASS_COLUMN, "PG_Extent", column))
-        out(" EXTENT " + expand(*extent).value_or("") + " ");
+    if (equals_nocase(dttp, "DECIMAL")) number_line(out, " DECIMALS ", std::max(0, column->type.precision));
+    if (const std::optional<std::string> extent = xattr(PDM_CLASS_COLUMN, "PG_Extent", column)) {
+        out.text() += " EXTENT ";
+        out(expand(*extent).value_or("") + " ");
+    }
     if (xattr_true(PDM_CLASS_COLUMN, "PG_CaseSensitive", column)) out(" CASE-SENSITIVE ");
     const char* initial = column->type.default_value[0] != '\0' ? column->type.default_value : logical ? "no" : "";
-    out(line.quoted(" INITIAL ", initial));
-    if (!out.ok() || !gen_prg_write_field_validation(parent, df, options, column)) return 0;
-    if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_Label", column)) out(line.quoted(" LABEL ", *label));
+    out.quoted(" INITIAL ", initial);
+    if (!out.flush() || !gen_prg_write_field_validation(parent, df, options, column)) return 0;
+    if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_Label", column)) out.quoted(" LABEL ", *label);
     if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_ColumnLabel", column))
-        out(line.quoted(" COLUMN-LABEL ", *label));
+        out.quoted(" COLUMN-LABEL ", *label);
     if (const std::optional<std::string> help = xattr(PDM_CLASS_COLUMN, "PG_HelpMsg", column))
-        out(line.quoted(" HELP ", expand(*help).value_or("")));
+        out.quoted(" HELP ", expand(*help).value_or(""));
     else
-        out(line.quoted(" HELP ", column->name));
+        out.quoted(" HELP ", column->name);
     if (column->mandatory) out(" MANDATORY");
     out(" CAN-READ \"*\"")(" CAN-WRITE \"*\"");
-    if (options->version7 && out.ok()) out.also(gen_prg_write_view_as(parent, df, options, column));
-    out(" ORDER " + std::to_string(static_cast<std::int64_t>(column->number) * 10));
-    return out.ok() ? 1 : 0;
+    if (options->version7 && (!out.flush() || !gen_prg_write_view_as(parent, df, options, column))) return 0;
+    number_line(out, " ORDER ", static_cast<std::int64_t>(column->number) * 10);
+    return out.flush() ? 1 : 0;
 }
 
-int gen_prg_write_indexes(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
+int gen_prg_write_indexes(HWND /*parent*/, Stream* df, const ProgressOptions* options, PdmTable* table) {
+    // The table's indexes make one statement; at an index that cannot be written, what comes
+    // before it is written all the same.
+    Statement out(df, g_index_text);
     for (PdmIndex* index : indexes_of(table)) {
-        if (!gen_prg_write_index(parent, df, options, index)) return 0;
-        if (!gen_prg_write_index_fields(parent, df, index)) return 0;
+        if (index == nullptr || index->table == nullptr || options == nullptr) {
+            out.flush();
+            return 0;
+        }
+        index_head(out, options, index);
+        if (!index_fields(out, index)) {
+            out.flush();
+            return 0;
+        }
     }
-    return 1;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_prg_write_index(HWND /*parent*/, Stream* df, const ProgressOptions* options, PdmIndex* index) {
     if (index == nullptr || index->table == nullptr || options == nullptr) return 0;
-    std::string prefix = "\nADD ";
-    if (index->unique) prefix += " UNIQUE ";
-    if (index->primary) prefix += " PRIMARY ";
-    LineWriter out(df);
-    out(" " + prefix + " INDEX " + df_string(index->code) + " ON " + df_string(index->table->code));
-    const std::optional<std::string> active = xattr(PDM_CLASS_INDEX, "PG_Active", index);
-    if (active && equals_nocase(active->c_str(), "FALSE")) out(" INACTIVE");
-    if (options->version7 && xattr_true(PDM_CLASS_INDEX, "PG_WordIndex", index)) out(" WORD");
-    return out.ok() ? 1 : 0;
+    Statement out(df, g_index_text);
+    index_head(out, options, index);
+    return out.flush() ? 1 : 0;
 }
 
-int gen_prg_write_index_fields(HWND parent, Stream* df, PdmIndex* index) {
-    for (PdmIndexColumn* ic : index_columns_of(index))
-        if (!gen_prg_write_index_field(parent, df, ic)) return 0;
-    return 1;
+int gen_prg_write_index_fields(HWND /*parent*/, Stream* df, PdmIndex* index) {
+    Statement out(df, g_index_text);
+    const bool whole = index_fields(out, index);
+    return out.flush() && whole ? 1 : 0;
 }
 
 int gen_prg_write_index_field(HWND /*parent*/, Stream* df, PdmIndexColumn* index_column) {
     if (index_column == nullptr || index_column->column == nullptr) return 0;
-    DfLine line(g_index_field_line);
-    line.quoted(" INDEX-FIELD ", index_column->column->code);
-    return write_line(df, line.text() += index_column->ascending ? "  ASCENDING" : "  DESCENDING");
+    Statement out(df, g_index_text);
+    index_field(out, index_column);
+    return out.flush() ? 1 : 0;
 }
