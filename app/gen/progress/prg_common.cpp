@@ -216,6 +216,8 @@ struct DefinedAttributes {
     std::vector<RecentAnswer> recent;
 };
 DefinedAttributes g_defined;
+// Counts the models set for the writers: the answers kept by AttrName hold for one.
+unsigned g_model_generation = 1;
 
 bool is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) {
     const int definitions = list_count(&store->definitions);
@@ -243,25 +245,67 @@ bool xattr_defined(ExtAttrStore* store, std::int32_t class_id, const char* name)
     return store != nullptr && name != nullptr && is_defined(store, class_id, name);
 }
 
-std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object) {
+bool AttrName::defined_in(ExtAttrStore* store) const {
+    const int definitions = list_count(&store->definitions);
+    if (store_ != store || definitions_ != definitions || model_generation_ != g_model_generation) {
+        defined_ = is_defined(store, class_id_, name_);
+        store_ = store;
+        definitions_ = definitions;
+        model_generation_ = g_model_generation;
+    }
+    return defined_;
+}
+
+namespace {
+
+// The attribute's value when the model defines it; defined answers whether the store does.
+template <typename Defined>
+std::optional<std::string> xattr_value(std::int32_t class_id, const char* name, const PdmObject* object,
+                                       Defined defined) {
     if (g_model == nullptr || name == nullptr) return std::nullopt;
     // Without a definition there is neither a value nor a default.
-    if (g_model->xattr != nullptr && !is_defined(g_model->xattr, class_id, name)) return std::nullopt;
+    if (g_model->xattr != nullptr && !defined(g_model->xattr)) return std::nullopt;
     char out[XA_TEXT_MAX + 1] = {};
     if (!pdmodel_get_xattr(g_model->xattr, out, class_id, name, object, 1)) return std::nullopt;
     return std::string(out);
 }
 
-std::optional<std::string> xattr_expanded(std::int32_t class_id, const char* name, const PdmObject* object) {
-    const std::optional<std::string> value = xattr(class_id, name, object);
+std::optional<std::string> expanded(const std::optional<std::string>& value) {
     if (!value) return std::nullopt;
     return expand(*value);
 }
 
-bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object, bool* found) {
-    const std::optional<std::string> value = xattr(class_id, name, object);
+bool is_true(const std::optional<std::string>& value, bool* found) {
     if (found != nullptr) *found = value.has_value();
     return value && equals_nocase(value->c_str(), "TRUE");
+}
+
+}  // namespace
+
+std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object) {
+    return xattr_value(class_id, name, object,
+                       [&](ExtAttrStore* store) { return is_defined(store, class_id, name); });
+}
+
+std::optional<std::string> xattr(const AttrName& name, const PdmObject* object) {
+    return xattr_value(name.class_id(), name.name(), object,
+                       [&](ExtAttrStore* store) { return name.defined_in(store); });
+}
+
+std::optional<std::string> xattr_expanded(std::int32_t class_id, const char* name, const PdmObject* object) {
+    return expanded(xattr(class_id, name, object));
+}
+
+std::optional<std::string> xattr_expanded(const AttrName& name, const PdmObject* object) {
+    return expanded(xattr(name, object));
+}
+
+bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object, bool* found) {
+    return is_true(xattr(class_id, name, object), found);
+}
+
+bool xattr_true(const AttrName& name, const PdmObject* object, bool* found) {
+    return is_true(xattr(name, object), found);
 }
 
 namespace {
@@ -355,6 +399,7 @@ void set_model(PdmModel* m) {
     g_of_class_ready = false;
     g_owned.clear();
     g_defined = {};
+    ++g_model_generation;
 }
 
 }  // namespace prg

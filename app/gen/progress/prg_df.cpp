@@ -110,6 +110,12 @@ std::string g_table_text, g_field_text, g_format_text, g_format_value, g_index_t
 const TemplateName kTableCode("TableCode"), kTableName("TableName"), kColumnCode("ColumnCode"),
     kColumnName("ColumnName"), kColumnLabel("ColumnLabel");
 
+// The attributes asked for, each keeping whether the model defines it.
+const AttrName kDumpName(PDM_CLASS_TABLE, "PG_DumpName"), kExtent(PDM_CLASS_COLUMN, "PG_Extent"),
+    kCaseSensitive(PDM_CLASS_COLUMN, "PG_CaseSensitive"), kLabel(PDM_CLASS_COLUMN, "PG_Label"),
+    kColumnLabelAttr(PDM_CLASS_COLUMN, "PG_ColumnLabel"), kHelpMsg(PDM_CLASS_COLUMN, "PG_HelpMsg"),
+    kActive(PDM_CLASS_INDEX, "PG_Active"), kWordIndex(PDM_CLASS_INDEX, "PG_WordIndex");
+
 // The keyword and the number, as one line.
 void number_line(Statement& out, std::string_view keyword, std::int64_t value) {
     std::string& line = out.text();
@@ -141,9 +147,9 @@ void index_head(Statement& out, const ProgressOptions* options, const PdmIndex* 
     line += " ON ";
     append_df_string(line, index->table->code);
     out.end_line();
-    const std::optional<std::string> active = xattr(PDM_CLASS_INDEX, "PG_Active", index);
+    const std::optional<std::string> active = xattr(kActive, index);
     if (active && equals_nocase(active->c_str(), "FALSE")) out(" INACTIVE");
-    if (options->version7 && xattr_true(PDM_CLASS_INDEX, "PG_WordIndex", index)) out(" WORD");
+    if (options->version7 && xattr_true(kWordIndex, index)) out(" WORD");
 }
 
 void index_field(Statement& out, const PdmIndexColumn* index_column) {
@@ -188,7 +194,7 @@ int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options,
         append_df_string(out.text(), table->label);
         out(" ");
     }
-    const std::optional<std::string> dump = xattr(PDM_CLASS_TABLE, "PG_DumpName", table);
+    const std::optional<std::string> dump = xattr(kDumpName, table);
     out.quoted(" DUMP-NAME ", dump ? expand(*dump).value_or("") : std::string(table->code));
     return out.flush() ? 1 : 0;
 }
@@ -238,18 +244,18 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
         out(" FORMAT \"yes/no\"");
     }
     if (equals_nocase(dttp, "DECIMAL")) number_line(out, " DECIMALS ", std::max(0, column->type.precision));
-    if (const std::optional<std::string> extent = xattr(PDM_CLASS_COLUMN, "PG_Extent", column)) {
+    if (const std::optional<std::string> extent = xattr(kExtent, column)) {
         out.text() += " EXTENT ";
         out(expand(*extent).value_or("") + " ");
     }
-    if (xattr_true(PDM_CLASS_COLUMN, "PG_CaseSensitive", column)) out(" CASE-SENSITIVE ");
+    if (xattr_true(kCaseSensitive, column)) out(" CASE-SENSITIVE ");
     const char* initial = column->type.default_value[0] != '\0' ? column->type.default_value : logical ? "no" : "";
     out.quoted(" INITIAL ", initial);
     if (!out.flush() || !gen_prg_write_field_validation(parent, df, options, column)) return 0;
-    if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_Label", column)) out.quoted(" LABEL ", *label);
-    if (const auto label = xattr_expanded(PDM_CLASS_COLUMN, "PG_ColumnLabel", column))
+    if (const auto label = xattr_expanded(kLabel, column)) out.quoted(" LABEL ", *label);
+    if (const auto label = xattr_expanded(kColumnLabelAttr, column))
         out.quoted(" COLUMN-LABEL ", *label);
-    if (const std::optional<std::string> help = xattr(PDM_CLASS_COLUMN, "PG_HelpMsg", column))
+    if (const std::optional<std::string> help = xattr(kHelpMsg, column))
         out.quoted(" HELP ", expand(*help).value_or(""));
     else
         out.quoted(" HELP ", column->name);

@@ -46,13 +46,15 @@ int write_include(HWND parent, const std::string& name, const std::string& expre
     return written && closed ? 1 : 0;
 }
 
+const AttrName kTableValMsg(PDM_CLASS_TABLE, "PG_ValMsg"), kColumnValMsg(PDM_CLASS_COLUMN, "PG_ValMsg");
+
 // The VALMSG line: the object's expanded PG_ValMsg, else the string resource. The name goes into
 // the variable raw for the attribute (whose expansion is escaped as a whole) and escaped for the
 // resource, whose own quotes must stay.
-int write_valmsg(Stream* df, std::int32_t class_id, const PdmObject* object, const char* variable,
+int write_valmsg(Stream* df, const AttrName& attribute, const PdmObject* object, const char* variable,
                  const char* name, UINT fallback) {
     set_var(variable, name);
-    if (const std::optional<std::string> message = xattr(class_id, "PG_ValMsg", object))
+    if (const std::optional<std::string> message = xattr(attribute, object))
         return write_line(df, " VALMSG " + df_string(expand(*message).value_or("")));
     set_var(variable, df_escaped(name));
     return write_resource(df, fallback);
@@ -95,7 +97,7 @@ int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOption
         expression += " " + std::string(expression.empty() ? "" : " AND ") + " NOT (CAN-FIND(FIRST " +
                       r->child->code + " OF " + table->code + "))";
     }
-    if (!write_valmsg(df, PDM_CLASS_TABLE, table, "@TABLNAME", table->name, IDS_TABLE_VALMSG)) return 0;
+    if (!write_valmsg(df, kTableValMsg, table, "@TABLNAME", table->name, IDS_TABLE_VALMSG)) return 0;
     if (expression.empty()) return 1;
     const std::string escaped = df_escaped(expression);
     if (escaped.size() <= kInlineMax) return write_wrapped(df, " VALEXP \"" + escaped + "\"");
@@ -114,6 +116,11 @@ int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOption
 int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options,
                                    PdmColumn* column) {
     if (column == nullptr || column->table == nullptr || options == nullptr) return 0;
+    const bool parent_check = options->referential_integrity && !options->version7 && column->foreign;
+    // Most columns have neither bounds nor values nor a parent to check: nothing to make.
+    if (column->type.high_value[0] == '\0' && column->type.low_value[0] == '\0' && column->type.values == 0 &&
+        !parent_check)
+        return 1;
     const PdmTable* table = column->table;
     const char* dttp = column->type.data_type;
     const std::string quote = equals_nocase(dttp, "CHAR") || equals_nocase(dttp, "DATE") ? "'" : "";
@@ -131,7 +138,7 @@ int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOption
         for (std::size_t i = 0; i < entries.size(); ++i) term += (i == 0 ? "" : ",") + entries[i].value;
         e += joiner() + term + "') <> 0)";
     }
-    if (options->referential_integrity && !options->version7 && column->foreign) {
+    if (parent_check) {
         const PdmColumnCouple* couple = gen_prg_find_couple_of_child(column->object_id);
         if (couple != nullptr && couple->parent != nullptr && couple->parent->table != nullptr) {
             const std::string pt = couple->parent->table->code;
@@ -163,7 +170,7 @@ int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOption
         msgwin_show_string(parent, IDS_MSG_FIELD);
         msgwin_show_string(parent, IDS_MSG_INCLUDE);
     }
-    return write_valmsg(df, PDM_CLASS_COLUMN, column, "@COLNNAME", column->name, IDS_FIELD_VALMSG);
+    return write_valmsg(df, kColumnValMsg, column, "@COLNNAME", column->name, IDS_FIELD_VALMSG);
 }
 
 PdmColumnCouple* gen_prg_find_couple_of_child(std::int32_t column_id) {
