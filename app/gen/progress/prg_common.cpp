@@ -335,9 +335,20 @@ std::vector<PdmObject*> objects_of(std::int32_t class_id) {
         return out;
     }
     if (!g_of_class_ready) {
+        // The objects of a class mostly follow one another: the class's list is looked up again
+        // only where the class changes.
         const int count = pdmodel_object_count();
-        for (int i = 0; i < count; ++i)
-            if (PdmObject* o = pdmodel_entry(i); o != nullptr) g_of_class[o->class_id].push_back(o);
+        std::vector<PdmObject*>* of_class = nullptr;
+        std::int32_t current = 0;
+        for (int i = 0; i < count; ++i) {
+            PdmObject* o = pdmodel_entry(i);
+            if (o == nullptr) continue;
+            if (of_class == nullptr || o->class_id != current) {
+                current = o->class_id;
+                of_class = &g_of_class[current];
+            }
+            of_class->push_back(o);
+        }
         g_of_class_ready = true;
     }
     if (class_id == 0) {
@@ -352,7 +363,8 @@ namespace {
 
 // The objects of each class grouped by their owner, gathered once per class and run: the writers
 // ask for the columns and indexes of every table and the columns of every index. Emptied whenever
-// the writers' model is set.
+// the writers' model is set. Each class is grouped by one link only (a column by its table, a
+// reference by its parent table, ...).
 std::unordered_map<std::int32_t, std::unordered_map<const void*, std::vector<PdmObject*>>> g_owned;
 
 // The objects of the class whose link field names the owner, in list order.
@@ -367,7 +379,18 @@ std::vector<T*> owned_by(std::int32_t class_id, Owner* T::*link, const Owner* ow
     auto found = g_owned.find(class_id);
     if (found == g_owned.end()) {
         found = g_owned.emplace(class_id, std::unordered_map<const void*, std::vector<PdmObject*>>{}).first;
-        for (T* o : all_of<T>(class_id)) found->second[o->*link].push_back(o);
+        // The objects of one owner mostly follow one another: the owner's list is looked up
+        // again only where the owner changes.
+        std::vector<PdmObject*>* children = nullptr;
+        const Owner* current = nullptr;
+        for (PdmObject* o : objects_of(class_id)) {
+            const Owner* owner = static_cast<T*>(o)->*link;
+            if (children == nullptr || owner != current) {
+                current = owner;
+                children = &found->second[owner];
+            }
+            children->push_back(o);
+        }
     }
     if (const auto children = found->second.find(owner); children != found->second.end())
         for (PdmObject* o : children->second) out.push_back(static_cast<T*>(o));
@@ -388,9 +411,38 @@ std::vector<PdmIndexColumn*> index_columns_of(const PdmIndex* index) {
 
 std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference) {
     std::vector<PdmColumnCouple*> out;
-    for (PdmReferenceCouple* rc : all_of<PdmReferenceCouple>(PDM_CLASS_REFERENCE_COUPLE))
-        if (rc->reference == reference && rc->couple != nullptr) out.push_back(rc->couple);
+    for (PdmReferenceCouple* rc : owned_by(PDM_CLASS_REFERENCE_COUPLE, &PdmReferenceCouple::reference, reference))
+        if (rc->couple != nullptr) out.push_back(rc->couple);
     return out;
+}
+
+std::vector<PdmReference*> references_to(const PdmTable* parent) {
+    return owned_by(PDM_CLASS_REFERENCE, &PdmReference::parent, parent);
+}
+
+namespace {
+
+// The first column couple in list order of each child column, found once per run: a foreign
+// column's validation asks for its couple.
+std::unordered_map<std::int32_t, PdmColumnCouple*> g_couple_of_child;
+bool g_couple_of_child_ready = false;
+
+}  // namespace
+
+PdmColumnCouple* couple_of_child(std::int32_t column_id) {
+    if (column_id == 0) return nullptr;
+    if (g_model == nullptr) {  // no run: nothing is kept
+        for (PdmColumnCouple* c : all_of<PdmColumnCouple>(PDM_CLASS_COLUMN_COUPLE))
+            if (c->child_id == column_id) return c;
+        return nullptr;
+    }
+    if (!g_couple_of_child_ready) {
+        for (PdmColumnCouple* c : all_of<PdmColumnCouple>(PDM_CLASS_COLUMN_COUPLE))
+            g_couple_of_child.emplace(c->child_id, c);  // the first one stays
+        g_couple_of_child_ready = true;
+    }
+    const auto found = g_couple_of_child.find(column_id);
+    return found != g_couple_of_child.end() ? found->second : nullptr;
 }
 
 void set_model(PdmModel* m) {
@@ -398,6 +450,8 @@ void set_model(PdmModel* m) {
     g_of_class.clear();
     g_of_class_ready = false;
     g_owned.clear();
+    g_couple_of_child.clear();
+    g_couple_of_child_ready = false;
     g_defined = {};
     ++g_model_generation;
 }

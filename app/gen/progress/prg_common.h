@@ -182,5 +182,9 @@ std::vector<PdmIndex*> indexes_of(const PdmTable* table);
 std::vector<PdmIndexColumn*> index_columns_of(const PdmIndex* index);
 // The column couples of the reference, in the list order of its reference couples.
 std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference);
+// The references whose parent is the table, in list order.
+std::vector<PdmReference*> references_to(const PdmTable* parent);
+// The first column couple in list order whose child is the column (by id); null for none or 0.
+PdmColumnCouple* couple_of_child(std::int32_t column_id);
 
 }  // namespace prg

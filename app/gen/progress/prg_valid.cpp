@@ -91,8 +91,8 @@ int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOption
                                    PdmTable* table) {
     if (table == nullptr) return 0;
     std::string expression;
-    for (PdmReference* r : all_of<PdmReference>(PDM_CLASS_REFERENCE)) {
-        if (r->parent != table || r->child == table || r->child == nullptr) continue;
+    for (PdmReference* r : references_to(table)) {
+        if (r->child == table || r->child == nullptr) continue;
         if (!r->mandatory || r->delete_rule != 1) continue;
         expression += " " + std::string(expression.empty() ? "" : " AND ") + " NOT (CAN-FIND(FIRST " +
                       r->child->code + " OF " + table->code + "))";
@@ -173,12 +173,7 @@ int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOption
     return write_valmsg(df, kColumnValMsg, column, "@COLNNAME", column->name, IDS_FIELD_VALMSG);
 }
 
-PdmColumnCouple* gen_prg_find_couple_of_child(std::int32_t column_id) {
-    if (column_id == 0) return nullptr;
-    for (PdmColumnCouple* c : all_of<PdmColumnCouple>(PDM_CLASS_COLUMN_COUPLE))
-        if (c->child_id == column_id) return c;
-    return nullptr;
-}
+PdmColumnCouple* gen_prg_find_couple_of_child(std::int32_t column_id) { return couple_of_child(column_id); }
 
 PdmTable* gen_prg_find_table(std::int32_t table_id) {
     for (PdmTable* t : all_of<PdmTable>(PDM_CLASS_TABLE))
