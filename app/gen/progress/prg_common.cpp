@@ -103,9 +103,22 @@ void append_df_string(std::string& line, std::string_view text) {
 }
 
 Statement& Statement::quoted(std::string_view keyword, std::string_view text) {
-    text_ += keyword;
-    append_df_string(text_, text);
-    end_line();
+    if (text.find('"') != std::string_view::npos) {
+        text_ += keyword;
+        append_df_string(text_, text);
+        end_line();
+        return *this;
+    }
+    // Most texts hold no quote: the line is put in place at once.
+    const std::size_t at = text_.size();
+    text_.resize(at + keyword.size() + text.size() + 4);
+    char* p = text_.data() + at;
+    std::memcpy(p, keyword.data(), keyword.size());
+    p += keyword.size();
+    *p++ = '"';
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    std::memcpy(p, "\"\r\n", 3);
     return *this;
 }
 
