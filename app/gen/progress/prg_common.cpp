@@ -323,6 +323,11 @@ bool xattr_true(const AttrName& name, const PdmObject* object, bool* found) {
 
 namespace {
 
+// How many objects ahead of the one being read the walks below ask for a record: the records of
+// a large model are not in the cache, and reading them one after another would wait on memory for
+// each.
+constexpr std::size_t kPrefetchAhead = 8;
+
 // The objects of each class in list order, gathered for every class in one walk of the model per
 // run: the writers ask for the references or tables of the model once per table, and a walk of the
 // whole model for each question would make the run grow with the square of the model's size.
@@ -356,6 +361,9 @@ std::vector<PdmObject*> objects_of(std::int32_t class_id) {
         for (int i = 0; i < count; ++i) {
             PdmObject* o = pdmodel_entry(i);
             if (o == nullptr) continue;
+            if (i + static_cast<int>(kPrefetchAhead) < count)
+                if (const PdmObject* ahead = pdmodel_entry(i + static_cast<int>(kPrefetchAhead)); ahead != nullptr)
+                    __builtin_prefetch(&ahead->class_id);
             if (of_class == nullptr || o->class_id != current) {
                 current = o->class_id;
                 of_class = &g_of_class[current];
@@ -378,7 +386,16 @@ namespace {
 // ask for the columns and indexes of every table and the columns of every index. Emptied whenever
 // the writers' model is set. Each class is grouped by one link only (a column by its table, a
 // reference by its parent table, ...).
-std::unordered_map<std::int32_t, std::unordered_map<const void*, std::vector<PdmObject*>>> g_owned;
+// The writers ask for the groups mostly in the order of their owners in the list, which is the
+// order in which the groups were first met: the group after the one asked for last is tried
+// before the owners are looked up.
+struct OwnedGroups {
+    std::vector<const void*> owners;               // the owner of each group
+    std::vector<std::vector<PdmObject*>> members;  // in list order
+    std::unordered_map<const void*, std::size_t> group_of;
+    std::size_t next = 0;
+};
+std::unordered_map<std::int32_t, OwnedGroups> g_owned;
 
 // The objects of the class whose link field names the owner, in list order.
 template <typename T, typename Owner>
@@ -391,22 +408,40 @@ std::vector<T*> owned_by(std::int32_t class_id, Owner* T::*link, const Owner* ow
     }
     auto found = g_owned.find(class_id);
     if (found == g_owned.end()) {
-        found = g_owned.emplace(class_id, std::unordered_map<const void*, std::vector<PdmObject*>>{}).first;
-        // The objects of one owner mostly follow one another: the owner's list is looked up
+        found = g_owned.emplace(class_id, OwnedGroups{}).first;
+        OwnedGroups& groups = found->second;
+        // The objects of one owner mostly follow one another: the owner's group is looked up
         // again only where the owner changes.
-        std::vector<PdmObject*>* children = nullptr;
+        std::vector<PdmObject*>* members = nullptr;
         const Owner* current = nullptr;
-        for (PdmObject* o : objects_of(class_id)) {
-            const Owner* owner = static_cast<T*>(o)->*link;
-            if (children == nullptr || owner != current) {
-                current = owner;
-                children = &found->second[owner];
+        const std::vector<PdmObject*>& objects = objects_of(class_id);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            PdmObject* o = objects[i];
+            if (i + kPrefetchAhead < objects.size())
+                __builtin_prefetch(&(static_cast<T*>(objects[i + kPrefetchAhead])->*link));
+            const Owner* link_owner = static_cast<T*>(o)->*link;
+            if (members == nullptr || link_owner != current) {
+                current = link_owner;
+                const auto [at, added] = groups.group_of.emplace(link_owner, groups.owners.size());
+                if (added) {
+                    groups.owners.push_back(link_owner);
+                    groups.members.emplace_back();
+                }
+                members = &groups.members[at->second];
             }
-            children->push_back(o);
+            members->push_back(o);
         }
     }
-    if (const auto children = found->second.find(owner); children != found->second.end())
-        for (PdmObject* o : children->second) out.push_back(static_cast<T*>(o));
+    OwnedGroups& groups = found->second;
+    std::size_t at = groups.next;
+    if (at >= groups.owners.size() || groups.owners[at] != owner) {
+        const auto group = groups.group_of.find(owner);
+        if (group == groups.group_of.end()) return out;
+        at = group->second;
+    }
+    groups.next = at + 1;
+    out.reserve(groups.members[at].size());
+    for (PdmObject* o : groups.members[at]) out.push_back(static_cast<T*>(o));
     return out;
 }
 
