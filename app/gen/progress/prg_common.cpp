@@ -97,6 +97,15 @@ std::string df_escaped(const std::string& text) {
 }
 
 void append_df_string(std::string& line, std::string_view text) {
+    if (text.find('"') == std::string_view::npos) {  // most texts: put in place at once
+        const std::size_t at = line.size();
+        line.resize(at + text.size() + 2);
+        char* p = line.data() + at;
+        *p++ = '"';
+        std::memcpy(p, text.data(), text.size());
+        p[text.size()] = '"';
+        return;
+    }
     line += '"';
     append_df_escaped(line, text);
     line += '"';

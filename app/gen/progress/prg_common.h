@@ -12,6 +12,7 @@
 #include "platform/types.h"
 
 class TemplateName;
+struct ProgressOptions;
 struct Stream;
 
 namespace prg {
@@ -129,6 +130,11 @@ struct ValueEntry {
 std::vector<ValueEntry> value_entries(HGLOBAL values);
 
 // ---- Model ----
+
+// Whether the field's validation has anything to check (bounds, a value list or, with
+// referential integrity before version 7, a parent record): most fields have none, and their
+// validation writes nothing.
+bool field_has_validation(const ProgressOptions* options, const PdmColumn* column);
 
 PdmModel* model();
 void set_model(PdmModel* model);

@@ -73,16 +73,33 @@ const char* progress_type(const PdmColumn* column) {
 
 // Appends the display format Progress would need for the column's length and decimals. Repeated
 // characters are capped so that the FORMAT line is never cut.
+enum class FormatKind { kNone, kInteger, kDecimal, kChar, kDate };
+
+// Which format the type takes: INTEGER and DECIMAL as written, CHAR and DATE in any case, tried in
+// that order (only those that the type's first letter allows).
+FormatKind format_kind(const char* type) {
+    switch (type[0]) {
+        case 'I': return starts_with(type, "INTEGER") ? FormatKind::kInteger : FormatKind::kNone;
+        case 'D':
+            if (starts_with(type, "DECIMAL")) return FormatKind::kDecimal;
+            [[fallthrough]];
+        case 'd': return equals_nocase(type, "DATE") ? FormatKind::kDate : FormatKind::kNone;
+        case 'C':
+        case 'c': return equals_nocase(type, "CHAR") ? FormatKind::kChar : FormatKind::kNone;
+        default: return FormatKind::kNone;
+    }
+}
+
 void append_computed_format(std::string& f, const PdmColumn* column) {
-    const char* type = column->type.data_type;
+    const FormatKind kind = format_kind(column->type.data_type);
     const int length = std::max(0, column->type.length);
     const int precision = std::max(0, column->type.precision);
-    if (starts_with(type, "INTEGER")) {
+    if (kind == FormatKind::kInteger) {
         const int arrows = std::min(length - 1, kFormatMax - 2);
         f += '-';
         f.append(static_cast<std::size_t>(std::max(0, arrows)), '>');
         f += '9';
-    } else if (starts_with(type, "DECIMAL")) {
+    } else if (kind == FormatKind::kDecimal) {
         const int decimals = std::min(precision, kFormatMax - 3);
         const int k = length < precision ? 0 : length - precision;
         const int room = kFormatMax - 2 - (decimals != 0 ? decimals + 1 : 0);
@@ -94,11 +111,12 @@ void append_computed_format(std::string& f, const PdmColumn* column) {
             f += '.';
             f.append(static_cast<std::size_t>(decimals), '9');
         }
-    } else if (equals_nocase(type, "CHAR")) {
+    } else if (kind == FormatKind::kChar) {
         f += "x(";
-        f += std::to_string(length);
+        char digits[16];
+        f.append(digits, std::to_chars(digits, digits + sizeof digits, length).ptr);
         f += ')';
-    } else if (equals_nocase(type, "DATE")) {
+    } else if (kind == FormatKind::kDate) {
         f += "99/99/99";
     }
 }
@@ -260,7 +278,9 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     if (xattr_true(kCaseSensitive, column)) out(" CASE-SENSITIVE ");
     const char* initial = column->type.default_value[0] != '\0' ? column->type.default_value : logical ? "no" : "";
     out.quoted(" INITIAL ", initial);
-    if (!out.flush() || !gen_prg_write_field_validation(parent, df, options, column)) return 0;
+    if (field_has_validation(options, column) &&
+        (!out.flush() || !gen_prg_write_field_validation(parent, df, options, column)))
+        return 0;
     if (const auto label = xattr_expanded(kLabel, column)) out.quoted(" LABEL ", *label);
     if (const auto label = xattr_expanded(kColumnLabelAttr, column))
         out.quoted(" COLUMN-LABEL ", *label);

@@ -84,6 +84,11 @@ std::string table_include_name(const PdmTable* table) {
 
 }  // namespace
 
+bool prg::field_has_validation(const ProgressOptions* options, const PdmColumn* column) {
+    return column->type.high_value[0] != '\0' || column->type.low_value[0] != '\0' || column->type.values != 0 ||
+           (options->referential_integrity && !options->version7 && column->foreign);
+}
+
 int gen_prg_include_counter() { return g_include_counter; }
 void gen_prg_set_include_counter(int next) { g_include_counter = next; }
 
@@ -116,11 +121,8 @@ int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOption
 int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options,
                                    PdmColumn* column) {
     if (column == nullptr || column->table == nullptr || options == nullptr) return 0;
+    if (!prg::field_has_validation(options, column)) return 1;
     const bool parent_check = options->referential_integrity && !options->version7 && column->foreign;
-    // Most columns have neither bounds nor values nor a parent to check: nothing to make.
-    if (column->type.high_value[0] == '\0' && column->type.low_value[0] == '\0' && column->type.values == 0 &&
-        !parent_check)
-        return 1;
     const PdmTable* table = column->table;
     const char* dttp = column->type.data_type;
     const std::string quote = equals_nocase(dttp, "CHAR") || equals_nocase(dttp, "DATE") ? "'" : "";
