@@ -210,6 +210,7 @@ int pdmodel_append_object(PdmObject* object) {
 }
 
 void pdmodel_free_all(PdmModel* model) {
+    std::vector<BlockPool*> whole;  // the class pools whose every block is a listed record
     if (g_objects_ready) {
         // The texts go record by record; the blocks by class, each class's pool emptied at once
         // when the list holds every block in use in it (records made but never listed keep
@@ -231,7 +232,6 @@ void pdmodel_free_all(PdmModel* model) {
                 pool_free(object->pool_handle);
             }
         }
-        std::vector<BlockPool*> whole;
         for (int c = 0; c < g_class_count; ++c) {
             const std::vector<PoolHandle>& of_class = handles[static_cast<std::size_t>(c)];
             if (of_class.empty()) continue;
@@ -241,13 +241,15 @@ void pdmodel_free_all(PdmModel* model) {
                 for (const PoolHandle handle : of_class) pool_free(handle);
             }
         }
-        if (!whole.empty()) pool_empty(whole.data(), static_cast<int>(whole.size()));
         g_objects.count = 0;
         list_compact(&g_objects);
         list_rewind(&g_objects);
     }
+    // The pools emptied at once go in the same pass as the attribute values.
+    ExtAttrStore* store = model != nullptr ? model->xattr : nullptr;
+    if (store != nullptr) xattr_store_destroy_emptying(store, whole.data(), static_cast<int>(whole.size()));
+    else if (!whole.empty()) pool_empty(whole.data(), static_cast<int>(whole.size()));
     if (model == nullptr) return;
-    if (model->xattr != nullptr) xattr_store_destroy(model->xattr);
     model->xattr = nullptr;
     free_text(model->description);
     free_text(model->annotation);

@@ -1,6 +1,7 @@
 // The extended-attribute store: object types, constants, definitions and values.
 #include "model/xattr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -126,27 +127,41 @@ void xattr_store_set_owner(ExtAttrStore* store, ModelObject* owner, const char* 
     if (code != nullptr) copy_text(store->code, code, XA_CODE_MAX);
 }
 
-int xattr_store_clear(ExtAttrStore* store) {
-    if (store == nullptr) return 0;
+namespace {
+
+// xattr_store_clear, emptying the other pools (pool_empty) in the same pass as the values when
+// the store's definitions hold every value in use, else after the values went one by one.
+void clear_store(ExtAttrStore* store, BlockPool* const* pools, int count) {
     for (int i = 0; i < list_count(&store->constants); ++i) {
         xattr_const_free(static_cast<ExtAttrConstant*>(plist_at(&store->constants, i)));
     }
     list_clear(&store->constants);
     // A value owns nothing but its block: when the store's definitions hold every value in use,
-    // the pool of values is emptied at once instead of value by value.
+    // the pool of values is emptied at once instead of value by value. The definitions go first:
+    // the values and the other pools may then hold every handle in use, and the pools are emptied
+    // without a walk over the handle table.
     std::int64_t values = 0;
     for (int i = 0; i < list_count(&store->definitions); ++i) {
         const auto* d = static_cast<const ExtAttrDefinition*>(plist_at(&store->definitions, i));
         if (d != nullptr) values += list_count(&d->values);
     }
-    const bool all_values = values > 0 && g_value_pool != nullptr && pool_blocks_in_use(g_value_pool) == values &&
-                            pool_empty(&g_value_pool, 1);
+    const bool all_values = values > 0 && g_value_pool != nullptr && pool_blocks_in_use(g_value_pool) == values;
     for (int i = 0; i < list_count(&store->definitions); ++i) {
         auto* d = static_cast<ExtAttrDefinition*>(plist_at(&store->definitions, i));
         if (all_values && d != nullptr) list_clear(&d->values);
         xattr_def_free(d);
     }
     list_clear(&store->definitions);
+    std::vector<BlockPool*> emptied(pools, pools + std::max(count, 0));
+    if (all_values) emptied.push_back(g_value_pool);
+    if (!emptied.empty()) pool_empty(emptied.data(), static_cast<int>(emptied.size()));
+}
+
+}  // namespace
+
+int xattr_store_clear(ExtAttrStore* store) {
+    if (store == nullptr) return 0;
+    clear_store(store, nullptr, 0);
     return 1;
 }
 
@@ -154,10 +169,12 @@ void xattr_types_clear(ExtAttrStore* store) {
     if (store != nullptr) list_clear(&store->types);
 }
 
-int xattr_store_destroy(ExtAttrStore* store) {
+int xattr_store_destroy(ExtAttrStore* store) { return xattr_store_destroy_emptying(store, nullptr, 0); }
+
+int xattr_store_destroy_emptying(ExtAttrStore* store, BlockPool* const* pools, int count) {
     if (store == nullptr) return 0;
     xattr_types_clear(store);
-    xattr_store_clear(store);
+    clear_store(store, pools, count);
     mem_free(store);
     return 1;
 }

@@ -16,6 +16,8 @@
 
 #include "framework/base/list.h"
 
+struct BlockPool;
+
 struct ModelObject;
 
 inline constexpr int XA_CODE_MAX = 3;
@@ -90,6 +92,10 @@ void xattr_store_set_owner(ExtAttrStore* store, ModelObject* owner, const char* 
 int xattr_store_clear(ExtAttrStore* store);
 void xattr_types_clear(ExtAttrStore* store);
 int xattr_store_destroy(ExtAttrStore* store);
+// xattr_store_destroy, which also empties the pools (pool_empty): in the same pass as the store's
+// values when its definitions hold every value in use (one pass for a whole model's records and
+// its attribute values), else once the values are freed. 0 for no store (the pools stay).
+int xattr_store_destroy_emptying(ExtAttrStore* store, BlockPool* const* pools, int count);
 
 // ---- Object types ----
 

@@ -168,10 +168,35 @@ void forget_handles_of(BlockPool* const* pools, int count) {
             last_listed = listed(last_chunk->pool);
         }
         if (!last_listed) continue;
+        --last_chunk->pool->handles;
         *entry = PoolHandleEntry{};
         ++g_free_handles;
         if (i < g_search_start) g_search_start = i;
     }
+}
+
+// Whether the handles of the pools (each counted once) are every handle in use.
+bool hold_every_handle(BlockPool* const* pools, int count) {
+    std::uint64_t held = 0;
+    for (int i = 0; i < count; ++i) {
+        if (pools[i] == nullptr || std::find(pools, pools + i, pools[i]) != pools + i) continue;
+        held += pools[i]->handles;
+    }
+    return held == static_cast<std::uint64_t>(chunkarr_count(&g_handles)) - g_free_handles;
+}
+
+// Frees every entry of the handle table, as forget_handles_of does for the entries it clears, but
+// without reading them: a free entry is all zero.
+void forget_every_handle() {
+    const auto handles = static_cast<std::uint32_t>(chunkarr_count(&g_handles));
+    for (std::uint32_t start = 0; start < handles; start += g_handles.chunk_length) {
+        void* entries = plist_at(&g_handles.chunks, static_cast<int>(start / g_handles.chunk_length));
+        if (entries == nullptr) continue;
+        const std::uint32_t length = std::min<std::uint32_t>(g_handles.chunk_length, handles - start);
+        std::memset(entries, 0, sizeof(PoolHandleEntry) * length);
+    }
+    g_free_handles = handles;
+    g_search_start = 0;
 }
 
 // Adds zero-filled storage for one more chunk of elements (the count does not change).
@@ -221,6 +246,7 @@ BlockPool* pool_new(int id, int block_size, int blocks_per_chunk) {
     pool->blocks_per_chunk = static_cast<std::uint16_t>(blocks_per_chunk);
     pool->free_blocks = 0;
     pool->first_open = 0;
+    pool->handles = 0;
     plist_init(&pool->chunks, 0, 0);
     return pool;
 }
@@ -286,6 +312,7 @@ int pool_free(PoolHandle handle) {
     const int index = static_cast<int>(handle - 1);
     auto* entry = static_cast<PoolHandleEntry*>(chunkarr_at(&g_handles, index));
     if (!entry || !entry->block) return 0;
+    if (entry->chunk != nullptr && entry->chunk->pool != nullptr) --entry->chunk->pool->handles;
     pool_chunk_release(entry->chunk, entry->index);
     *entry = PoolHandleEntry{};
     ++g_free_handles;
@@ -342,7 +369,13 @@ int pool_delete(BlockPool* pool) {
 int pool_empty(BlockPool* const* pools, int count) {
     if (!g_initialised || pools == nullptr || count <= 0 || app_is_closing()) return 0;
     // The handles first, while every chunk still names its pool.
-    forget_handles_of(pools, count);
+    if (hold_every_handle(pools, count)) {
+        forget_every_handle();
+        for (int p = 0; p < count; ++p)
+            if (pools[p] != nullptr) pools[p]->handles = 0;
+    } else {
+        forget_handles_of(pools, count);
+    }
     for (int p = 0; p < count; ++p) {
         BlockPool* pool = pools[p];
         if (pool == nullptr) continue;
@@ -460,6 +493,7 @@ PoolHandle pool_register_handle(void* block, PoolChunk* chunk, std::uint32_t ind
         entry->chunk = chunk;
         entry->index = index;
         entry->block = block;
+        if (chunk != nullptr && chunk->pool != nullptr) ++chunk->pool->handles;
         --g_free_handles;
         g_search_start = static_cast<std::uint32_t>(i) + 1;
         return static_cast<PoolHandle>(i) + 1;

@@ -38,6 +38,7 @@ struct BlockPool {
     List chunks;                // pointer list of PoolChunk
     std::int32_t first_open;    // every chunk before this index is full (a pool filled block by block
                                 // would otherwise look through all its chunks for each new block)
+    std::uint32_t handles;      // handle-table entries that name a block of one of its chunks
 };
 
 // Each entry of a chunk starts with its in-use word (1 in use, 0 free) in a header of this size,
@@ -96,8 +97,9 @@ int pool_delete(BlockPool* pool);
 // Gives back every block of the pools at once, as if each were freed by its handle: the handles
 // that name them are freed (the lowest free one is still given out next), the chunks are freed and
 // each pool stays, empty, under its key. One pass over the handle table for all of them, and no
-// block is read: the way to free a whole model's records. 1; 0 while the application is closing
-// (nothing is released then), before initialisation or for no pool. Null entries are skipped.
+// block is read: the way to free a whole model's records. When the pools hold every handle in
+// use, the table is cleared without reading it. 1; 0 while the application is closing (nothing
+// is released then), before initialisation or for no pool. Null entries are skipped.
 int pool_empty(BlockPool* const* pools, int count);
 // Blocks of the pool in use (0 for null).
 int pool_blocks_in_use(const BlockPool* pool);
