@@ -1,8 +1,10 @@
 // The .df statements one by one: table abbreviations, data types and formats, field properties,
 // index lines and VIEW-AS phrases, each on a small model written for the case.
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
 #include "app/support/progress_env.h"
 #include "framework/base/stream.h"
@@ -210,6 +212,33 @@ TEST_F(ProgressDf, IndexLines) {
                                             " INDEX-FIELD \"A\"  ASCENDING"}));
     EXPECT_EQ(index(4, plain), " \n" + crlf({"ADD  INDEX \"WORDS\" ON \"T\"", " INACTIVE"}));
     EXPECT_EQ(index(4, v7), " \n" + crlf({"ADD  INDEX \"WORDS\" ON \"T\"", " INACTIVE", " WORD"}));
+}
+
+TEST_F(ProgressDf, ObjectsOfAnOwnerInAnyOrderOfQuestions) {
+    // Columns of two tables listed in turns, one table without any; asked in list order, in
+    // reverse and again, during a run (when the groups are kept) and outside one.
+    ModelText m;
+    m.tables.emplace_back(1, "T1", "", "");
+    m.tables.emplace_back(2, "T2", "", "");
+    m.tables.emplace_back(3, "EMPTY", "", "");
+    for (int id = 1; id <= 6; ++id) m.columns.emplace_back(id, id % 2 == 1 ? 1 : 2, "C" + std::to_string(id));
+    m.indexes = {{1, 2, "I2", 0, 0, {{6, 1}, {2, 1}}}, {2, 1, "I1", 0, 0, {{3, 1}}}};
+    load(m);
+    auto codes = [&](int table) {
+        std::string out;
+        const PdmTable* t = object<PdmTable>(PDM_CLASS_TABLE, table);
+        for (const PdmColumn* c : prg::columns_of(t)) out += std::string(c->code) + " ";
+        for (const PdmIndex* i : prg::indexes_of(t)) {
+            out += std::string(i->code) + ":";
+            for (const PdmIndexColumn* ic : prg::index_columns_of(i)) out += std::string(ic->column->code) + " ";
+        }
+        return out;
+    };
+    const std::map<int, std::string> want = {{1, "C1 C3 C5 I1:C3 "}, {2, "C2 C4 C6 I2:C6 C2 "}, {3, ""}};
+    for (PdmModel* run : {&model, static_cast<PdmModel*>(nullptr)}) {
+        prg::set_model(run);
+        for (const int table : {1, 2, 3, 3, 2, 1, 2, 2}) EXPECT_EQ(codes(table), want.at(table)) << table;
+    }
 }
 
 TEST_F(ProgressDf, ViewAsPhrases) {

@@ -241,4 +241,31 @@ TEST_F(ModelXattr, DestroyingAStoreKeepsTheValuesOfAnother) {
     EXPECT_EQ(pool_block_of(handle), nullptr);
 }
 
+TEST_F(ModelXattr, DestroyingEmptiesTheCallersPoolsWithTheValues) {
+    // The caller's pool is emptied whether the store's values go at once (all of them in use
+    // are this store's) or one by one (another store holds one too).
+    for (const bool shared : {false, true}) {
+        ExtAttrStore* second = shared ? xattr_store_create() : nullptr;
+        ExtAttrValue* theirs = nullptr;
+        if (second != nullptr) theirs = xattr_value_new(second, xattr_def_new(second), &b);
+        BlockPool* records = pool_get(300, 48, 8);
+        ASSERT_NE(records, nullptr);
+        std::vector<PoolHandle> record_handles(20);
+        for (PoolHandle& h : record_handles) ASSERT_NE(pool_alloc(records, &h), nullptr);
+        ExtAttrDefinition* note = def(kColumn, "NOTE", "T", "n");
+        std::vector<PoolHandle> value_handles;
+        for (int i = 0; i < 30; ++i) value_handles.push_back(xattr_value_new(store, note, &a)->handle);
+        ASSERT_EQ(xattr_store_destroy_emptying(store, &records, 1), 1);
+        store = xattr_store_create();
+        EXPECT_EQ(pool_blocks_in_use(records), 0) << shared;
+        for (PoolHandle h : record_handles) EXPECT_EQ(pool_block_of(h), nullptr);
+        for (PoolHandle h : value_handles) EXPECT_EQ(pool_block_of(h), nullptr);
+        if (second != nullptr) {
+            EXPECT_EQ(pool_block_of(theirs->handle), theirs);
+            xattr_store_destroy(second);
+        }
+    }
+    EXPECT_EQ(xattr_store_destroy_emptying(nullptr, nullptr, 0), 0);
+}
+
 }  // namespace

@@ -304,6 +304,44 @@ TEST_F(Pool, EmptiedPoolsGiveBackEveryBlockAndHandle) {
     for (PoolHandle k : of_kept) EXPECT_EQ(pool_free(k), 1);
 }
 
+TEST_F(Pool, EmptyingPoolsThatHoldEveryHandleFreesTheWholeTable) {
+    // More handles than one chunk of the table holds, some freed before, in two pools.
+    BlockPool* a = pool_get(24, 16, 50);
+    BlockPool* b = pool_get(25, 24, 40);
+    std::vector<PoolHandle> handles;
+    for (int i = 0; i < 2 * POOL_HANDLE_CHUNK + 30; ++i) {
+        PoolHandle h = 0;
+        ASSERT_NE(pool_alloc(i % 3 == 0 ? b : a, &h), nullptr);
+        handles.push_back(h);
+    }
+    for (std::size_t i = 5; i < handles.size(); i += 7) ASSERT_EQ(pool_free(handles[i]), 1);
+    BlockPool* const pools[] = {a, b, a};  // a pool named twice counts once
+    ASSERT_EQ(pool_empty(pools, 3), 1);
+    for (PoolHandle h : handles) EXPECT_EQ(pool_block_of(h), nullptr);
+    EXPECT_EQ(pool_blocks_in_use(a) + pool_blocks_in_use(b), 0);
+    // Every handle is free again: they are given out from 1, in order.
+    for (PoolHandle want = 1; want <= 3; ++want) {
+        PoolHandle h = 0;
+        ASSERT_NE(pool_alloc(a, &h), nullptr);
+        EXPECT_EQ(h, want);
+    }
+    // A handle of another pool, or one that names no pool's chunk, stays.
+    BlockPool* other = pool_get(26, 16, 4);
+    PoolHandle kept = 0;
+    pool_alloc(other, &kept);
+    char foreign[16] = {};
+    const PoolHandle loose = pool_register_handle(foreign, nullptr, 0);
+    ASSERT_NE(loose, 0u);
+    ASSERT_EQ(pool_empty(&a, 1), 1);
+    EXPECT_EQ(pool_block_of(1), nullptr);
+    EXPECT_NE(pool_block_of(kept), nullptr);
+    EXPECT_EQ(pool_block_of(loose), foreign);
+    BlockPool* const rest[] = {other};
+    ASSERT_EQ(pool_empty(rest, 1), 1);
+    EXPECT_EQ(pool_block_of(kept), nullptr);
+    EXPECT_EQ(pool_block_of(loose), foreign);
+}
+
 TEST_F(Pool, EmptyingIsRefusedWhileClosing) {
     BlockPool* p = pool_get(23, 16, 4);
     PoolHandle h = 0;
