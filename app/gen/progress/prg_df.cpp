@@ -13,6 +13,7 @@
 // have their own quotes doubled, so that each stays one string for the dictionary's loader.
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -123,7 +124,7 @@ void append_computed_format(std::string& f, const PdmColumn* column) {
 
 // The buffers of the statements below live for the program, so that no line costs an
 // allocation; none of them is used by two statements at once.
-std::string g_table_text, g_field_text, g_format_text, g_format_value, g_index_text;
+std::string g_table_text, g_field_text, g_format_text, g_index_text;
 
 // The variables set for every table and column, named once (TemplateName).
 const TemplateName kTableCode("TableCode"), kTableName("TableName"), kColumnCode("ColumnCode"),
@@ -137,22 +138,32 @@ const AttrName kDumpName(PDM_CLASS_TABLE, "PG_DumpName"), kExtent(PDM_CLASS_COLU
 
 // The keyword and the number, as one line.
 void number_line(Statement& out, std::string_view keyword, std::int64_t value) {
-    std::string& line = out.text();
-    line += keyword;
     char digits[24];
     const auto made = std::to_chars(digits, digits + sizeof digits, value);
-    line.append(digits, made.ptr);
-    out.end_line();
+    const auto count = static_cast<std::size_t>(made.ptr - digits);
+    std::string& line = out.text();
+    const std::size_t at = line.size();
+    line.resize(at + keyword.size() + count + 2);
+    char* p = line.data() + at;
+    std::memcpy(p, keyword.data(), keyword.size());
+    p += keyword.size();
+    std::memcpy(p, digits, count);
+    std::memcpy(p + count, "\r\n", 2);
 }
 
 // The FORMAT line computed for the column, which keeps the format (cut to its field) as its own.
+// A computed format holds no quote: it goes between the quotes as it is.
 void default_format(Statement& out, PdmColumn* column) {
-    std::string& format = g_format_value;
-    format.clear();
-    append_computed_format(format, column);
-    str_copy_n(column->type.format, format.c_str(), kFormatField);
+    std::string& line = out.text();
+    line += " FORMAT \"";
+    const std::size_t at = line.size();
+    append_computed_format(line, column);
+    const std::size_t kept = std::min(line.size() - at, static_cast<std::size_t>(kFormatField));
+    std::memcpy(column->type.format, line.data() + at, kept);
+    column->type.format[kept] = '\0';
     column->type.format[kFormatField] = '\0';
-    out.quoted(" FORMAT ", format);
+    line += '"';
+    out.end_line();
 }
 
 // The index's ADD INDEX statement without its fields.
@@ -251,7 +262,7 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
         column->type.data_type[sizeof column->type.data_type - 1] = '\0';
     }
     const char* dttp = column->type.data_type;
-    const bool logical = starts_with(dttp, "LOGICAL");
+    const bool logical = dttp[0] == 'L' && starts_with(dttp, "LOGICAL");
 
     Statement out(df, g_field_text);
     std::string& head = out.text();
@@ -270,7 +281,7 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     } else if (logical) {
         out(" FORMAT \"yes/no\"");
     }
-    if (equals_nocase(dttp, "DECIMAL")) number_line(out, " DECIMALS ", std::max(0, column->type.precision));
+    if ((dttp[0] == 'D' || dttp[0] == 'd') && equals_nocase(dttp, "DECIMAL")) number_line(out, " DECIMALS ", std::max(0, column->type.precision));
     if (const std::optional<std::string> extent = xattr(kExtent, column)) {
         out.text() += " EXTENT ";
         out(expand(*extent).value_or("") + " ");
@@ -289,7 +300,7 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     else
         out.quoted(" HELP ", column->name);
     if (column->mandatory) out(" MANDATORY");
-    out(" CAN-READ \"*\"")(" CAN-WRITE \"*\"");
+    out.text() += " CAN-READ \"*\"\r\n CAN-WRITE \"*\"\r\n";
     if (options->version7 && (!out.flush() || !gen_prg_write_view_as(parent, df, options, column))) return 0;
     number_line(out, " ORDER ", static_cast<std::int64_t>(column->number) * 10);
     return out.flush() ? 1 : 0;
