@@ -335,7 +335,7 @@ namespace {
 // How many objects ahead of the one being read the walks below ask for a record: the records of
 // a large model are not in the cache, and reading them one after another would wait on memory for
 // each.
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 32;
 
 // The objects of each class in list order, gathered for every class in one walk of the model per
 // run: the writers ask for the references or tables of the model once per table, and a walk of the
@@ -355,12 +355,10 @@ void gather_objects_of(std::int32_t class_id, std::vector<PdmObject*>& out) {
 
 }  // namespace
 
-std::vector<PdmObject*> objects_of(std::int32_t class_id) {
-    std::vector<PdmObject*> out;
-    if (g_model == nullptr) {  // no run: nothing is kept
-        gather_objects_of(class_id, out);
-        return out;
-    }
+namespace {
+
+// The kept objects of the class (not 0) during a run, gathered at the first question.
+const std::vector<PdmObject*>& class_objects(std::int32_t class_id) {
     if (!g_of_class_ready) {
         // The objects of a class mostly follow one another: the class's list is looked up again
         // only where the class changes.
@@ -381,12 +379,20 @@ std::vector<PdmObject*> objects_of(std::int32_t class_id) {
         }
         g_of_class_ready = true;
     }
-    if (class_id == 0) {
-        gather_objects_of(0, out);
+    static const std::vector<PdmObject*> none;
+    const auto found = g_of_class.find(class_id);
+    return found != g_of_class.end() ? found->second : none;
+}
+
+}  // namespace
+
+std::vector<PdmObject*> objects_of(std::int32_t class_id) {
+    std::vector<PdmObject*> out;
+    if (g_model == nullptr || class_id == 0) {  // no run, or every object: nothing is kept
+        gather_objects_of(class_id, out);
         return out;
     }
-    if (const auto found = g_of_class.find(class_id); found != g_of_class.end()) return found->second;
-    return out;
+    return class_objects(class_id);
 }
 
 namespace {
@@ -397,14 +403,48 @@ namespace {
 // reference by its parent table, ...).
 // The writers ask for the groups mostly in the order of their owners in the list, which is the
 // order in which the groups were first met: the group after the one asked for last is tried
-// before the owners are looked up.
+// before the owners are looked up. The members of every group are kept in one array, group after
+// group, so that a model's hundred thousand columns cost no allocation per table.
 struct OwnedGroups {
-    std::vector<const void*> owners;               // the owner of each group
-    std::vector<std::vector<PdmObject*>> members;  // in list order
-    std::unordered_map<const void*, std::size_t> group_of;
+    std::vector<const void*> owners;      // the owner of each group
+    std::vector<std::uint32_t> starts;    // group g is members[starts[g]] up to members[starts[g + 1]]
+    std::vector<PdmObject*> members;      // each group in list order
+    std::unordered_map<const void*, std::uint32_t> group_of;
     std::size_t next = 0;
 };
 std::unordered_map<std::int32_t, OwnedGroups> g_owned;
+
+// Groups the objects by the owner that each names.
+template <typename T, typename Owner>
+void group_by_owner(const std::vector<PdmObject*>& objects, Owner* T::*link, OwnedGroups& groups) {
+    // The objects of one owner mostly follow one another: the owner's group is looked up again
+    // only where the owner changes.
+    std::vector<std::uint32_t> group(objects.size());
+    std::vector<std::uint32_t> sizes;
+    const Owner* current = nullptr;
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i + kPrefetchAhead < objects.size())
+            __builtin_prefetch(&(static_cast<T*>(objects[i + kPrefetchAhead])->*link));
+        const Owner* owner = static_cast<T*>(objects[i])->*link;
+        if (i == 0 || owner != current) {
+            current = owner;
+            const auto [found, added] = groups.group_of.emplace(owner, static_cast<std::uint32_t>(groups.owners.size()));
+            if (added) {
+                groups.owners.push_back(owner);
+                sizes.push_back(0);
+            }
+            at = found->second;
+        }
+        group[i] = at;
+        ++sizes[at];
+    }
+    groups.starts.assign(1, 0);
+    for (const std::uint32_t size : sizes) groups.starts.push_back(groups.starts.back() + size);
+    std::vector<std::uint32_t> fill(groups.starts.begin(), groups.starts.end() - 1);
+    groups.members.resize(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) groups.members[fill[group[i]]++] = objects[i];
+}
 
 // The objects of the class whose link field names the owner, in list order.
 template <typename T, typename Owner>
@@ -418,28 +458,7 @@ std::vector<T*> owned_by(std::int32_t class_id, Owner* T::*link, const Owner* ow
     auto found = g_owned.find(class_id);
     if (found == g_owned.end()) {
         found = g_owned.emplace(class_id, OwnedGroups{}).first;
-        OwnedGroups& groups = found->second;
-        // The objects of one owner mostly follow one another: the owner's group is looked up
-        // again only where the owner changes.
-        std::vector<PdmObject*>* members = nullptr;
-        const Owner* current = nullptr;
-        const std::vector<PdmObject*>& objects = objects_of(class_id);
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            PdmObject* o = objects[i];
-            if (i + kPrefetchAhead < objects.size())
-                __builtin_prefetch(&(static_cast<T*>(objects[i + kPrefetchAhead])->*link));
-            const Owner* link_owner = static_cast<T*>(o)->*link;
-            if (members == nullptr || link_owner != current) {
-                current = link_owner;
-                const auto [at, added] = groups.group_of.emplace(link_owner, groups.owners.size());
-                if (added) {
-                    groups.owners.push_back(link_owner);
-                    groups.members.emplace_back();
-                }
-                members = &groups.members[at->second];
-            }
-            members->push_back(o);
-        }
+        group_by_owner(class_objects(class_id), link, found->second);
     }
     OwnedGroups& groups = found->second;
     std::size_t at = groups.next;
@@ -449,8 +468,9 @@ std::vector<T*> owned_by(std::int32_t class_id, Owner* T::*link, const Owner* ow
         at = group->second;
     }
     groups.next = at + 1;
-    out.reserve(groups.members[at].size());
-    for (PdmObject* o : groups.members[at]) out.push_back(static_cast<T*>(o));
+    out.reserve(groups.starts[at + 1] - groups.starts[at]);
+    for (std::uint32_t i = groups.starts[at]; i < groups.starts[at + 1]; ++i)
+        out.push_back(static_cast<T*>(groups.members[i]));
     return out;
 }
 
