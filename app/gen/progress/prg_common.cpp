@@ -268,7 +268,7 @@ bool xattr_defined(ExtAttrStore* store, std::int32_t class_id, const char* name)
 }
 
 bool AttrName::defined_in(ExtAttrStore* store) const {
-    const int definitions = list_count(&store->definitions);
+    const int definitions = store->definitions.count;
     if (store_ != store || definitions_ != definitions || model_generation_ != g_model_generation) {
         defined_ = is_defined(store, class_id_, name_);
         store_ = store;
@@ -309,7 +309,18 @@ std::optional<std::string> xattr(std::int32_t class_id, const char* name, const 
                        [&](ExtAttrStore* store) { return is_defined(store, class_id, name); });
 }
 
+namespace {
+
+// Whether the model's store leaves the attribute undefined: then there is neither a value nor a
+// default, and nothing else need be done.
+bool surely_undefined(const AttrName& name) {
+    return g_model != nullptr && g_model->xattr != nullptr && !name.defined_in(g_model->xattr);
+}
+
+}  // namespace
+
 std::optional<std::string> xattr(const AttrName& name, const PdmObject* object) {
+    if (surely_undefined(name)) return std::nullopt;
     return xattr_value(name.class_id(), name.name(), object,
                        [&](ExtAttrStore* store) { return name.defined_in(store); });
 }
@@ -319,6 +330,7 @@ std::optional<std::string> xattr_expanded(std::int32_t class_id, const char* nam
 }
 
 std::optional<std::string> xattr_expanded(const AttrName& name, const PdmObject* object) {
+    if (surely_undefined(name)) return std::nullopt;
     return expanded(xattr(name, object));
 }
 
@@ -327,6 +339,10 @@ bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object
 }
 
 bool xattr_true(const AttrName& name, const PdmObject* object, bool* found) {
+    if (surely_undefined(name)) {
+        if (found != nullptr) *found = false;
+        return false;
+    }
     return is_true(xattr(name, object), found);
 }
 
