@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
@@ -230,16 +229,8 @@ int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options,
 }
 
 int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
-    const std::vector<PdmColumn*> columns = columns_of(table);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        // The next column's record is fetched while this one is written: the writer reads most of
-        // it, and the records of a large model are no longer in the cache.
-        if (i + 1 < columns.size()) {
-            const char* next = reinterpret_cast<const char*>(columns[i + 1]);
-            for (std::size_t at = 0; at < sizeof(PdmColumn); at += 64) __builtin_prefetch(next + at);
-        }
-        if (!gen_prg_write_field(parent, df, options, columns[i])) return 0;
-    }
+    for (PdmColumn* column : columns_of(table))
+        if (!gen_prg_write_field(parent, df, options, column)) return 0;
     return 1;
 }
 
