@@ -32,6 +32,7 @@
 #include "app/pdmodel.h"
 #include "framework/base/datetime.h"
 #include "framework/base/mem.h"
+#include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
 #include "framework/window/msgwin.h"
 #include "model/xattr.h"
@@ -41,15 +42,10 @@ namespace {
 constexpr UINT IDS_TYPEDEF = 15010, IDS_TYPEDEF_DESCR = 15011, IDS_TYPEDEF_KIND = 15012, IDS_TYPEDEF_ENUM = 15013,
                IDS_TYPEDEF_EXTERNAL = 15014;
 constexpr UINT IDS_TABLE = 15020, IDS_TABLE_DESCR = 15021, IDS_TABLE_EXTERNAL = 15022, IDS_TABLE_EXTERNAL_END = 15024;
-constexpr UINT IDS_COLUMN_REF = 15030, IDS_COLUMN_DESCR = 15031, IDS_COLUMN_ORDER = 15032, IDS_COLUMN_TEXT = 15033,
-               IDS_COLUMN_TYPEDEF = 15034, IDS_COLUMN_AUTOMATIC = 15035, IDS_COLUMN_RESTRICT = 15036,
-               IDS_COLUMN_INIT = 15037, IDS_COLUMN_NOTNULL = 15039, IDS_COLUMN_EXTERNAL = 15040,
-               IDS_COLUMN_EXTERNAL_TYPE = 15041;
 constexpr UINT IDS_KEY_REF = 15050, IDS_KEY_DESCR = 15051, IDS_KEY_UNIQUE = 15052, IDS_KEY_PRIMARY = 15053,
                IDS_KEY_EXTERNAL = 15054, IDS_KEY_USE = 15060;
 constexpr UINT IDS_HEADER = 15070, IDS_HEADER_TABLE = 15071, IDS_HEADER_OPTIONS = 15072, IDS_BEGIN = 15073,
                IDS_END = 15074;
-constexpr UINT IDS_CODE_CHANGED = 15080;
 constexpr UINT IDS_PROGRAM_TITLE = 20002;
 
 constexpr std::size_t kCodeMax = 30;  // characters of an NS-Access name
@@ -100,11 +96,53 @@ std::string_view resource_piece(GenLineWriter& out, UINT id, std::string& room) 
     return room;
 }
 
+// A text as a template variable holds it.
+std::string_view as_var(const char* text) { return {text, strnlen(text, kTemplateTextMax)}; }
+
+// Lines composed in one buffer, each ended by CR LF, and written in one call: the bytes that the
+// line writer gives for the same lines, without expanding a template for each of them.
+class LineBuffer {
+public:
+    // What is added from here to cut() is one piece, cut at STREAM_LINE_MAX characters.
+    LineBuffer& mark() {
+        mark_ = text_.size();
+        return *this;
+    }
+    LineBuffer& add(std::string_view part) {
+        text_.append(part);
+        return *this;
+    }
+    LineBuffer& cut() {
+        if (text_.size() - mark_ > static_cast<std::size_t>(STREAM_LINE_MAX)) text_.resize(mark_ + STREAM_LINE_MAX);
+        return *this;
+    }
+    // A piece by itself.
+    LineBuffer& piece(std::string_view text) { return add(text.substr(0, STREAM_LINE_MAX)); }
+    void end_line() { text_ += "\r\n"; }
+    // A line of one piece.
+    void line(std::initializer_list<std::string_view> parts) {
+        mark();
+        for (const std::string_view part : parts) add(part);
+        cut().end_line();
+    }
+    // Writes the lines (converted to CP850) unless a write of the writer failed before.
+    void write(GenLineWriter& out, Stream* stream) {
+        if (!text_.empty() && out.ok()) out.also(stream_write_text(text_.data(), text_.size(), stream, true, false));
+        text_.clear();
+    }
+
+private:
+    std::string text_;
+    std::size_t mark_ = 0;
+};
+
 // What one run keeps while it writes: the room of the resource pieces of the lines written in
-// pieces, kept from line to line, and whether the model defines the columns' NS_Text (looked up
-// once, not for every column).
+// pieces and of a column's lines, kept from line to line, and whether the model defines the
+// columns' NS_Text (looked up once, not for every column).
 struct RunRoom {
     std::string first, second;
+    LineBuffer lines;
+    std::string text;  // a column's TEXT
     bool column_texts = false;
 };
 
@@ -208,67 +246,141 @@ public:
     // Room for about this many lines: a big model may rename nearly every column, and a text
     // grown line by line would be copied again at every doubling.
     void expect(std::size_t lines) { text_.reserve(lines * kLineRoom); }
-    // The line of the resource (an empty line for a missing one).
-    void add(GenLineWriter& out, UINT id) {
+    // A line of these parts.
+    void add(std::initializer_list<std::string_view> parts) {
         if (!text_.empty()) text_ += "\r\n";
-        text_ += resource_piece(out, id, line_);
+        for (const std::string_view part : parts) text_ += part;
     }
 
 private:
     static constexpr std::size_t kLineRoom = 80;  // a note with its line end, as most are
     HWND parent_;
     std::string text_;
-    std::string line_;  // the last line's room
 };
 
-void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
-                  RenameNotes& notes, RunRoom& room) {
+// The variables of a column that its NS_Text template may read when it is expanded: those set
+// before it for the column (the others still hold the column before's values).
+void set_column_vars(const PdmColumn* k) {
     prg::set_var(kColumnName, k->name);
     prg::set_var(kColumnCode, k->code);
     prg::set_var(kColumnLabel, k->code);
     prg::set_var(kColnName, k->name);
     prg::set_var(kText, k->name);
     set_int(kOrder, k->number);
-    blank_quotes(k->name);
-    blank_quotes(k->label);
     if (k->work_name[0] != '\0') {
         prg::set_var(kOldCode, k->code);
         prg::set_var(kNewCode, k->work_name);
-        notes.add(out, IDS_CODE_CHANGED);
-        prg::set_var(kColnCode, k->work_name);
-    } else {
-        prg::set_var(kColnCode, k->code);
     }
+    prg::set_var(kColnCode, k->work_name[0] != '\0' ? k->work_name : k->code);
+}
+
+// The column variables of a run in which no NS_Text template reads them: rather than set for
+// every column, each is set once when the run ends, however it ends, to what the last column that
+// sets it gives, as a template expanded later expects them.
+class ColumnVarsAtEnd {
+public:
+    ColumnVarsAtEnd(bool active, bool externals_only) : active_(active), externals_only_(externals_only) {}
+    ~ColumnVarsAtEnd() {
+        if (!active_ || last_ == nullptr) return;
+        prg::set_var(kColumnName, name_);
+        prg::set_var(kColumnCode, last_->code);
+        prg::set_var(kColumnLabel, last_->code);
+        prg::set_var(kColnName, name_);
+        prg::set_var(kText, name_);
+        set_int(kOrder, last_->number);
+        if (renamed_ != nullptr) {
+            prg::set_var(kOldCode, renamed_->code);
+            prg::set_var(kNewCode, renamed_->work_name);
+        }
+        if (last_code_ != nullptr)
+            prg::set_var(kColnCode, last_code_->work_name[0] != '\0' ? last_code_->work_name : last_code_->code);
+        if (!externals_only_) {
+            if (typed_ != nullptr) prg::set_var(kDomnCode, typed_->domain->code);
+            if (initial_ != nullptr) prg::set_var(kColnDval, initial_->type.default_value);
+            prg::set_var(kYesNo, last_->mandatory ? "YES" : "NO");
+        }
+        prg::set_var(kExtDttp, last_->type.data_type);
+    }
+    ColumnVarsAtEnd(const ColumnVarsAtEnd&) = delete;
+    ColumnVarsAtEnd& operator=(const ColumnVarsAtEnd&) = delete;
+    bool active() const { return active_; }
+    // A column written; name is its name before its quotes were blanked.
+    void column(const PdmColumn* k, std::string_view name) {
+        last_ = last_code_ = k;
+        name_.assign(name);
+        if (k->work_name[0] != '\0') renamed_ = k;
+        if (k->domain != nullptr) typed_ = k;
+        if (k->type.default_value[0] != '\0') initial_ = k;
+    }
+    // An index column set @COLNCODE itself.
+    void index_column() { last_code_ = nullptr; }
+
+private:
+    bool active_, externals_only_;
+    const PdmColumn* last_ = nullptr;
+    const PdmColumn* last_code_ = nullptr;  // the last to set @COLNCODE, unless an index column did
+    const PdmColumn* renamed_ = nullptr;
+    const PdmColumn* typed_ = nullptr;
+    const PdmColumn* initial_ = nullptr;
+    std::string name_;
+};
+
+// The lines of a column are those of the string resources 15030-15041 with the column's values in
+// place, composed here from its fields. Its template variables are set as it is written only
+// where its NS_Text template can read them.
+void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmTable* t,
+                  PdmColumn* k, RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
+    const bool texts = !vars.active();
+    if (texts) set_column_vars(k);
+    const std::string_view table = as_var(t->code);
+    // TEXT holds the name with its quotes unless NS_Text replaces it.
+    room.text.assign(as_var(k->name));
+    vars.column(k, room.text);
+    blank_quotes(k->name);
+    blank_quotes(k->label);
+    const bool renamed = k->work_name[0] != '\0';
+    const std::string_view code = as_var(renamed ? k->work_name : k->code);
+    if (renamed)
+        notes.add({"The code for the column ", table, ".", as_var(k->code), " becomes ", as_var(k->work_name)});
+    LineBuffer& lines = room.lines;
+    const std::string_view label = label_or_name(k->label, k->name);
     if (!options->externals_only) {
-        out.resource(IDS_COLUMN_REF);
-        out.joined({resource_piece(out, IDS_COLUMN_DESCR, room.first), "'", label_or_name(k->label, k->name), "'"});
-        out.resource(IDS_COLUMN_ORDER);
-        if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt)
-            prg::set_var(kText, prg::expand(*text).value_or(""));
-        out.resource(IDS_COLUMN_TEXT);
+        lines.line({"COLUMN ", code, " REF ", table});
+        lines.mark().add("COLUMN ").add(code).add(" DESCR ").cut().piece("'").piece(label).piece("'").end_line();
+        char number[16];
+        const char* number_end = std::to_chars(number, number + sizeof number, k->number).ptr;
+        lines.line({"COLUMN ", code, " ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number))});
+        if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt) {
+            room.text = prg::expand(*text).value_or("");
+            room.text.resize(strnlen(room.text.c_str(), kTemplateTextMax));
+            prg::set_var(kText, room.text);
+        }
+        lines.line({"COLUMN ", code, " TEXT '", room.text, "'"});
         if (k->domain != nullptr) {
-            prg::set_var(kDomnCode, k->domain->code);
-            out.resource(IDS_COLUMN_TYPEDEF);
+            if (texts) prg::set_var(kDomnCode, k->domain->code);
+            lines.line({"COLUMN ", code, " TYPEDEF ", as_var(k->domain->code)});
         }
-        if (prg::equals_nocase(k->type.data_type, "SERIAL")) out.resource(IDS_COLUMN_AUTOMATIC);
-        if (k->type.no_modify) out.resource(IDS_COLUMN_RESTRICT);
+        if (prg::equals_nocase(k->type.data_type, "SERIAL")) lines.line({"COLUMN ", code, " AUTOMATIC YES"});
+        if (k->type.no_modify) lines.line({"COLUMN ", code, " ONUPDATERESTRICT YES"});
         if (k->type.default_value[0] != '\0') {
-            prg::set_var(kColnDval, k->type.default_value);
-            out.resource(IDS_COLUMN_INIT);
+            if (texts) prg::set_var(kColnDval, k->type.default_value);
+            lines.line({"COLUMN ", code, " INIT ", as_var(k->type.default_value)});
         }
-        prg::set_var(kYesNo, k->mandatory ? "YES" : "NO");
-        out.resource(IDS_COLUMN_NOTNULL);
+        const char* yes_no = k->mandatory ? "YES" : "NO";
+        if (texts) prg::set_var(kYesNo, yes_no);
+        lines.line({"COLUMN ", code, " NOTNULL ", yes_no});
     }
-    if (out.resource_text(IDS_COLUMN_EXTERNAL, room.first)) {
-        prg::set_var(kExtDttp, k->type.data_type);
-        out.joined({room.first, k->code, " '", k->name, "' ", " '", label_or_name(k->label, k->name), "' ",
-                    resource_piece(out, IDS_COLUMN_EXTERNAL_TYPE, room.second)});
-    }
+    if (texts) prg::set_var(kExtDttp, k->type.data_type);
+    lines.mark().add("COLUMN ").add(code).add(" EXTERNAL DB.").add(as_var(options->db_target)).add(" ").cut();
+    lines.piece(k->code).piece(" '").piece(k->name).piece("' ").piece(" '").piece(label).piece("' ");
+    lines.mark().add(" '?NAME? ").add(as_var(k->type.data_type)).add("'").cut().end_line();
+    lines.write(out, stream);
     if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
 }
 
 // 0 for an index column without its column.
-int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model, const PdmIndex* ix) {
+int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model, const PdmIndex* ix,
+                ColumnVarsAtEnd& vars) {
     prg::set_var(kIndxCode, ix->code);
     if (!options->externals_only) {
         out.resource(IDS_KEY_REF).resource(IDS_KEY_DESCR);
@@ -280,6 +392,7 @@ int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenMod
     for (const PdmIndexColumn* ic : model.index_columns_of(ix)) {
         if (ic->column == nullptr) return 0;
         set_int(kNumr, ++number);
+        vars.index_column();
         prg::set_var(kColnCode, ic->column->work_name[0] != '\0' ? ic->column->work_name : ic->column->code);
         prg::set_var(kAscDesc, ic->ascending ? "ASC" : "DESC");
         out.resource(IDS_KEY_USE);
@@ -468,6 +581,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     GenLineWriter out(stream, true);
     RunRoom room;
     room.column_texts = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
+    ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0);
     write_header(out, options, model);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
@@ -498,11 +612,11 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         if (orphans) return 0;
         for (PdmColumn* k : model.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, k, notes, room);
+            write_column(parent, out, stream, options, t, k, notes, room, vars);
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : model.indexes_of(t))
-            if (!write_index(out, options, model, ix)) return 0;
+            if (!write_index(out, options, model, ix, vars)) return 0;
     }
     out.resource(IDS_END);
     return out.ok() ? 1 : 0;
