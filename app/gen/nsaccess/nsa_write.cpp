@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/gen/nsaccess/nsaccess.h"
 #include "app/gen/progress/prg_common.h"
@@ -105,45 +106,50 @@ class LineBuffer {
 public:
     // What is added from here to cut() is one piece, cut at STREAM_LINE_MAX characters.
     LineBuffer& mark() {
-        mark_ = text_.size();
+        mark_ = used_;
         return *this;
     }
     LineBuffer& add(std::string_view part) {
-        text_.append(part);
+        if (part.size() > text_.size() - used_) text_.resize(std::max(text_.size() * 2, used_ + part.size()));
+        std::memcpy(text_.data() + used_, part.data(), part.size());
+        used_ += part.size();
         return *this;
     }
     LineBuffer& cut() {
-        if (text_.size() - mark_ > static_cast<std::size_t>(STREAM_LINE_MAX)) text_.resize(mark_ + STREAM_LINE_MAX);
+        used_ = std::min(used_, mark_ + STREAM_LINE_MAX);
         return *this;
     }
     // A piece by itself.
     LineBuffer& piece(std::string_view text) { return add(text.substr(0, STREAM_LINE_MAX)); }
-    void end_line() { text_ += "\r\n"; }
+    void end_line() { add("\r\n"); }
     // A line of one piece.
-    void line(std::initializer_list<std::string_view> parts) {
+    template <typename... Parts>
+    void line(const Parts&... parts) {
         mark();
-        for (const std::string_view part : parts) add(part);
+        (add(parts), ...);
         cut().end_line();
     }
     // Writes the lines (converted to CP850) unless a write of the writer failed before.
     void write(GenLineWriter& out, Stream* stream) {
-        if (!text_.empty() && out.ok()) out.also(stream_write_text(text_.data(), text_.size(), stream, true, false));
-        text_.clear();
+        if (used_ != 0 && out.ok()) out.also(stream_write_text(text_.data(), used_, stream, true, false));
+        used_ = 0;
     }
 
 private:
-    std::string text_;
+    std::vector<char> text_ = std::vector<char>(4096);  // a column's lines take far less
+    std::size_t used_ = 0;
     std::size_t mark_ = 0;
 };
 
 // What one run keeps while it writes: the room of the resource pieces of the lines written in
 // pieces and of a column's lines, kept from line to line, and whether the model defines the
-// columns' NS_Text (looked up once, not for every column).
+// columns' NS_Text and NS_Control (looked up once, not for every column).
 struct RunRoom {
     std::string first, second;
     LineBuffer lines;
     std::string text;  // a column's TEXT
     bool column_texts = false;
+    bool column_controls = false;  // whether the model defines the columns' NS_Control
 };
 
 // The kind variables of a domain; VALMIN and VALMAX hold LVAL and HVAL (or NULL) already.
@@ -345,37 +351,37 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     LineBuffer& lines = room.lines;
     const std::string_view label = label_or_name(k->label, k->name);
     if (!options->externals_only) {
-        lines.line({"COLUMN ", code, " REF ", table});
+        lines.line("COLUMN ", code, " REF ", table);
         lines.mark().add("COLUMN ").add(code).add(" DESCR ").cut().piece("'").piece(label).piece("'").end_line();
         char number[16];
         const char* number_end = std::to_chars(number, number + sizeof number, k->number).ptr;
-        lines.line({"COLUMN ", code, " ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number))});
+        lines.line("COLUMN ", code, " ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number)));
         if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt) {
             room.text = prg::expand(*text).value_or("");
             room.text.resize(strnlen(room.text.c_str(), kTemplateTextMax));
             prg::set_var(kText, room.text);
         }
-        lines.line({"COLUMN ", code, " TEXT '", room.text, "'"});
+        lines.line("COLUMN ", code, " TEXT '", room.text, "'");
         if (k->domain != nullptr) {
             if (texts) prg::set_var(kDomnCode, k->domain->code);
-            lines.line({"COLUMN ", code, " TYPEDEF ", as_var(k->domain->code)});
+            lines.line("COLUMN ", code, " TYPEDEF ", as_var(k->domain->code));
         }
-        if (prg::equals_nocase(k->type.data_type, "SERIAL")) lines.line({"COLUMN ", code, " AUTOMATIC YES"});
-        if (k->type.no_modify) lines.line({"COLUMN ", code, " ONUPDATERESTRICT YES"});
+        if (prg::equals_nocase(k->type.data_type, "SERIAL")) lines.line("COLUMN ", code, " AUTOMATIC YES");
+        if (k->type.no_modify) lines.line("COLUMN ", code, " ONUPDATERESTRICT YES");
         if (k->type.default_value[0] != '\0') {
             if (texts) prg::set_var(kColnDval, k->type.default_value);
-            lines.line({"COLUMN ", code, " INIT ", as_var(k->type.default_value)});
+            lines.line("COLUMN ", code, " INIT ", as_var(k->type.default_value));
         }
         const char* yes_no = k->mandatory ? "YES" : "NO";
         if (texts) prg::set_var(kYesNo, yes_no);
-        lines.line({"COLUMN ", code, " NOTNULL ", yes_no});
+        lines.line("COLUMN ", code, " NOTNULL ", yes_no);
     }
     if (texts) prg::set_var(kExtDttp, k->type.data_type);
     lines.mark().add("COLUMN ").add(code).add(" EXTERNAL DB.").add(as_var(options->db_target)).add(" ").cut();
     lines.piece(k->code).piece(" '").piece(k->name).piece("' ").piece(" '").piece(label).piece("' ");
     lines.mark().add(" '?NAME? ").add(as_var(k->type.data_type)).add("'").cut().end_line();
     lines.write(out, stream);
-    if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
+    if (room.column_controls && out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
 }
 
 // 0 for an index column without its column.
@@ -581,6 +587,8 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     GenLineWriter out(stream, true);
     RunRoom room;
     room.column_texts = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
+    // Without it no column has a control line.
+    room.column_controls = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Control");
     ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0);
     write_header(out, options, model);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
