@@ -110,7 +110,8 @@ public:
         return *this;
     }
     LineBuffer& add(std::string_view part) {
-        if (part.size() > text_.size() - used_) text_.resize(std::max(text_.size() * 2, used_ + part.size()));
+        if (part.size() > text_.size() - used_) [[unlikely]]
+            grow(part.size());
         std::memcpy(text_.data() + used_, part.data(), part.size());
         used_ += part.size();
         return *this;
@@ -136,6 +137,8 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void grow(std::size_t more) { text_.resize(std::max(text_.size() * 2, used_ + more)); }
+
     std::vector<char> text_ = std::vector<char>(4096);  // a column's lines take far less
     std::size_t used_ = 0;
     std::size_t mark_ = 0;
@@ -349,35 +352,41 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (renamed)
         notes.add({"The code for the column ", table, ".", as_var(k->code), " becomes ", as_var(k->work_name)});
     LineBuffer& lines = room.lines;
+    // "COLUMN <code> ", the head of every line.
+    char head_room[sizeof "COLUMN " + kTemplateTextMax + 1];
+    std::memcpy(head_room, "COLUMN ", 7);
+    std::memcpy(head_room + 7, code.data(), code.size());
+    head_room[7 + code.size()] = ' ';
+    const std::string_view head(head_room, 8 + code.size());
     const std::string_view label = label_or_name(k->label, k->name);
     if (!options->externals_only) {
-        lines.line("COLUMN ", code, " REF ", table);
-        lines.mark().add("COLUMN ").add(code).add(" DESCR ").cut().piece("'").piece(label).piece("'").end_line();
+        lines.line(head, "REF ", table);
+        lines.mark().add(head).add("DESCR ").cut().piece("'").piece(label).piece("'").end_line();
         char number[16];
         const char* number_end = std::to_chars(number, number + sizeof number, k->number).ptr;
-        lines.line("COLUMN ", code, " ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number)));
+        lines.line(head, "ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number)));
         if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt) {
             room.text = prg::expand(*text).value_or("");
             room.text.resize(strnlen(room.text.c_str(), kTemplateTextMax));
             prg::set_var(kText, room.text);
         }
-        lines.line("COLUMN ", code, " TEXT '", room.text, "'");
+        lines.line(head, "TEXT '", room.text, "'");
         if (k->domain != nullptr) {
             if (texts) prg::set_var(kDomnCode, k->domain->code);
-            lines.line("COLUMN ", code, " TYPEDEF ", as_var(k->domain->code));
+            lines.line(head, "TYPEDEF ", as_var(k->domain->code));
         }
-        if (prg::equals_nocase(k->type.data_type, "SERIAL")) lines.line("COLUMN ", code, " AUTOMATIC YES");
-        if (k->type.no_modify) lines.line("COLUMN ", code, " ONUPDATERESTRICT YES");
+        if (prg::equals_nocase(k->type.data_type, "SERIAL")) lines.line(head, "AUTOMATIC YES");
+        if (k->type.no_modify) lines.line(head, "ONUPDATERESTRICT YES");
         if (k->type.default_value[0] != '\0') {
             if (texts) prg::set_var(kColnDval, k->type.default_value);
-            lines.line("COLUMN ", code, " INIT ", as_var(k->type.default_value));
+            lines.line(head, "INIT ", as_var(k->type.default_value));
         }
         const char* yes_no = k->mandatory ? "YES" : "NO";
         if (texts) prg::set_var(kYesNo, yes_no);
-        lines.line("COLUMN ", code, " NOTNULL ", yes_no);
+        lines.line(head, "NOTNULL ", yes_no);
     }
     if (texts) prg::set_var(kExtDttp, k->type.data_type);
-    lines.mark().add("COLUMN ").add(code).add(" EXTERNAL DB.").add(as_var(options->db_target)).add(" ").cut();
+    lines.mark().add(head).add("EXTERNAL DB.").add(as_var(options->db_target)).add(" ").cut();
     lines.piece(k->code).piece(" '").piece(k->name).piece("' ").piece(" '").piece(label).piece("' ");
     lines.mark().add(" '?NAME? ").add(as_var(k->type.data_type)).add("'").cut().end_line();
     lines.write(out, stream);
