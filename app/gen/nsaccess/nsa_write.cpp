@@ -87,7 +87,10 @@ std::optional<std::string> model_attribute(std::int32_t class_id, const char* na
 }
 std::optional<std::string> model_attribute(const char* name) { return model_attribute(PDM_CLASS_MODEL, name, g_model); }
 
-void blank_quotes(char* text) { std::replace(text, text + std::strlen(text), '\'', ' '); }
+void blank_quotes(char* text) {
+    for (; *text != '\0'; ++text)
+        if (*text == '\'') *text = ' ';
+}
 
 const char* label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
 
@@ -151,6 +154,7 @@ struct RunRoom {
     std::string first, second;
     LineBuffer lines;
     std::string text;  // a column's TEXT
+    std::string_view db_target, table;  // as @DBNAME and @TABLCODE hold them
     bool column_texts = false;
     bool column_controls = false;  // whether the model defines the columns' NS_Control
 };
@@ -288,7 +292,9 @@ void set_column_vars(const PdmColumn* k) {
 // sets it gives, as a template expanded later expects them.
 class ColumnVarsAtEnd {
 public:
-    ColumnVarsAtEnd(bool active, bool externals_only) : active_(active), externals_only_(externals_only) {}
+    // name: where each column's name is kept before its quotes are blanked, the last one's at the end.
+    ColumnVarsAtEnd(bool active, bool externals_only, const std::string& name)
+        : active_(active), externals_only_(externals_only), name_(name) {}
     ~ColumnVarsAtEnd() {
         if (!active_ || last_ == nullptr) return;
         prg::set_var(kColumnName, name_);
@@ -313,10 +319,9 @@ public:
     ColumnVarsAtEnd(const ColumnVarsAtEnd&) = delete;
     ColumnVarsAtEnd& operator=(const ColumnVarsAtEnd&) = delete;
     bool active() const { return active_; }
-    // A column written; name is its name before its quotes were blanked.
-    void column(const PdmColumn* k, std::string_view name) {
+    // A column written.
+    void column(const PdmColumn* k) {
         last_ = last_code_ = k;
-        name_.assign(name);
         if (k->work_name[0] != '\0') renamed_ = k;
         if (k->domain != nullptr) typed_ = k;
         if (k->type.default_value[0] != '\0') initial_ = k;
@@ -331,20 +336,20 @@ private:
     const PdmColumn* renamed_ = nullptr;
     const PdmColumn* typed_ = nullptr;
     const PdmColumn* initial_ = nullptr;
-    std::string name_;
+    const std::string& name_;
 };
 
 // The lines of a column are those of the string resources 15030-15041 with the column's values in
 // place, composed here from its fields. Its template variables are set as it is written only
 // where its NS_Text template can read them.
-void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmTable* t,
-                  PdmColumn* k, RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
+void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
+                  RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
     const bool texts = !vars.active();
     if (texts) set_column_vars(k);
-    const std::string_view table = as_var(t->code);
+    const std::string_view table = room.table;
     // TEXT holds the name with its quotes unless NS_Text replaces it.
     room.text.assign(as_var(k->name));
-    vars.column(k, room.text);
+    vars.column(k);
     blank_quotes(k->name);
     blank_quotes(k->label);
     const bool renamed = k->work_name[0] != '\0';
@@ -386,7 +391,7 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         lines.line(head, "NOTNULL ", yes_no);
     }
     if (texts) prg::set_var(kExtDttp, k->type.data_type);
-    lines.mark().add(head).add("EXTERNAL DB.").add(as_var(options->db_target)).add(" ").cut();
+    lines.mark().add(head).add("EXTERNAL DB.").add(room.db_target).add(" ").cut();
     lines.piece(k->code).piece(" '").piece(k->name).piece("' ").piece(" '").piece(label).piece("' ");
     lines.mark().add(" '?NAME? ").add(as_var(k->type.data_type)).add("'").cut().end_line();
     lines.write(out, stream);
@@ -598,7 +603,8 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     room.column_texts = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
     // Without it no column has a control line.
     room.column_controls = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Control");
-    ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0);
+    // Inactive, the room of TEXT holds each column's name before its quotes are blanked.
+    ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0, room.text);
     write_header(out, options, model);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
@@ -615,9 +621,11 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     // The same for the columns' target; each table's code is set for the table, its columns and
     // its indexes.
     prg::set_var(kDbName, options->db_target);
+    room.db_target = as_var(options->db_target);
     for (PdmTable* t : model.tables) {
         if (!out.ok()) return 0;
         prg::set_var(kTablCode, t->code);
+        room.table = as_var(t->code);
         blank_quotes(t->name);
         blank_quotes(t->label);
         if (!options->externals_only) {
@@ -629,7 +637,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         if (orphans) return 0;
         for (PdmColumn* k : model.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, t, k, notes, room, vars);
+            write_column(parent, out, stream, options, k, notes, room, vars);
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : model.indexes_of(t))
