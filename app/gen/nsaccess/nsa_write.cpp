@@ -431,8 +431,34 @@ public:
     explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {
         mask_ = slots_.size() - 1;
     }
+    // Eight bytes at a time, each mixed in by a multiplication: the names are short, and a
+    // general-purpose string hash spends most of its time on its set-up.
     static std::uint32_t hash_of(std::string_view name) {
-        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
+        const auto mix = [&h](std::uint64_t word) {
+            h = (h ^ word) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        };
+        const char* p = name.data();
+        std::size_t n = name.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        if (n != 0) {
+            // The last eight bytes of a longer name, those before the rest included; or the bytes
+            // of a short one.
+            std::uint64_t word = 0;
+            if (name.size() >= 8) std::memcpy(&word, name.data() + name.size() - 8, 8);
+            else std::memcpy(&word, p, n);
+            mix(word);
+        }
+        // The slot is taken from the low bits: every bit of the words reaches them.
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ULL;
+        h ^= h >> 33;
+        return static_cast<std::uint32_t>(h);
     }
     // Asks for the first slot of a name of this hash ahead of its lookup: in a large table nearly
     // every lookup of a new name misses the cache, and a later lookup finds the slot there.
