@@ -103,58 +103,24 @@ std::string_view resource_piece(GenLineWriter& out, UINT id, std::string& room) 
 // A text as a template variable holds it.
 std::string_view as_var(const char* text) { return {text, strnlen(text, kTemplateTextMax)}; }
 
-// Lines composed in one buffer, each ended by CR LF, and written in one call: the bytes that the
-// line writer gives for the same lines, without expanding a template for each of them.
-class LineBuffer {
-public:
-    // What is added from here to cut() is one piece, cut at STREAM_LINE_MAX characters.
-    LineBuffer& mark() {
-        mark_ = used_;
-        return *this;
-    }
-    LineBuffer& add(std::string_view part) {
-        if (part.size() > text_.size() - used_) [[unlikely]]
-            grow(part.size());
-        std::memcpy(text_.data() + used_, part.data(), part.size());
-        used_ += part.size();
-        return *this;
-    }
-    LineBuffer& cut() {
-        used_ = std::min(used_, mark_ + STREAM_LINE_MAX);
-        return *this;
-    }
-    // A piece by itself.
-    LineBuffer& piece(std::string_view text) { return add(text.substr(0, STREAM_LINE_MAX)); }
-    void end_line() { add("\r\n"); }
-    // A line of one piece.
-    template <typename... Parts>
-    void line(const Parts&... parts) {
-        mark();
-        (add(parts), ...);
-        cut().end_line();
-    }
-    // Writes the lines (converted to CP850) unless a write of the writer failed before.
-    void write(GenLineWriter& out, Stream* stream) {
-        if (used_ != 0 && out.ok()) out.also(stream_write_text(text_.data(), used_, stream, true, false));
-        used_ = 0;
-    }
-
-private:
-    [[gnu::noinline]] void grow(std::size_t more) { text_.resize(std::max(text_.size() * 2, used_ + more)); }
-
-    std::vector<char> text_ = std::vector<char>(4096);  // a column's lines take far less
-    std::size_t used_ = 0;
-    std::size_t mark_ = 0;
-};
+// The longest a column's lines can be. None of them reaches the cut at STREAM_LINE_MAX
+// characters that the line writer makes of a line, or of each piece of a line written in pieces:
+// their fields are shorter. The column's work name or code begins each line.
+constexpr std::size_t kCodeMost = PDM_WORK_NAME_MAX, kHeadMost = sizeof "COLUMN " + kCodeMost;
+constexpr std::size_t kLabelMost = sizeof PdmColumn::label - 1, kTargetMost = sizeof NsAccessOptions::db_target - 1;
+static_assert(kCodeMost >= OBJ_NAME_MAX && kLabelMost >= OBJ_NAME_MAX);
+static_assert(kHeadMost + sizeof "TEXT '" + kTemplateTextMax <= STREAM_LINE_MAX);                 // the longest line
+static_assert(kHeadMost + sizeof "EXTERNAL DB. " + kTargetMost <= STREAM_LINE_MAX && kLabelMost <= STREAM_LINE_MAX);
+constexpr std::size_t kColumnLinesMost = 12 * (STREAM_LINE_MAX + 2);
 
 // What one run keeps while it writes: the room of the resource pieces of the lines written in
 // pieces and of a column's lines, kept from line to line, and whether the model defines the
 // columns' NS_Text and NS_Control (looked up once, not for every column).
 struct RunRoom {
     std::string first, second;
-    LineBuffer lines;
     std::string text;  // a column's TEXT
     std::string_view db_target, table;  // as @DBNAME and @TABLCODE hold them
+    char lines[kColumnLinesMost];  // a column's
     bool column_texts = false;
     bool column_controls = false;  // whether the model defines the columns' NS_Control
 };
@@ -353,48 +319,55 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     blank_quotes(k->name);
     blank_quotes(k->label);
     const bool renamed = k->work_name[0] != '\0';
-    const std::string_view code = as_var(renamed ? k->work_name : k->code);
     if (renamed)
         notes.add({"The code for the column ", table, ".", as_var(k->code), " becomes ", as_var(k->work_name)});
-    LineBuffer& lines = room.lines;
-    // "COLUMN <code> ", the head of every line.
-    char head_room[sizeof "COLUMN " + kTemplateTextMax + 1];
-    std::memcpy(head_room, "COLUMN ", 7);
-    std::memcpy(head_room + 7, code.data(), code.size());
-    head_room[7 + code.size()] = ' ';
-    const std::string_view head(head_room, 8 + code.size());
+    // Its lines are composed in one buffer, each ended by CR LF, and written in one call: the
+    // bytes that the line writer gives for the same lines, without expanding a template for each.
+    char* at = room.lines;
+    const auto put = [&at](std::string_view part) {
+        std::memcpy(at, part.data(), part.size());
+        at += part.size();
+    };
+    const std::string_view code(renamed ? k->work_name : k->code);
+    const auto line = [&](auto... parts) {
+        put("COLUMN ");
+        put(code);
+        put(" ");
+        (put(parts), ...);
+        put("\r\n");
+    };
     const std::string_view label = label_or_name(k->label, k->name);
     if (!options->externals_only) {
-        lines.line(head, "REF ", table);
-        lines.mark().add(head).add("DESCR ").cut().piece("'").piece(label).piece("'").end_line();
+        line("REF ", table);
+        line("DESCR '", label, "'");
         char number[16];
         const char* number_end = std::to_chars(number, number + sizeof number, k->number).ptr;
-        lines.line(head, "ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number)));
+        line("ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number)));
         if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt) {
             room.text = prg::expand(*text).value_or("");
             room.text.resize(strnlen(room.text.c_str(), kTemplateTextMax));
             prg::set_var(kText, room.text);
         }
-        lines.line(head, "TEXT '", room.text, "'");
+        line("TEXT '", room.text, "'");
         if (k->domain != nullptr) {
             if (texts) prg::set_var(kDomnCode, k->domain->code);
-            lines.line(head, "TYPEDEF ", as_var(k->domain->code));
+            line("TYPEDEF ", k->domain->code);
         }
-        if (prg::equals_nocase(k->type.data_type, "SERIAL")) lines.line(head, "AUTOMATIC YES");
-        if (k->type.no_modify) lines.line(head, "ONUPDATERESTRICT YES");
+        if (prg::equals_nocase(k->type.data_type, "SERIAL")) line("AUTOMATIC YES");
+        if (k->type.no_modify) line("ONUPDATERESTRICT YES");
         if (k->type.default_value[0] != '\0') {
             if (texts) prg::set_var(kColnDval, k->type.default_value);
-            lines.line(head, "INIT ", as_var(k->type.default_value));
+            line("INIT ", k->type.default_value);
         }
         const char* yes_no = k->mandatory ? "YES" : "NO";
         if (texts) prg::set_var(kYesNo, yes_no);
-        lines.line(head, "NOTNULL ", yes_no);
+        line("NOTNULL ", yes_no);
     }
     if (texts) prg::set_var(kExtDttp, k->type.data_type);
-    lines.mark().add(head).add("EXTERNAL DB.").add(room.db_target).add(" ").cut();
-    lines.piece(k->code).piece(" '").piece(k->name).piece("' ").piece(" '").piece(label).piece("' ");
-    lines.mark().add(" '?NAME? ").add(as_var(k->type.data_type)).add("'").cut().end_line();
-    lines.write(out, stream);
+    line("EXTERNAL DB.", room.db_target, " ", k->code, " '", k->name, "' ", " '", label, "' ", " '?NAME? ",
+         k->type.data_type, "'");
+    if (out.ok())
+        out.also(stream_write_text(room.lines, static_cast<std::size_t>(at - room.lines), stream, true, false));
     if (room.column_controls && out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
 }
 
