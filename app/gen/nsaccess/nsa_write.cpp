@@ -87,9 +87,13 @@ std::optional<std::string> model_attribute(std::int32_t class_id, const char* na
 }
 std::optional<std::string> model_attribute(const char* name) { return model_attribute(PDM_CLASS_MODEL, name, g_model); }
 
+// Few texts hold a quote: they are searched, not walked.
 void blank_quotes(char* text) {
-    for (; *text != '\0'; ++text)
-        if (*text == '\'') *text = ' ';
+    const std::size_t length = std::strlen(text);
+    char* const end = text + length;
+    for (char* quote = static_cast<char*>(std::memchr(text, '\'', length)); quote != nullptr;
+         quote = static_cast<char*>(std::memchr(quote + 1, '\'', static_cast<std::size_t>(end - quote - 1))))
+        *quote = ' ';
 }
 
 const char* label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
