@@ -87,13 +87,14 @@ std::optional<std::string> model_attribute(std::int32_t class_id, const char* na
 }
 std::optional<std::string> model_attribute(const char* name) { return model_attribute(PDM_CLASS_MODEL, name, g_model); }
 
-// Few texts hold a quote: they are searched, not walked.
-void blank_quotes(char* text) {
+// Few texts hold a quote: they are searched, not walked. The text's length, which stays.
+std::size_t blank_quotes(char* text) {
     const std::size_t length = std::strlen(text);
     char* const end = text + length;
     for (char* quote = static_cast<char*>(std::memchr(text, '\'', length)); quote != nullptr;
          quote = static_cast<char*>(std::memchr(quote + 1, '\'', static_cast<std::size_t>(end - quote - 1))))
         *quote = ' ';
+    return length;
 }
 
 const char* label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
@@ -229,13 +230,23 @@ public:
     // Room for about this many lines: a big model may rename nearly every column, and a text
     // grown line by line would be copied again at every doubling.
     void expect(std::size_t lines) { text_.reserve(lines * kLineRoom); }
-    // A line of these parts.
+    // A line of these parts, copied in at once.
     void add(std::initializer_list<std::string_view> parts) {
-        if (!text_.empty()) text_ += "\r\n";
-        for (const std::string_view part : parts) text_ += part;
+        const std::string_view eol = text_.empty() ? "" : "\r\n";
+        std::size_t length = eol.size();
+        for (const std::string_view part : parts) length += part.size();
+        std::size_t at = text_.size();
+        text_.resize(at + length);
+        at = copy_at(eol, at);
+        for (const std::string_view part : parts) at = copy_at(part, at);
     }
 
 private:
+    std::size_t copy_at(std::string_view part, std::size_t at) {
+        std::memcpy(text_.data() + at, part.data(), part.size());
+        return at + part.size();
+    }
+
     static constexpr std::size_t kLineRoom = 80;  // a note with its line end, as most are
     HWND parent_;
     std::string text_;
@@ -318,13 +329,15 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (texts) set_column_vars(k);
     const std::string_view table = room.table;
     // TEXT holds the name with its quotes unless NS_Text replaces it.
-    room.text.assign(as_var(k->name));
+    room.text.assign(k->name);
     vars.column(k);
-    blank_quotes(k->name);
-    blank_quotes(k->label);
+    const std::string_view name(k->name, blank_quotes(k->name));
+    const std::size_t label_length = blank_quotes(k->label);
+    const std::string_view label = label_length != 0 ? std::string_view(k->label, label_length) : name;
+    const std::string_view column_code(k->code);
     const bool renamed = k->work_name[0] != '\0';
-    if (renamed)
-        notes.add({"The code for the column ", table, ".", as_var(k->code), " becomes ", as_var(k->work_name)});
+    const std::string_view code = renamed ? std::string_view(k->work_name) : column_code;
+    if (renamed) notes.add({"The code for the column ", table, ".", column_code, " becomes ", code});
     // Its lines are composed in one buffer, each ended by CR LF, and written in one call: the
     // bytes that the line writer gives for the same lines, without expanding a template for each.
     char* at = room.lines;
@@ -332,7 +345,6 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         std::memcpy(at, part.data(), part.size());
         at += part.size();
     };
-    const std::string_view code(renamed ? k->work_name : k->code);
     const auto line = [&](auto... parts) {
         put("COLUMN ");
         put(code);
@@ -340,7 +352,6 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         (put(parts), ...);
         put("\r\n");
     };
-    const std::string_view label = label_or_name(k->label, k->name);
     if (!options->externals_only) {
         line("REF ", table);
         line("DESCR '", label, "'");
@@ -363,12 +374,12 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
             if (texts) prg::set_var(kColnDval, k->type.default_value);
             line("INIT ", k->type.default_value);
         }
-        const char* yes_no = k->mandatory ? "YES" : "NO";
-        if (texts) prg::set_var(kYesNo, yes_no);
+        const std::string_view yes_no = k->mandatory ? std::string_view("YES") : std::string_view("NO");
+        if (texts) prg::set_var(kYesNo, yes_no.data());
         line("NOTNULL ", yes_no);
     }
     if (texts) prg::set_var(kExtDttp, k->type.data_type);
-    line("EXTERNAL DB.", room.db_target, " ", k->code, " '", k->name, "' ", " '", label, "' ", " '?NAME? ",
+    line("EXTERNAL DB.", room.db_target, " ", column_code, " '", name, "' ", " '", label, "' ", " '?NAME? ",
          k->type.data_type, "'");
     if (out.ok())
         out.also(stream_write_text(room.lines, static_cast<std::size_t>(at - room.lines), stream, true, false));
