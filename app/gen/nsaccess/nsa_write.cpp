@@ -42,10 +42,7 @@ namespace {
 
 constexpr UINT IDS_TYPEDEF = 15010, IDS_TYPEDEF_DESCR = 15011, IDS_TYPEDEF_KIND = 15012, IDS_TYPEDEF_ENUM = 15013,
                IDS_TYPEDEF_EXTERNAL = 15014;
-constexpr UINT IDS_TABLE = 15020, IDS_TABLE_DESCR = 15021, IDS_TABLE_EXTERNAL = 15022, IDS_TABLE_EXTERNAL_END = 15024;
-constexpr UINT IDS_KEY_REF = 15050, IDS_KEY_DESCR = 15051, IDS_KEY_UNIQUE = 15052, IDS_KEY_PRIMARY = 15053,
-               IDS_KEY_EXTERNAL = 15054, IDS_KEY_USE = 15060;
-constexpr UINT IDS_HEADER = 15070, IDS_HEADER_TABLE = 15071, IDS_HEADER_OPTIONS = 15072, IDS_BEGIN = 15073,
+constexpr UINT IDS_HEADER = 15070, IDS_HEADER_OPTIONS = 15072, IDS_BEGIN = 15073,
                IDS_END = 15074;
 constexpr UINT IDS_PROGRAM_TITLE = 20002;
 
@@ -117,15 +114,49 @@ static_assert(kCodeMost >= OBJ_NAME_MAX && kLabelMost >= OBJ_NAME_MAX);
 static_assert(kHeadMost + sizeof "TEXT '" + kTemplateTextMax <= STREAM_LINE_MAX);                 // the longest line
 static_assert(kHeadMost + sizeof "EXTERNAL DB. " + kTargetMost <= STREAM_LINE_MAX && kLabelMost <= STREAM_LINE_MAX);
 constexpr std::size_t kColumnLinesMost = 12 * (STREAM_LINE_MAX + 2);
+// The same for the lines of a table and of an index, before the index's columns.
+static_assert(sizeof "KEY  EXTERNAL DB.  '' ''" + 2 * OBJ_NAME_MAX + kTargetMost <= STREAM_LINE_MAX);
+static_assert(sizeof "TABLE  EXTERNAL DB." + OBJ_NAME_MAX + kTargetMost <= STREAM_LINE_MAX);
+static_assert(sizeof "KEY  USE  -2147483648 DESC" + OBJ_NAME_MAX + kCodeMost <= STREAM_LINE_MAX);
 
-// What one run keeps while it writes: the room of the resource pieces of the lines written in
-// pieces and of a column's lines, kept from line to line, and whether the model defines the
+// Lines composed in a buffer, each ended by CR LF, and written in one call: the bytes that the
+// line writer gives for the same lines, without expanding a template for each.
+class ComposedLines {
+public:
+    // A buffer of kColumnLinesMost bytes.
+    explicit ComposedLines(char* buffer) : start_(buffer), at_(buffer) {}
+    template <typename... Parts>
+    void line(const Parts&... parts) {
+        (put(parts), ...);
+        put("\r\n");
+    }
+    // Whether the buffer has room for a line more, of any that is written this way.
+    bool room() const { return static_cast<std::size_t>(at_ - start_) + STREAM_LINE_MAX + 2 <= kColumnLinesMost; }
+    // Writes the lines (converted to CP850) unless a write of the writer failed before.
+    void write(GenLineWriter& out, Stream* stream) {
+        if (at_ != start_ && out.ok())
+            out.also(stream_write_text(start_, static_cast<std::size_t>(at_ - start_), stream, true, false));
+        at_ = start_;
+    }
+
+private:
+    void put(std::string_view part) {
+        std::memcpy(at_, part.data(), part.size());
+        at_ += part.size();
+    }
+
+    char* start_;
+    char* at_;
+};
+
+// What one run keeps while it writes: the room of the resource piece of a domain's line written
+// in pieces and of the lines composed, kept from line to line, and whether the model defines the
 // columns' NS_Text and NS_Control (looked up once, not for every column).
 struct RunRoom {
-    std::string first, second;
+    std::string first;
     std::string text;  // a column's TEXT
     std::string_view db_target, table;  // as @DBNAME and @TABLCODE hold them
-    char lines[kColumnLinesMost];  // a column's
+    char lines[kColumnLinesMost];  // those of a column, a table or an index
     bool column_texts = false;
     bool column_controls = false;  // whether the model defines the columns' NS_Control
 };
@@ -159,7 +190,8 @@ void set_kind_vars(const PdmDomain* d) {
     prg::set_var("@DEC", decimals);
 }
 
-void write_header(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model) {
+void write_header(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
+                  RunRoom& room) {
     char date[TIME_TEXT_SIZE] = {};
     char time[TIME_TEXT_SIZE] = {};
     time_format_today(date);
@@ -172,10 +204,15 @@ void write_header(GenLineWriter& out, const NsAccessOptions* options, const GenM
     prg::set_var("@DEONOFF", "ON");
     prg::set_var("@PROGNAME", prg::take_text(res_load_string(IDS_PROGRAM_TITLE)));
     out.resource(IDS_HEADER);
+    // The lines of the string resource 15071, composed from the tables' codes; @TABLCODE is left
+    // as they would leave it.
+    ComposedLines lines(room.lines);
     for (const PdmTable* t : model.tables) {
-        prg::set_var(kTablCode, t->code);
-        out.resource(IDS_HEADER_TABLE);
+        if (!lines.room()) lines.write(out, stream);
+        lines.line(";   ", as_var(t->code));
     }
+    lines.write(out, stream);
+    if (!model.tables.empty()) prg::set_var(kTablCode, model.tables.back()->code);
     out.resource(IDS_HEADER_OPTIONS).resource(IDS_BEGIN);
 }
 
@@ -340,18 +377,8 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (renamed) notes.add({"The code for the column ", table, ".", column_code, " becomes ", code});
     // Its lines are composed in one buffer, each ended by CR LF, and written in one call: the
     // bytes that the line writer gives for the same lines, without expanding a template for each.
-    char* at = room.lines;
-    const auto put = [&at](std::string_view part) {
-        std::memcpy(at, part.data(), part.size());
-        at += part.size();
-    };
-    const auto line = [&](auto... parts) {
-        put("COLUMN ");
-        put(code);
-        put(" ");
-        (put(parts), ...);
-        put("\r\n");
-    };
+    ComposedLines lines(room.lines);
+    const auto line = [&](const auto&... parts) { lines.line("COLUMN ", code, " ", parts...); };
     if (!options->externals_only) {
         line("REF ", table);
         line("DESCR '", label, "'");
@@ -381,30 +408,44 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (texts) prg::set_var(kExtDttp, k->type.data_type);
     line("EXTERNAL DB.", room.db_target, " ", column_code, " '", name, "' ", " '", label, "' ", " '?NAME? ",
          k->type.data_type, "'");
-    if (out.ok())
-        out.also(stream_write_text(room.lines, static_cast<std::size_t>(at - room.lines), stream, true, false));
+    lines.write(out, stream);
     if (room.column_controls && out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
 }
 
 // 0 for an index column without its column.
-int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model, const PdmIndex* ix,
-                ColumnVarsAtEnd& vars) {
+// Its lines are those of the string resources 15050-15060, composed here from its fields; its
+// variables are set as before for the templates expanded later.
+int write_index(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
+                const PdmIndex* ix, RunRoom& room, ColumnVarsAtEnd& vars) {
     prg::set_var(kIndxCode, ix->code);
+    const std::string_view code(ix->code);
+    ComposedLines lines(room.lines);
     if (!options->externals_only) {
-        out.resource(IDS_KEY_REF).resource(IDS_KEY_DESCR);
-        if (ix->unique) out.resource(IDS_KEY_UNIQUE);
-        if (ix->primary) out.resource(IDS_KEY_PRIMARY);
+        lines.line("KEY ", code, " REF ", room.table);
+        lines.line("KEY ", code, " DESCR '", code, "'");
+        if (ix->unique) lines.line("KEY ", code, " UNIQUE YES");
+        if (ix->primary) lines.line("KEY ", code, " PRIMARY YES");
     }
-    out.resource(IDS_KEY_EXTERNAL);
+    lines.line("KEY ", code, " EXTERNAL DB.", room.db_target, " ", code, " '' ''");
     std::int32_t number = 0;
     for (const PdmIndexColumn* ic : model.index_columns_of(ix)) {
-        if (ic->column == nullptr) return 0;
+        if (ic->column == nullptr) {
+            lines.write(out, stream);
+            return 0;
+        }
         set_int(kNumr, ++number);
         vars.index_column();
-        prg::set_var(kColnCode, ic->column->work_name[0] != '\0' ? ic->column->work_name : ic->column->code);
-        prg::set_var(kAscDesc, ic->ascending ? "ASC" : "DESC");
-        out.resource(IDS_KEY_USE);
+        const char* column_code = ic->column->work_name[0] != '\0' ? ic->column->work_name : ic->column->code;
+        prg::set_var(kColnCode, column_code);
+        const std::string_view order = ic->ascending ? std::string_view("ASC") : std::string_view("DESC");
+        prg::set_var(kAscDesc, order.data());
+        char digits[16];
+        const char* digits_end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        if (!lines.room()) lines.write(out, stream);
+        lines.line("KEY ", code, " USE ", std::string_view(column_code), " ",
+                   std::string_view(digits, static_cast<std::size_t>(digits_end - digits)), " ", order);
     }
+    lines.write(out, stream);
     return 1;
 }
 
@@ -619,7 +660,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     room.column_controls = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Control");
     // Inactive, the room of TEXT holds each column's name before its quotes are blanked.
     ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0, room.text);
-    write_header(out, options, model);
+    write_header(out, stream, options, model, room);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
 
@@ -642,12 +683,14 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         room.table = as_var(t->code);
         blank_quotes(t->name);
         blank_quotes(t->label);
+        // The lines of the string resources 15020-15024, composed from the table's fields.
+        ComposedLines lines(room.lines);
         if (!options->externals_only) {
-            out.resource(IDS_TABLE);
-            out.joined({resource_piece(out, IDS_TABLE_DESCR, room.first), "'", label_or_name(t->label, t->name), "'"});
+            lines.line("TABLE ", room.table, " ");
+            lines.line("TABLE ", room.table, " DESCR '", std::string_view(label_or_name(t->label, t->name)), "'");
         }
-        out.joined({resource_piece(out, IDS_TABLE_EXTERNAL, room.first), options->db_target,
-                    resource_piece(out, IDS_TABLE_EXTERNAL_END, room.second)});
+        lines.line("TABLE ", room.table, " EXTERNAL DB.", room.db_target, " ", room.table, " '' ''");
+        lines.write(out, stream);
         if (orphans) return 0;
         for (PdmColumn* k : model.columns_of(t)) {
             if (!out.ok()) return 0;
@@ -655,7 +698,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : model.indexes_of(t))
-            if (!write_index(out, options, model, ix, vars)) return 0;
+            if (!write_index(out, stream, options, model, ix, room, vars)) return 0;
     }
     out.resource(IDS_END);
     return out.ok() ? 1 : 0;
