@@ -567,8 +567,12 @@ int gen_nsa_type_kind(const char* data_type, int native) {
 
 void gen_nsa_make_unique_codes() { gen_nsa_make_unique_codes(GenModelIndex::build()); }
 
-void gen_nsa_make_unique_codes(const GenModelIndex& model) {
+namespace {
+
+// gen_nsa_make_unique_codes, answering how many columns have a work name at its end.
+std::size_t make_unique_codes(const GenModelIndex& model) {
     const std::vector<PdmColumn*>& columns = model.columns;
+    std::size_t named = 0;
     // How many columns have each effective code (the work name when set, else the CODE): a
     // column clashes while another one holds its code, whichever column that is.
     NameCounts holders(columns.size());
@@ -579,6 +583,7 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
     // code whenever another column can take a new one.
     std::vector<PdmColumn*> order[3];
     for (PdmColumn* k : columns) {
+        if (k->work_name[0] != '\0') ++named;
         ++holders[effective(k)];
         order[k->foreign ? 0 : k->primary ? 2 : 1].push_back(k);
     }
@@ -624,6 +629,7 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
                 if (k->work_name[0] == '\0') {
                     // Its work name was empty kAhead columns ago too: the hash is the name's.
                     first_rename(k);
+                    ++named;
                 } else {
                     // The counter's digits are appended to the name each time, never replacing
                     // the digits before them.
@@ -643,16 +649,19 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
             }
         }
     }
+    return named;
 }
+
+}  // namespace
+
+void gen_nsa_make_unique_codes(const GenModelIndex& model) { make_unique_codes(model); }
 
 int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     if (stream == nullptr || options == nullptr) return 0;
     msgwin_clear();
     const GenModelIndex model = GenModelIndex::build();
-    gen_nsa_make_unique_codes(model);
     RenameNotes notes(parent);
-    notes.expect(static_cast<std::size_t>(
-        std::count_if(model.columns.begin(), model.columns.end(), [](const PdmColumn* k) { return k->work_name[0] != '\0'; })));
+    notes.expect(make_unique_codes(model));
     GenLineWriter out(stream, true);
     RunRoom room;
     room.column_texts = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
