@@ -108,16 +108,17 @@ std::string_view as_var(const char* text) { return {text, strnlen(text, kTemplat
 // The longest a column's lines can be. None of them reaches the cut at STREAM_LINE_MAX
 // characters that the line writer makes of a line, or of each piece of a line written in pieces:
 // their fields are shorter. The column's work name or code begins each line.
-constexpr std::size_t kCodeMost = PDM_WORK_NAME_MAX, kHeadMost = sizeof "COLUMN " + kCodeMost;
+constexpr std::size_t kWorkNameMost = PDM_WORK_NAME_MAX, kHeadMost = sizeof "COLUMN " + kWorkNameMost;
 constexpr std::size_t kLabelMost = sizeof PdmColumn::label - 1, kTargetMost = sizeof NsAccessOptions::db_target - 1;
-static_assert(kCodeMost >= OBJ_NAME_MAX && kLabelMost >= OBJ_NAME_MAX);
+static_assert(kWorkNameMost >= OBJ_NAME_MAX && kLabelMost >= OBJ_NAME_MAX);
 static_assert(kHeadMost + sizeof "TEXT '" + kTemplateTextMax <= STREAM_LINE_MAX);                 // the longest line
 static_assert(kHeadMost + sizeof "EXTERNAL DB. " + kTargetMost <= STREAM_LINE_MAX && kLabelMost <= STREAM_LINE_MAX);
+// Nine lines of one piece at most, and the EXTERNAL line of less than two such lines.
 constexpr std::size_t kColumnLinesMost = 12 * (STREAM_LINE_MAX + 2);
-// The same for the lines of a table and of an index, before the index's columns.
+// Nor does a line of a table, of an index or of an index's column reach the cut.
 static_assert(sizeof "KEY  EXTERNAL DB.  '' ''" + 2 * OBJ_NAME_MAX + kTargetMost <= STREAM_LINE_MAX);
 static_assert(sizeof "TABLE  EXTERNAL DB." + OBJ_NAME_MAX + kTargetMost <= STREAM_LINE_MAX);
-static_assert(sizeof "KEY  USE  -2147483648 DESC" + OBJ_NAME_MAX + kCodeMost <= STREAM_LINE_MAX);
+static_assert(sizeof "KEY  USE  -2147483648 DESC" + OBJ_NAME_MAX + kWorkNameMost <= STREAM_LINE_MAX);
 
 // Lines composed in a buffer, each ended by CR LF, and written in one call: the bytes that the
 // line writer gives for the same lines, without expanding a template for each.
@@ -412,9 +413,9 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (room.column_controls && out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
 }
 
-// 0 for an index column without its column.
-// Its lines are those of the string resources 15050-15060, composed here from its fields; its
-// variables are set as before for the templates expanded later.
+// 0 for an index column without its column. Its lines are those of the string resources
+// 15050-15060, composed here from its fields; its variables are still set for the templates
+// expanded later.
 int write_index(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
                 const PdmIndex* ix, RunRoom& room, ColumnVarsAtEnd& vars) {
     prg::set_var(kIndxCode, ix->code);
