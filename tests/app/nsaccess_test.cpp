@@ -65,6 +65,54 @@ TEST_F(NsAccess, ShopModelMatchesGoldenFiles) {
     }
 }
 
+// The column lines of columns whose fields are awkward to write: quotes (kept in TEXT, blanked
+// elsewhere), accented letters and a euro sign (converted to CP850), percent signs, names and
+// labels of their longest, an empty label, a lower-case SERIAL, a default value, renamed codes
+// cut at 30 characters and a long target; then the same with NS_Text templates that read the
+// variables of the column being written and of the column before it.
+TEST_F(NsAccess, AwkwardColumnsMatchGoldenFiles) {
+    const std::string long_code(30, 'L'), long_name = "N'" + std::string(27, 'n') + "%'",
+                      long_label = "L'\xe9" + std::string(76, 'l') + "%'";
+    ModelText m;
+    m.tables.emplace_back(1, "ORDERS", "Order's", "Cmd '\xe9t\xe9' \x80");
+    m.tables.emplace_back(2, "ITEMS", "Items", "");
+    const auto column = [&](int id, int table, const std::string& code, const std::string& type,
+                            const std::string& name, const std::string& label) -> ModelText::Column& {
+        m.columns.emplace_back(id, table, code, type, 10);
+        m.columns.back().name = name, m.columns.back().label = label, m.columns.back().number = id;
+        return m.columns.back();
+    };
+    column(11, 1, "ID", "serial", "Num'\xe9ro \x80", "").primary = 1;
+    column(12, 1, "NAME", "VARCHAR", "Name", "L'abel %x%").with_initial("'x%y'").no_modify = 1;
+    column(13, 1, long_code, "DECIMAL", long_name, long_label).mandatory = 1;
+    column(21, 2, "ID", "INTEGER", "Id", "").mandatory = 1;
+    column(22, 2, "NAME", "CHAR", "n%ame%", "").with_initial("0");
+    column(23, 2, long_code, "DATE", long_name, "");
+    m.indexes.push_back({1, 2, "ITEMS_PK", 1, 1, {{21, 1}, {23, 0}}});
+    const struct {
+        bool texts, externals_only;
+        const char* golden;
+    } cases[] = {{false, false, "nsaccess/awkward.nsa"},
+                 {true, false, "nsaccess/awkward_texts.nsa"},
+                 {true, true, "nsaccess/awkward_externals.nsa"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        m.attributes.clear();
+        if (c.texts)
+            m.attributes.push_back({"NS_Text", PDM_CLASS_COLUMN, "",
+                                    {{12, "%ColumnName%|%@COLNCODE%|%@ORDER%|%@YESNO%|%@COLNDVAL%|%@EXTDTTP%"},
+                                     {22, "%TEXT% %@OLDCODE%>%@NEWCODE% %@TABLCODE% %@DBNAME%"},
+                                     {23, "%ColumnLabel%'%@COLNNAME%"}}});
+        write_file("awkward.pdm", m.text());
+        std::remove((out_dir + "/out.nsa").c_str());
+        script("answer ok\nanswer ok\nanswer ok\n");
+        NsAccessOptions o = nsa_options(path("awkward.pdm"), c.externals_only);
+        std::snprintf(o.db_target, sizeof o.db_target, "%s", std::string(80, 'D').c_str());
+        EXPECT_EQ(gen_nsa_run(0, &o), 1);
+        expect_golden(kData + c.golden, read_bytes(out_dir + "/out.nsa"));
+    }
+}
+
 TEST_F(NsAccess, UniqueCodesKeepThirtyCharacters) {
     // Four columns of one long code in tables whose codes make a long unique code: the first
     // keeps its code, the others take CODE_TABLE cut to 30 and then the counter's digits.

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/gen/nsaccess/nsaccess.h"
 #include "app/gen/progress/prg_common.h"
@@ -32,6 +33,7 @@
 #include "app/pdmodel.h"
 #include "framework/base/datetime.h"
 #include "framework/base/mem.h"
+#include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
 #include "framework/window/msgwin.h"
 #include "model/xattr.h"
@@ -40,16 +42,8 @@ namespace {
 
 constexpr UINT IDS_TYPEDEF = 15010, IDS_TYPEDEF_DESCR = 15011, IDS_TYPEDEF_KIND = 15012, IDS_TYPEDEF_ENUM = 15013,
                IDS_TYPEDEF_EXTERNAL = 15014;
-constexpr UINT IDS_TABLE = 15020, IDS_TABLE_DESCR = 15021, IDS_TABLE_EXTERNAL = 15022, IDS_TABLE_EXTERNAL_END = 15024;
-constexpr UINT IDS_COLUMN_REF = 15030, IDS_COLUMN_DESCR = 15031, IDS_COLUMN_ORDER = 15032, IDS_COLUMN_TEXT = 15033,
-               IDS_COLUMN_TYPEDEF = 15034, IDS_COLUMN_AUTOMATIC = 15035, IDS_COLUMN_RESTRICT = 15036,
-               IDS_COLUMN_INIT = 15037, IDS_COLUMN_NOTNULL = 15039, IDS_COLUMN_EXTERNAL = 15040,
-               IDS_COLUMN_EXTERNAL_TYPE = 15041;
-constexpr UINT IDS_KEY_REF = 15050, IDS_KEY_DESCR = 15051, IDS_KEY_UNIQUE = 15052, IDS_KEY_PRIMARY = 15053,
-               IDS_KEY_EXTERNAL = 15054, IDS_KEY_USE = 15060;
-constexpr UINT IDS_HEADER = 15070, IDS_HEADER_TABLE = 15071, IDS_HEADER_OPTIONS = 15072, IDS_BEGIN = 15073,
+constexpr UINT IDS_HEADER = 15070, IDS_HEADER_OPTIONS = 15072, IDS_BEGIN = 15073,
                IDS_END = 15074;
-constexpr UINT IDS_CODE_CHANGED = 15080;
 constexpr UINT IDS_PROGRAM_TITLE = 20002;
 
 constexpr std::size_t kCodeMax = 30;  // characters of an NS-Access name
@@ -90,7 +84,15 @@ std::optional<std::string> model_attribute(std::int32_t class_id, const char* na
 }
 std::optional<std::string> model_attribute(const char* name) { return model_attribute(PDM_CLASS_MODEL, name, g_model); }
 
-void blank_quotes(char* text) { std::replace(text, text + std::strlen(text), '\'', ' '); }
+// Few texts hold a quote: they are searched, not walked. The text's length, which stays.
+std::size_t blank_quotes(char* text) {
+    const std::size_t length = std::strlen(text);
+    char* const end = text + length;
+    for (char* quote = static_cast<char*>(std::memchr(text, '\'', length)); quote != nullptr;
+         quote = static_cast<char*>(std::memchr(quote + 1, '\'', static_cast<std::size_t>(end - quote - 1))))
+        *quote = ' ';
+    return length;
+}
 
 const char* label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
 
@@ -100,12 +102,64 @@ std::string_view resource_piece(GenLineWriter& out, UINT id, std::string& room) 
     return room;
 }
 
-// What one run keeps while it writes: the room of the resource pieces of the lines written in
-// pieces, kept from line to line, and whether the model defines the columns' NS_Text (looked up
-// once, not for every column).
+// A text as a template variable holds it.
+std::string_view as_var(const char* text) { return {text, strnlen(text, kTemplateTextMax)}; }
+
+// The longest a column's lines can be. None of them reaches the cut at STREAM_LINE_MAX
+// characters that the line writer makes of a line, or of each piece of a line written in pieces:
+// their fields are shorter. The column's work name or code begins each line.
+constexpr std::size_t kWorkNameMost = PDM_WORK_NAME_MAX, kHeadMost = sizeof "COLUMN " + kWorkNameMost;
+constexpr std::size_t kLabelMost = sizeof PdmColumn::label - 1, kTargetMost = sizeof NsAccessOptions::db_target - 1;
+static_assert(kWorkNameMost >= OBJ_NAME_MAX && kLabelMost >= OBJ_NAME_MAX);
+static_assert(kHeadMost + sizeof "TEXT '" + kTemplateTextMax <= STREAM_LINE_MAX);                 // the longest line
+static_assert(kHeadMost + sizeof "EXTERNAL DB. " + kTargetMost <= STREAM_LINE_MAX && kLabelMost <= STREAM_LINE_MAX);
+// Nine lines of one piece at most, and the EXTERNAL line of less than two such lines.
+constexpr std::size_t kColumnLinesMost = 12 * (STREAM_LINE_MAX + 2);
+// Nor does a line of a table, of an index or of an index's column reach the cut.
+static_assert(sizeof "KEY  EXTERNAL DB.  '' ''" + 2 * OBJ_NAME_MAX + kTargetMost <= STREAM_LINE_MAX);
+static_assert(sizeof "TABLE  EXTERNAL DB." + OBJ_NAME_MAX + kTargetMost <= STREAM_LINE_MAX);
+static_assert(sizeof "KEY  USE  -2147483648 DESC" + OBJ_NAME_MAX + kWorkNameMost <= STREAM_LINE_MAX);
+
+// Lines composed in a buffer, each ended by CR LF, and written in one call: the bytes that the
+// line writer gives for the same lines, without expanding a template for each.
+class ComposedLines {
+public:
+    // A buffer of kColumnLinesMost bytes.
+    explicit ComposedLines(char* buffer) : start_(buffer), at_(buffer) {}
+    template <typename... Parts>
+    void line(const Parts&... parts) {
+        (put(parts), ...);
+        put("\r\n");
+    }
+    // Whether the buffer has room for a line more, of any that is written this way.
+    bool room() const { return static_cast<std::size_t>(at_ - start_) + STREAM_LINE_MAX + 2 <= kColumnLinesMost; }
+    // Writes the lines (converted to CP850) unless a write of the writer failed before.
+    void write(GenLineWriter& out, Stream* stream) {
+        if (at_ != start_ && out.ok())
+            out.also(stream_write_text(start_, static_cast<std::size_t>(at_ - start_), stream, true, false));
+        at_ = start_;
+    }
+
+private:
+    void put(std::string_view part) {
+        std::memcpy(at_, part.data(), part.size());
+        at_ += part.size();
+    }
+
+    char* start_;
+    char* at_;
+};
+
+// What one run keeps while it writes: the room of the resource piece of a domain's line written
+// in pieces and of the lines composed, kept from line to line, and whether the model defines the
+// columns' NS_Text and NS_Control (looked up once, not for every column).
 struct RunRoom {
-    std::string first, second;
+    std::string first;
+    std::string text;  // a column's TEXT
+    std::string_view db_target, table;  // as @DBNAME and @TABLCODE hold them
+    char lines[kColumnLinesMost];  // those of a column, a table or an index
     bool column_texts = false;
+    bool column_controls = false;  // whether the model defines the columns' NS_Control
 };
 
 // The kind variables of a domain; VALMIN and VALMAX hold LVAL and HVAL (or NULL) already.
@@ -137,7 +191,8 @@ void set_kind_vars(const PdmDomain* d) {
     prg::set_var("@DEC", decimals);
 }
 
-void write_header(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model) {
+void write_header(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
+                  RunRoom& room) {
     char date[TIME_TEXT_SIZE] = {};
     char time[TIME_TEXT_SIZE] = {};
     time_format_today(date);
@@ -150,10 +205,15 @@ void write_header(GenLineWriter& out, const NsAccessOptions* options, const GenM
     prg::set_var("@DEONOFF", "ON");
     prg::set_var("@PROGNAME", prg::take_text(res_load_string(IDS_PROGRAM_TITLE)));
     out.resource(IDS_HEADER);
+    // The lines of the string resource 15071, composed from the tables' codes; @TABLCODE is left
+    // as they would leave it.
+    ComposedLines lines(room.lines);
     for (const PdmTable* t : model.tables) {
-        prg::set_var(kTablCode, t->code);
-        out.resource(IDS_HEADER_TABLE);
+        if (!lines.room()) lines.write(out, stream);
+        lines.line(";   ", as_var(t->code));
     }
+    lines.write(out, stream);
+    if (!model.tables.empty()) prg::set_var(kTablCode, model.tables.back()->code);
     out.resource(IDS_HEADER_OPTIONS).resource(IDS_BEGIN);
 }
 
@@ -208,82 +268,185 @@ public:
     // Room for about this many lines: a big model may rename nearly every column, and a text
     // grown line by line would be copied again at every doubling.
     void expect(std::size_t lines) { text_.reserve(lines * kLineRoom); }
-    // The line of the resource (an empty line for a missing one).
-    void add(GenLineWriter& out, UINT id) {
-        if (!text_.empty()) text_ += "\r\n";
-        text_ += resource_piece(out, id, line_);
+    // A line of these parts, copied in at once.
+    void add(std::initializer_list<std::string_view> parts) {
+        const std::string_view eol = text_.empty() ? "" : "\r\n";
+        std::size_t length = eol.size();
+        for (const std::string_view part : parts) length += part.size();
+        std::size_t at = text_.size();
+        text_.resize(at + length);
+        at = copy_at(eol, at);
+        for (const std::string_view part : parts) at = copy_at(part, at);
     }
 
 private:
+    std::size_t copy_at(std::string_view part, std::size_t at) {
+        std::memcpy(text_.data() + at, part.data(), part.size());
+        return at + part.size();
+    }
+
     static constexpr std::size_t kLineRoom = 80;  // a note with its line end, as most are
     HWND parent_;
     std::string text_;
-    std::string line_;  // the last line's room
 };
 
-void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
-                  RenameNotes& notes, RunRoom& room) {
+// The variables of a column that its NS_Text template may read when it is expanded: those set
+// before it for the column (the others still hold the column before's values).
+void set_column_vars(const PdmColumn* k) {
     prg::set_var(kColumnName, k->name);
     prg::set_var(kColumnCode, k->code);
     prg::set_var(kColumnLabel, k->code);
     prg::set_var(kColnName, k->name);
     prg::set_var(kText, k->name);
     set_int(kOrder, k->number);
-    blank_quotes(k->name);
-    blank_quotes(k->label);
     if (k->work_name[0] != '\0') {
         prg::set_var(kOldCode, k->code);
         prg::set_var(kNewCode, k->work_name);
-        notes.add(out, IDS_CODE_CHANGED);
-        prg::set_var(kColnCode, k->work_name);
-    } else {
-        prg::set_var(kColnCode, k->code);
     }
-    if (!options->externals_only) {
-        out.resource(IDS_COLUMN_REF);
-        out.joined({resource_piece(out, IDS_COLUMN_DESCR, room.first), "'", label_or_name(k->label, k->name), "'"});
-        out.resource(IDS_COLUMN_ORDER);
-        if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt)
-            prg::set_var(kText, prg::expand(*text).value_or(""));
-        out.resource(IDS_COLUMN_TEXT);
-        if (k->domain != nullptr) {
-            prg::set_var(kDomnCode, k->domain->code);
-            out.resource(IDS_COLUMN_TYPEDEF);
-        }
-        if (prg::equals_nocase(k->type.data_type, "SERIAL")) out.resource(IDS_COLUMN_AUTOMATIC);
-        if (k->type.no_modify) out.resource(IDS_COLUMN_RESTRICT);
-        if (k->type.default_value[0] != '\0') {
-            prg::set_var(kColnDval, k->type.default_value);
-            out.resource(IDS_COLUMN_INIT);
-        }
-        prg::set_var(kYesNo, k->mandatory ? "YES" : "NO");
-        out.resource(IDS_COLUMN_NOTNULL);
-    }
-    if (out.resource_text(IDS_COLUMN_EXTERNAL, room.first)) {
-        prg::set_var(kExtDttp, k->type.data_type);
-        out.joined({room.first, k->code, " '", k->name, "' ", " '", label_or_name(k->label, k->name), "' ",
-                    resource_piece(out, IDS_COLUMN_EXTERNAL_TYPE, room.second)});
-    }
-    if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
+    prg::set_var(kColnCode, k->work_name[0] != '\0' ? k->work_name : k->code);
 }
 
-// 0 for an index column without its column.
-int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model, const PdmIndex* ix) {
-    prg::set_var(kIndxCode, ix->code);
-    if (!options->externals_only) {
-        out.resource(IDS_KEY_REF).resource(IDS_KEY_DESCR);
-        if (ix->unique) out.resource(IDS_KEY_UNIQUE);
-        if (ix->primary) out.resource(IDS_KEY_PRIMARY);
+// The column variables of a run in which no NS_Text template reads them: rather than set for
+// every column, each is set once when the run ends, however it ends, to what the last column that
+// sets it gives, as a template expanded later expects them.
+class ColumnVarsAtEnd {
+public:
+    // name: where each column's name is kept before its quotes are blanked, the last one's at the end.
+    ColumnVarsAtEnd(bool active, bool externals_only, const std::string& name)
+        : active_(active), externals_only_(externals_only), name_(name) {}
+    ~ColumnVarsAtEnd() {
+        if (!active_ || last_ == nullptr) return;
+        prg::set_var(kColumnName, name_);
+        prg::set_var(kColumnCode, last_->code);
+        prg::set_var(kColumnLabel, last_->code);
+        prg::set_var(kColnName, name_);
+        prg::set_var(kText, name_);
+        set_int(kOrder, last_->number);
+        if (renamed_ != nullptr) {
+            prg::set_var(kOldCode, renamed_->code);
+            prg::set_var(kNewCode, renamed_->work_name);
+        }
+        if (last_code_ != nullptr)
+            prg::set_var(kColnCode, last_code_->work_name[0] != '\0' ? last_code_->work_name : last_code_->code);
+        if (!externals_only_) {
+            if (typed_ != nullptr) prg::set_var(kDomnCode, typed_->domain->code);
+            if (initial_ != nullptr) prg::set_var(kColnDval, initial_->type.default_value);
+            prg::set_var(kYesNo, last_->mandatory ? "YES" : "NO");
+        }
+        prg::set_var(kExtDttp, last_->type.data_type);
     }
-    out.resource(IDS_KEY_EXTERNAL);
+    ColumnVarsAtEnd(const ColumnVarsAtEnd&) = delete;
+    ColumnVarsAtEnd& operator=(const ColumnVarsAtEnd&) = delete;
+    bool active() const { return active_; }
+    // A column written.
+    void column(const PdmColumn* k) {
+        last_ = last_code_ = k;
+        if (k->work_name[0] != '\0') renamed_ = k;
+        if (k->domain != nullptr) typed_ = k;
+        if (k->type.default_value[0] != '\0') initial_ = k;
+    }
+    // An index column set @COLNCODE itself.
+    void index_column() { last_code_ = nullptr; }
+
+private:
+    bool active_, externals_only_;
+    const PdmColumn* last_ = nullptr;
+    const PdmColumn* last_code_ = nullptr;  // the last to set @COLNCODE, unless an index column did
+    const PdmColumn* renamed_ = nullptr;
+    const PdmColumn* typed_ = nullptr;
+    const PdmColumn* initial_ = nullptr;
+    const std::string& name_;
+};
+
+// The lines of a column are those of the string resources 15030-15041 with the column's values in
+// place, composed here from its fields. Its template variables are set as it is written only
+// where its NS_Text template can read them.
+void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
+                  RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
+    const bool texts = !vars.active();
+    if (texts) set_column_vars(k);
+    const std::string_view table = room.table;
+    // TEXT holds the name with its quotes unless NS_Text replaces it.
+    room.text.assign(k->name);
+    vars.column(k);
+    const std::string_view name(k->name, blank_quotes(k->name));
+    const std::size_t label_length = blank_quotes(k->label);
+    const std::string_view label = label_length != 0 ? std::string_view(k->label, label_length) : name;
+    const std::string_view column_code(k->code);
+    const bool renamed = k->work_name[0] != '\0';
+    const std::string_view code = renamed ? std::string_view(k->work_name) : column_code;
+    if (renamed) notes.add({"The code for the column ", table, ".", column_code, " becomes ", code});
+    // Its lines are composed in one buffer, each ended by CR LF, and written in one call: the
+    // bytes that the line writer gives for the same lines, without expanding a template for each.
+    ComposedLines lines(room.lines);
+    const auto line = [&](const auto&... parts) { lines.line("COLUMN ", code, " ", parts...); };
+    if (!options->externals_only) {
+        line("REF ", table);
+        line("DESCR '", label, "'");
+        char number[16];
+        const char* number_end = std::to_chars(number, number + sizeof number, k->number).ptr;
+        line("ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number)));
+        if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt) {
+            room.text = prg::expand(*text).value_or("");
+            room.text.resize(strnlen(room.text.c_str(), kTemplateTextMax));
+            prg::set_var(kText, room.text);
+        }
+        line("TEXT '", room.text, "'");
+        if (k->domain != nullptr) {
+            if (texts) prg::set_var(kDomnCode, k->domain->code);
+            line("TYPEDEF ", k->domain->code);
+        }
+        if (prg::equals_nocase(k->type.data_type, "SERIAL")) line("AUTOMATIC YES");
+        if (k->type.no_modify) line("ONUPDATERESTRICT YES");
+        if (k->type.default_value[0] != '\0') {
+            if (texts) prg::set_var(kColnDval, k->type.default_value);
+            line("INIT ", k->type.default_value);
+        }
+        const std::string_view yes_no = k->mandatory ? std::string_view("YES") : std::string_view("NO");
+        if (texts) prg::set_var(kYesNo, yes_no.data());
+        line("NOTNULL ", yes_no);
+    }
+    if (texts) prg::set_var(kExtDttp, k->type.data_type);
+    line("EXTERNAL DB.", room.db_target, " ", column_code, " '", name, "' ", " '", label, "' ", " '?NAME? ",
+         k->type.data_type, "'");
+    lines.write(out, stream);
+    if (room.column_controls && out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
+}
+
+// 0 for an index column without its column. Its lines are those of the string resources
+// 15050-15060, composed here from its fields; its variables are still set for the templates
+// expanded later.
+int write_index(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
+                const PdmIndex* ix, RunRoom& room, ColumnVarsAtEnd& vars) {
+    prg::set_var(kIndxCode, ix->code);
+    const std::string_view code(ix->code);
+    ComposedLines lines(room.lines);
+    if (!options->externals_only) {
+        lines.line("KEY ", code, " REF ", room.table);
+        lines.line("KEY ", code, " DESCR '", code, "'");
+        if (ix->unique) lines.line("KEY ", code, " UNIQUE YES");
+        if (ix->primary) lines.line("KEY ", code, " PRIMARY YES");
+    }
+    lines.line("KEY ", code, " EXTERNAL DB.", room.db_target, " ", code, " '' ''");
     std::int32_t number = 0;
     for (const PdmIndexColumn* ic : model.index_columns_of(ix)) {
-        if (ic->column == nullptr) return 0;
+        if (ic->column == nullptr) {
+            lines.write(out, stream);
+            return 0;
+        }
         set_int(kNumr, ++number);
-        prg::set_var(kColnCode, ic->column->work_name[0] != '\0' ? ic->column->work_name : ic->column->code);
-        prg::set_var(kAscDesc, ic->ascending ? "ASC" : "DESC");
-        out.resource(IDS_KEY_USE);
+        vars.index_column();
+        const char* column_code = ic->column->work_name[0] != '\0' ? ic->column->work_name : ic->column->code;
+        prg::set_var(kColnCode, column_code);
+        const std::string_view order = ic->ascending ? std::string_view("ASC") : std::string_view("DESC");
+        prg::set_var(kAscDesc, order.data());
+        char digits[16];
+        const char* digits_end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        if (!lines.room()) lines.write(out, stream);
+        lines.line("KEY ", code, " USE ", std::string_view(column_code), " ",
+                   std::string_view(digits, static_cast<std::size_t>(digits_end - digits)), " ", order);
     }
+    lines.write(out, stream);
     return 1;
 }
 
@@ -298,8 +461,34 @@ public:
     explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {
         mask_ = slots_.size() - 1;
     }
+    // Eight bytes at a time, each mixed in by a multiplication: the names are short, and a
+    // general-purpose string hash spends most of its time on its set-up.
     static std::uint32_t hash_of(std::string_view name) {
-        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
+        const auto mix = [&h](std::uint64_t word) {
+            h = (h ^ word) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        };
+        const char* p = name.data();
+        std::size_t n = name.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        if (n != 0) {
+            // The last eight bytes of a longer name, those before the rest included; or the bytes
+            // of a short one.
+            std::uint64_t word = 0;
+            if (name.size() >= 8) std::memcpy(&word, name.data() + name.size() - 8, 8);
+            else std::memcpy(&word, p, n);
+            mix(word);
+        }
+        // The slot is taken from the low bits: every bit of the words reaches them.
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ULL;
+        h ^= h >> 33;
+        return static_cast<std::uint32_t>(h);
     }
     // Asks for the first slot of a name of this hash ahead of its lookup: in a large table nearly
     // every lookup of a new name misses the cache, and a later lookup finds the slot there.
@@ -379,8 +568,12 @@ int gen_nsa_type_kind(const char* data_type, int native) {
 
 void gen_nsa_make_unique_codes() { gen_nsa_make_unique_codes(GenModelIndex::build()); }
 
-void gen_nsa_make_unique_codes(const GenModelIndex& model) {
+namespace {
+
+// gen_nsa_make_unique_codes, answering how many columns have a work name at its end.
+std::size_t make_unique_codes(const GenModelIndex& model) {
     const std::vector<PdmColumn*>& columns = model.columns;
+    std::size_t named = 0;
     // How many columns have each effective code (the work name when set, else the CODE): a
     // column clashes while another one holds its code, whichever column that is.
     NameCounts holders(columns.size());
@@ -391,6 +584,7 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
     // code whenever another column can take a new one.
     std::vector<PdmColumn*> order[3];
     for (PdmColumn* k : columns) {
+        if (k->work_name[0] != '\0') ++named;
         ++holders[effective(k)];
         order[k->foreign ? 0 : k->primary ? 2 : 1].push_back(k);
     }
@@ -436,6 +630,7 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
                 if (k->work_name[0] == '\0') {
                     // Its work name was empty kAhead columns ago too: the hash is the name's.
                     first_rename(k);
+                    ++named;
                 } else {
                     // The counter's digits are appended to the name each time, never replacing
                     // the digits before them.
@@ -455,20 +650,27 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model) {
             }
         }
     }
+    return named;
 }
+
+}  // namespace
+
+void gen_nsa_make_unique_codes(const GenModelIndex& model) { make_unique_codes(model); }
 
 int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     if (stream == nullptr || options == nullptr) return 0;
     msgwin_clear();
     const GenModelIndex model = GenModelIndex::build();
-    gen_nsa_make_unique_codes(model);
     RenameNotes notes(parent);
-    notes.expect(static_cast<std::size_t>(
-        std::count_if(model.columns.begin(), model.columns.end(), [](const PdmColumn* k) { return k->work_name[0] != '\0'; })));
+    notes.expect(make_unique_codes(model));
     GenLineWriter out(stream, true);
     RunRoom room;
     room.column_texts = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
-    write_header(out, options, model);
+    // Without it no column has a control line.
+    room.column_controls = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Control");
+    // Inactive, the room of TEXT holds each column's name before its quotes are blanked.
+    ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0, room.text);
+    write_header(out, stream, options, model, room);
     write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
 
@@ -484,25 +686,29 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     // The same for the columns' target; each table's code is set for the table, its columns and
     // its indexes.
     prg::set_var(kDbName, options->db_target);
+    room.db_target = as_var(options->db_target);
     for (PdmTable* t : model.tables) {
         if (!out.ok()) return 0;
         prg::set_var(kTablCode, t->code);
+        room.table = as_var(t->code);
         blank_quotes(t->name);
         blank_quotes(t->label);
+        // The lines of the string resources 15020-15024, composed from the table's fields.
+        ComposedLines lines(room.lines);
         if (!options->externals_only) {
-            out.resource(IDS_TABLE);
-            out.joined({resource_piece(out, IDS_TABLE_DESCR, room.first), "'", label_or_name(t->label, t->name), "'"});
+            lines.line("TABLE ", room.table, " ");
+            lines.line("TABLE ", room.table, " DESCR '", std::string_view(label_or_name(t->label, t->name)), "'");
         }
-        out.joined({resource_piece(out, IDS_TABLE_EXTERNAL, room.first), options->db_target,
-                    resource_piece(out, IDS_TABLE_EXTERNAL_END, room.second)});
+        lines.line("TABLE ", room.table, " EXTERNAL DB.", room.db_target, " ", room.table, " '' ''");
+        lines.write(out, stream);
         if (orphans) return 0;
         for (PdmColumn* k : model.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, k, notes, room);
+            write_column(parent, out, stream, options, k, notes, room, vars);
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : model.indexes_of(t))
-            if (!write_index(out, options, model, ix)) return 0;
+            if (!write_index(out, stream, options, model, ix, room, vars)) return 0;
     }
     out.resource(IDS_END);
     return out.ok() ? 1 : 0;
