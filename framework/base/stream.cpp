@@ -94,29 +94,34 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
 }
 
 bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
+    if (s == nullptr || s->write_failed) return false;
+    leave_read_mode(s);
+    // Most lines fit in the buffer whole, their line end included: converted or copied straight in.
+    const std::size_t eol_bytes = add_eol ? 2 : 0;
+    if (s->wlen + bytes + eol_bytes <= kBufferSize) {
+        char* at = s->buf.get() + s->wlen;
+        if (to_oem) codepage_convert_copy(platform_ansi_to_oem_table(), data, at, bytes);
+        else if (bytes > 0) std::memcpy(at, data, bytes);
+        if (add_eol) {
+            at[bytes] = '\r';
+            at[bytes + 1] = '\n';
+        }
+        s->wlen += bytes + eol_bytes;
+        return true;
+    }
     if (!to_oem) {
         if (!stream_put(s, data, bytes)) return false;
     } else {
-        if (s == nullptr || s->write_failed) return false;
-        leave_read_mode(s);
         while (bytes > 0) {
             if (s->wlen == kBufferSize && !flush_writes(s)) return false;
             const std::size_t take = std::min(bytes, kBufferSize - s->wlen);
-            AnsiToOemBuff(data, s->buf.get() + s->wlen, static_cast<DWORD>(take));
+            codepage_convert_copy(platform_ansi_to_oem_table(), data, s->buf.get() + s->wlen, take);
             s->wlen += take;
             data += take;
             bytes -= take;
         }
     }
-    if (!add_eol) return true;
-    // Most lines end with room to spare in the buffer: their CR LF is put there directly.
-    if (s->wlen + 2 <= kBufferSize) {
-        s->buf[s->wlen] = '\r';
-        s->buf[s->wlen + 1] = '\n';
-        s->wlen += 2;
-        return true;
-    }
-    return stream_put(s, "\r\n", 2);
+    return !add_eol || stream_put(s, "\r\n", 2);
 }
 
 int stream_get_line(Stream* s, char* out, int room, bool& consumed) {

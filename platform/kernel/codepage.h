@@ -41,6 +41,8 @@ char oem_to_ansi_char(char c);
 // The table OemToAnsi converts with: entry c is the ANSI code of the OEM code c (c itself below
 // 0x80). For callers that convert many short texts without a call per text or character.
 const unsigned char* platform_oem_to_ansi_table();
+// The table AnsiToOem converts with, the same way: for writers that convert every line they write.
+const unsigned char* platform_ansi_to_oem_table();
 
 // length codes of src converted through table into dst (src and dst may be the same buffer). Runs
 // of eight codes below 0x80, which every table here keeps, are copied as they stand.
@@ -56,6 +58,26 @@ inline void codepage_convert(const unsigned char* table, const char* src, char* 
         for (std::size_t k = i; k < i + 8; ++k) dst[k] = static_cast<char>(table[static_cast<unsigned char>(src[k])]);
     }
     for (; i < length; ++i) dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
+}
+
+// codepage_convert into a dst that does not overlap src. A text of eight codes or more ends with a
+// run of eight that overlaps the run before it: when it is all below 0x80 it is copied whole, as
+// its codes converted before are kept by the table as well.
+inline void codepage_convert_copy(const unsigned char* table, const char* src, char* dst, std::size_t length) {
+    if (length < 8) {
+        for (std::size_t i = 0; i < length; ++i) dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
+        return;
+    }
+    const std::size_t whole = length & ~std::size_t{7};
+    codepage_convert(table, src, dst, whole);
+    if (whole == length) return;
+    std::uint64_t word;
+    std::memcpy(&word, src + length - 8, 8);
+    if ((word & 0x8080808080808080ULL) == 0) {
+        std::memcpy(dst + length - 8, &word, 8);
+        return;
+    }
+    for (std::size_t i = whole; i < length; ++i) dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
 }
 
 // In place. As in Win32, a "pointer" whose high 16 bits are 0 is a single character in its low
