@@ -311,6 +311,7 @@ struct RecordingSink {
         TemplateText::Piece piece;
         piece.literal = parse_placeholder(inside, piece);
         piece.placeholder = true;
+        piece.plain = !piece.width && !piece.quote && !piece.justify && !piece.trim && !piece.letter_case;
         pieces.push_back(std::move(piece));
         return true;
     }
@@ -466,7 +467,13 @@ bool TemplateText::expand(std::string& out) const {
             piece.var = piece.literal.empty() ? nullptr : tmpl_find_var(piece.literal.c_str());
             piece.seen = g_version;
         }
-        if (!insert_value(piece, piece.var, out)) {
+        // Most placeholders of a line template are plain texts: appended here as they stand.
+        const TemplateVar* v = piece.var;
+        if (piece.plain && v != nullptr && v->type == TV_TEXT && (v->text_length > 0 || !piece.optional)) {
+            out.append(v->value.text, v->text_length);
+            continue;
+        }
+        if (!insert_value(piece, v, out)) {
             g_expand_complete = 0;
             out.clear();
             return true;

@@ -98,6 +98,7 @@ public:
         bool justify = false;
         bool trim = false;
         int letter_case = 0;  // 1 upper, 2 lower
+        bool plain = false;   // a placeholder with no width, quote, justification, trim or case
         // The row found for the name and the table's version then (rows keep their address
         // until the table is cleared).
         mutable const TemplateVar* var = nullptr;
