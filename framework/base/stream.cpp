@@ -23,7 +23,11 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+// A read fills at most kReadSize bytes of the buffer. A stream that may be written gets a larger
+// buffer: outputs of tens of megabytes then go to the system in a quarter of the calls, each of
+// which costs the kernel's page work per call as well as per byte.
+constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kWriteBufferSize = 256 * 1024;
 
 std::int64_t g_mark = 0;
 
@@ -51,7 +55,7 @@ bool refill(Stream* s) {
     s->base += static_cast<off_t>(s->rlen);
     s->rpos = s->rlen = s->rstop = 0;
     for (;;) {
-        ssize_t n = ::read(s->fd, s->buf.get(), kBufferSize);
+        ssize_t n = ::read(s->fd, s->buf.get(), kReadSize);
         if (n < 0) {
             if (errno == EINTR) continue;
             s->read_error = true;
@@ -78,9 +82,9 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     if (s == nullptr || s->write_failed) return false;
     leave_read_mode(s);
     if (bytes == 0) return true;
-    if (s->wlen + bytes > kBufferSize) {
+    if (s->wlen + bytes > s->capacity) {
         if (!flush_writes(s)) return false;
-        if (bytes >= kBufferSize) {
+        if (bytes >= s->capacity) {
             const bool ok = file_write_descriptor(s->fd, data, bytes);
             s->base += static_cast<off_t>(bytes);
             if (ok) s->written_end = std::max(s->written_end, s->base);
@@ -98,7 +102,7 @@ bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem
     leave_read_mode(s);
     // Most lines fit in the buffer whole, their line end included: converted or copied straight in.
     const std::size_t eol_bytes = add_eol ? 2 : 0;
-    if (s->wlen + bytes + eol_bytes <= kBufferSize) {
+    if (s->wlen + bytes + eol_bytes <= s->capacity) {
         char* at = s->buf.get() + s->wlen;
         if (to_oem) codepage_convert_copy(platform_ansi_to_oem_table(), data, at, bytes);
         else if (bytes > 0) std::memcpy(at, data, bytes);
@@ -113,8 +117,8 @@ bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem
         if (!stream_put(s, data, bytes)) return false;
     } else {
         while (bytes > 0) {
-            if (s->wlen == kBufferSize && !flush_writes(s)) return false;
-            const std::size_t take = std::min(bytes, kBufferSize - s->wlen);
+            if (s->wlen == s->capacity && !flush_writes(s)) return false;
+            const std::size_t take = std::min(bytes, s->capacity - s->wlen);
             codepage_convert_copy(platform_ansi_to_oem_table(), data, s->buf.get() + s->wlen, take);
             s->wlen += take;
             data += take;
@@ -205,7 +209,8 @@ namespace {
 // The stream of an open descriptor; null (the descriptor closed) when there is no memory.
 Stream* stream_of(int fd, int mode) {
     Stream* s = new (std::nothrow) Stream;
-    char* buffer = s != nullptr ? new (std::nothrow) char[kBufferSize] : nullptr;
+    const std::size_t capacity = (mode & ~FM_BINARY) == FM_READ ? kReadSize : kWriteBufferSize;
+    char* buffer = s != nullptr ? new (std::nothrow) char[capacity] : nullptr;
     if (buffer == nullptr) {
         delete s;
         ::close(fd);
@@ -215,6 +220,7 @@ Stream* stream_of(int fd, int mode) {
     s->fd = fd;
     s->binary = (mode & FM_BINARY) != 0;
     s->buf.reset(buffer);
+    s->capacity = capacity;
     return s;
 }
 
