@@ -42,12 +42,16 @@ bool flush_writes(Stream* s) {
     return ok && !s->write_failed;
 }
 
-// Leaves read mode: the descriptor goes back to the logical position.
-void leave_read_mode(Stream* s) {
-    if (s->rlen == 0 && s->rpos == 0) return;
+// Drops the bytes read ahead: the descriptor goes back to the logical position.
+[[gnu::noinline]] void drop_read_ahead(Stream* s) {
     s->base += static_cast<off_t>(s->rpos);
     s->rpos = s->rlen = s->rstop = 0;
     ::lseek(s->fd, s->base, SEEK_SET);
+}
+
+// Leaves read mode; a stream that only writes has nothing to do here, at every line.
+void leave_read_mode(Stream* s) {
+    if (s->rlen != 0 || s->rpos != 0) drop_read_ahead(s);
 }
 
 // Reads the next piece of the file into the buffer; false at the end or on an error.
@@ -97,22 +101,11 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     return true;
 }
 
-bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
-    if (s == nullptr || s->write_failed) return false;
-    leave_read_mode(s);
-    // Most lines fit in the buffer whole, their line end included: converted or copied straight in.
-    const std::size_t eol_bytes = add_eol ? 2 : 0;
-    if (s->wlen + bytes + eol_bytes <= s->capacity) {
-        char* at = s->buf.get() + s->wlen;
-        if (to_oem) codepage_convert_copy(platform_ansi_to_oem_table(), data, at, bytes);
-        else if (bytes > 0) std::memcpy(at, data, bytes);
-        if (add_eol) {
-            at[bytes] = '\r';
-            at[bytes + 1] = '\n';
-        }
-        s->wlen += bytes + eol_bytes;
-        return true;
-    }
+namespace {
+
+// stream_put_text of bytes that do not fit in the buffer's room: they go in piece by piece, the
+// buffer flushed whenever it is full. Kept out of the common path, which then needs few registers.
+[[gnu::noinline]] bool put_text_in_pieces(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
     if (!to_oem) {
         if (!stream_put(s, data, bytes)) return false;
     } else {
@@ -126,6 +119,25 @@ bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem
         }
     }
     return !add_eol || stream_put(s, "\r\n", 2);
+}
+
+}  // namespace
+
+bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
+    if (s == nullptr || s->write_failed) return false;
+    leave_read_mode(s);
+    // Most lines fit in the buffer whole, their line end included: converted or copied straight in.
+    const std::size_t eol_bytes = add_eol ? 2 : 0;
+    if (s->wlen + bytes + eol_bytes > s->capacity) return put_text_in_pieces(s, data, bytes, to_oem, add_eol);
+    char* at = s->buf.get() + s->wlen;
+    if (to_oem) codepage_convert_copy(platform_ansi_to_oem_table(), data, at, bytes);
+    else if (bytes > 0) std::memcpy(at, data, bytes);
+    if (add_eol) {
+        at[bytes] = '\r';
+        at[bytes + 1] = '\n';
+    }
+    s->wlen += bytes + eol_bytes;
+    return true;
 }
 
 int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
