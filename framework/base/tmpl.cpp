@@ -159,6 +159,15 @@ char* to_mem_text(const std::string& s) {
     return out;
 }
 
+// The length of the row's text as a size of no known bound. The row keeps it in a byte; a copy or
+// clearing that the compiler knows to be that short is expanded into a string instruction (rep movs,
+// rep stos) that is slow to start, where the library's memcpy and memset are not.
+std::size_t text_length_of(const TemplateVar& v) {
+    std::size_t n = v.text_length;
+    asm("" : "+r"(n));
+    return n;
+}
+
 // The value of the row as text ("%d", "%ld", "%f", the character or the text), appended.
 void append_value(const TemplateVar& v, std::string& out) {
     char buf[16];  // a 32-bit integer in decimal, as "%d" writes it
@@ -182,7 +191,7 @@ void append_value(const TemplateVar& v, std::string& out) {
         case TV_CHAR:
             if (v.value.c != '\0') out += v.value.c;
             return;
-        default: out.append(v.value.text, v.text_length); return;
+        default: out.append(v.value.text, text_length_of(v)); return;
     }
     out.append(buf, made.ptr);
 }
@@ -370,7 +379,7 @@ namespace {
 // Copies the value into the row by its type (a text up to 160 characters). The value area is
 // kept cleared past the value, so that a set clears only what the former value used.
 void store_value(TemplateVar* v, int type, const void* value) {
-    const std::size_t used = v->type == TV_TEXT ? v->text_length : sizeof v->value.d;
+    const std::size_t used = v->type == TV_TEXT ? text_length_of(*v) : sizeof v->value.d;
     v->type = static_cast<std::int16_t>(type);
     if (type != TV_TEXT) {
         std::memset(&v->value, 0, std::max(used, sizeof v->value.d));
@@ -503,7 +512,7 @@ bool TemplateText::expand(std::string& out) const {
         // Most placeholders of a line template are plain texts: appended here as they stand.
         const TemplateVar* v = piece.var;
         if (piece.plain && v != nullptr && v->type == TV_TEXT && (v->text_length > 0 || !piece.optional)) {
-            out.append(v->value.text, v->text_length);
+            out.append(v->value.text, text_length_of(*v));
             continue;
         }
         if (!insert_value(piece, v, out)) {
