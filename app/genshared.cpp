@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "app/pdmodel.h"
+#include "framework/base/copysize.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/settings.h"
@@ -263,18 +264,10 @@ bool GenLineWriter::resource_text(UINT id, std::string& text) {
 
 GenLineWriter& GenLineWriter::joined(std::initializer_list<std::string_view> pieces, bool eol) {
     if (!ok_) return *this;
-    // Sized once, then each piece copied in.
-    const auto cut = [](std::string_view piece) { return std::min(piece.size(), static_cast<std::size_t>(STREAM_LINE_MAX)); };
-    std::size_t total = 0;
-    for (const std::string_view piece : pieces) total += cut(piece);
-    joined_.resize(total);
-    char* at = joined_.data();
-    for (const std::string_view piece : pieces) {
-        if (piece.empty()) continue;
-        std::memcpy(at, piece.data(), cut(piece));
-        at += cut(piece);
-    }
-    ok_ = stream_write_text(joined_.data(), total, stream_, oem_, eol) != 0;
+    joined_.clear();
+    for (const std::string_view piece : pieces)
+        joined_.append(piece.data(), copy_size(std::min(piece.size(), static_cast<std::size_t>(STREAM_LINE_MAX))));
+    ok_ = stream_write_text(joined_.data(), joined_.size(), stream_, oem_, eol) != 0;
     return *this;
 }
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "framework/base/appval.h"
+#include "framework/base/copysize.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "platform/kernel/kernel.h"
@@ -159,14 +160,8 @@ char* to_mem_text(const std::string& s) {
     return out;
 }
 
-// The length of the row's text as a size of no known bound. The row keeps it in a byte; a copy or
-// clearing that the compiler knows to be that short is expanded into a string instruction (rep movs,
-// rep stos) that is slow to start, where the library's memcpy and memset are not.
-std::size_t text_length_of(const TemplateVar& v) {
-    std::size_t n = v.text_length;
-    asm("" : "+r"(n));
-    return n;
-}
+// The length of the row's text (kept in a byte) for copies and clearing.
+std::size_t text_length_of(const TemplateVar& v) { return copy_size(v.text_length); }
 
 // The value of the row as text ("%d", "%ld", "%f", the character or the text), appended.
 void append_value(const TemplateVar& v, std::string& out) {
