@@ -544,8 +544,13 @@ int load_string(UINT id, char* buf) {
 
 // The string resources expanded so far, parsed once: the messages and lines that a run expands
 // again and again. An entry is used only while the resource still holds the text it was made of.
-std::unordered_map<UINT, TemplateText>& parsed_resources() {
-    static std::unordered_map<UINT, TemplateText> parsed;
+// Made once and never destroyed, so that a message at the program's end still finds it.
+struct ParsedResources {
+    std::unordered_map<UINT, TemplateText> texts;
+    std::string expanded;  // the last expansion, kept for its room
+};
+ParsedResources& parsed_resources() {
+    static ParsedResources& parsed = *new ParsedResources;
     return parsed;
 }
 
@@ -564,19 +569,18 @@ char* res_load_expanded(UINT id) {
     char buf[kPieceSize] = {};
     if (load_string(id, buf) == 0) return nullptr;
     // What tmpl_expand makes of the loaded text, through the text parsed at its first use.
-    static std::string expanded;
+    ParsedResources& parsed = parsed_resources();
     try {
-        auto& parsed = parsed_resources();
-        auto found = parsed.find(id);
-        if (found == parsed.end() || found->second.text() != std::string_view(buf))
-            found = parsed.insert_or_assign(id, TemplateText(buf)).first;
-        // As before: a text whose expansion gives nothing stands as it is.
-        if (!found->second.expand(expanded)) return to_mem_text(found->second.text());
+        auto found = parsed.texts.find(id);
+        if (found == parsed.texts.end() || found->second.text() != std::string_view(buf))
+            found = parsed.texts.insert_or_assign(id, TemplateText(buf)).first;
+        // A text whose expansion gives nothing stands as it is.
+        if (!found->second.expand(parsed.expanded)) return to_mem_text(found->second.text());
     } catch (const std::bad_alloc&) {
         msg_out_of_memory();
         return nullptr;
     }
-    return to_mem_text(expanded);
+    return to_mem_text(parsed.expanded);
 }
 
 char* res_load_long_string(UINT number) {
