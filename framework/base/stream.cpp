@@ -24,8 +24,8 @@
 namespace {
 
 // A read fills at most kReadSize bytes of the buffer. A stream that may be written gets a larger
-// buffer: outputs of tens of megabytes then go to the system in a quarter of the calls, each of
-// which costs the kernel's page work per call as well as per byte.
+// buffer: an output of tens of megabytes then goes to the system in a quarter of the write calls,
+// and the kernel's work per call (page cache lookups, the file's size and times) a quarter as often.
 constexpr std::size_t kReadSize = 64 * 1024;
 constexpr std::size_t kWriteBufferSize = 256 * 1024;
 
