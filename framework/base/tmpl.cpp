@@ -373,7 +373,7 @@ namespace {
 
 // Copies the value into the row by its type (a text up to 160 characters). The value area is
 // kept cleared past the value, so that a set clears only what the former value used.
-void store_value(TemplateVar* v, int type, const void* value) {
+[[gnu::always_inline]] inline void store_value(TemplateVar* v, int type, const void* value) {
     const std::size_t used = v->type == TV_TEXT ? text_length_of(*v) : sizeof v->value.d;
     v->type = static_cast<std::int16_t>(type);
     if (type != TV_TEXT) {
@@ -412,23 +412,33 @@ int TemplateName::set(int type, const void* value) const {
     return 1;
 }
 
+namespace {
+
+// A new, empty row for the name; null (after the box) when the table cannot grow. Apart from the
+// sets of known names, which need no room saved for it.
+[[gnu::noinline]] TemplateVar* add_var(const char* name) {
+    TemplateVar* v = nullptr;
+    try {
+        if (!g_vars) g_vars = std::make_unique<std::deque<TemplateVar>>();
+        v = &g_vars->emplace_back();
+        g_index.add(IndexKey(name), v);
+    } catch (const std::bad_alloc&) {
+        msg_out_of_memory();
+        return nullptr;
+    }
+    ++g_version;
+    std::memset(v, 0, sizeof *v);
+    str_copy_n(v->name, name, kTemplateNameMax);
+    v->name[kTemplateNameMax] = '\0';
+    return v;
+}
+
+}  // namespace
+
 int tmpl_set_var(const char* name, int type, const void* value) {
     if (!name || !value || type < TV_SHORT || type > TV_TEXT) return 0;
     TemplateVar* v = tmpl_find_var(name);
-    if (!v) {
-        try {
-            if (!g_vars) g_vars = std::make_unique<std::deque<TemplateVar>>();
-            v = &g_vars->emplace_back();
-            g_index.add(IndexKey(name), v);
-        } catch (const std::bad_alloc&) {
-            msg_out_of_memory();
-            return 0;
-        }
-        ++g_version;
-        std::memset(v, 0, sizeof *v);
-        str_copy_n(v->name, name, kTemplateNameMax);
-        v->name[kTemplateNameMax] = '\0';
-    }
+    if (!v && !(v = add_var(name))) return 0;
     store_value(v, type, value);
     return 1;
 }
