@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "app/pdmodel.h"
+#include "framework/base/copysize.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/settings.h"
@@ -238,13 +239,22 @@ GenLineWriter& GenLineWriter::operator()(const char* text, bool eol) {
 }
 
 bool GenLineWriter::resource_text(UINT id, std::string& text) {
-    const auto found = std::find(template_ids_.begin(), template_ids_.end(), id);
-    const auto at = static_cast<std::size_t>(found - template_ids_.begin());
-    if (found == template_ids_.end()) {
+    // A writer asks for its templates in about the same order for every object: the search starts
+    // after the last one found and wraps around, so it mostly ends at its first step.
+    const std::size_t count = template_ids_.size();
+    std::size_t at = count;
+    for (std::size_t step = 0, i = next_template_; step < count; ++step, i = i + 1 == count ? 0 : i + 1) {
+        if (template_ids_[i] == id) {
+            at = i;
+            break;
+        }
+    }
+    if (at == count) {
         const MemPtr<> loaded(res_load_string(id));
         templates_.push_back(loaded ? std::optional<TemplateText>(loaded.get()) : std::nullopt);
         template_ids_.push_back(id);
     }
+    next_template_ = at + 1 == template_ids_.size() ? 0 : at + 1;
     const std::optional<TemplateText>& parsed = templates_[at];
     if (!parsed) return false;
     // As res_load_expanded: a text whose expansion gives nothing stands as it is.
@@ -255,7 +265,8 @@ bool GenLineWriter::resource_text(UINT id, std::string& text) {
 GenLineWriter& GenLineWriter::joined(std::initializer_list<std::string_view> pieces, bool eol) {
     if (!ok_) return *this;
     joined_.clear();
-    for (const std::string_view piece : pieces) joined_.append(piece.substr(0, STREAM_LINE_MAX));
+    for (const std::string_view piece : pieces)
+        joined_.append(piece.data(), copy_size(std::min(piece.size(), static_cast<std::size_t>(STREAM_LINE_MAX))));
     ok_ = stream_write_text(joined_.data(), joined_.size(), stream_, oem_, eol) != 0;
     return *this;
 }

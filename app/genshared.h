@@ -126,6 +126,7 @@ private:
     // kept apart from the templates, so that the search reads a few lines of the cache.
     std::vector<UINT> template_ids_;
     std::vector<std::optional<TemplateText>> templates_;
+    std::size_t next_template_ = 0;  // where the next search starts
     std::string line_;    // the last line expanded, kept for its room
     std::string joined_;  // the last line joined, kept for its room
 };

@@ -23,7 +23,11 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+// A read fills at most kReadSize bytes of the buffer. A stream that may be written gets a larger
+// buffer: an output of tens of megabytes then goes to the system in a quarter of the write calls,
+// and the kernel's work per call (page cache lookups, the file's size and times) a quarter as often.
+constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kWriteBufferSize = 256 * 1024;
 
 std::int64_t g_mark = 0;
 
@@ -38,12 +42,16 @@ bool flush_writes(Stream* s) {
     return ok && !s->write_failed;
 }
 
-// Leaves read mode: the descriptor goes back to the logical position.
-void leave_read_mode(Stream* s) {
-    if (s->rlen == 0 && s->rpos == 0) return;
+// Drops the bytes read ahead: the descriptor goes back to the logical position.
+[[gnu::noinline]] void drop_read_ahead(Stream* s) {
     s->base += static_cast<off_t>(s->rpos);
     s->rpos = s->rlen = s->rstop = 0;
     ::lseek(s->fd, s->base, SEEK_SET);
+}
+
+// Leaves read mode; a stream that only writes has nothing to do here, at every line.
+void leave_read_mode(Stream* s) {
+    if (s->rlen != 0 || s->rpos != 0) drop_read_ahead(s);
 }
 
 // Reads the next piece of the file into the buffer; false at the end or on an error.
@@ -51,7 +59,7 @@ bool refill(Stream* s) {
     s->base += static_cast<off_t>(s->rlen);
     s->rpos = s->rlen = s->rstop = 0;
     for (;;) {
-        ssize_t n = ::read(s->fd, s->buf.get(), kBufferSize);
+        ssize_t n = ::read(s->fd, s->buf.get(), kReadSize);
         if (n < 0) {
             if (errno == EINTR) continue;
             s->read_error = true;
@@ -78,9 +86,9 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     if (s == nullptr || s->write_failed) return false;
     leave_read_mode(s);
     if (bytes == 0) return true;
-    if (s->wlen + bytes > kBufferSize) {
+    if (s->wlen + bytes > s->capacity) {
         if (!flush_writes(s)) return false;
-        if (bytes >= kBufferSize) {
+        if (bytes >= s->capacity) {
             const bool ok = file_write_descriptor(s->fd, data, bytes);
             s->base += static_cast<off_t>(bytes);
             if (ok) s->written_end = std::max(s->written_end, s->base);
@@ -93,30 +101,43 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     return true;
 }
 
-bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
+namespace {
+
+// stream_put_text of bytes that do not fit in the buffer's room: they go in piece by piece, the
+// buffer flushed whenever it is full. Kept out of the common path, which then needs few registers.
+[[gnu::noinline]] bool put_text_in_pieces(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
     if (!to_oem) {
         if (!stream_put(s, data, bytes)) return false;
     } else {
-        if (s == nullptr || s->write_failed) return false;
-        leave_read_mode(s);
         while (bytes > 0) {
-            if (s->wlen == kBufferSize && !flush_writes(s)) return false;
-            const std::size_t take = std::min(bytes, kBufferSize - s->wlen);
-            AnsiToOemBuff(data, s->buf.get() + s->wlen, static_cast<DWORD>(take));
+            if (s->wlen == s->capacity && !flush_writes(s)) return false;
+            const std::size_t take = std::min(bytes, s->capacity - s->wlen);
+            codepage_convert_copy(platform_ansi_to_oem_table(), data, s->buf.get() + s->wlen, take);
             s->wlen += take;
             data += take;
             bytes -= take;
         }
     }
-    if (!add_eol) return true;
-    // Most lines end with room to spare in the buffer: their CR LF is put there directly.
-    if (s->wlen + 2 <= kBufferSize) {
-        s->buf[s->wlen] = '\r';
-        s->buf[s->wlen + 1] = '\n';
-        s->wlen += 2;
-        return true;
+    return !add_eol || stream_put(s, "\r\n", 2);
+}
+
+}  // namespace
+
+bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
+    if (s == nullptr || s->write_failed) return false;
+    leave_read_mode(s);
+    // Most lines fit in the buffer whole, their line end included: converted or copied straight in.
+    const std::size_t eol_bytes = add_eol ? 2 : 0;
+    if (s->wlen + bytes + eol_bytes > s->capacity) return put_text_in_pieces(s, data, bytes, to_oem, add_eol);
+    char* at = s->buf.get() + s->wlen;
+    if (to_oem) codepage_convert_copy(platform_ansi_to_oem_table(), data, at, bytes);
+    else if (bytes > 0) std::memcpy(at, data, bytes);
+    if (add_eol) {
+        at[bytes] = '\r';
+        at[bytes + 1] = '\n';
     }
-    return stream_put(s, "\r\n", 2);
+    s->wlen += bytes + eol_bytes;
+    return true;
 }
 
 int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
@@ -200,7 +221,8 @@ namespace {
 // The stream of an open descriptor; null (the descriptor closed) when there is no memory.
 Stream* stream_of(int fd, int mode) {
     Stream* s = new (std::nothrow) Stream;
-    char* buffer = s != nullptr ? new (std::nothrow) char[kBufferSize] : nullptr;
+    const std::size_t capacity = (mode & ~FM_BINARY) == FM_READ ? kReadSize : kWriteBufferSize;
+    char* buffer = s != nullptr ? new (std::nothrow) char[capacity] : nullptr;
     if (buffer == nullptr) {
         delete s;
         ::close(fd);
@@ -210,6 +232,7 @@ Stream* stream_of(int fd, int mode) {
     s->fd = fd;
     s->binary = (mode & FM_BINARY) != 0;
     s->buf.reset(buffer);
+    s->capacity = capacity;
     return s;
 }
 

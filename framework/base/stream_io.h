@@ -27,6 +27,7 @@ struct Stream {
     bool read_error = false;
     bool write_failed = false;  // sticky: the file is incomplete
     std::unique_ptr<char[]> buf;
+    std::size_t capacity = 0;  // bytes of buf (a read fills at most 64 KiB of it)
     std::size_t rpos = 0;   // read mode: next byte to deliver
     std::size_t rlen = 0;   // read mode: bytes in the buffer
     std::size_t rstop = 0;  // read mode: where delivery stops (rlen, or a byte 26 of a text stream)

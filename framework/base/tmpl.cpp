@@ -2,6 +2,7 @@
 #include "framework/base/tmpl.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -9,8 +10,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "framework/base/appval.h"
+#include "framework/base/copysize.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "platform/kernel/kernel.h"
@@ -27,18 +31,42 @@ std::unique_ptr<std::deque<TemplateVar>> g_vars;
 std::uint64_t g_version = 1;
 std::uint64_t g_cleared_at = 1;
 
-// A name's key as lookups compare it: its first kTemplateNameMax characters, ASCII letters in
-// lower case, and a hash of them (FNV-1a), made on the stack as the name is read.
+// A name's key as lookups compare it: its first kTemplateNameMax characters with ASCII letters in
+// lower case, zero-filled to three words, and a hash of the words. The words are made eight
+// characters at a time, so that the sets of a writer (a dozen or more per object) cost little.
+constexpr int kKeyWords = 3;
+static_assert(kKeyWords * 8 >= kTemplateNameMax);
+
+constexpr std::uint64_t kByteOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kByteHighs = kByteOnes * 0x80;
+
+// The word with its ASCII capitals in lower case; the other bytes (codes from 0x80 on too) as they
+// are. Each byte's low seven bits plus a constant sets its high bit from a threshold on, with no
+// carry into the next byte.
+constexpr std::uint64_t lower_ascii_word(std::uint64_t word) {
+    const std::uint64_t low7 = word & ~kByteHighs;
+    const std::uint64_t from_a = low7 + kByteOnes * (0x80 - 'A');
+    const std::uint64_t past_z = low7 + kByteOnes * (0x80 - 'Z' - 1);
+    const std::uint64_t capitals = from_a & ~past_z & ~word & kByteHighs;
+    return word | (capitals >> 2);  // 0x80 >> 2 is the 0x20 between a capital and its small letter
+}
+static_assert(lower_ascii_word(0x5A41405B7A61C9ULL) == 0x7A61405B7A61C9ULL);  // "Z", "A" only
+
 struct IndexKey {
-    char text[kTemplateNameMax];
-    std::uint32_t size = 0;
-    std::uint32_t hash = 2166136261u;
+    std::uint64_t words[kKeyWords] = {};
+    std::uint32_t hash;
     explicit IndexKey(const char* name) {
-        for (; size < static_cast<std::uint32_t>(kTemplateNameMax) && name[size] != '\0'; ++size) {
-            const char c = name[size];
-            text[size] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            hash = (hash ^ static_cast<unsigned char>(text[size])) * 16777619u;
+        std::memcpy(words, name, strnlen(name, kTemplateNameMax));
+        std::uint64_t h = 0;
+        for (std::uint64_t& word : words) {
+            word = lower_ascii_word(word);
+            h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
         }
+        hash = static_cast<std::uint32_t>(h >> 32);
+    }
+    // The zero filling makes equal words equal keys: a name holds no zero.
+    bool operator==(const IndexKey& other) const {
+        return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2];
     }
 };
 
@@ -48,17 +76,16 @@ class VarIndex {
 public:
     TemplateVar* find(const IndexKey& key) const {
         if (slots_.empty()) return nullptr;
-        for (std::size_t i = key.hash & mask();; i = (i + 1) & mask()) {
+        for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (slot.var == nullptr) return nullptr;
-            if (slot.hash == key.hash && slot.size == key.size && std::memcmp(slot.key, key.text, key.size) == 0)
-                return slot.var;
+            if (slot.key.hash == key.hash && slot.key == key) return slot.var;
         }
     }
     // Adds a row for a key not in the index (may throw std::bad_alloc).
     void add(const IndexKey& key, TemplateVar* var) {
         if ((count_ + 1) * 2 > slots_.size()) grow();
-        place(key.hash, key.size, key.text, var);
+        place(key, var);
         ++count_;
     }
     void clear() {
@@ -69,32 +96,55 @@ public:
 private:
     struct Slot {
         TemplateVar* var = nullptr;  // null: free
-        std::uint32_t hash = 0;
-        std::uint32_t size = 0;
-        char key[kTemplateNameMax];
+        IndexKey key{""};
     };
-    std::size_t mask() const { return mask_; }
-    void place(std::uint32_t hash, std::uint32_t size, const char* text, TemplateVar* var) {
-        std::size_t i = hash & mask();
-        while (slots_[i].var != nullptr) i = (i + 1) & mask();
-        Slot& slot = slots_[i];
-        slot.var = var;
-        slot.hash = hash;
-        slot.size = size;
-        std::memcpy(slot.key, text, size);
+    void place(const IndexKey& key, TemplateVar* var) {
+        std::size_t i = key.hash & mask_;
+        while (slots_[i].var != nullptr) i = (i + 1) & mask_;
+        slots_[i].var = var;
+        slots_[i].key = key;
     }
     void grow() {
         std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
         old.swap(slots_);
         mask_ = slots_.size() - 1;
         for (const Slot& slot : old)
-            if (slot.var != nullptr) place(slot.hash, slot.size, slot.key, slot.var);
+            if (slot.var != nullptr) place(slot.key, slot.var);
     }
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;  // slots minus 1 (a power of two)
     std::size_t count_ = 0;
 };
 VarIndex g_index;
+
+// The rows last found by the address of the name asked for: a writer sets the same variables by
+// the same literal names for every object of a model. A hit is taken only while the text at the
+// address still spells the row's name (a buffer may hold another name by now) and the table has
+// not been cleared since.
+class RecentNames {
+public:
+    TemplateVar* find(const char* name) const {
+        const Entry& e = entries_[slot_of(name)];
+        if (e.name == name && e.seen >= g_cleared_at && std::strncmp(name, e.var->name, kTemplateNameMax) == 0)
+            return e.var;
+        return nullptr;
+    }
+    void remember(const char* name, TemplateVar* var) { entries_[slot_of(name)] = {name, var, g_version}; }
+
+private:
+    static constexpr std::size_t kSlots = 64;
+    struct Entry {
+        const char* name = nullptr;
+        TemplateVar* var = nullptr;
+        std::uint64_t seen = 0;
+    };
+    static std::size_t slot_of(const char* name) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ULL) >> 58);
+    }
+    static_assert(kSlots == std::size_t{1} << (64 - 58));
+    std::array<Entry, kSlots> entries_{};
+};
+RecentNames g_recent;
 
 // Set to 1 at the start of each expansion, 0 when an optional variable was unknown or empty.
 int g_expand_complete = 1;
@@ -109,6 +159,9 @@ char* to_mem_text(const std::string& s) {
     if (out) std::memcpy(out, s.c_str(), s.size() + 1);
     return out;
 }
+
+// The length of the row's text (kept in a byte) for copies and clearing.
+std::size_t text_length_of(const TemplateVar& v) { return copy_size(v.text_length); }
 
 // The value of the row as text ("%d", "%ld", "%f", the character or the text), appended.
 void append_value(const TemplateVar& v, std::string& out) {
@@ -133,7 +186,7 @@ void append_value(const TemplateVar& v, std::string& out) {
         case TV_CHAR:
             if (v.value.c != '\0') out += v.value.c;
             return;
-        default: out.append(v.value.text, strnlen(v.value.text, sizeof v.value.text)); return;
+        default: out.append(v.value.text, text_length_of(v)); return;
     }
     out.append(buf, made.ptr);
 }
@@ -292,6 +345,7 @@ struct RecordingSink {
         TemplateText::Piece piece;
         piece.literal = parse_placeholder(inside, piece);
         piece.placeholder = true;
+        piece.plain = !piece.width && !piece.quote && !piece.justify && !piece.trim && !piece.letter_case;
         pieces.push_back(std::move(piece));
         return true;
     }
@@ -303,7 +357,10 @@ struct RecordingSink {
 
 TemplateVar* tmpl_find_var(const char* name) {
     if (!name || !g_vars) return nullptr;
-    return g_index.find(IndexKey(name));
+    if (TemplateVar* v = g_recent.find(name)) return v;
+    TemplateVar* v = g_index.find(IndexKey(name));
+    if (v) g_recent.remember(name, v);
+    return v;
 }
 
 void* tmpl_var_value(const char* name, int* type) {
@@ -315,11 +372,14 @@ void* tmpl_var_value(const char* name, int* type) {
 namespace {
 
 // Copies the value into the row by its type (a text up to 160 characters). The value area is
-// kept cleared past the value, so that a text clears only what the former value used.
-void store_value(TemplateVar* v, int type, const void* value) {
-    const std::size_t used = v->type == TV_TEXT ? strnlen(v->value.text, sizeof v->value.text) : sizeof v->value.d;
+// kept cleared past the value, so that a set clears only what the former value used.
+[[gnu::always_inline]] inline void store_value(TemplateVar* v, int type, const void* value) {
+    const std::size_t used = v->type == TV_TEXT ? text_length_of(*v) : sizeof v->value.d;
     v->type = static_cast<std::int16_t>(type);
-    if (type != TV_TEXT) std::memset(&v->value, 0, sizeof v->value);
+    if (type != TV_TEXT) {
+        std::memset(&v->value, 0, std::max(used, sizeof v->value.d));
+        v->text_length = 0;
+    }
     switch (type) {
         case TV_SHORT: std::memcpy(&v->value.s, value, sizeof v->value.s); break;
         case TV_INT:
@@ -332,6 +392,7 @@ void store_value(TemplateVar* v, int type, const void* value) {
             const std::size_t len = strnlen(static_cast<const char*>(value), kTemplateTextMax);
             std::memmove(v->value.text, value, len);
             if (used > len) std::memset(v->value.text + len, 0, used - len);
+            v->text_length = static_cast<std::uint8_t>(len);
             break;
         }
     }
@@ -351,23 +412,33 @@ int TemplateName::set(int type, const void* value) const {
     return 1;
 }
 
+namespace {
+
+// A new, empty row for the name; null (after the box) when the table cannot grow. Apart from the
+// sets of known names, which need no room saved for it.
+[[gnu::noinline]] TemplateVar* add_var(const char* name) {
+    TemplateVar* v = nullptr;
+    try {
+        if (!g_vars) g_vars = std::make_unique<std::deque<TemplateVar>>();
+        v = &g_vars->emplace_back();
+        g_index.add(IndexKey(name), v);
+    } catch (const std::bad_alloc&) {
+        msg_out_of_memory();
+        return nullptr;
+    }
+    ++g_version;
+    std::memset(v, 0, sizeof *v);
+    str_copy_n(v->name, name, kTemplateNameMax);
+    v->name[kTemplateNameMax] = '\0';
+    return v;
+}
+
+}  // namespace
+
 int tmpl_set_var(const char* name, int type, const void* value) {
     if (!name || !value || type < TV_SHORT || type > TV_TEXT) return 0;
     TemplateVar* v = tmpl_find_var(name);
-    if (!v) {
-        try {
-            if (!g_vars) g_vars = std::make_unique<std::deque<TemplateVar>>();
-            v = &g_vars->emplace_back();
-            g_index.add(IndexKey(name), v);
-        } catch (const std::bad_alloc&) {
-            msg_out_of_memory();
-            return 0;
-        }
-        ++g_version;
-        std::memset(v, 0, sizeof *v);
-        str_copy_n(v->name, name, kTemplateNameMax);
-        v->name[kTemplateNameMax] = '\0';
-    }
+    if (!v && !(v = add_var(name))) return 0;
     store_value(v, type, value);
     return 1;
 }
@@ -443,7 +514,13 @@ bool TemplateText::expand(std::string& out) const {
             piece.var = piece.literal.empty() ? nullptr : tmpl_find_var(piece.literal.c_str());
             piece.seen = g_version;
         }
-        if (!insert_value(piece, piece.var, out)) {
+        // Most placeholders of a line template are plain texts: appended here as they stand.
+        const TemplateVar* v = piece.var;
+        if (piece.plain && v != nullptr && v->type == TV_TEXT && (v->text_length > 0 || !piece.optional)) {
+            out.append(v->value.text, text_length_of(*v));
+            continue;
+        }
+        if (!insert_value(piece, v, out)) {
             g_expand_complete = 0;
             out.clear();
             return true;
@@ -465,25 +542,55 @@ void resource_missing_box(const char* format, UINT id) {
 
 }  // namespace
 
+namespace {
+
+// Loads the string resource into buf (kPieceSize bytes); its length, or 0 after the box when it is
+// missing.
+int load_string(UINT id, char* buf) {
+    const int len = LoadStringA(app_instance(), id, buf, kPieceSize);
+    if (len <= 0) resource_missing_box("String #%u not found !", id);
+    return len > 0 ? len : 0;
+}
+
+// The string resources expanded so far, parsed once: the messages and lines that a run expands
+// again and again. An entry is used only while the resource still holds the text it was made of.
+// Made once and never destroyed, so that a message at the program's end still finds it.
+struct ParsedResources {
+    std::unordered_map<UINT, TemplateText> texts;
+    std::string expanded;  // the last expansion, kept for its room
+};
+ParsedResources& parsed_resources() {
+    static ParsedResources& parsed = *new ParsedResources;
+    return parsed;
+}
+
+}  // namespace
+
 char* res_load_string(UINT id) {
     char buf[kPieceSize] = {};
-    const int len = LoadStringA(app_instance(), id, buf, sizeof buf);
-    if (len <= 0) {
-        resource_missing_box("String #%u not found !", id);
-        return nullptr;
-    }
+    const int len = load_string(id, buf);
+    if (len == 0) return nullptr;
     auto* out = static_cast<char*>(mem_alloc(static_cast<DWORD>(len + 1)));
     if (out) std::memcpy(out, buf, static_cast<std::size_t>(len) + 1);
     return out;
 }
 
 char* res_load_expanded(UINT id) {
-    char* loaded = res_load_string(id);
-    if (!loaded) return nullptr;
-    char* expanded = tmpl_expand(loaded);
-    if (!expanded) return loaded;
-    mem_free(loaded);
-    return expanded;
+    char buf[kPieceSize] = {};
+    if (load_string(id, buf) == 0) return nullptr;
+    // What tmpl_expand makes of the loaded text, through the text parsed at its first use.
+    ParsedResources& parsed = parsed_resources();
+    try {
+        auto found = parsed.texts.find(id);
+        if (found == parsed.texts.end() || found->second.text() != std::string_view(buf))
+            found = parsed.texts.insert_or_assign(id, TemplateText(buf)).first;
+        // A text whose expansion gives nothing stands as it is.
+        if (!found->second.expand(parsed.expanded)) return to_mem_text(found->second.text());
+    } catch (const std::bad_alloc&) {
+        msg_out_of_memory();
+        return nullptr;
+    }
+    return to_mem_text(parsed.expanded);
 }
 
 char* res_load_long_string(UINT number) {

@@ -33,6 +33,10 @@ constexpr int kTemplateTextMax = 160;
 
 struct TemplateVar {
     char name[kTemplateNameMax + 1];
+    // The characters of a text value (in the byte that aligns type), so that a set clears and an
+    // expansion copies without measuring the text again. The value changes only through
+    // tmpl_set_var and TemplateName::set.
+    std::uint8_t text_length;
     std::int16_t type;
     union {
         std::int16_t s;
@@ -46,7 +50,7 @@ struct TemplateVar {
 
 // The variable whose name equals the first 20 characters of name, case-insensitively, or null.
 TemplateVar* tmpl_find_var(const char* name);
-// Address of the stored value and its type; null and type 0 when unknown.
+// Address of the stored value and its type (to be read, not written); null and type 0 when unknown.
 void* tmpl_var_value(const char* name, int* type);
 // Creates or overwrites a variable, copying the value by its type (a text up to 160 characters).
 // 0 for a null name or value, a type outside 1..8, or when the table cannot grow.
@@ -94,6 +98,7 @@ public:
         bool justify = false;
         bool trim = false;
         int letter_case = 0;  // 1 upper, 2 lower
+        bool plain = false;   // a placeholder with no width, quote, justification, trim or case
         // The row found for the name and the table's version then (rows keep their address
         // until the table is cleared).
         mutable const TemplateVar* var = nullptr;

@@ -254,6 +254,7 @@ BOOL OemToAnsiBuff(LPCSTR src, LPSTR dst, DWORD length) {
 char ansi_to_oem_char(char c) { return static_cast<char>(kAnsiToOem[static_cast<unsigned char>(c)]); }
 char oem_to_ansi_char(char c) { return static_cast<char>(kOemToAnsi[static_cast<unsigned char>(c)]); }
 const unsigned char* platform_oem_to_ansi_table() { return kOemToAnsi.data(); }
+const unsigned char* platform_ansi_to_oem_table() { return kAnsiToOem.data(); }
 
 LPSTR CharUpperA(LPSTR text) { return change_case(kUpper, text); }
 LPSTR CharLowerA(LPSTR text) { return change_case(kLower, text); }

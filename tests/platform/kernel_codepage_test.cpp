@@ -58,12 +58,13 @@ TEST(CodePages, KnownPairsAndReplacements) {
     EXPECT_STREQ(text, "Mod\x8Ale \"x\"");
 }
 
-// Buffers are converted eight codes at a time where all are below 0x80: a code of 0x80 or above at
-// any place of a run, and the bytes after the last whole run, are still converted, in place too.
+// Buffers are converted in runs of codes below 0x80: a code of 0x80 or above at any place of a run,
+// and the bytes after the last whole run, are still converted, in place too, and by the copying
+// conversion whose last run overlaps the one before it.
 TEST(CodePages, BufferConversionAtEveryPlaceOfARun) {
     const unsigned char* table = platform_oem_to_ansi_table();
     for (int c = 0; c < 256; ++c) EXPECT_EQ(static_cast<char>(table[c]), oem_to_ansi_char(static_cast<char>(c))) << c;
-    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 23u}) {
+    for (std::size_t length : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 32u, 33u, 47u}) {
         for (std::size_t high = 0; high <= length; ++high) {  // high == length: all below 0x80
             std::string oem(length, 'a');
             for (std::size_t i = 0; i < length; ++i) oem[i] = static_cast<char>('a' + i % 26);
@@ -75,6 +76,10 @@ TEST(CodePages, BufferConversionAtEveryPlaceOfARun) {
             EXPECT_EQ(out.substr(0, length), expected) << length << " " << high;
             EXPECT_EQ(out[length], 'Z') << "nothing written past the length";
             std::string ansi = expected;
+            std::string copy(length + 1, 'Z');
+            codepage_convert_copy(platform_ansi_to_oem_table(), ansi.data(), copy.data(), length);
+            EXPECT_EQ(copy.substr(0, length), oem) << length << " " << high;
+            EXPECT_EQ(copy[length], 'Z') << "nothing written past the length";
             ASSERT_TRUE(AnsiToOemBuff(ansi.data(), ansi.data(), static_cast<DWORD>(length)));  // in place
             EXPECT_EQ(ansi, oem) << length << " " << high;
         }

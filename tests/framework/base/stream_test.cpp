@@ -249,7 +249,7 @@ TEST_F(StreamTest, WriteFailuresOnAFullDiskAreReported) {
     ASSERT_NE(s, nullptr);
     const std::string text(250, 'x');
     int failed_at = -1;
-    for (int i = 0; i < 1000 && failed_at < 0; ++i)
+    for (int i = 0; i < 4000 && failed_at < 0; ++i)
         if (!stream_write_line(text.c_str(), s, false, true)) failed_at = i;
     EXPECT_GT(failed_at, 0);
     EXPECT_EQ(stream_error(s), 1);
@@ -266,7 +266,7 @@ TEST_F(StreamTest, WriteFailuresOnAFullDiskAreReported) {
     script_load_text("answer ok\nanswer ok\nanswer ok\nanswer ok\n");
     s = stream_open(0, buf_, FM_WRITE);
     ASSERT_NE(s, nullptr);
-    for (int i = 0; i < 1000 && stream_write_line(text.c_str(), s, false, true); ++i) {
+    for (int i = 0; i < 4000 && stream_write_line(text.c_str(), s, false, true); ++i) {
     }
     script_clear_log_lines();
     char three_lines[] = "one\r\ntwo\r\nthree";

@@ -88,6 +88,24 @@ TEST_F(TextLineTest, OemConversionOnWriteAndRead) {
     stream_close(s);
 }
 
+// Lines of every length up to 300 and beyond, an accented letter in each, fill the write buffer
+// many times over: lines and line ends that cross its end are converted and kept whole.
+TEST_F(TextLineTest, OemLinesAcrossTheWriteBuffer) {
+    std::string want;
+    const std::string bytes = written([&](Stream* s) {
+        for (std::size_t n = 0; want.size() < 400 * 1024; n = (n + 37) % 700) {
+            std::string line(n, 'x');
+            if (n > 0) line[n * 3 / 4] = '\xE9';
+            ASSERT_EQ(stream_write_text(line.data(), line.size(), s, true, n % 5 != 0), 1);
+            for (char& c : line) c = c == '\xE9' ? '\x82' : c;
+            want += line;
+            if (n % 5 != 0) want += "\r\n";
+        }
+    });
+    EXPECT_EQ(bytes.size(), want.size());
+    EXPECT_TRUE(bytes == want);
+}
+
 TEST_F(TextLineTest, WrappedTextsAndTheirMarks) {
     struct Case {
         const char* what;

@@ -101,6 +101,46 @@ TEST_F(TmplTest, NamesAreCaseInsensitiveAndCutAt20) {
     EXPECT_EQ(tmpl_find_var("abc"), row);
 }
 
+// A name asked for again at the same address may be another name by then (a reused buffer), and a
+// row found there before may be gone after a clear.
+TEST_F(TmplTest, NamesInAReusedBufferFindTheirOwnRows) {
+    char name[32] = "FIRST";
+    set_text(name, "1");
+    std::strcpy(name, "SECOND");
+    set_text(name, "2");
+    EXPECT_EQ(Owned(tmpl_var_text("FIRST")).str(), "1");
+    std::strcpy(name, "second");  // the same row by another spelling
+    set_text(name, "3");
+    EXPECT_EQ(Owned(tmpl_var_text("SECOND")).str(), "3");
+    std::strcpy(name, "FIRST");
+    EXPECT_EQ(Owned(tmpl_var_text(name)).str(), "1");
+
+    tmpl_clear_vars();
+    EXPECT_EQ(tmpl_find_var(name), nullptr);
+    set_text(name, "4");
+    EXPECT_EQ(Owned(tmpl_var_text("first")).str(), "4");
+}
+
+// A value replaces the whole former one: a shorter text leaves nothing of a longer one, and a
+// number set after a text reads as that number alone.
+TEST_F(TmplTest, ValuesReplaceLongerOnes) {
+    const TemplateText line("[%T%]");
+    set_text("T", "a longer text");
+    set_text("T", "short");
+    EXPECT_EQ(expand_parsed(line), "[short]");
+    EXPECT_EQ(expand("[%.20J:T%]"), "[short               ]");
+    const std::int16_t s = 7;
+    ASSERT_EQ(tmpl_set_var("T", TV_SHORT, &s), 1);
+    int type = 0;
+    EXPECT_EQ(*static_cast<std::int32_t*>(tmpl_var_value("T", &type)), 7);
+    EXPECT_EQ(expand_parsed(line), "[7]");
+    set_text("T", "");
+    EXPECT_EQ(expand_parsed(line), "[]");
+    EXPECT_EQ(expand_parsed(TemplateText("[%?T%]")), "");
+    set_text("T", "back");
+    EXPECT_EQ(expand_parsed(line), "[back]");
+}
+
 TEST_F(TmplTest, TextValueHoldsAtMost160) {
     const std::string value(200, 'v');
     set_text("BIG", value.c_str());
@@ -241,6 +281,27 @@ TEST_F(TmplTest, StringResources) {
     EXPECT_EQ(Owned(res_load_string(20013)).str(), "MVQLK.INI");
     EXPECT_EQ(Owned(res_load_string(20008)).str(), " %@PROG% - Confirmation ");
     EXPECT_EQ(Owned(res_load_expanded(20008)).str(), " Morvanta / Quorlink - Confirmation ");
+    EXPECT_TRUE(log().empty());
+}
+
+// A resource expanded again follows the variables, and a resource given another text takes it.
+TEST_F(TmplTest, ExpandedResourcesFollowTheirVariablesAndText) {
+    const PlatformString first{31990, "<%R%>", 5};
+    platform_register_strings(&first, 1);
+    set_text("R", "one");
+    EXPECT_EQ(Owned(res_load_expanded(31990)).str(), "<one>");
+    set_text("R", "two");
+    EXPECT_EQ(Owned(res_load_expanded(31990)).str(), "<two>");
+    const PlatformString second{31990, "%R%!", 4};
+    platform_register_strings(&second, 1);
+    EXPECT_EQ(Owned(res_load_expanded(31990)).str(), "two!");
+    const PlatformString unknown{31990, "%NOPE%", 6};  // expands to nothing: the text as it stands
+    platform_register_strings(&unknown, 1);
+    EXPECT_EQ(Owned(res_load_expanded(31990)).str(), "%NOPE%");
+    const PlatformString optional{31990, "a%?NOPE%", 8};  // emptied by the optional variable
+    platform_register_strings(&optional, 1);
+    EXPECT_EQ(Owned(res_load_expanded(31990)).str(), "");
+    EXPECT_EQ(tmpl_expand_complete(), 0);
     EXPECT_TRUE(log().empty());
 }
 
