@@ -23,9 +23,11 @@
 
 namespace {
 
-// A read fills at most kReadSize bytes of the buffer. A stream that may be written gets a larger
-// buffer: an output of tens of megabytes then goes to the system in a quarter of the write calls,
-// and the kernel's work per call (page cache lookups, the file's size and times) a quarter as often.
+// A read fills at most kReadSize bytes of the buffer, and every stream starts with that much. A
+// stream whose writes fill it gets the larger write buffer once: an output of tens of megabytes then
+// goes to the system in a quarter of the write calls, and the kernel's work per call (page cache
+// lookups, the file's size and times) a quarter as often, while the many small files some
+// generators write (one per table) cost no large block each.
 constexpr std::size_t kReadSize = 64 * 1024;
 constexpr std::size_t kWriteBufferSize = 256 * 1024;
 
@@ -40,6 +42,19 @@ bool flush_writes(Stream* s) {
     s->wlen = 0;
     if (!ok) s->write_failed = true;
     return ok && !s->write_failed;
+}
+
+// Gives a stream whose writes filled its first buffer the larger write buffer, the waiting bytes
+// kept. False when it has it already or there is no memory for it (the stream goes on with the
+// buffer it has).
+[[gnu::noinline]] bool grow_write_buffer(Stream* s) {
+    if (s->capacity >= kWriteBufferSize) return false;
+    char* larger = new (std::nothrow) char[kWriteBufferSize];
+    if (larger == nullptr) return false;
+    std::memcpy(larger, s->buf.get(), s->wlen);
+    s->buf.reset(larger);
+    s->capacity = kWriteBufferSize;
+    return true;
 }
 
 // Drops the bytes read ahead: the descriptor goes back to the logical position.
@@ -86,7 +101,7 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     if (s == nullptr || s->write_failed) return false;
     leave_read_mode(s);
     if (bytes == 0) return true;
-    if (s->wlen + bytes > s->capacity) {
+    if (s->wlen + bytes > s->capacity && !(grow_write_buffer(s) && s->wlen + bytes <= s->capacity)) {
         if (!flush_writes(s)) return false;
         if (bytes >= s->capacity) {
             const bool ok = file_write_descriptor(s->fd, data, bytes);
@@ -106,6 +121,8 @@ namespace {
 // stream_put_text of bytes that do not fit in the buffer's room: they go in piece by piece, the
 // buffer flushed whenever it is full. Kept out of the common path, which then needs few registers.
 [[gnu::noinline]] bool put_text_in_pieces(Stream* s, const char* data, std::size_t bytes, bool to_oem, bool add_eol) {
+    if (grow_write_buffer(s) && s->wlen + bytes + (add_eol ? 2 : 0) <= s->capacity)
+        return stream_put_text(s, data, bytes, to_oem, add_eol);
     if (!to_oem) {
         if (!stream_put(s, data, bytes)) return false;
     } else {
@@ -221,8 +238,7 @@ namespace {
 // The stream of an open descriptor; null (the descriptor closed) when there is no memory.
 Stream* stream_of(int fd, int mode) {
     Stream* s = new (std::nothrow) Stream;
-    const std::size_t capacity = (mode & ~FM_BINARY) == FM_READ ? kReadSize : kWriteBufferSize;
-    char* buffer = s != nullptr ? new (std::nothrow) char[capacity] : nullptr;
+    char* buffer = s != nullptr ? new (std::nothrow) char[kReadSize] : nullptr;
     if (buffer == nullptr) {
         delete s;
         ::close(fd);
@@ -232,7 +248,7 @@ Stream* stream_of(int fd, int mode) {
     s->fd = fd;
     s->binary = (mode & FM_BINARY) != 0;
     s->buf.reset(buffer);
-    s->capacity = capacity;
+    s->capacity = kReadSize;
     return s;
 }
 
@@ -250,7 +266,10 @@ Stream* stream_open_replace(HWND owner, char* name, int binary) {
         return stream_open(owner, name, FM_CREATE | flag);
     const int fd = file_open_checked(owner, name, FM_WRITE | flag);
     Stream* s = fd < 0 ? nullptr : stream_of(fd, FM_WRITE | flag);
-    if (s != nullptr) s->cut_at_end = true;
+    if (s != nullptr) {
+        s->cut_at_end = true;
+        s->replaced_size = st.st_size;
+    }
     return s;
 }
 
@@ -260,8 +279,11 @@ int stream_close(Stream* s) {
     // flush (or of the close itself) is new.
     const bool failed_before = s->write_failed;
     bool ok = flush_writes(s);
-    // Also after a failed write: the file ends with the last bytes written whole.
-    if (s->cut_at_end && ::ftruncate(s->fd, s->written_end) != 0) ok = false;
+    // Also after a failed write: the file ends with the last bytes written whole. A file that was
+    // no longer than what was written ends there already (writing it again at the same size, as a
+    // generator does run after run, then costs the system no truncation).
+    if (s->cut_at_end && s->replaced_size > s->written_end && ::ftruncate(s->fd, s->written_end) != 0)
+        ok = false;
     if (::close(s->fd) != 0 && errno != EINTR) ok = false;
     if (!ok && !failed_before) stream_report_write_failure();
     delete s;

@@ -27,7 +27,7 @@ struct Stream {
     bool read_error = false;
     bool write_failed = false;  // sticky: the file is incomplete
     std::unique_ptr<char[]> buf;
-    std::size_t capacity = 0;  // bytes of buf (a read fills at most 64 KiB of it)
+    std::size_t capacity = 0;  // bytes of buf: 64 KiB, 256 KiB once writes filled that (a read fills at most 64 KiB)
     std::size_t rpos = 0;   // read mode: next byte to deliver
     std::size_t rlen = 0;   // read mode: bytes in the buffer
     std::size_t rstop = 0;  // read mode: where delivery stops (rlen, or a byte 26 of a text stream)
@@ -35,6 +35,7 @@ struct Stream {
     off_t base = 0;         // file offset of buf[0]
     bool cut_at_end = false;  // stream_open_replace: the file ends where the writes ended
     off_t written_end = 0;    // the end of the bytes the system took
+    off_t replaced_size = 0;  // stream_open_replace: the file's size when it was opened
 };
 
 // Hands the bytes to the stream's buffer (flushing it when full). False when they could not be

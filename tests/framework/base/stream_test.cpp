@@ -82,7 +82,7 @@ TEST_F(StreamTest, ReplacingStreamsLeaveOnlyTheirBytes) {
         const char* before;  // null: no file
         const char* written;
     } cases[] = {{nullptr, "new\r\n"}, {"a much longer former content\r\n", "short"}, {"ab", "longer than before"},
-                 {"former", ""}};
+                 {"former", ""}, {"as long", "AS LONG"}};
     for (const auto& k : cases) {
         if (k.before != nullptr) write_file("r.seg", k.before);
         else std::remove(path("r.seg").c_str());
