@@ -3,10 +3,16 @@
 // what one run finds once for all its records.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/gen/genattr.h"
 #include "app/pdmodel.h"
@@ -18,8 +24,10 @@ namespace unf {
 
 // The pieces of CIF records, in the Windows character set without OEM conversion. Each piece is
 // cut at the line writer's 252 characters; a CR or LF inside a piece becomes a blank, so that no
-// model text ends a record early or starts a forged one. A line is gathered and goes to the
-// stream whole at its end, before another writer of the stream runs, and at flush(). After a
+// model text ends a record early or starts a forged one. A piece is either given whole (<<) or put
+// together in place: begin(), then its parts (text, number), then end() cuts and cleans it. The
+// lines gather in one buffer that goes to the stream in large blocks, at flush() and at the end;
+// writing a CIF file line by line made the stream's own work the larger part of the run. After a
 // failed write nothing more is written (the stream has shown its box once) and ok() stays false.
 class CifOut {
 public:
@@ -27,21 +35,45 @@ public:
     ~CifOut() { flush(); }
     CifOut(const CifOut&) = delete;
     CifOut& operator=(const CifOut&) = delete;
-    CifOut& operator<<(const std::string& piece);
-    CifOut& eol();
-    // Writes what is gathered; ok().
-    bool flush();
-    // Runs another writer of the same stream (answering 1/0) unless a write failed already.
-    template <typename Write>
-    CifOut& then(Write write) {
-        if (flush()) ok_ = write() != 0;
+
+    CifOut& operator<<(std::string_view piece) {
+        const std::size_t at = begin();
+        return text(piece).end(at);
+    }
+    std::size_t begin() const { return size_; }
+    CifOut& text(std::string_view part) {
+        room(part.size());
+        std::memcpy(data_.get() + size_, part.data(), part.size());
+        size_ += part.size();
         return *this;
     }
+    CifOut& text(const char* part) { return text(std::string_view(part)); }
+    CifOut& number(long value);
+    // Cuts the piece begun at `at` as a whole: at its first zero byte, then at 252 characters, and
+    // blanks its CR and LF.
+    CifOut& end(std::size_t at);
+    CifOut& eol() {
+        text("\r\n");
+        if (size_ >= kBlock) flush();
+        return *this;
+    }
+    // Drops what was put after `at` (a line begun that turned out empty).
+    void drop_from(std::size_t at) { size_ = at; }
+    // Writes what is gathered; ok().
+    bool flush();
     bool ok() const { return ok_; }
 
 private:
+    static constexpr std::size_t kBlock = 64 * 1024;  // the stream writes such a block at once
+    void room(std::size_t more) {
+        if (capacity_ - size_ < more) grow(more);
+    }
+    void grow(std::size_t more);
+
     Stream* stream_;
-    std::string line_;
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     bool ok_ = true;
 };
 
@@ -66,6 +98,44 @@ enum class Un : int {
     count,
 };
 
+// A template variable that the writers set for every record while only an expansion reads it: a
+// set keeps the parts of the value by address, and store() puts the value into the variable table
+// only when an expansion may read it (see Lookups::store_vars). The parts must stay valid until
+// then. A record head made by Lookups::head reads the value directly.
+class RunVar {
+public:
+    explicit RunVar(const char* name) : name_(name) {}
+    const char* name() const { return name_.name(); }
+    void set(const char* a, const char* b = "", const char* c = "", const char* d = "") {
+        parts_ = {a, b, c, d};
+        is_number_ = false;
+        dirty_ = true;
+    }
+    void set_number(long value) {
+        number_ = value;
+        is_number_ = true;
+        dirty_ = true;
+    }
+    // Appends the value as the table gives it back: a text cut at its 160 characters, a number as
+    // the 32 bits that a long variable keeps.
+    void append_to(CifOut& out) const;
+    void store();
+
+private:
+    TemplateName name_;
+    std::array<const char*, 4> parts_{"", "", "", ""};
+    long number_ = 0;
+    bool is_number_ = false;
+    bool dirty_ = false;
+};
+
+// The variables that the writers set per record, by handle.
+enum class Var : int {
+    ModCode, DomnCode, EnttCode, RlshCode, ColnCode, IndxCode, TableName, TableCode, TableLabel, ColumnName,
+    ColumnCode, ColumnLabel, SeqNo, Format,
+    count,
+};
+
 // What one CIF run looks up for every object: the attributes, each found once in its class and
 // then asked by object in constant time, and the string resources, each loaded and parsed once
 // and filled anew for every record. Outside a run the writers look up as they are asked.
@@ -86,21 +156,54 @@ public:
         if (handle.definition == nullptr) return std::nullopt;
         return attrs_.get(handle, object, true);
     }
-    // The string resource expanded; its text unexpanded when the expansion made nothing.
+    // False when the model defines none of the UN_ attributes for the class: every lookup of
+    // them gives nothing, and the writers skip them all.
+    bool any(std::int32_t class_id) const {
+        const int row = class_row(class_id);
+        return row < 0 || any_[row];
+    }
+    // The string resource expanded; its text unexpanded when the expansion made nothing. Stores
+    // the run's variables first.
     const std::string& resource(UINT id);
+    // The string resource expanded as one piece of out, as resource(id) followed by out << would
+    // give it; the length before the piece was cut. Heads whose placeholders all name run
+    // variables are filled from those directly.
+    std::size_t head(CifOut& out, UINT id);
+
+    RunVar& var(Var v) { return vars_[static_cast<int>(v)]; }
+    // Stores every variable set since its last store: before any expansion other than a head,
+    // and at the end of the run, so that the table holds what setting every value at once gives.
+    void store_vars() {
+        for (RunVar& v : vars_) v.store();
+    }
 
 private:
     static int class_row(std::int32_t class_id) {
         return class_id == PDM_CLASS_TABLE ? 0 : class_id == PDM_CLASS_COLUMN ? 1 : class_id == PDM_CLASS_DOMAIN ? 2 : -1;
     }
     std::optional<std::string> other_class(std::int32_t class_id, Un name, const PdmObject* object) const;
+    const TemplateText& text_of(UINT id);
+
+    // A head cut into literal runs and run variables; `simple` false when it holds anything else.
+    struct Head {
+        struct Piece {
+            std::string literal;
+            int var = -1;  // a Var, or -1 for a literal run
+        };
+        bool simple = false;
+        std::vector<Piece> pieces;
+    };
+    static Head parse_head(const std::string& text);
 
     static inline Lookups* current_ = nullptr;
     mutable GenAttrs attrs_;
     static constexpr int kClasses = 3;  // tables, columns, domains
     const GenAttrs::Attribute* handles_[kClasses][static_cast<int>(Un::count)] = {};
+    bool any_[kClasses] = {};
     std::unordered_map<UINT, TemplateText> templates_;
+    std::vector<std::pair<UINT, Head>> heads_;
     std::string expansion_;
+    std::array<RunVar, static_cast<int>(Var::count)> vars_;
 };
 
 // The attribute of the object in its class (constants mapped) when it has a value.
@@ -109,10 +212,27 @@ inline std::optional<std::string> attr(std::int32_t class_id, Un name, const Pdm
     if (const Lookups* run = Lookups::current()) return run->attr(class_id, name, object);
     return attr_outside_run(class_id, name, object);
 }
+// False only when a run knows that the class has none of the UN_ attributes.
+inline bool any_attr(std::int32_t class_id) {
+    const Lookups* run = Lookups::current();
+    return run == nullptr || run->any(class_id);
+}
 // The three answers of a TRUE/FALSE attribute: compared exactly, as the attributes are defined.
 enum class Flag { none, yes, no };
 Flag flag(std::int32_t class_id, Un name, const PdmObject* object);
 // The string resource expanded, as res_load_expanded gives it.
 std::string resource(UINT id);
+// Sets a per-record variable: kept by the run, else stored at once.
+void set_run_var(Var v, const char* value);
+// Stores the run's variables before an expansion that may read them (none outside a run).
+void store_vars();
+
+// The pieces of domain and field records (unf_fields.cpp), written into out as the gen_unf_write_*
+// functions write them into a stream.
+void put_type(CifOut& out, const Field& f);
+void put_interface(CifOut& out, const Field& f);
+void put_syntax(CifOut& out, const Field& f);
+void put_layout(CifOut& out, const Field& f);
+void put_checks(CifOut& out, const Field& f);
 
 }  // namespace unf

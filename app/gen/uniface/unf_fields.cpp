@@ -21,93 +21,6 @@
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
 
-namespace unf {
-
-CifOut& CifOut::operator<<(const std::string& piece) {
-    if (!ok_) return *this;
-    // As the line writer takes a text: up to its end, at most a line's characters.
-    const std::size_t length = std::min(std::strlen(piece.c_str()), static_cast<std::size_t>(STREAM_LINE_MAX));
-    const std::size_t at = line_.size();
-    line_.append(piece, 0, length);
-    for (std::size_t i = at; i < line_.size(); ++i)
-        if (line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
-    return *this;
-}
-
-CifOut& CifOut::eol() {
-    if (ok_) line_ += "\r\n";
-    flush();
-    return *this;
-}
-
-bool CifOut::flush() {
-    if (ok_ && !line_.empty()) ok_ = stream_write_bytes(stream_, line_.data(), line_.size()) != 0;
-    line_.clear();
-    return ok_;
-}
-
-namespace {
-
-// The attributes' names, in the order of Un.
-constexpr const char* kUnNames[] = {
-    "UN_InDatabase", "UN_FieldDataPacking", "UN_DBMS", "UN_NumberOfOccMax", "UN_NumberOfOccMin", "UN_Update",
-    "UN_FixedLengthOfOccurence", "UN_EntityFixedLength", "UN_DataType", "UN_DisplayEditPrompt", "UN_AutoJump",
-    "UN_EntryFormat", "UN_FieldLengthMin", "UN_FieldLengthMax", "UN_Overstrike", "UN_DeleteControl",
-    "UN_DeleteLeadingControl", "UN_DeleteLeadingSpaces", "UN_DeleteLeadingZeroes", "UN_DeleteTextControl",
-    "UN_DeleteTrailingControl", "UN_BracketMatchCheck", "UN_CharactersAllowed", "UN_CheckDigitModulo",
-    "UN_ReplaceSpaces", "UN_AllowedBold", "UN_AllowedItalic", "UN_AllowedUnderline", "UN_Alignment",
-    "UN_CursorVideo", "UN_VideoBlink", "UN_VideoBorderLines", "UN_VideoBright", "UN_VideoInverse",
-    "UN_VideoUnderline",
-};
-static_assert(std::size(kUnNames) == static_cast<std::size_t>(Un::count));
-
-const char* name_of(Un name) { return kUnNames[static_cast<int>(name)]; }
-
-}  // namespace
-
-Lookups::Lookups(const PdmModel* model) : attrs_(model) {
-    constexpr std::int32_t kClassOfRow[kClasses] = {PDM_CLASS_TABLE, PDM_CLASS_COLUMN, PDM_CLASS_DOMAIN};
-    for (int row = 0; row < kClasses; ++row)
-        for (int n = 0; n < static_cast<int>(Un::count); ++n)
-            handles_[row][n] = &attrs_.attribute(kClassOfRow[row], kUnNames[n]);
-    current_ = this;
-}
-
-Lookups::~Lookups() { current_ = nullptr; }
-
-std::optional<std::string> Lookups::other_class(std::int32_t class_id, Un name, const PdmObject* object) const {
-    return attrs_.get(class_id, name_of(name), object, true);
-}
-
-const std::string& Lookups::resource(UINT id) {
-    auto found = templates_.find(id);
-    if (found == templates_.end()) {
-        const MemPtr<> text(res_load_string(id));
-        found = templates_.try_emplace(id, text ? text.get() : "").first;
-    }
-    if (!found->second.expand(expansion_)) expansion_ = found->second.text();
-    return expansion_;
-}
-
-std::optional<std::string> attr_outside_run(std::int32_t class_id, Un name, const PdmObject* object) {
-    return prg::xattr(class_id, name_of(name), object);
-}
-
-Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
-    const std::optional<std::string> value = attr(class_id, name, object);
-    if (!value) return Flag::none;
-    if (*value == "TRUE") return Flag::yes;
-    if (*value == "FALSE") return Flag::no;
-    return Flag::none;
-}
-
-std::string resource(UINT id) {
-    if (Lookups* run = Lookups::current()) return run->resource(id);
-    return prg::res_expanded(id);
-}
-
-}  // namespace unf
-
 using namespace unf;
 
 namespace {
@@ -144,7 +57,7 @@ const TypeRow& type_row(const char* data_type) {
     return kNoMatch;
 }
 
-std::string type_piece(int code) {
+const char* type_piece(int code) {
     switch (code) {
     case 2: return " #T SS";
     case 3: return " #T B";
@@ -160,57 +73,85 @@ std::string type_piece(int code) {
 }
 
 // A sized packing: the length, or the text for length 0.
-std::string sized(const char* head, std::int32_t length, const char* when_zero) {
-    return length != 0 ? head + std::to_string(length) : std::string(when_zero);
+void sized(CifOut& out, const char* head, std::int32_t length, const char* when_zero) {
+    if (length != 0) out.text(head).number(length);
+    else out.text(when_zero);
 }
 
-std::string interface_piece(int code, std::int32_t length, std::int32_t precision) {
+void put_interface_piece(CifOut& out, int code, std::int32_t length, std::int32_t precision) {
+    const std::size_t at = out.begin();
     switch (code) {
-    case 1: return " #I B1";
+    case 1: out.text(" #I B1"); break;
     case 2:
-    case 5: return " #I I4";
-    case 3: return " #I I1";
-    case 4: return " #I I2";
-    case 6: return " #I F";
-    case 7: return " #I F4";
-    case 8: return " #I F8";
+    case 5: out.text(" #I I4"); break;
+    case 3: out.text(" #I I1"); break;
+    case 4: out.text(" #I I2"); break;
+    case 6: out.text(" #I F"); break;
+    case 7: out.text(" #I F4"); break;
+    case 8: out.text(" #I F8"); break;
     case 9:
         // The stored length counts the digits; Uniface's counts the sign as well. A number with
         // neither length nor precision is packed at Uniface's own default size.
-        if (precision != 0) return " #I N" + std::to_string(length + 1) + "." + std::to_string(precision);
-        return length != 0 ? " #I N" + std::to_string(length) : " #I N";
-    case 10: return " #I M2";
-    case 11: return sized(" #I C", length, " #I C1");
-    case 13: return sized(" #I VC", length, " #I VC1");
-    case 14: return " #I D";
-    case 15: return " #I T";
-    case 16: return " #I R*";
-    case 17: return " #I SR*";
-    case 18: return sized(" #I VR", length, " #I VR*");
-    case 19: return sized(" #I VC", length, " #I SC*");
-    default: return " #I C*";
+        if (precision != 0) out.text(" #I N").number(static_cast<long>(length) + 1).text(".").number(precision);
+        else sized(out, " #I N", length, " #I N");
+        break;
+    case 10: out.text(" #I M2"); break;
+    case 11: sized(out, " #I C", length, " #I C1"); break;
+    case 13: sized(out, " #I VC", length, " #I VC1"); break;
+    case 14: out.text(" #I D"); break;
+    case 15: out.text(" #I T"); break;
+    case 16: out.text(" #I R*"); break;
+    case 17: out.text(" #I SR*"); break;
+    case 18: sized(out, " #I VR", length, " #I VR*"); break;
+    case 19: sized(out, " #I VC", length, " #I SC*"); break;
+    default: out.text(" #I C*"); break;
     }
+    out.end(at);
 }
 
-// Items joined by single commas.
-class ItemList {
+// Items joined by single commas, put in place after the head of their line; the line is dropped
+// when no item came.
+class ItemLine {
 public:
-    void add(const std::string& item) {
-        if (!text_.empty()) text_ += ',';
-        text_ += item;
+    ItemLine(CifOut& out, const char* head) : out_(out), line_(out.begin()) {
+        out_.text("\r\n");
+        piece_ = out_.begin();
+        out_.text(head);
+        items_ = out_.begin();
     }
+    ItemLine& add(std::string_view item) {
+        if (out_.begin() != items_) out_.text(",");
+        out_.text(item);
+        return *this;
+    }
+    // An item made of a head, a text and a tail, as "MOD(" value ")".
+    void add(std::string_view head, std::string_view text, std::string_view tail) { add(head).text(text).text(tail); }
     // The item for TRUE or the one for FALSE, nothing otherwise.
     void add_flag(Flag f, const char* yes, const char* no) {
         if (f == Flag::yes && yes != nullptr) add(yes);
         if (f == Flag::no && no != nullptr) add(no);
     }
-    const std::string& text() const { return text_; }
+    void finish() {
+        if (out_.begin() == items_) out_.drop_from(line_);
+        else out_.end(piece_);
+    }
 
 private:
-    std::string text_;
+    ItemLine& text(std::string_view part) {
+        out_.text(part);
+        return *this;
+    }
+    CifOut& out_;
+    std::size_t line_;   // where the line end before the line goes
+    std::size_t piece_;  // where the piece of the line begins
+    std::size_t items_;  // where the first item goes
 };
 
-std::string expanded(const std::string& text) { return prg::expand(text).value_or(""); }
+// The text passed through the template expansion, which may read the run's variables.
+std::string expanded(const std::string& text) {
+    store_vars();
+    return prg::expand(text).value_or("");
+}
 
 // The message setting of the key, expanded; its default is the string resource.
 std::string message(const char* key, UINT default_id) {
@@ -229,98 +170,100 @@ int gen_unf_type_code(const char* data_type) { return type_row(data_type).type_c
 
 int gen_unf_interface_code(const char* data_type) { return type_row(data_type).interface_code; }
 
-int gen_unf_write_type(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
-    CifOut out(cif);
-    if (const auto own = attr(f.class_id(), Un::DataType, f.object())) out << " #T " + *own;
-    else out << type_piece(gen_unf_type_code(f.type().data_type));
-    return out.flush() ? 1 : 0;
+namespace unf {
+
+void put_type(CifOut& out, const Field& f) {
+    if (any_attr(f.class_id())) {
+        if (const auto own = attr(f.class_id(), Un::DataType, f.object())) {
+            const std::size_t at = out.begin();
+            out.text(" #T ").text(*own).end(at);
+            return;
+        }
+    }
+    out << type_piece(gen_unf_type_code(f.type().data_type));
 }
 
-int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
+void put_interface(CifOut& out, const Field& f) {
     const PdmDataType& t = f.type();
-    CifOut out(cif);
-    out << interface_piece(gen_unf_interface_code(t.data_type), t.length, t.precision);
-    return out.flush() ? 1 : 0;
+    put_interface_piece(out, gen_unf_interface_code(t.data_type), t.length, t.precision);
 }
 
-int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
+void put_syntax(CifOut& out, const Field& f) {
     const std::int32_t cls = f.class_id();
     const PdmObject* o = f.object();
     const PdmDataType& t = f.type();
-    prg::set_var("Format", t.format);
-    ItemList items;
-    if (const auto prompt = attr(cls, Un::DisplayEditPrompt, o)) items.add(*prompt);
+    set_run_var(Var::Format, t.format);
+    // Most models give none of the attributes: their lookups are skipped as a whole.
+    const bool own = any_attr(cls);
+    ItemLine items(out, "- #S ");
+    std::optional<std::string> prompt;
+    if (own) prompt = attr(cls, Un::DisplayEditPrompt, o);
+    if (prompt) items.add(*prompt);
     else if (t.no_modify) items.add("NED");
-    items.add_flag(flag(cls, Un::AutoJump, o), "JMP", nullptr);
-    if (const auto entry = attr(cls, Un::EntryFormat, o)) items.add("ENT(" + expanded(*entry) + ")");
-    const auto min = attr(cls, Un::FieldLengthMin, o);
-    const auto max = attr(cls, Un::FieldLengthMax, o);
-    if (min || max)
-        items.add("LEN(" + min.value_or("0") + "-" + max.value_or(std::to_string(t.length)) + ")");
-    items.add_flag(flag(cls, Un::Overstrike, o), "OVS", nullptr);
+    if (own) {
+        items.add_flag(flag(cls, Un::AutoJump, o), "JMP", nullptr);
+        if (const auto entry = attr(cls, Un::EntryFormat, o)) items.add("ENT(", expanded(*entry), ")");
+        const auto min = attr(cls, Un::FieldLengthMin, o);
+        const auto max = attr(cls, Un::FieldLengthMax, o);
+        if (min || max)
+            items.add("LEN(" + min.value_or("0") + "-" + max.value_or(std::to_string(t.length)) + ")");
+        items.add_flag(flag(cls, Un::Overstrike, o), "OVS", nullptr);
+    }
     // Looked up in the domains' class: a column gets the domains' default.
-    if (const auto pro = attr(PDM_CLASS_DOMAIN, Un::EntryFormat, o)) items.add("PRO(" + expanded(*pro) + ")");
-    if (column != nullptr && column->mandatory) items.add("MAN");
-    items.add_flag(flag(cls, Un::DeleteControl, o), "YDCC", "NDCC");
-    items.add_flag(flag(cls, Un::DeleteLeadingControl, o), "DLC", nullptr);
-    items.add_flag(flag(cls, Un::DeleteLeadingSpaces, o), "DLS", nullptr);
-    items.add_flag(flag(cls, Un::DeleteLeadingZeroes, o), "DLZ", nullptr);
-    items.add_flag(flag(cls, Un::DeleteTextControl, o), "YDCX", "NDCX");
-    items.add_flag(flag(cls, Un::DeleteTrailingControl, o), "DTC", nullptr);
+    if (any_attr(PDM_CLASS_DOMAIN)) {
+        if (const auto pro = attr(PDM_CLASS_DOMAIN, Un::EntryFormat, o)) items.add("PRO(", expanded(*pro), ")");
+    }
+    if (f.column != nullptr && f.column->mandatory) items.add("MAN");
+    if (own) {
+        items.add_flag(flag(cls, Un::DeleteControl, o), "YDCC", "NDCC");
+        items.add_flag(flag(cls, Un::DeleteLeadingControl, o), "DLC", nullptr);
+        items.add_flag(flag(cls, Un::DeleteLeadingSpaces, o), "DLS", nullptr);
+        items.add_flag(flag(cls, Un::DeleteLeadingZeroes, o), "DLZ", nullptr);
+        items.add_flag(flag(cls, Un::DeleteTextControl, o), "YDCX", "NDCX");
+        items.add_flag(flag(cls, Un::DeleteTrailingControl, o), "DTC", nullptr);
+    }
     if (t.lower) items.add("LOW");
     else if (t.upper) items.add("UPC");
-    items.add_flag(flag(cls, Un::BracketMatchCheck, o), "BRM", nullptr);
-    if (const auto allowed = attr(cls, Un::CharactersAllowed, o)) items.add(*allowed);
-    if (const auto modulo = attr(cls, Un::CheckDigitModulo, o)) items.add("MOD(" + *modulo + ")");
-    items.add_flag(flag(cls, Un::ReplaceSpaces, o), "RCS", nullptr);
-    items.add_flag(flag(cls, Un::AllowedBold, o), "YBLD", "NBLD");
-    items.add_flag(flag(cls, Un::AllowedItalic, o), "YITA", "NITA");
-    items.add_flag(flag(cls, Un::AllowedUnderline, o), "YUND", "NUND");
-    if (items.text().empty()) return 1;
-    CifOut out(cif);
-    out.eol() << "- #S " + items.text();
-    return out.flush() ? 1 : 0;
+    if (own) {
+        items.add_flag(flag(cls, Un::BracketMatchCheck, o), "BRM", nullptr);
+        if (const auto allowed = attr(cls, Un::CharactersAllowed, o)) items.add(*allowed);
+        if (const auto modulo = attr(cls, Un::CheckDigitModulo, o)) items.add("MOD(", *modulo, ")");
+        items.add_flag(flag(cls, Un::ReplaceSpaces, o), "RCS", nullptr);
+        items.add_flag(flag(cls, Un::AllowedBold, o), "YBLD", "NBLD");
+        items.add_flag(flag(cls, Un::AllowedItalic, o), "YITA", "NITA");
+        items.add_flag(flag(cls, Un::AllowedUnderline, o), "YUND", "NUND");
+    }
+    items.finish();
 }
 
-int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
+void put_layout(CifOut& out, const Field& f) {
     const std::int32_t cls = f.class_id();
     const PdmObject* o = f.object();
-    ItemList items;
-    if (f.type().format[0] != '\0') items.add(std::string("DIS(") + f.type().format + ")");
-    if (const auto alignment = attr(cls, Un::Alignment, o)) items.add(*alignment);
-    items.add_flag(flag(cls, Un::CursorVideo, o), "NAV", nullptr);
-    items.add_flag(flag(cls, Un::VideoBlink, o), "BLI", "NBL");
-    items.add_flag(flag(cls, Un::VideoBorderLines, o), "BOR", nullptr);
-    items.add_flag(flag(cls, Un::VideoBright, o), "BRI", "NBR");
-    items.add_flag(flag(cls, Un::VideoInverse, o), "INV", "NIN");
-    items.add_flag(flag(cls, Un::VideoUnderline, o), "UND", "NUN");
-    if (items.text().empty()) return 1;
-    CifOut out(cif);
-    out.eol() << "- #L " + items.text();
-    return out.flush() ? 1 : 0;
+    ItemLine items(out, "- #L ");
+    if (f.type().format[0] != '\0') items.add("DIS(", f.type().format, ")");
+    if (any_attr(cls)) {
+        if (const auto alignment = attr(cls, Un::Alignment, o)) items.add(*alignment);
+        items.add_flag(flag(cls, Un::CursorVideo, o), "NAV", nullptr);
+        items.add_flag(flag(cls, Un::VideoBlink, o), "BLI", "NBL");
+        items.add_flag(flag(cls, Un::VideoBorderLines, o), "BOR", nullptr);
+        items.add_flag(flag(cls, Un::VideoBright, o), "BRI", "NBR");
+        items.add_flag(flag(cls, Un::VideoInverse, o), "INV", "NIN");
+        items.add_flag(flag(cls, Un::VideoUnderline, o), "UND", "NUN");
+    }
+    items.finish();
 }
 
-int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
+void put_checks(CifOut& out, const Field& f) {
     const PdmDataType& t = f.type();
     const std::string low = t.low_value;
     const std::string high = t.high_value;
     // A value list without a single value makes no condition: an empty "if (" would not compile.
+    if (low.empty() && high.empty() && t.values == 0) return;
     const std::vector<prg::ValueEntry> values = prg::value_entries(t.values);
-    if (low.empty() && high.empty() && values.empty()) return 1;
+    if (low.empty() && high.empty() && values.empty()) return;
     const std::string name = f.object()->code;
-    const char* end = column != nullptr ? " #" : "#";
+    const char* end = f.column != nullptr ? " #" : "#";
 
-    CifOut out(cif);
     out.eol() << "-" << " #04 ";
     prg::set_var("@COLNLVAL", low);
     prg::set_var("ColumnMin", low);
@@ -350,10 +293,45 @@ int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
             if (i > 0) out.eol() << "- & ";
             out << "(" + name + " != \"" + values[i].value + "\") ";
         }
-        out << (column != nullptr ? ") #" : ")#");
+        out << (f.column != nullptr ? ") #" : ")#");
         out.eol() << "   " + message("Message4", 17084) + " #";
         out.eol() << resource(IDS_PROMPT) + end;
         out.eol() << "endif";
     }
+}
+
+}  // namespace unf
+
+namespace {
+
+// Writes one piece of the column, or of the domain when the column is null, into the stream.
+template <typename Put>
+int write_piece(Stream* cif, PdmColumn* column, PdmDomain* domain, Put put) {
+    const Field f{column, domain};
+    if (!f.valid()) return 0;
+    CifOut out(cif);
+    put(out, f);
     return out.flush() ? 1 : 0;
+}
+
+}  // namespace
+
+int gen_unf_write_type(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, put_type);
+}
+
+int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, put_interface);
+}
+
+int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, put_syntax);
+}
+
+int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, put_layout);
+}
+
+int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, put_checks);
 }
