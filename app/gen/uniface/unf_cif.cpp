@@ -127,12 +127,13 @@ private:
         } else {
             out_.text(" #D Y");
         }
-        put_type(out_, f);
+        const TypeCodes codes = type_codes(f.type().data_type);
+        put_type(out_, f, codes);
         if (packing) {
             const std::size_t at = out_.begin();
             out_.text(" #I ").text(*packing).end(at);
         } else {
-            put_interface(out_, f);
+            put_interface(out_, f, codes);
         }
         put_syntax(out_, f);
         put_layout(out_, f);
@@ -188,6 +189,8 @@ private:
         for (std::size_t i = 0; i < columns.size(); ++i) {
             // The walk over every column meets a column without its table during the first table.
             if (first && lists_.first_orphan >= 0 && positions[i] > lists_.first_orphan) return 0;
+            const std::size_t ahead = e.first_column + i + 2;
+            if (ahead < lists_.columns.size()) prefetch_object(lists_.columns[ahead]);
             field(columns[i]);
         }
         if (first && lists_.first_orphan >= 0) return 0;

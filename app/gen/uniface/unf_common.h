@@ -229,8 +229,14 @@ void store_vars();
 
 // The pieces of domain and field records (unf_fields.cpp), written into out as the gen_unf_write_*
 // functions write them into a stream.
-void put_type(CifOut& out, const Field& f);
-void put_interface(CifOut& out, const Field& f);
+// The type table's codes of a data type (gen_unf_type_code, gen_unf_interface_code), found once.
+struct TypeCodes {
+    int type;
+    int interface;
+};
+TypeCodes type_codes(const char* data_type);
+void put_type(CifOut& out, const Field& f, const TypeCodes& codes);
+void put_interface(CifOut& out, const Field& f, const TypeCodes& codes);
 void put_syntax(CifOut& out, const Field& f);
 void put_layout(CifOut& out, const Field& f);
 void put_checks(CifOut& out, const Field& f);

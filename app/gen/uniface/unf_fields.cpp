@@ -48,12 +48,22 @@ constexpr TypeRow kTypeRows[] = {
 static_assert(std::size(kTypeRows) == 41);
 constexpr TypeRow kNoMatch{"", 14, 11};
 
+// The prefix in the text, ASCII letters compared without case (as str_compare_n_nocase does).
+bool begins_with_nocase(const char* text, std::string_view prefix) {
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != prefix[i]) return false;  // the text's end, a zero, differs from any letter
+    }
+    return true;
+}
+
 const TypeRow& type_row(const char* data_type) {
     if (data_type == nullptr) return kNoMatch;
     // Most rows differ in their first letter: that one comparison skips them.
     const char first = data_type[0] >= 'a' && data_type[0] <= 'z' ? static_cast<char>(data_type[0] - 'a' + 'A') : data_type[0];
     for (const TypeRow& row : kTypeRows)
-        if (row.prefix[0] == first && str_compare_n_nocase(data_type, row.prefix.data(), static_cast<int>(row.prefix.size())) == 0) return row;
+        if (row.prefix[0] == first && begins_with_nocase(data_type, row.prefix)) return row;
     return kNoMatch;
 }
 
@@ -166,13 +176,22 @@ constexpr UINT IDS_PROMPT = 17062;  // "  $prompt = $fieldname "
 
 }  // namespace
 
+namespace unf {
+
+TypeCodes type_codes(const char* data_type) {
+    const TypeRow& row = type_row(data_type);
+    return {row.type_code, row.interface_code};
+}
+
+}  // namespace unf
+
 int gen_unf_type_code(const char* data_type) { return type_row(data_type).type_code; }
 
 int gen_unf_interface_code(const char* data_type) { return type_row(data_type).interface_code; }
 
 namespace unf {
 
-void put_type(CifOut& out, const Field& f) {
+void put_type(CifOut& out, const Field& f, const TypeCodes& codes) {
     if (any_attr(f.class_id())) {
         if (const auto own = attr(f.class_id(), Un::DataType, f.object())) {
             const std::size_t at = out.begin();
@@ -180,12 +199,12 @@ void put_type(CifOut& out, const Field& f) {
             return;
         }
     }
-    out << type_piece(gen_unf_type_code(f.type().data_type));
+    out << type_piece(codes.type);
 }
 
-void put_interface(CifOut& out, const Field& f) {
+void put_interface(CifOut& out, const Field& f, const TypeCodes& codes) {
     const PdmDataType& t = f.type();
-    put_interface_piece(out, gen_unf_interface_code(t.data_type), t.length, t.precision);
+    put_interface_piece(out, codes.interface, t.length, t.precision);
 }
 
 void put_syntax(CifOut& out, const Field& f) {
@@ -317,11 +336,12 @@ int write_piece(Stream* cif, PdmColumn* column, PdmDomain* domain, Put put) {
 }  // namespace
 
 int gen_unf_write_type(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    return write_piece(cif, column, domain, put_type);
+    return write_piece(cif, column, domain, [](CifOut& out, const Field& f) { put_type(out, f, type_codes(f.type().data_type)); });
 }
 
 int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    return write_piece(cif, column, domain, put_interface);
+    return write_piece(cif, column, domain,
+                       [](CifOut& out, const Field& f) { put_interface(out, f, type_codes(f.type().data_type)); });
 }
 
 int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {

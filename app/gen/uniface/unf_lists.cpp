@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace unf {
 
@@ -63,65 +64,73 @@ void group(const std::vector<std::uint32_t>& owner, const std::vector<T>& items,
 ModelLists gather() {
     ModelLists m;
     const int count = pdmodel_object_count();
-    // Tables and references first, so that the objects that hang from them find their entry
-    // wherever they stand in the list.
+    // One walk sorts the list by class; the objects that hang from a table or a reference are
+    // placed afterwards, so that they find their entry wherever it stands in the list. Reading
+    // the objects, spread over the model's pools, is what the walk waits for: the objects a few
+    // steps ahead are asked for early.
     PositionIndex reference_at;
+    std::vector<std::pair<PdmColumn*, int>> all_columns;
+    std::vector<PdmIndex*> all_indexes;
+    std::vector<PdmIndexColumn*> index_columns;
+    std::vector<PdmReferenceCouple*> reference_couples;
+    constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(pdmodel_entry(i + kAhead));
         PdmObject* o = pdmodel_entry(i);
         if (o == nullptr) continue;
-        if (o->class_id == PDM_CLASS_TABLE) {
+        switch (o->class_id) {
+        case PDM_CLASS_TABLE:
             m.table_at.add(o, static_cast<std::uint32_t>(m.tables.size()));
             m.tables.push_back(TableEntry{static_cast<PdmTable*>(o)});
-        } else if (o->class_id == PDM_CLASS_REFERENCE) {
+            break;
+        case PDM_CLASS_REFERENCE:
             reference_at.add(o, static_cast<std::uint32_t>(m.references.size()));
             m.references.push_back(ReferenceEntry{static_cast<PdmReference*>(o)});
+            break;
+        case PDM_CLASS_DOMAIN: m.domains.push_back(static_cast<PdmDomain*>(o)); break;
+        case PDM_CLASS_COLUMN: all_columns.emplace_back(static_cast<PdmColumn*>(o), i); break;
+        case PDM_CLASS_INDEX: all_indexes.push_back(static_cast<PdmIndex*>(o)); break;
+        case PDM_CLASS_INDEX_COLUMN: index_columns.push_back(static_cast<PdmIndexColumn*>(o)); break;
+        case PDM_CLASS_REFERENCE_COUPLE: reference_couples.push_back(static_cast<PdmReferenceCouple*>(o)); break;
+        default: break;
         }
     }
     std::vector<std::uint32_t> column_owner, index_owner, couple_owner;
     std::vector<PdmColumn*> columns;
     std::vector<int> positions;
+    columns.reserve(all_columns.size());
+    positions.reserve(all_columns.size());
+    column_owner.reserve(all_columns.size());
+    for (std::size_t k = 0; k < all_columns.size(); ++k) {
+        if (k + kAhead < all_columns.size()) prefetch_object(all_columns[k + kAhead].first);
+        const auto [c, i] = all_columns[k];
+        if (c->table == nullptr) {
+            if (m.first_orphan < 0) m.first_orphan = i;
+        } else if (const std::uint32_t t = m.table_at.find(c->table); t != PositionIndex::kNone) {
+            column_owner.push_back(t);
+            columns.push_back(c);
+            positions.push_back(i);
+            m.tables[t].primary_column = m.tables[t].primary_column || c->primary;
+        }
+    }
     std::vector<PdmIndex*> indexes;
-    PositionIndex index_at;
-    std::vector<PdmIndexColumn*> index_columns;
+    PositionIndex index_at(all_indexes.size());
+    for (std::size_t k = 0; k < all_indexes.size(); ++k) {
+        if (k + kAhead < all_indexes.size()) prefetch_object(all_indexes[k + kAhead]);
+        PdmIndex* x = all_indexes[k];
+        if (x->table == nullptr) continue;
+        if (const std::uint32_t t = m.table_at.find(x->table); t != PositionIndex::kNone) {
+            index_at.add(x, static_cast<std::uint32_t>(indexes.size()));
+            index_owner.push_back(t);
+            indexes.push_back(x);
+        }
+    }
     std::vector<PdmColumnCouple*> couples;
-    for (int i = 0; i < count; ++i) {
-        PdmObject* o = pdmodel_entry(i);
-        if (o == nullptr) continue;
-        switch (o->class_id) {
-        case PDM_CLASS_DOMAIN: m.domains.push_back(static_cast<PdmDomain*>(o)); break;
-        case PDM_CLASS_COLUMN: {
-            auto* c = static_cast<PdmColumn*>(o);
-            if (c->table == nullptr) {
-                if (m.first_orphan < 0) m.first_orphan = i;
-            } else if (const std::uint32_t t = m.table_at.find(c->table); t != PositionIndex::kNone) {
-                column_owner.push_back(t);
-                columns.push_back(c);
-                positions.push_back(i);
-                m.tables[t].primary_column = m.tables[t].primary_column || c->primary;
-            }
-            break;
-        }
-        case PDM_CLASS_INDEX: {
-            auto* x = static_cast<PdmIndex*>(o);
-            if (x->table == nullptr) break;
-            if (const std::uint32_t t = m.table_at.find(x->table); t != PositionIndex::kNone) {
-                index_at.add(x, static_cast<std::uint32_t>(indexes.size()));
-                index_owner.push_back(t);
-                indexes.push_back(x);
-            }
-            break;
-        }
-        case PDM_CLASS_INDEX_COLUMN: index_columns.push_back(static_cast<PdmIndexColumn*>(o)); break;
-        case PDM_CLASS_REFERENCE_COUPLE: {
-            auto* rc = static_cast<PdmReferenceCouple*>(o);
-            if (rc->reference == nullptr || rc->couple == nullptr) break;
-            if (const std::uint32_t r = reference_at.find(rc->reference); r != PositionIndex::kNone) {
-                couple_owner.push_back(r);
-                couples.push_back(rc->couple);
-            }
-            break;
-        }
-        default: break;
+    for (const PdmReferenceCouple* rc : reference_couples) {
+        if (rc->reference == nullptr || rc->couple == nullptr) continue;
+        if (const std::uint32_t r = reference_at.find(rc->reference); r != PositionIndex::kNone) {
+            couple_owner.push_back(r);
+            couples.push_back(rc->couple);
         }
     }
 

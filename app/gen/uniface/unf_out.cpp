@@ -25,10 +25,15 @@ CifOut& CifOut::number(long value) {
 
 CifOut& CifOut::end(std::size_t at) {
     char* piece = data_.get() + at;
-    // As the line writer takes a text: up to its end, at most a line's characters.
-    const std::size_t length = std::min(strnlen(piece, size_ - at), static_cast<std::size_t>(STREAM_LINE_MAX));
-    size_ = at + length;
-    // Eight bytes at a time: a byte below 14 (a zero, CR or LF among them) is rare in model texts.
+    // As the line writer takes a text: up to its end, at most a line's characters. One pass finds
+    // the end and blanks CR and LF, eight bytes at a time: a byte below 14 (zero, CR and LF among
+    // them) is rare in model texts.
+    std::size_t length = std::min(size_ - at, static_cast<std::size_t>(STREAM_LINE_MAX));
+    auto clean = [&](std::size_t k) {
+        if (piece[k] == '\0') return false;
+        if (piece[k] == '\r' || piece[k] == '\n') piece[k] = ' ';
+        return true;
+    };
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHigh = 0x8080808080808080u;
     std::size_t i = 0;
@@ -36,11 +41,20 @@ CifOut& CifOut::end(std::size_t at) {
         std::uint64_t word;
         std::memcpy(&word, piece + i, 8);
         if (((word - kOnes * 14) & ~word & kHigh) == 0) continue;
-        for (std::size_t k = i; k < i + 8; ++k)
-            if (piece[k] == '\r' || piece[k] == '\n') piece[k] = ' ';
+        for (std::size_t k = i; k < i + 8; ++k) {
+            if (!clean(k)) {
+                size_ = at + k;
+                return *this;
+            }
+        }
     }
-    for (; i < length; ++i)
-        if (piece[i] == '\r' || piece[i] == '\n') piece[i] = ' ';
+    for (; i < length; ++i) {
+        if (!clean(i)) {
+            length = i;
+            break;
+        }
+    }
+    size_ = at + length;
     return *this;
 }
 
@@ -68,7 +82,9 @@ void RunVar::append_to(CifOut& out) const {
     }
     std::size_t left = kTemplateTextMax;
     for (const char* part : parts_) {
-        const std::size_t length = strnlen(part, left);
+        // The parts are short: counted in place rather than by a call.
+        std::size_t length = 0;
+        while (length < left && part[length] != '\0') ++length;
         out.text(std::string_view(part, length));
         left -= length;
     }
