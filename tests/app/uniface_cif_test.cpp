@@ -8,15 +8,20 @@
 //
 // MVQLK_UPDATE_GOLDEN=1 rewrites the expected file from what the generator wrote.
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/uniface.h"
 #include "app/support/golden.h"
 #include "app/support/msgwin_standin.h"
 #include "app/support/progress_env.h"
+#include "framework/base/mem.h"
+#include "framework/base/tmpl.h"
 
 namespace {
 
@@ -238,6 +243,95 @@ TEST_F(UnifaceCif, ReferenceOnPrimaryColumns) {
     EXPECT_EQ(gen_unf_reference_on_primary(object<PdmReference>(PDM_CLASS_REFERENCE, 1)), 1);
     EXPECT_EQ(gen_unf_reference_on_primary(object<PdmReference>(PDM_CLASS_REFERENCE, 4)), 0);
     EXPECT_EQ(gen_unf_reference_on_primary(nullptr), 0);
+}
+
+// The record pieces follow the line writer's rule piece by piece, however a piece is put
+// together: cut at its first zero byte, then at 252 characters, CR and LF blanked; a line begun
+// and dropped leaves nothing.
+TEST_F(UnifaceCif, PiecesAreCutAndCleanedAsWholes) {
+    const std::string long_text(300, 'L');
+    struct Case {
+        const char* name;
+        std::function<void(unf::CifOut&)> put;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"CR and LF blanked", [](unf::CifOut& o) { o << "a\rb\nc\r\n"; }, "a b c  "},
+        {"cut at a zero byte", [](unf::CifOut& o) { o << std::string("ab\0cd", 5) << "e"; }, "abe"},
+        {"cut at 252", [&](unf::CifOut& o) { o << long_text; }, std::string(252, 'L')},
+        {"composed piece cut as one",
+         [&](unf::CifOut& o) {
+             const std::size_t at = o.begin();
+             o.text("- #S ").text(long_text).number(42).end(at);
+         },
+         "- #S " + std::string(247, 'L')},
+        {"composed piece cleaned past a word", [](unf::CifOut& o) {
+             const std::size_t at = o.begin();
+             o.text("12345678\r2345678\n").text(std::string("x\0y", 3)).text("z").end(at);
+         },
+         "12345678 2345678 x"},
+        {"line ends between pieces", [](unf::CifOut& o) { o.eol() << "x"; o.eol(); }, "\r\nx\r\n"},
+        {"dropped line", [](unf::CifOut& o) {
+             o << "kept";
+             const std::size_t at = o.begin();
+             o.text("\r\n- #L ");
+             o.drop_from(at);
+         },
+         "kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(capture([&](Stream* s) {
+                      unf::CifOut out(s);
+                      c.put(out);
+                      return out.flush() ? 1 : 0;
+                  }),
+                  c.bytes);
+    }
+}
+
+// A CIF file larger than the output's blocks comes out whole and in order.
+TEST_F(UnifaceCif, LargeModelWrittenWhole) {
+    ModelText m;
+    std::string want;
+    for (int t = 1; t <= 300; ++t) {
+        const std::string code = "T" + std::to_string(t);
+        m.tables.emplace_back(t, code, "", "");
+        want += "\r\nEX " + code + "  #Z DEF #C " + code + "\r\n";
+        for (int c = 1; c <= 4; ++c) {
+            const int id = (t - 1) * 4 + c;
+            const std::string column = "COLUMN_" + std::to_string(c);
+            m.columns.push_back(Column(id, t, column, "CHAR", 10));
+            want += "FX " + column + "." + code + "  #D Y #T S #I C10\r\n- #B " + column + "\r\n- #C " + column + "\r\n";
+        }
+    }
+    const std::string cif = body(m);
+    ASSERT_GT(cif.size(), 64u * 1024);
+    EXPECT_TRUE(cif == "SX MODEL #C Model\r\n" + want) << "first difference at " << std::mismatch(cif.begin(), cif.end(), want.begin(), want.end()).first - cif.begin();
+}
+
+// The variables that the records set reach every expansion that may read them at the moment it
+// runs (entry formats, message settings), and stay set after the run as the last record left them.
+TEST_F(UnifaceCif, RecordVariablesReachEveryExpansion) {
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    m.tables.emplace_back(2, "U", "", "");
+    m.columns = {Column(1, 1, "A", "CHAR", 10), Column(2, 2, "B", "CHAR", 4).with_values("X\\\n")};
+    m.columns[1].label = "Bee";
+    m.columns[1].number = 2;
+    m.attributes = {{"UN_EntryFormat", PDM_CLASS_COLUMN, "", {{1, "%ColumnCode%/%@COLNCODE%/%TableCode%/%@SEQNO%"},
+                                                              {2, "%ColumnLabel%/%@ENTTCODE%/%Format%"}}}};
+    write_file("MVQLK.INI", "[Uniface]\r\nMessage4=message \"%ColumnCode% of %TableCode%\"\r\n");
+    const std::string cif = body(m);
+    EXPECT_NE(cif.find("FX A.T  #D Y #T S #I C10\r\n- #S ENT(A/A.T/T/1)\r\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find("FX B.U  #D Y #T S #I C4\r\n- #S ENT(Bee/U/)\r\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find("   message \"B of U\" #\r\n"), std::string::npos) << cif;
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"@COLNCODE", "B.U"}, {"ColumnLabel", "Bee"}, {"TableCode", "U"}, {"@ENTTCODE", "U"}, {"@SEQNO", "2"}}) {
+        const MemPtr<> text(tmpl_var_text(name));
+        ASSERT_TRUE(text) << name;
+        EXPECT_STREQ(text.get(), value) << name;
+    }
 }
 
 }  // namespace
