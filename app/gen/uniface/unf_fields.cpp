@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,26 @@ void put_interface_piece(CifOut& out, int code, std::int32_t length, std::int32_
     out.end(at);
 }
 
+// A TRUE/FALSE attribute's items: the one for TRUE, the one for FALSE (null: none).
+struct FlagItem {
+    Un name;
+    const char* yes;
+    const char* no;
+};
+constexpr FlagItem kDeleteFlags[] = {
+    {Un::DeleteControl, "YDCC", "NDCC"},   {Un::DeleteLeadingControl, "DLC", nullptr},
+    {Un::DeleteLeadingSpaces, "DLS", nullptr}, {Un::DeleteLeadingZeroes, "DLZ", nullptr},
+    {Un::DeleteTextControl, "YDCX", "NDCX"}, {Un::DeleteTrailingControl, "DTC", nullptr},
+};
+constexpr FlagItem kEntryFlags[] = {
+    {Un::ReplaceSpaces, "RCS", nullptr}, {Un::AllowedBold, "YBLD", "NBLD"},
+    {Un::AllowedItalic, "YITA", "NITA"}, {Un::AllowedUnderline, "YUND", "NUND"},
+};
+constexpr FlagItem kVideoFlags[] = {
+    {Un::CursorVideo, "NAV", nullptr}, {Un::VideoBlink, "BLI", "NBL"}, {Un::VideoBorderLines, "BOR", nullptr},
+    {Un::VideoBright, "BRI", "NBR"},   {Un::VideoInverse, "INV", "NIN"}, {Un::VideoUnderline, "UND", "NUN"},
+};
+
 // Items joined by single commas, put in place after the head of their line; the line is dropped
 // when no item came.
 class ItemLine {
@@ -140,6 +161,10 @@ public:
     void add_flag(Flag f, const char* yes, const char* no) {
         if (f == Flag::yes && yes != nullptr) add(yes);
         if (f == Flag::no && no != nullptr) add(no);
+    }
+    // The items of the flags, in their order.
+    void add_flags(std::int32_t cls, const PdmObject* o, std::span<const FlagItem> flags) {
+        for (const FlagItem& item : flags) add_flag(flag(cls, item.name, o), item.yes, item.no);
     }
     void finish() {
         if (out_.begin() == items_) out_.drop_from(line_);
@@ -234,12 +259,7 @@ void put_syntax(CifOut& out, const Field& f) {
     }
     if (f.column != nullptr && f.column->mandatory) items.add("MAN");
     if (own) {
-        items.add_flag(flag(cls, Un::DeleteControl, o), "YDCC", "NDCC");
-        items.add_flag(flag(cls, Un::DeleteLeadingControl, o), "DLC", nullptr);
-        items.add_flag(flag(cls, Un::DeleteLeadingSpaces, o), "DLS", nullptr);
-        items.add_flag(flag(cls, Un::DeleteLeadingZeroes, o), "DLZ", nullptr);
-        items.add_flag(flag(cls, Un::DeleteTextControl, o), "YDCX", "NDCX");
-        items.add_flag(flag(cls, Un::DeleteTrailingControl, o), "DTC", nullptr);
+        items.add_flags(cls, o, kDeleteFlags);
     }
     if (t.lower) items.add("LOW");
     else if (t.upper) items.add("UPC");
@@ -247,10 +267,7 @@ void put_syntax(CifOut& out, const Field& f) {
         items.add_flag(flag(cls, Un::BracketMatchCheck, o), "BRM", nullptr);
         if (const auto allowed = attr(cls, Un::CharactersAllowed, o)) items.add(*allowed);
         if (const auto modulo = attr(cls, Un::CheckDigitModulo, o)) items.add("MOD(", *modulo, ")");
-        items.add_flag(flag(cls, Un::ReplaceSpaces, o), "RCS", nullptr);
-        items.add_flag(flag(cls, Un::AllowedBold, o), "YBLD", "NBLD");
-        items.add_flag(flag(cls, Un::AllowedItalic, o), "YITA", "NITA");
-        items.add_flag(flag(cls, Un::AllowedUnderline, o), "YUND", "NUND");
+        items.add_flags(cls, o, kEntryFlags);
     }
     items.finish();
 }
@@ -262,12 +279,7 @@ void put_layout(CifOut& out, const Field& f) {
     if (f.type().format[0] != '\0') items.add("DIS(", f.type().format, ")");
     if (any_attr(cls)) {
         if (const auto alignment = attr(cls, Un::Alignment, o)) items.add(*alignment);
-        items.add_flag(flag(cls, Un::CursorVideo, o), "NAV", nullptr);
-        items.add_flag(flag(cls, Un::VideoBlink, o), "BLI", "NBL");
-        items.add_flag(flag(cls, Un::VideoBorderLines, o), "BOR", nullptr);
-        items.add_flag(flag(cls, Un::VideoBright, o), "BRI", "NBR");
-        items.add_flag(flag(cls, Un::VideoInverse, o), "INV", "NIN");
-        items.add_flag(flag(cls, Un::VideoUnderline, o), "UND", "NUN");
+        items.add_flags(cls, o, kVideoFlags);
     }
     items.finish();
 }
