@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,7 +49,6 @@ constexpr UINT IDS_NO_MAXIMUM = 17091;   // the entity has " #O " without " #P "
 constexpr char kSchemaCode[] = "X";
 constexpr long kOccurrencesMax = 32767;  // Uniface keeps occurrence counts in 16 bits
 constexpr int kEntityLineMax = 81;       // beyond it the label of an E record goes on a new line
-constexpr std::size_t kRoleMax = 32;     // characters of a role name
 constexpr int kWidthDbms = 7;            // what the " #Z " piece counts, whatever its text
 constexpr int kWidthPiece = 4;           // " #D ", " #P ", " #O ", " #U "
 
@@ -80,10 +78,10 @@ public:
         for (PdmDomain* d : lists_.domains) domain(d);
         number_keys();
         for (std::size_t i = 0; i < lists_.tables.size() && out_.ok(); ++i) {
-            if (!table(lists_.tables[i], i == 0)) return 0;
+            if (!table(lists_.tables[i], i)) return 0;
         }
         make_roles();
-        for (const ReferenceEntry& r : lists_.references) relationship(r);
+        for (std::size_t i = 0; i < lists_.references.size(); ++i) relationship(lists_.references[i], i);
         return out_.flush() ? 1 : 0;
     }
 
@@ -162,39 +160,35 @@ private:
     // Key 1 is the table's primary index, else its first unique one; every other index is
     // numbered from 2 in list order, so that no two keys of a table share a number.
     void number_keys() {
-        for (TableEntry& t : lists_.tables) {
-            const std::span<IndexEntry> indexes = lists_.indexes_of(t);
-            IndexEntry* primary = nullptr;
-            for (IndexEntry& x : indexes)
-                if (primary == nullptr && x.index->primary) primary = &x;
-            for (IndexEntry& x : indexes)
-                if (primary == nullptr && x.index->unique) primary = &x;
+        for (std::size_t i = 0; i < lists_.tables.size(); ++i) {
+            const IndexChain indexes = lists_.indexes_of(lists_.tables[i], i);
+            PdmIndex* primary = nullptr;
+            for (PdmIndex* x : indexes)
+                if (primary == nullptr && x->primary) primary = x;
+            for (PdmIndex* x : indexes)
+                if (primary == nullptr && x->unique) primary = x;
             int next = 2;
-            for (IndexEntry& x : indexes) {
-                x.primary_key = &x == primary;
-                const int number = x.primary_key ? 1 : next++;
-                const auto made = std::to_chars(x.index->work_name, x.index->work_name + PDM_WORK_NAME_MAX, number);
+            for (PdmIndex* x : indexes) {
+                const int number = x == primary ? 1 : next++;
+                const auto made = std::to_chars(x->work_name, x->work_name + slots::kKeyTextMax, number);
                 *made.ptr = '\0';
             }
         }
     }
+    static bool primary_key(const PdmIndex* x) { return x->work_name[0] == '1' && x->work_name[1] == '\0'; }
 
-    int table(const TableEntry& e, bool first) {
-        PdmTable* t = e.table;
+    int table(PdmTable* t, std::size_t at) {
+        const bool first = at == 0;
         fold(t->name);
         fold(t->label);
         entity(t);
-        const std::span<PdmColumn* const> columns = lists_.columns_of(e);
-        const std::span<const int> positions = lists_.positions_of(e);
-        for (std::size_t i = 0; i < columns.size(); ++i) {
+        for (PdmColumn* c : lists_.columns_of(t, at)) {
             // The walk over every column meets a column without its table during the first table.
-            if (first && lists_.first_orphan >= 0 && positions[i] > lists_.first_orphan) return 0;
-            const std::size_t ahead = e.first_column + i + 2;
-            if (ahead < lists_.columns.size()) prefetch_object(lists_.columns[ahead]);
-            field(columns[i]);
+            if (first && lists_.first_orphan >= 0 && ModelLists::position_of(c) > lists_.first_orphan) return 0;
+            field(c);
         }
         if (first && lists_.first_orphan >= 0) return 0;
-        keys(e);
+        keys(t, at);
         return 1;
     }
 
@@ -286,29 +280,28 @@ private:
         out_.eol();
     }
 
-    void keys(const TableEntry& e) {
-        const PdmTable* t = e.table;
+    void keys(const PdmTable* t, std::size_t place) {
         bool keyed = false;
-        for (const IndexEntry& entry : lists_.indexes_of(e)) {
-            const PdmIndex* x = entry.index;
+        for (const PdmIndex* x : lists_.indexes_of(t, place)) {
             var(Var::IndxCode).set(x->work_name, ".", t->code);
             run_.head(out_, IDS_KEY);
-            out_ << (entry.primary_key ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
+            out_ << (primary_key(x) ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
             keyed = keyed || x->primary || x->unique;
             const std::size_t at = out_.begin();
-            for (const PdmColumn* c : lists_.columns_of(entry)) out_.text(out_.begin() == at ? " #F " : ",").text(c->code);
+            for (const PdmIndexColumn* ic : ModelLists::columns_of(x)) out_.text(out_.begin() == at ? " #F " : ",").text(ic->column->code);
             out_.end(at);
             out_.eol();
         }
         if (keyed) return;
+        const ColumnChain columns = lists_.columns_of(t, place);
         bool any = false;
-        for (const PdmColumn* c : lists_.columns_of(e)) any = any || c->primary;
+        for (const PdmColumn* c : columns) any = any || c->primary;
         if (!any) return;
         var(Var::IndxCode).set("1.", t->code);
         run_.head(out_, IDS_KEY);
         out_ << " #Y P ";
         const std::size_t at = out_.begin();
-        for (const PdmColumn* c : lists_.columns_of(e))
+        for (const PdmColumn* c : columns)
             if (c->primary) out_.text(out_.begin() == at ? "#F " : ",").text(c->code);
         out_.end(at);
         out_.eol();
@@ -319,58 +312,68 @@ private:
     // reference and no other role carries. Names only get taken, so each parent code's search
     // goes on from its last number.
     void make_roles() {
-        PositionIndex joins(lists_.references.size());
         auto pair_key = [](const PdmReference* r) {
             return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r->parent_id)) << 32) |
                    static_cast<std::uint32_t>(r->child_id);
         };
+        // The pairs of tables sorted, so that those joined more than once stand side by side.
+        std::vector<std::uint64_t> pairs;
+        pairs.reserve(lists_.references.size());
         bool needed = false;
-        for (const ReferenceEntry& e : lists_.references) {
-            const PdmReference* r = e.reference;
-            std::uint32_t& n = joins.at(pair_key(r));
-            n = n == PositionIndex::kNone ? 1 : n + 1;
-            needed = needed || n > 1 || std::strcmp(code_of(r->parent), code_of(r->child)) == 0;
+        for (const PdmReference* r : lists_.references) {
+            pairs.push_back(pair_key(r));
+            needed = needed || std::strcmp(code_of(r->parent), code_of(r->child)) == 0;
         }
+        std::sort(pairs.begin(), pairs.end());
+        needed = needed || std::adjacent_find(pairs.begin(), pairs.end()) != pairs.end();
+        auto joined_again = [&](const PdmReference* r) {
+            const auto same = std::equal_range(pairs.begin(), pairs.end(), pair_key(r));
+            return same.second - same.first > 1;
+        };
+        // Without a role, a reference's work name holds an empty text.
         if (!needed) {
-            for (ReferenceEntry& e : lists_.references) e.reference->work_name[0] = '\0';
+            for (PdmReference* r : lists_.references) r->work_name[0] = '\0';
             return;
         }
         std::unordered_set<std::string> taken;
-        for (const ReferenceEntry& e : lists_.references) {
-            taken.insert(code_of(e.reference->parent));
-            taken.insert(code_of(e.reference->child));
+        for (const PdmReference* r : lists_.references) {
+            taken.insert(code_of(r->parent));
+            taken.insert(code_of(r->child));
         }
         std::unordered_map<std::string, int> next;
-        for (ReferenceEntry& e : lists_.references) {
-            PdmReference* r = e.reference;
+        for (PdmReference* r : lists_.references) {
             r->work_name[0] = '\0';
             const bool self = std::strcmp(code_of(r->parent), code_of(r->child)) == 0;
-            if (!self && joins.find(pair_key(r)) < 2) continue;
+            if (!self && !joined_again(r)) continue;
             const std::string base = code_of(r->parent);
             int& n = next[base];
             std::string name;
             do {
                 const std::string digits = std::to_string(++n);
-                const std::size_t room = kRoleMax > digits.size() ? kRoleMax - digits.size() : 0;
+                const std::size_t room = slots::kRoleTextMax > digits.size() ? slots::kRoleTextMax - digits.size() : 0;
                 name = base.substr(0, std::min(base.size(), room)) + digits;
             } while (taken.count(name) != 0);
             taken.insert(name);
-            std::snprintf(r->work_name, sizeof r->work_name, "%s", name.c_str());
-            e.role = true;
+            std::memcpy(r->work_name, name.c_str(), name.size() + 1);  // at most kRoleTextMax characters
         }
     }
+    static bool has_role(const PdmReference* r) { return r->work_name[0] != '\0'; }
 
     // The first primary or unique index of the parent whose columns hold every parent column of
     // the reference's pairs.
-    const PdmIndex* key_of(const TableEntry* parent, std::span<PdmColumnCouple* const> couples) const {
+    const PdmIndex* key_of(const PdmTable* parent, const CoupleChain& couples) const {
         if (parent == nullptr) return nullptr;
-        for (const IndexEntry& entry : lists_.indexes_of(*parent)) {
-            const PdmIndex* x = entry.index;
+        for (const PdmIndex* x : lists_.indexes_of(parent)) {
             if (!x->primary && !x->unique) continue;
-            const std::span<PdmColumn* const> held = lists_.columns_of(entry);
+            const IndexColumnChain held = ModelLists::columns_of(x);
+            auto holds = [&](const PdmColumn* c) {
+                for (const PdmIndexColumn* ic : held)
+                    if (ic->column == c) return true;
+                return false;
+            };
             bool all = true;
-            for (const PdmColumnCouple* cc : couples) {
-                if (std::find(held.begin(), held.end(), cc->parent) == held.end()) {
+            for (const PdmReferenceCouple* rc : couples) {
+                if (!holds(rc->couple->parent)) {
                     all = false;
                     break;
                 }
@@ -380,13 +383,12 @@ private:
         return nullptr;
     }
 
-    void relationship(const ReferenceEntry& e) {
+    void relationship(const PdmReference* r, std::size_t place) {
         if (!out_.ok()) return;
-        const PdmReference* r = e.reference;
         const char* parent = code_of(r->parent);
         const char* child = code_of(r->child);
         const char* role_name = r->work_name;
-        if (e.role) {
+        if (has_role(r)) {
             var(Var::EnttCode).set(role_name, "(", parent, ")");
             run_.head(out_, IDS_ENTITY);
             out_ << " #Z " << dialog_dbms();
@@ -402,15 +404,16 @@ private:
         if (r->update_rule == 1) out_ << " #H RES";
         if (r->update_rule == 2) out_ << " #H CAS";
 
-        const std::span<PdmColumnCouple* const> couples = lists_.couples_of(e);
-        const TableEntry* parent_entry = lists_.entry_of(r->parent);
-        const PdmIndex* key = key_of(parent_entry, couples);
-        const bool parent_primary = parent_entry != nullptr && parent_entry->primary_column;
+        const CoupleChain couples = lists_.couples_of(r, place);
+        const PdmTable* parent_table = lists_.listed(r->parent);
+        const PdmIndex* key = key_of(parent_table, couples);
+        const bool parent_primary = parent_table != nullptr && ModelLists::primary_column(parent_table);
         if (key != nullptr || parent_primary) {
             std::size_t at = out_.begin();
             out_.text(" #F ");
             const std::size_t list = out_.begin();
-            for (const PdmColumnCouple* cc : couples) {
+            for (const PdmReferenceCouple* rc : couples) {
+                const PdmColumnCouple* cc = rc->couple;
                 if (cc->parent == nullptr || cc->child == nullptr) continue;
                 out_.text(out_.begin() == list ? "" : ",").text(cc->child->code);
             }
