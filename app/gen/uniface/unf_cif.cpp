@@ -52,7 +52,9 @@ constexpr int kEntityLineMax = 81;       // beyond it the label of an E record g
 constexpr int kWidthDbms = 7;            // what the " #Z " piece counts, whatever its text
 constexpr int kWidthPiece = 4;           // " #D ", " #P ", " #O ", " #U "
 
-const char* code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
+using Code = char[OBJ_NAME_MAX + 1];
+constexpr Code kNoCode = {};
+const Code& code_of(const PdmTable* table) { return table != nullptr ? table->code : kNoCode; }
 const char* label_or_name(const char* label, const char* name) { return label[0] != '\0' ? label : name; }
 
 // A whole number as its value, when the text is one.
@@ -123,7 +125,7 @@ private:
             const std::size_t at = out_.begin();
             out_.text(" #D ").text(*in_database).end(at);
         } else {
-            out_.text(" #D Y");
+            out_.lit(" #D Y");
         }
         const TypeCodes codes = type_codes(f.type().data_type);
         put_type(out_, f, codes);
@@ -137,11 +139,12 @@ private:
         put_layout(out_, f);
     }
 
-    // The piece "<head><text>" of a continuation line, such as "- #B <label>".
-    void line_piece(const char* head, const char* text) {
+    // The piece "<head><text>" of a continuation line, such as "- #B <label>", the text a field.
+    template <std::size_t N>
+    void line_piece(std::string_view head, const char (&text)[N]) {
         out_.eol();
         const std::size_t at = out_.begin();
-        out_.text(head).text(text).end(at);
+        out_.lit(head).field(text).end(at);
     }
 
     void domain(PdmDomain* d) {
@@ -210,7 +213,11 @@ private:
         {
             const auto own_dbms = table_attr(Un::DBMS);
             const std::size_t at = out_.begin();
-            out_.text(" #Z ").text(own_dbms ? std::string_view(*own_dbms) : std::string_view(dialog_dbms())).end(at);
+            out_.lit(" #Z ");
+            if (own_dbms) out_.text(*own_dbms);
+            else if (options_->dbms[0] != '\0') out_.field(options_->dbms);
+            else out_.lit(" DEF ");
+            out_.end(at);
             width += kWidthDbms;
         }
         bool maximum = false;
@@ -221,7 +228,7 @@ private:
             maximum = true;
         } else if (t->records != 0) {
             const std::size_t at = out_.begin();
-            out_.text(" #P ").number(std::min<long>(t->records, kOccurrencesMax)).text(" ");
+            out_.lit(" #P ").number(std::min<long>(t->records, kOccurrencesMax)).lit(" ");
             width += static_cast<int>(out_.begin() - at);
             out_.end(at);
             maximum = true;
@@ -249,11 +256,14 @@ private:
                 out_ << piece;
             }
         }
-        const char* label = label_or_name(t->label, t->name);
-        width += static_cast<int>(std::strlen(label));
-        if (width > kEntityLineMax) out_.eol() << "-";
+        const bool labelled = t->label[0] != '\0';
+        width += static_cast<int>(labelled ? strnlen(t->label, sizeof t->label - 1) : strnlen(t->name, sizeof t->name - 1));
+        if (width > kEntityLineMax) out_.eol().lit("-");
         const std::size_t at = out_.begin();
-        out_.text(" #C ").text(label).end(at);
+        out_.lit(" #C ");
+        if (labelled) out_.field(t->label);
+        else out_.field(t->name);
+        out_.end(at);
         out_.eol();
         if (minimum && !maximum) {
             // The box reads the table's variables; it comes only while the file is being written.
@@ -274,7 +284,8 @@ private:
         run_.head(out_, IDS_FIELD);
         const Field f{c, nullptr};
         field_pieces(f);
-        line_piece("- #B ", label_or_name(c->label, c->name));
+        if (c->label[0] != '\0') line_piece("- #B ", c->label);
+        else line_piece("- #B ", c->name);
         line_piece("- #C ", c->name);
         put_checks(out_, f);
         out_.eol();
@@ -285,10 +296,11 @@ private:
         for (const PdmIndex* x : lists_.indexes_of(t, place)) {
             var(Var::IndxCode).set(x->work_name, ".", t->code);
             run_.head(out_, IDS_KEY);
-            out_ << (primary_key(x) ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
+            out_.lit(primary_key(x) ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
             keyed = keyed || x->primary || x->unique;
             const std::size_t at = out_.begin();
-            for (const PdmIndexColumn* ic : ModelLists::columns_of(x)) out_.text(out_.begin() == at ? " #F " : ",").text(ic->column->code);
+            for (const PdmIndexColumn* ic : ModelLists::columns_of(x))
+                out_.lit(out_.begin() == at ? std::string_view(" #F ") : std::string_view(",")).field(ic->column->code);
             out_.end(at);
             out_.eol();
         }
@@ -299,10 +311,10 @@ private:
         if (!any) return;
         var(Var::IndxCode).set("1.", t->code);
         run_.head(out_, IDS_KEY);
-        out_ << " #Y P ";
+        out_.lit(" #Y P ");
         const std::size_t at = out_.begin();
         for (const PdmColumn* c : columns)
-            if (c->primary) out_.text(out_.begin() == at ? "#F " : ",").text(c->code);
+            if (c->primary) out_.lit(out_.begin() == at ? std::string_view("#F ") : std::string_view(",")).field(c->code);
         out_.end(at);
         out_.eol();
     }
@@ -385,9 +397,9 @@ private:
 
     void relationship(const PdmReference* r, std::size_t place) {
         if (!out_.ok()) return;
-        const char* parent = code_of(r->parent);
-        const char* child = code_of(r->child);
-        const char* role_name = r->work_name;
+        const Code& parent = code_of(r->parent);
+        const Code& child = code_of(r->child);
+        const auto& role_name = r->work_name;
         if (has_role(r)) {
             var(Var::EnttCode).set(role_name, "(", parent, ")");
             run_.head(out_, IDS_ENTITY);
@@ -399,10 +411,10 @@ private:
             var(Var::RlshCode).set(parent, "->", child);
         }
         run_.head(out_, IDS_RELATIONSHIP);
-        static constexpr const char* kDelete[] = {" #G RES", " #G RES", " #G CAS", " #G NUL"};
-        out_ << (r->delete_rule >= 1 && r->delete_rule <= 3 ? kDelete[r->delete_rule] : " #G RES");
-        if (r->update_rule == 1) out_ << " #H RES";
-        if (r->update_rule == 2) out_ << " #H CAS";
+        static constexpr std::string_view kDelete[] = {" #G RES", " #G RES", " #G CAS", " #G NUL"};
+        out_.lit(r->delete_rule >= 1 && r->delete_rule <= 3 ? kDelete[r->delete_rule] : kDelete[0]);
+        if (r->update_rule == 1) out_.lit(" #H RES");
+        if (r->update_rule == 2) out_.lit(" #H CAS");
 
         const CoupleChain couples = lists_.couples_of(r, place);
         const PdmTable* parent_table = lists_.listed(r->parent);
@@ -410,16 +422,20 @@ private:
         const bool parent_primary = parent_table != nullptr && ModelLists::primary_column(parent_table);
         if (key != nullptr || parent_primary) {
             std::size_t at = out_.begin();
-            out_.text(" #F ");
+            out_.lit(" #F ");
             const std::size_t list = out_.begin();
             for (const PdmReferenceCouple* rc : couples) {
                 const PdmColumnCouple* cc = rc->couple;
                 if (cc->parent == nullptr || cc->child == nullptr) continue;
-                out_.text(out_.begin() == list ? "" : ",").text(cc->child->code);
+                if (out_.begin() != list) out_.lit(",");
+                out_.field(cc->child->code);
             }
             out_.end(at);
             at = out_.begin();
-            out_.text(" #J ").text(key != nullptr ? key->work_name : "1").end(at);
+            out_.lit(" #J ");
+            if (key != nullptr) out_.field(key->work_name);
+            else out_.lit("1");
+            out_.end(at);
         }
         out_.eol();
     }

@@ -16,19 +16,37 @@
 
 #include "app/gen/genattr.h"
 #include "app/pdmodel.h"
+#include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
 
 struct Stream;
 
 namespace unf {
 
+// Copies a text of the model up to its end, at most `max` characters, CR and LF as blanks (the
+// cleaning of a piece, done as the text is copied); the number of characters copied.
+inline std::size_t copy_text(char* to, const char* from, std::size_t max) {
+    std::size_t n = 0;
+    for (; n < max; ++n) {
+        char c = from[n];
+        if (static_cast<unsigned char>(c) <= '\r') [[unlikely]] {
+            if (c == '\0') break;
+            if (c == '\r' || c == '\n') c = ' ';
+        }
+        to[n] = c;
+    }
+    return n;
+}
+
 // The pieces of CIF records, in the Windows character set without OEM conversion. Each piece is
 // cut at the line writer's 252 characters; a CR or LF inside a piece becomes a blank, so that no
 // model text ends a record early or starts a forged one. A piece is either given whole (<<) or put
-// together in place: begin(), then its parts (text, number), then end() cuts and cleans it. The
-// lines gather in one buffer that goes to the stream in large blocks, at flush() and at the end;
-// writing a CIF file line by line made the stream's own work the larger part of the run. After a
-// failed write nothing more is written (the stream has shown its box once) and ok() stays false.
+// together in place: begin(), then its parts, then end() cuts and cleans it. The parts: lit() a
+// literal of the writer (clean), field() a text field of the model (cleaned as it is copied),
+// number(), and text() anything else (a zero byte, CR or LF looked for at end()). The lines gather
+// in one buffer that goes to the stream in blocks of 64 KB, at flush() and at the end; writing a
+// CIF file line by line made the stream's own work the larger part of the run. After a failed
+// write nothing more is written (the stream has shown its box once) and ok() stays false.
 class CifOut {
 public:
     explicit CifOut(Stream* stream) : stream_(stream) {}
@@ -42,38 +60,67 @@ public:
     }
     std::size_t begin() const { return size_; }
     CifOut& text(std::string_view part) {
+        unchecked_ = true;
+        return lit(part);
+    }
+    CifOut& text(const char* part) { return text(std::string_view(part)); }
+    // A text of the writer's own, holding no zero byte, CR or LF.
+    CifOut& lit(std::string_view part) {
         room(part.size());
         std::memcpy(data_.get() + size_, part.data(), part.size());
         size_ += part.size();
         return *this;
     }
-    CifOut& text(const char* part) { return text(std::string_view(part)); }
+    template <std::size_t N>
+    CifOut& lit(const char (&part)[N]) {
+        return lit(std::string_view(part, N - 1));
+    }
+    // A text field of the model, up to its end within the field.
+    template <std::size_t N>
+    CifOut& field(const char (&part)[N]) {
+        return field(part, N - 1);
+    }
+    CifOut& field(const char* part, std::size_t max) {
+        room(max);
+        size_ += copy_text(data_.get() + size_, part, max);
+        return *this;
+    }
     CifOut& number(long value);
     // Cuts the piece begun at `at` as a whole: at its first zero byte, then at 252 characters, and
     // blanks its CR and LF.
-    CifOut& end(std::size_t at);
+    CifOut& end(std::size_t at) {
+        if (unchecked_) return clean(at);
+        if (size_ - at > kPieceMax) size_ = at + kPieceMax;
+        return *this;
+    }
     CifOut& eol() {
-        text("\r\n");
+        lit("\r\n");
         if (size_ >= kBlock) flush();
         return *this;
     }
     // Drops what was put after `at` (a line begun that turned out empty).
-    void drop_from(std::size_t at) { size_ = at; }
+    void drop_from(std::size_t at) {
+        size_ = at;
+        unchecked_ = false;
+    }
     // Writes what is gathered; ok().
     bool flush();
     bool ok() const { return ok_; }
 
 private:
     static constexpr std::size_t kBlock = 64 * 1024;  // the stream writes such a block at once
+    static constexpr std::size_t kPieceMax = STREAM_LINE_MAX;
     void room(std::size_t more) {
-        if (capacity_ - size_ < more) grow(more);
+        if (capacity_ - size_ < more) [[unlikely]] grow(more);
     }
     void grow(std::size_t more);
+    CifOut& clean(std::size_t at);
 
     Stream* stream_;
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    bool unchecked_ = false;  // a part of the current piece came through text()
     bool ok_ = true;
 };
 
@@ -102,11 +149,21 @@ enum class Un : int {
 // set keeps the parts of the value by address, and store() puts the value into the variable table
 // only when an expansion may read it (see Lookups::store_vars). The parts must stay valid until
 // then. A record head made by Lookups::head reads the value directly.
+// A part of a run variable's value: a text field of the model or a literal, with the characters
+// it can hold.
+struct VarPart {
+    const char* text = "";
+    std::size_t max = 0;
+    constexpr VarPart() = default;
+    template <std::size_t N>
+    constexpr VarPart(const char (&field)[N]) : text(field), max(N - 1) {}  // NOLINT: a field is a part
+};
+
 class RunVar {
 public:
     explicit RunVar(const char* name) : name_(name) {}
     const char* name() const { return name_.name(); }
-    void set(const char* a, const char* b = "", const char* c = "", const char* d = "") {
+    void set(VarPart a, VarPart b = {}, VarPart c = {}, VarPart d = {}) {
         parts_ = {a, b, c, d};
         is_number_ = false;
         dirty_ = true;
@@ -123,7 +180,7 @@ public:
 
 private:
     TemplateName name_;
-    std::array<const char*, 4> parts_{"", "", "", ""};
+    std::array<VarPart, 4> parts_{};
     long number_ = 0;
     bool is_number_ = false;
     bool dirty_ = false;
@@ -223,7 +280,7 @@ Flag flag(std::int32_t class_id, Un name, const PdmObject* object);
 // The string resource expanded, as res_load_expanded gives it.
 std::string resource(UINT id);
 // Sets a per-record variable: kept by the run, else stored at once.
-void set_run_var(Var v, const char* value);
+void set_run_var(Var v, VarPart value);
 // Stores the run's variables before an expansion that may read them (none outside a run).
 void store_vars();
 

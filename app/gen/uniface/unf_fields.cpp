@@ -59,16 +59,41 @@ bool begins_with_nocase(const char* text, std::string_view prefix) {
     return true;
 }
 
+// The rows of each first letter stand together: where they begin and end, by letter.
+struct LetterRows {
+    std::uint8_t first[26] = {};
+    std::uint8_t last[26] = {};
+};
+constexpr LetterRows kLetterRows = [] {
+    LetterRows rows;
+    for (std::size_t i = std::size(kTypeRows); i-- > 0;) {
+        const int letter = kTypeRows[i].prefix[0] - 'A';
+        if (rows.last[letter] == 0) rows.last[letter] = static_cast<std::uint8_t>(i + 1);
+        rows.first[letter] = static_cast<std::uint8_t>(i);
+    }
+    return rows;
+}();
+constexpr bool letters_together() {
+    for (std::size_t i = 0; i < std::size(kTypeRows); ++i) {
+        const int letter = kTypeRows[i].prefix[0] - 'A';
+        if (i < kLetterRows.first[letter] || i >= kLetterRows.last[letter]) return false;
+    }
+    return true;
+}
+static_assert(letters_together());
+
 const TypeRow& type_row(const char* data_type) {
     if (data_type == nullptr) return kNoMatch;
-    // Most rows differ in their first letter: that one comparison skips them.
+    // Only the rows of the type's first letter can match.
     const char first = data_type[0] >= 'a' && data_type[0] <= 'z' ? static_cast<char>(data_type[0] - 'a' + 'A') : data_type[0];
-    for (const TypeRow& row : kTypeRows)
-        if (row.prefix[0] == first && begins_with_nocase(data_type, row.prefix)) return row;
+    if (first < 'A' || first > 'Z') return kNoMatch;
+    const int letter = first - 'A';
+    for (std::size_t i = kLetterRows.first[letter]; i < kLetterRows.last[letter]; ++i)
+        if (begins_with_nocase(data_type, kTypeRows[i].prefix)) return kTypeRows[i];
     return kNoMatch;
 }
 
-const char* type_piece(int code) {
+std::string_view type_piece(int code) {
     switch (code) {
     case 2: return " #T SS";
     case 3: return " #T B";
@@ -84,38 +109,38 @@ const char* type_piece(int code) {
 }
 
 // A sized packing: the length, or the text for length 0.
-void sized(CifOut& out, const char* head, std::int32_t length, const char* when_zero) {
-    if (length != 0) out.text(head).number(length);
-    else out.text(when_zero);
+void sized(CifOut& out, std::string_view head, std::int32_t length, std::string_view when_zero) {
+    if (length != 0) out.lit(head).number(length);
+    else out.lit(when_zero);
 }
 
 void put_interface_piece(CifOut& out, int code, std::int32_t length, std::int32_t precision) {
     const std::size_t at = out.begin();
     switch (code) {
-    case 1: out.text(" #I B1"); break;
+    case 1: out.lit(" #I B1"); break;
     case 2:
-    case 5: out.text(" #I I4"); break;
-    case 3: out.text(" #I I1"); break;
-    case 4: out.text(" #I I2"); break;
-    case 6: out.text(" #I F"); break;
-    case 7: out.text(" #I F4"); break;
-    case 8: out.text(" #I F8"); break;
+    case 5: out.lit(" #I I4"); break;
+    case 3: out.lit(" #I I1"); break;
+    case 4: out.lit(" #I I2"); break;
+    case 6: out.lit(" #I F"); break;
+    case 7: out.lit(" #I F4"); break;
+    case 8: out.lit(" #I F8"); break;
     case 9:
         // The stored length counts the digits; Uniface's counts the sign as well. A number with
         // neither length nor precision is packed at Uniface's own default size.
-        if (precision != 0) out.text(" #I N").number(static_cast<long>(length) + 1).text(".").number(precision);
+        if (precision != 0) out.lit(" #I N").number(static_cast<long>(length) + 1).text(".").number(precision);
         else sized(out, " #I N", length, " #I N");
         break;
-    case 10: out.text(" #I M2"); break;
+    case 10: out.lit(" #I M2"); break;
     case 11: sized(out, " #I C", length, " #I C1"); break;
     case 13: sized(out, " #I VC", length, " #I VC1"); break;
-    case 14: out.text(" #I D"); break;
-    case 15: out.text(" #I T"); break;
-    case 16: out.text(" #I R*"); break;
-    case 17: out.text(" #I SR*"); break;
+    case 14: out.lit(" #I D"); break;
+    case 15: out.lit(" #I T"); break;
+    case 16: out.lit(" #I R*"); break;
+    case 17: out.lit(" #I SR*"); break;
     case 18: sized(out, " #I VR", length, " #I VR*"); break;
     case 19: sized(out, " #I VC", length, " #I SC*"); break;
-    default: out.text(" #I C*"); break;
+    default: out.lit(" #I C*"); break;
     }
     out.end(at);
 }
@@ -144,16 +169,21 @@ constexpr FlagItem kVideoFlags[] = {
 // when no item came.
 class ItemLine {
 public:
-    ItemLine(CifOut& out, const char* head) : out_(out), line_(out.begin()) {
-        out_.text("\r\n");
+    ItemLine(CifOut& out, std::string_view head) : out_(out), line_(out.begin()) {
+        out_.lit("\r\n");
         piece_ = out_.begin();
-        out_.text(head);
+        out_.lit(head);
         items_ = out_.begin();
     }
     ItemLine& add(std::string_view item) {
-        if (out_.begin() != items_) out_.text(",");
+        if (out_.begin() != items_) out_.lit(",");
         out_.text(item);
         return *this;
+    }
+    // An item of the writer's own (clean).
+    void add_lit(std::string_view item) {
+        if (out_.begin() != items_) out_.lit(",");
+        out_.lit(item);
     }
     // An item made of a head, a text and a tail, as "MOD(" value ")".
     void add(std::string_view head, std::string_view text, std::string_view tail) { add(head).text(text).text(tail); }
@@ -224,7 +254,7 @@ void put_type(CifOut& out, const Field& f, const TypeCodes& codes) {
             return;
         }
     }
-    out << type_piece(codes.type);
+    out.lit(type_piece(codes.type));
 }
 
 void put_interface(CifOut& out, const Field& f, const TypeCodes& codes) {
@@ -243,7 +273,7 @@ void put_syntax(CifOut& out, const Field& f) {
     std::optional<std::string> prompt;
     if (own) prompt = attr(cls, Un::DisplayEditPrompt, o);
     if (prompt) items.add(*prompt);
-    else if (t.no_modify) items.add("NED");
+    else if (t.no_modify) items.add_lit("NED");
     if (own) {
         items.add_flag(flag(cls, Un::AutoJump, o), "JMP", nullptr);
         if (const auto entry = attr(cls, Un::EntryFormat, o)) items.add("ENT(", expanded(*entry), ")");
@@ -257,12 +287,12 @@ void put_syntax(CifOut& out, const Field& f) {
     if (any_attr(PDM_CLASS_DOMAIN)) {
         if (const auto pro = attr(PDM_CLASS_DOMAIN, Un::EntryFormat, o)) items.add("PRO(", expanded(*pro), ")");
     }
-    if (f.column != nullptr && f.column->mandatory) items.add("MAN");
+    if (f.column != nullptr && f.column->mandatory) items.add_lit("MAN");
     if (own) {
         items.add_flags(cls, o, kDeleteFlags);
     }
-    if (t.lower) items.add("LOW");
-    else if (t.upper) items.add("UPC");
+    if (t.lower) items.add_lit("LOW");
+    else if (t.upper) items.add_lit("UPC");
     if (own) {
         items.add_flag(flag(cls, Un::BracketMatchCheck, o), "BRM", nullptr);
         if (const auto allowed = attr(cls, Un::CharactersAllowed, o)) items.add(*allowed);

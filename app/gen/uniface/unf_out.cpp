@@ -23,7 +23,8 @@ CifOut& CifOut::number(long value) {
     return *this;
 }
 
-CifOut& CifOut::end(std::size_t at) {
+CifOut& CifOut::clean(std::size_t at) {
+    unchecked_ = false;
     char* piece = data_.get() + at;
     // As the line writer takes a text: up to its end, at most a line's characters. One pass finds
     // the end and blanks CR and LF, eight bytes at a time: a byte below 14 (zero, CR and LF among
@@ -81,12 +82,10 @@ void RunVar::append_to(CifOut& out) const {
         return;
     }
     std::size_t left = kTemplateTextMax;
-    for (const char* part : parts_) {
-        // The parts are short: counted in place rather than by a call.
-        std::size_t length = 0;
-        while (length < left && part[length] != '\0') ++length;
-        out.text(std::string_view(part, length));
-        left -= length;
+    for (const VarPart& part : parts_) {
+        const std::size_t before = out.begin();
+        out.field(part.text, std::min(part.max, left));
+        left -= out.begin() - before;
     }
 }
 
@@ -99,9 +98,9 @@ void RunVar::store() {
     }
     char value[kTemplateTextMax + 1];
     std::size_t size = 0;
-    for (const char* part : parts_) {
-        const std::size_t length = strnlen(part, kTemplateTextMax - size);
-        std::memcpy(value + size, part, length);
+    for (const VarPart& part : parts_) {
+        const std::size_t length = strnlen(part.text, std::min(part.max, kTemplateTextMax - size));
+        std::memcpy(value + size, part.text, length);
         size += length;
     }
     value[size] = '\0';
@@ -196,7 +195,10 @@ Lookups::Head Lookups::parse_head(const std::string& text) {
         const std::size_t open = text.find('%', at);
         if (open != at || open == std::string::npos) {
             const std::size_t stop = open == std::string::npos ? text.size() : open;
-            head.pieces.push_back({text.substr(at, stop - at), -1});
+            // A piece's CR and LF become blanks wherever they stand: done once here.
+            std::string literal = text.substr(at, stop - at);
+            std::replace_if(literal.begin(), literal.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            head.pieces.push_back({std::move(literal), -1});
             at = stop;
             continue;
         }
@@ -227,7 +229,7 @@ std::size_t Lookups::head(CifOut& out, UINT id) {
         return text.size();
     }
     for (const Head::Piece& piece : head.pieces) {
-        if (piece.var < 0) out.text(piece.literal);
+        if (piece.var < 0) out.lit(piece.literal);
         else vars_[static_cast<std::size_t>(piece.var)].append_to(out);
     }
     // An expansion that made nothing gives the text itself.
@@ -256,9 +258,13 @@ std::string resource(UINT id) {
     return prg::res_expanded(id);
 }
 
-void set_run_var(Var v, const char* value) {
-    if (Lookups* run = Lookups::current()) run->var(v).set(value);
-    else prg::set_var(kVarNames[static_cast<int>(v)], value);
+void set_run_var(Var v, VarPart value) {
+    if (Lookups* run = Lookups::current()) {
+        run->var(v).set(value);
+        return;
+    }
+    const std::string text(value.text, strnlen(value.text, value.max));
+    prg::set_var(kVarNames[static_cast<int>(v)], text.c_str());
 }
 
 void store_vars() {
