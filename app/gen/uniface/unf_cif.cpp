@@ -101,7 +101,7 @@ private:
         time_format_today(date);
         time_format_now(time);
         const PdmModel* model = prg::model();
-        var(Var::ModCode).set(kSchemaCode);
+        var(Var::ModCode).set_fixed(kSchemaCode);
         prg::set_var("@MODLCODE", model != nullptr ? model->code : "");
         prg::set_var("@PROGNAME", resource(IDS_TITLE));
         prg::set_var("@DATE", date);

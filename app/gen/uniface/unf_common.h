@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -24,9 +25,25 @@ struct Stream;
 namespace unf {
 
 // Copies a text of the model up to its end, at most `max` characters, CR and LF as blanks (the
-// cleaning of a piece, done as the text is copied); the number of characters copied.
+// cleaning of a piece, done as the text is copied); the number of characters copied. The text
+// lies in a field of max + 1 bytes and `to` has room for as many: eight bytes are taken at once
+// while they fit in the field, and a word without a byte below 14 (zero, CR, LF among them) is
+// copied whole.
 inline std::size_t copy_text(char* to, const char* from, std::size_t max) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
     std::size_t n = 0;
+    for (; n + 8 <= max + 1; n += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from + n, 8);
+        std::memcpy(to + n, &word, 8);
+        // The lowest byte below 14 is found exactly (borrows only run upwards).
+        const std::uint64_t low = (word - kOnes * 14) & ~word & kHigh;
+        if (low == 0) continue;
+        const std::size_t k = static_cast<std::size_t>(std::countr_zero(low)) / 8;
+        if (from[n + k] == '\0') return n + k;
+        break;  // a CR, LF or other control character: the rest byte by byte
+    }
     for (; n < max; ++n) {
         char c = from[n];
         if (static_cast<unsigned char>(c) <= '\r') [[unlikely]] {
@@ -75,13 +92,22 @@ public:
     CifOut& lit(const char (&part)[N]) {
         return lit(std::string_view(part, N - 1));
     }
+    // A short literal kept in a block of kShortLit bytes: the block copied whole, as one move.
+    static constexpr std::size_t kShortLit = 16;
+    CifOut& lit_short(const char* block, std::size_t length) {
+        room(kShortLit);
+        std::memcpy(data_.get() + size_, block, kShortLit);
+        size_ += length;
+        return *this;
+    }
     // A text field of the model, up to its end within the field.
     template <std::size_t N>
     CifOut& field(const char (&part)[N]) {
         return field(part, N - 1);
     }
+    // The field holds max + 1 bytes.
     CifOut& field(const char* part, std::size_t max) {
-        room(max);
+        room(max + 1);
         size_ += copy_text(data_.get() + size_, part, max);
         return *this;
     }
@@ -163,11 +189,27 @@ class RunVar {
 public:
     explicit RunVar(const char* name) : name_(name) {}
     const char* name() const { return name_.name(); }
-    void set(VarPart a, VarPart b = {}, VarPart c = {}, VarPart d = {}) {
-        parts_ = {a, b, c, d};
+    void set(VarPart a) {
+        parts_[0] = a;
+        count_ = 1;
         is_number_ = false;
         dirty_ = true;
     }
+    void set(VarPart a, VarPart b, VarPart c = {}, VarPart d = {}) {
+        parts_ = {a, b, c, d};
+        count_ = d.max != 0 ? 4 : c.max != 0 ? 3 : 2;
+        is_number_ = false;
+        dirty_ = true;
+    }
+    // A value that stays for the whole run, set before the first record: the heads take it as
+    // literal text.
+    void set_fixed(VarPart a) {
+        set(a);
+        fixed_ = true;
+    }
+    bool fixed() const { return fixed_; }
+    // The value as a text (what store() puts into the table).
+    std::string value() const;
     void set_number(long value) {
         number_ = value;
         is_number_ = true;
@@ -181,6 +223,8 @@ public:
 private:
     TemplateName name_;
     std::array<VarPart, 4> parts_{};
+    std::size_t count_ = 1;  // of the parts in use
+    bool fixed_ = false;
     long number_ = 0;
     bool is_number_ = false;
     bool dirty_ = false;
@@ -246,11 +290,12 @@ private:
         struct Piece {
             std::string literal;
             int var = -1;  // a Var, or -1 for a literal run
+            char block[CifOut::kShortLit] = {};  // a short literal, for CifOut::lit_short
         };
         bool simple = false;
         std::vector<Piece> pieces;
     };
-    static Head parse_head(const std::string& text);
+    Head parse_head(const std::string& text) const;
 
     static inline Lookups* current_ = nullptr;
     mutable GenAttrs attrs_;

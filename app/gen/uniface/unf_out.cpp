@@ -82,11 +82,20 @@ void RunVar::append_to(CifOut& out) const {
         return;
     }
     std::size_t left = kTemplateTextMax;
-    for (const VarPart& part : parts_) {
+    for (std::size_t i = 0; i < count_; ++i) {
         const std::size_t before = out.begin();
-        out.field(part.text, std::min(part.max, left));
+        out.field(parts_[i].text, std::min(parts_[i].max, left));
         left -= out.begin() - before;
     }
+}
+
+std::string RunVar::value() const {
+    std::string value;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const VarPart& part = parts_[i];
+        value.append(part.text, strnlen(part.text, std::min(part.max, kTemplateTextMax - value.size())));
+    }
+    return value;
 }
 
 void RunVar::store() {
@@ -96,15 +105,7 @@ void RunVar::store() {
         name_.set(TV_LONG, &number_);
         return;
     }
-    char value[kTemplateTextMax + 1];
-    std::size_t size = 0;
-    for (const VarPart& part : parts_) {
-        const std::size_t length = strnlen(part.text, std::min(part.max, kTemplateTextMax - size));
-        std::memcpy(value + size, part.text, length);
-        size += length;
-    }
-    value[size] = '\0';
-    name_.set(TV_TEXT, value);
+    name_.set(TV_TEXT, value().c_str());
 }
 
 // ---- Lookups ----
@@ -188,17 +189,21 @@ const std::string& Lookups::resource(UINT id) {
 // Only the plainest form is taken: literal runs without '%' and placeholders %NAME% whose name
 // (at most 20 characters, no blank, no options) is a run variable. Anything else is left to the
 // template expansion.
-Lookups::Head Lookups::parse_head(const std::string& text) {
+Lookups::Head Lookups::parse_head(const std::string& text) const {
     Head head;
+    // Literal runs and the values of fixed variables join into one literal; a piece's CR and LF
+    // become blanks wherever they stand, so that is done here once.
+    auto literal = [&head](std::string_view part) {
+        if (head.pieces.empty() || head.pieces.back().var >= 0) head.pieces.push_back({});
+        std::string& to = head.pieces.back().literal;
+        for (const char c : part) to.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    };
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t open = text.find('%', at);
         if (open != at || open == std::string::npos) {
             const std::size_t stop = open == std::string::npos ? text.size() : open;
-            // A piece's CR and LF become blanks wherever they stand: done once here.
-            std::string literal = text.substr(at, stop - at);
-            std::replace_if(literal.begin(), literal.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-            head.pieces.push_back({std::move(literal), -1});
+            literal(std::string_view(text).substr(at, stop - at));
             at = stop;
             continue;
         }
@@ -210,9 +215,14 @@ Lookups::Head Lookups::parse_head(const std::string& text) {
             return {};
         const int v = var_named(name);
         if (v < 0) return {};
-        head.pieces.push_back({std::string(), v});
+        const RunVar& var = vars_[static_cast<std::size_t>(v)];
+        if (var.fixed()) literal(var.value());
+        else head.pieces.push_back({std::string(), v});
         at = close + 1;
     }
+    for (Head::Piece& piece : head.pieces)
+        if (piece.var < 0 && piece.literal.size() <= CifOut::kShortLit)
+            std::memcpy(piece.block, piece.literal.data(), piece.literal.size());
     head.simple = true;
     return head;
 }
@@ -229,7 +239,8 @@ std::size_t Lookups::head(CifOut& out, UINT id) {
         return text.size();
     }
     for (const Head::Piece& piece : head.pieces) {
-        if (piece.var < 0) out.lit(piece.literal);
+        if (piece.var < 0 && piece.literal.size() <= CifOut::kShortLit) out.lit_short(piece.block, piece.literal.size());
+        else if (piece.var < 0) out.lit(piece.literal);
         else vars_[static_cast<std::size_t>(piece.var)].append_to(out);
     }
     // An expansion that made nothing gives the text itself.
