@@ -336,7 +336,8 @@ struct TypeCodes {
     int type;
     int interface;
 };
-TypeCodes type_codes(const char* data_type);
+using DataTypeText = decltype(PdmDataType::data_type);
+TypeCodes type_codes(const DataTypeText& data_type);
 void put_type(CifOut& out, const Field& f, const TypeCodes& codes);
 void put_interface(CifOut& out, const Field& f, const TypeCodes& codes);
 void put_syntax(CifOut& out, const Field& f);

@@ -7,6 +7,8 @@
 // A domain and a column differ only in where their values come from and in a few separators of
 // the trigger (a column's lines end " #", a domain's "#").
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -90,6 +92,56 @@ const TypeRow& type_row(const char* data_type) {
     const int letter = first - 'A';
     for (std::size_t i = kLetterRows.first[letter]; i < kLetterRows.last[letter]; ++i)
         if (begins_with_nocase(data_type, kTypeRows[i].prefix)) return kTypeRows[i];
+    return kNoMatch;
+}
+
+// The same search on a data type field, sixteen bytes at once: each row's prefix as two words
+// and the masks of its bytes, the field's first sixteen bytes upper-cased together. The bytes
+// after the type's end do not count: its zero differs from every letter of a longer prefix.
+static_assert(std::endian::native == std::endian::little);
+struct RowWords {
+    std::uint64_t word[2] = {};
+    std::uint64_t mask[2] = {};
+};
+constexpr std::size_t kPrefixMax = 16;
+constexpr auto kRowWords = [] {
+    std::array<RowWords, std::size(kTypeRows)> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string_view prefix = kTypeRows[r].prefix;
+        for (std::size_t i = 0; i < prefix.size() && i < kPrefixMax; ++i) {
+            rows[r].word[i / 8] |= std::uint64_t{static_cast<unsigned char>(prefix[i])} << (8 * (i % 8));
+            rows[r].mask[i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+        }
+    }
+    return rows;
+}();
+static_assert(std::ranges::all_of(kTypeRows, [](const TypeRow& row) { return row.prefix.size() <= kPrefixMax; }));
+
+// ASCII a to z as A to Z in every byte of the word, other bytes kept (as begins_with_nocase).
+constexpr std::uint64_t upper_ascii(std::uint64_t w) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    const std::uint64_t h = w & kLow7;
+    const std::uint64_t from_a = h + 0x1F1F1F1F1F1F1F1Fu;  // high bit set from 'a' on
+    const std::uint64_t past_z = h + 0x0505050505050505u;  // high bit set past 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~w & kHigh;
+    return w ^ (lower >> 2);
+}
+static_assert(upper_ascii(0x7B7A61604120E97Au) == 0x7B5A41604120E95Au);
+
+const TypeRow& type_row_of_field(const DataTypeText& data_type) {
+    static_assert(sizeof data_type >= kPrefixMax);
+    const char first = data_type[0] >= 'a' && data_type[0] <= 'z' ? static_cast<char>(data_type[0] - 'a' + 'A') : data_type[0];
+    if (first < 'A' || first > 'Z') return kNoMatch;
+    std::uint64_t text[2];
+    std::memcpy(text, data_type, sizeof text);
+    text[0] = upper_ascii(text[0]);
+    text[1] = upper_ascii(text[1]);
+    const int letter = first - 'A';
+    for (std::size_t i = kLetterRows.first[letter]; i < kLetterRows.last[letter]; ++i) {
+        const RowWords& row = kRowWords[i];
+        if ((((text[0] ^ row.word[0]) & row.mask[0]) | ((text[1] ^ row.word[1]) & row.mask[1])) == 0) return kTypeRows[i];
+    }
     return kNoMatch;
 }
 
@@ -233,8 +285,8 @@ constexpr UINT IDS_PROMPT = 17062;  // "  $prompt = $fieldname "
 
 namespace unf {
 
-TypeCodes type_codes(const char* data_type) {
-    const TypeRow& row = type_row(data_type);
+TypeCodes type_codes(const DataTypeText& data_type) {
+    const TypeRow& row = type_row_of_field(data_type);
     return {row.type_code, row.interface_code};
 }
 
