@@ -78,8 +78,8 @@ public:
     int write() {
         header();
         for (PdmDomain* d : lists_.domains) domain(d);
-        number_keys();
         for (std::size_t i = 0; i < lists_.tables.size() && out_.ok(); ++i) {
+            if (i + 1 < lists_.tables.size()) prefetch_table(i + 1);
             if (!table(lists_.tables[i], i)) return 0;
         }
         make_roles();
@@ -161,24 +161,34 @@ private:
     }
 
     // Key 1 is the table's primary index, else its first unique one; every other index is
-    // numbered from 2 in list order, so that no two keys of a table share a number.
-    void number_keys() {
-        for (std::size_t i = 0; i < lists_.tables.size(); ++i) {
-            const IndexChain indexes = lists_.indexes_of(lists_.tables[i], i);
-            PdmIndex* primary = nullptr;
-            for (PdmIndex* x : indexes)
-                if (primary == nullptr && x->primary) primary = x;
-            for (PdmIndex* x : indexes)
-                if (primary == nullptr && x->unique) primary = x;
-            int next = 2;
-            for (PdmIndex* x : indexes) {
-                const int number = x == primary ? 1 : next++;
-                const auto made = std::to_chars(x->work_name, x->work_name + slots::kKeyTextMax, number);
-                *made.ptr = '\0';
-            }
+    // numbered from 2 in list order, so that no two keys of a table share a number. Done as the
+    // table's keys are written: the relationships, which name their parent's key, come after
+    // every table.
+    static void number_keys(const IndexChain& indexes) {
+        PdmIndex* primary = nullptr;
+        for (PdmIndex* x : indexes)
+            if (primary == nullptr && x->primary) primary = x;
+        for (PdmIndex* x : indexes)
+            if (primary == nullptr && x->unique) primary = x;
+        int next = 2;
+        for (PdmIndex* x : indexes) {
+            const int number = x == primary ? 1 : next++;
+            const auto made = std::to_chars(x->work_name, x->work_name + slots::kKeyTextMax, number);
+            *made.ptr = '\0';
         }
     }
     static bool primary_key(const PdmIndex* x) { return x->work_name[0] == '1' && x->work_name[1] == '\0'; }
+
+    // The table's own lines and those of its first column, index and index column are asked for
+    // a table ahead; the chains from there on are asked for as they are walked.
+    void prefetch_table(std::size_t at) const {
+        const PdmTable* t = lists_.tables[at];
+        prefetch_object(t);
+        if (const PdmObject* c = slots::TableColumns::get(t)) prefetch_object(static_cast<const PdmColumn*>(c));
+        if (const PdmObject* c = slots::TableColumns::get(t)) {
+            if (const PdmObject* next = slots::ColumnNext::get(c)) prefetch_object(static_cast<const PdmColumn*>(next));
+        }
+    }
 
     int table(PdmTable* t, std::size_t at) {
         const bool first = at == 0;
@@ -188,6 +198,10 @@ private:
         for (PdmColumn* c : lists_.columns_of(t, at)) {
             // The walk over every column meets a column without its table during the first table.
             if (first && lists_.first_orphan >= 0 && ModelLists::position_of(c) > lists_.first_orphan) return 0;
+            // The column after the next is asked for now: the next one was, a column ago.
+            if (const PdmObject* next = slots::ColumnNext::get(c)) {
+                if (const PdmObject* after = slots::ColumnNext::get(next)) prefetch_object(static_cast<const PdmColumn*>(after));
+            }
             field(c);
         }
         if (first && lists_.first_orphan >= 0) return 0;
@@ -292,8 +306,10 @@ private:
     }
 
     void keys(const PdmTable* t, std::size_t place) {
+        const IndexChain indexes = lists_.indexes_of(t, place);
+        number_keys(indexes);
         bool keyed = false;
-        for (const PdmIndex* x : lists_.indexes_of(t, place)) {
+        for (const PdmIndex* x : indexes) {
             var(Var::IndxCode).set(x->work_name, ".", t->code);
             run_.head(out_, IDS_KEY);
             out_.lit(primary_key(x) ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");

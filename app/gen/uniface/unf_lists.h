@@ -129,4 +129,11 @@ struct ModelLists {
 // The lists of the model in the object list; chains its objects.
 ModelLists gather();
 
+// Asks for every cache line of the object ahead of its use: the writer reads nearly all of it.
+template <typename T>
+void prefetch_object(const T* object) {
+    const char* p = reinterpret_cast<const char*>(object);
+    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(p + at);
+}
+
 }  // namespace unf
