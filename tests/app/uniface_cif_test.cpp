@@ -250,6 +250,14 @@ TEST_F(UnifaceCif, ReferenceOnPrimaryColumns) {
 // and dropped leaves nothing.
 TEST_F(UnifaceCif, PiecesAreCutAndCleanedAsWholes) {
     const std::string long_text(300, 'L');
+    // Model fields as the writer copies them: cleaned as they are copied, up to their end.
+    const char mixed[20] = "0123456789\rAB\tC\nD";
+    const char early_end[16] = {'a', 'b', '\0', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'};
+    char full[9];
+    std::fill(std::begin(full), std::end(full), 'F');
+    char label[81];
+    std::fill(std::begin(label), std::end(label) - 1, 'A');
+    label[80] = '\0';
     struct Case {
         const char* name;
         std::function<void(unf::CifOut&)> put;
@@ -271,6 +279,21 @@ TEST_F(UnifaceCif, PiecesAreCutAndCleanedAsWholes) {
          },
          "12345678 2345678 x"},
         {"line ends between pieces", [](unf::CifOut& o) { o.eol() << "x"; o.eol(); }, "\r\nx\r\n"},
+        {"field cleaned as copied", [&](unf::CifOut& o) { o.lit("<").field(mixed).lit(">"); }, "<0123456789 AB\tC D>"},
+        {"field up to its end", [&](unf::CifOut& o) { o.field(early_end).lit("|"); }, "ab|"},
+        {"field without an end within its size", [&](unf::CifOut& o) { o.field(full).lit("|"); }, "FFFFFFFF|"},
+        {"fields and literals cut as one",
+         [&](unf::CifOut& o) {
+             const std::size_t at = o.begin();
+             o.lit(" #C ").field(label).field(label).field(label).field(label).end(at);
+         },
+         " #C " + std::string(248, 'A')},
+        {"checked and copied parts in one piece",
+         [&](unf::CifOut& o) {
+             const std::size_t at = o.begin();
+             o.field(mixed).text("\n").field(early_end).end(at);
+         },
+         "0123456789 AB\tC D ab"},
         {"dropped line", [](unf::CifOut& o) {
              o << "kept";
              const std::size_t at = o.begin();
@@ -288,6 +311,61 @@ TEST_F(UnifaceCif, PiecesAreCutAndCleanedAsWholes) {
                   }),
                   c.bytes);
     }
+}
+
+// The objects hang from their owners wherever these stand in the list: with the owners moved
+// behind what hangs from them (an index column before its index before its table), or some of a
+// table's columns before it, every table, key and relationship comes out as in list order.
+TEST_F(UnifaceCif, ObjectsGroupedWhereverTheirOwnersStand) {
+    load(golden_model());
+    UnifaceOptions o = unf_options("");
+    auto write = [&] { return capture([&](Stream* s) { return gen_unf_write_cif(0, s, &o, &model); }); };
+    auto listed = [] {
+        std::vector<PdmObject*> all;
+        for (int i = 0; i < pdmodel_object_count(); ++i) all.push_back(pdmodel_entry(i));
+        return all;
+    };
+    auto reorder = [](const std::vector<PdmObject*>& wanted) {
+        for (int i = 0; i < static_cast<int>(wanted.size()); ++i) {
+            int j = i;
+            while (pdmodel_entry(j) != wanted[static_cast<std::size_t>(i)]) ++j;
+            if (j != i) pdmodel_swap_objects(i, j);
+        }
+    };
+    const std::string natural = write();
+    const std::vector<PdmObject*> original = listed();
+
+    // Owners last, each class behind the one that hangs from it; within a class the list order.
+    auto rank = [](const PdmObject* x) {
+        switch (x->class_id) {
+        case PDM_CLASS_INDEX_COLUMN: case PDM_CLASS_REFERENCE_COUPLE: return 1;
+        case PDM_CLASS_INDEX: case PDM_CLASS_COLUMN: case PDM_CLASS_REFERENCE: return 2;
+        case PDM_CLASS_TABLE: return 3;
+        default: return 0;
+        }
+    };
+    std::vector<PdmObject*> owners_last = original;
+    std::stable_sort(owners_last.begin(), owners_last.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
+    reorder(owners_last);
+    EXPECT_EQ(write(), natural);
+
+    // EMP's first three columns before EMP (table 2), the others after it.
+    std::vector<PdmObject*> among = original;
+    const auto is_emp = [](const PdmObject* x) { return x->class_id == PDM_CLASS_TABLE && x->object_id == 2; };
+    PdmObject* table = *std::find_if(among.begin(), among.end(), is_emp);
+    std::vector<PdmObject*> moved;
+    for (auto it = among.begin(); it != among.end() && moved.size() < 3;) {
+        if ((*it)->class_id == PDM_CLASS_COLUMN && static_cast<const PdmColumn*>(*it)->table == table) {
+            moved.push_back(*it);
+            it = among.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ASSERT_EQ(moved.size(), 3u);
+    among.insert(std::find_if(among.begin(), among.end(), is_emp), moved.begin(), moved.end());
+    reorder(among);
+    EXPECT_EQ(write(), natural);
 }
 
 // A CIF file larger than the output's blocks comes out whole and in order.
