@@ -79,7 +79,7 @@ public:
         header();
         for (PdmDomain* d : lists_.domains) domain(d);
         for (std::size_t i = 0; i < lists_.tables.size() && out_.ok(); ++i) {
-            if (i + 1 < lists_.tables.size()) prefetch_table(i + 1);
+            prefetch_tables_after(i);
             if (!table(lists_.tables[i], i)) return 0;
         }
         make_roles();
@@ -179,14 +179,27 @@ private:
     }
     static bool primary_key(const PdmIndex* x) { return x->work_name[0] == '1' && x->work_name[1] == '\0'; }
 
-    // The table's own lines and those of its first column, index and index column are asked for
-    // a table ahead; the chains from there on are asked for as they are walked.
-    void prefetch_table(std::size_t at) const {
-        const PdmTable* t = lists_.tables[at];
-        prefetch_object(t);
-        if (const PdmObject* c = slots::TableColumns::get(t)) prefetch_object(static_cast<const PdmColumn*>(c));
-        if (const PdmObject* c = slots::TableColumns::get(t)) {
-            if (const PdmObject* next = slots::ColumnNext::get(c)) prefetch_object(static_cast<const PdmColumn*>(next));
+    // The objects of the next tables are asked for in steps, each step reading only what an
+    // earlier one asked for: the table three ahead; the first column and index of the table two
+    // ahead; the second column and index, and the first index's first column, of the next table.
+    // The columns from the third on are asked for as the columns are walked.
+    void prefetch_tables_after(std::size_t at) const {
+        const std::vector<PdmTable*>& tables = lists_.tables;
+        if (at + 3 < tables.size()) prefetch_object(tables[at + 3]);
+        if (at + 2 < tables.size()) {
+            const PdmTable* t = tables[at + 2];
+            if (const PdmObject* c = slots::TableColumns::get(t)) prefetch_object(static_cast<const PdmColumn*>(c));
+            if (const PdmObject* x = slots::TableIndexes::get(t)) prefetch_object(static_cast<const PdmIndex*>(x));
+        }
+        if (at + 1 < tables.size()) {
+            const PdmTable* t = tables[at + 1];
+            if (const PdmObject* c = slots::TableColumns::get(t)) {
+                if (const PdmObject* next = slots::ColumnNext::get(c)) prefetch_object(static_cast<const PdmColumn*>(next));
+            }
+            if (const PdmObject* x = slots::TableIndexes::get(t)) {
+                if (const PdmObject* next = slots::IndexNext::get(x)) prefetch_object(static_cast<const PdmIndex*>(next));
+                if (const PdmObject* ic = slots::IndexColumns::get(x)) prefetch_object(static_cast<const PdmIndexColumn*>(ic));
+            }
         }
     }
 
@@ -202,6 +215,7 @@ private:
             if (const PdmObject* next = slots::ColumnNext::get(c)) {
                 if (const PdmObject* after = slots::ColumnNext::get(next)) prefetch_object(static_cast<const PdmColumn*>(after));
             }
+            if (c->primary) ModelLists::set_primary_column(t);
             field(c);
         }
         if (first && lists_.first_orphan >= 0) return 0;

@@ -59,7 +59,6 @@ bool join(ModelLists& m, PdmObject* o, bool put_last) {
         auto* c = static_cast<PdmColumn*>(o);
         if (m.listed(c->table) == nullptr) return false;
         put(TableColumnChain{}, c->table, c);
-        if (c->primary) TableFlags::set(c->table, TableFlags::get(c->table) | kPrimaryColumn);
         return true;
     }
     case PDM_CLASS_INDEX: {

@@ -86,7 +86,9 @@ using ReferencePlace = WorkSlot<std::uint32_t, 36>;
 using ReferenceCouples = WorkSlot<PdmObject*, 40>;
 using CoupleStamp = WorkSlot<std::uint64_t, 0>;
 using CoupleNext = WorkSlot<PdmObject*, 8>;
-inline constexpr std::uint32_t kPrimaryColumn = 1;  // TableFlags: a column of the table is primary
+// TableFlags: a column of the table is primary (set by the writer as it writes the columns: the
+// walk does not read that far into a column).
+inline constexpr std::uint32_t kPrimaryColumn = 1;
 }  // namespace slots
 
 using ColumnChain = Chain<PdmColumn, slots::ColumnNext>;
@@ -116,6 +118,7 @@ struct ModelLists {
     ColumnChain columns_of(const PdmTable* t) const { return columns_of(t, slots::TablePlace::get(t)); }
     IndexChain indexes_of(const PdmTable* t) const { return indexes_of(t, slots::TablePlace::get(t)); }
     static bool primary_column(const PdmTable* t) { return (slots::TableFlags::get(t) & slots::kPrimaryColumn) != 0; }
+    static void set_primary_column(PdmTable* t) { slots::TableFlags::set(t, slots::TableFlags::get(t) | slots::kPrimaryColumn); }
     static int position_of(const PdmColumn* c) { return slots::ColumnPosition::get(c); }
     static IndexColumnChain columns_of(const PdmIndex* x) {
         return IndexColumnChain(static_cast<PdmIndexColumn*>(slots::IndexColumns::get(x)));
