@@ -81,16 +81,13 @@ public:
         return lit(part);
     }
     CifOut& text(const char* part) { return text(std::string_view(part)); }
-    // A text of the writer's own, holding no zero byte, CR or LF.
+    // A text of the writer's own, holding no zero byte, CR or LF (a literal's length is known to
+    // the compiler).
     CifOut& lit(std::string_view part) {
         room(part.size());
         std::memcpy(data_.get() + size_, part.data(), part.size());
         size_ += part.size();
         return *this;
-    }
-    template <std::size_t N>
-    CifOut& lit(const char (&part)[N]) {
-        return lit(std::string_view(part, N - 1));
     }
     // A short literal kept in a block of kShortLit bytes: the block copied whole, as one move.
     static constexpr std::size_t kShortLit = 16;
