@@ -109,6 +109,12 @@ public:
         return *this;
     }
     CifOut& number(long value);
+    // Room for `more` bytes at the end: where they go. advance() then counts those written.
+    char* reserve(std::size_t more) {
+        room(more);
+        return data_.get() + size_;
+    }
+    void advance(std::size_t written) { size_ += written; }
     // Cuts the piece begun at `at` as a whole: at its first zero byte, then at 252 characters, and
     // blanks its CR and LF.
     CifOut& end(std::size_t at) {

@@ -357,9 +357,12 @@ void put_syntax(CifOut& out, const Field& f) {
 void put_layout(CifOut& out, const Field& f) {
     const std::int32_t cls = f.class_id();
     const PdmObject* o = f.object();
+    const bool own = any_attr(cls);
+    // Most fields have neither a format nor attributes: no line to begin and drop.
+    if (f.type().format[0] == '\0' && !own) return;
     ItemLine items(out, "- #L ");
     if (f.type().format[0] != '\0') items.add("DIS(", f.type().format, ")");
-    if (any_attr(cls)) {
+    if (own) {
         if (const auto alignment = attr(cls, Un::Alignment, o)) items.add(*alignment);
         items.add_flags(cls, o, kVideoFlags);
     }
@@ -368,10 +371,10 @@ void put_layout(CifOut& out, const Field& f) {
 
 void put_checks(CifOut& out, const Field& f) {
     const PdmDataType& t = f.type();
+    // A value list without a single value makes no condition: an empty "if (" would not compile.
+    if (t.low_value[0] == '\0' && t.high_value[0] == '\0' && t.values == 0) return;
     const std::string low = t.low_value;
     const std::string high = t.high_value;
-    // A value list without a single value makes no condition: an empty "if (" would not compile.
-    if (low.empty() && high.empty() && t.values == 0) return;
     const std::vector<prg::ValueEntry> values = prg::value_entries(t.values);
     if (low.empty() && high.empty() && values.empty()) return;
     const std::string name = f.object()->code;

@@ -81,12 +81,13 @@ void RunVar::append_to(CifOut& out) const {
         out.number(static_cast<std::int32_t>(number_));
         return;
     }
-    std::size_t left = kTemplateTextMax;
-    for (std::size_t i = 0; i < count_; ++i) {
-        const std::size_t before = out.begin();
-        out.field(parts_[i].text, std::min(parts_[i].max, left));
-        left -= out.begin() - before;
-    }
+    // Each part is copied as a field of at most the characters left (copy_text may fill one
+    // byte more), so that the whole value has room at once.
+    char* to = out.reserve(kTemplateTextMax + 1);
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count_; ++i)
+        size += copy_text(to + size, parts_[i].text, std::min(parts_[i].max, kTemplateTextMax - size));
+    out.advance(size);
 }
 
 std::string RunVar::value() const {
