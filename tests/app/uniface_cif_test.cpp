@@ -8,15 +8,20 @@
 //
 // MVQLK_UPDATE_GOLDEN=1 rewrites the expected file from what the generator wrote.
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/uniface.h"
 #include "app/support/golden.h"
 #include "app/support/msgwin_standin.h"
 #include "app/support/progress_env.h"
+#include "framework/base/mem.h"
+#include "framework/base/tmpl.h"
 
 namespace {
 
@@ -238,6 +243,173 @@ TEST_F(UnifaceCif, ReferenceOnPrimaryColumns) {
     EXPECT_EQ(gen_unf_reference_on_primary(object<PdmReference>(PDM_CLASS_REFERENCE, 1)), 1);
     EXPECT_EQ(gen_unf_reference_on_primary(object<PdmReference>(PDM_CLASS_REFERENCE, 4)), 0);
     EXPECT_EQ(gen_unf_reference_on_primary(nullptr), 0);
+}
+
+// The record pieces follow the line writer's rule piece by piece, however a piece is put
+// together: cut at its first zero byte, then at 252 characters, CR and LF blanked; a line begun
+// and dropped leaves nothing.
+TEST_F(UnifaceCif, PiecesAreCutAndCleanedAsWholes) {
+    const std::string long_text(300, 'L');
+    // Model fields as the writer copies them: cleaned as they are copied, up to their end.
+    const char mixed[20] = "0123456789\rAB\tC\nD";
+    const char early_end[16] = {'a', 'b', '\0', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'};
+    char full[9];
+    std::fill(std::begin(full), std::end(full), 'F');
+    char label[81];
+    std::fill(std::begin(label), std::end(label) - 1, 'A');
+    label[80] = '\0';
+    struct Case {
+        const char* name;
+        std::function<void(unf::CifOut&)> put;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"CR and LF blanked", [](unf::CifOut& o) { o << "a\rb\nc\r\n"; }, "a b c  "},
+        {"cut at a zero byte", [](unf::CifOut& o) { o << std::string("ab\0cd", 5) << "e"; }, "abe"},
+        {"cut at 252", [&](unf::CifOut& o) { o << long_text; }, std::string(252, 'L')},
+        {"composed piece cut as one",
+         [&](unf::CifOut& o) {
+             const std::size_t at = o.begin();
+             o.text("- #S ").text(long_text).number(42).end(at);
+         },
+         "- #S " + std::string(247, 'L')},
+        {"composed piece cleaned past a word", [](unf::CifOut& o) {
+             const std::size_t at = o.begin();
+             o.text("12345678\r2345678\n").text(std::string("x\0y", 3)).text("z").end(at);
+         },
+         "12345678 2345678 x"},
+        {"line ends between pieces", [](unf::CifOut& o) { o.eol() << "x"; o.eol(); }, "\r\nx\r\n"},
+        {"field cleaned as copied", [&](unf::CifOut& o) { o.lit("<").field(mixed).lit(">"); }, "<0123456789 AB\tC D>"},
+        {"field up to its end", [&](unf::CifOut& o) { o.field(early_end).lit("|"); }, "ab|"},
+        {"field without an end within its size", [&](unf::CifOut& o) { o.field(full).lit("|"); }, "FFFFFFFF|"},
+        {"fields and literals cut as one",
+         [&](unf::CifOut& o) {
+             const std::size_t at = o.begin();
+             o.lit(" #C ").field(label).field(label).field(label).field(label).end(at);
+         },
+         " #C " + std::string(248, 'A')},
+        {"checked and copied parts in one piece",
+         [&](unf::CifOut& o) {
+             const std::size_t at = o.begin();
+             o.field(mixed).text("\n").field(early_end).end(at);
+         },
+         "0123456789 AB\tC D ab"},
+        {"dropped line", [](unf::CifOut& o) {
+             o << "kept";
+             const std::size_t at = o.begin();
+             o.text("\r\n- #L ");
+             o.drop_from(at);
+         },
+         "kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(capture([&](Stream* s) {
+                      unf::CifOut out(s);
+                      c.put(out);
+                      return out.flush() ? 1 : 0;
+                  }),
+                  c.bytes);
+    }
+}
+
+// The objects hang from their owners wherever these stand in the list: with the owners moved
+// behind what hangs from them (an index column before its index before its table), or some of a
+// table's columns before it, every table, key and relationship comes out as in list order.
+TEST_F(UnifaceCif, ObjectsGroupedWhereverTheirOwnersStand) {
+    load(golden_model());
+    UnifaceOptions o = unf_options("");
+    auto write = [&] { return capture([&](Stream* s) { return gen_unf_write_cif(0, s, &o, &model); }); };
+    auto listed = [] {
+        std::vector<PdmObject*> all;
+        for (int i = 0; i < pdmodel_object_count(); ++i) all.push_back(pdmodel_entry(i));
+        return all;
+    };
+    auto reorder = [](const std::vector<PdmObject*>& wanted) {
+        for (int i = 0; i < static_cast<int>(wanted.size()); ++i) {
+            int j = i;
+            while (pdmodel_entry(j) != wanted[static_cast<std::size_t>(i)]) ++j;
+            if (j != i) pdmodel_swap_objects(i, j);
+        }
+    };
+    const std::string natural = write();
+    const std::vector<PdmObject*> original = listed();
+
+    // Owners last, each class behind the one that hangs from it; within a class the list order.
+    auto rank = [](const PdmObject* x) {
+        switch (x->class_id) {
+        case PDM_CLASS_INDEX_COLUMN: case PDM_CLASS_REFERENCE_COUPLE: return 1;
+        case PDM_CLASS_INDEX: case PDM_CLASS_COLUMN: case PDM_CLASS_REFERENCE: return 2;
+        case PDM_CLASS_TABLE: return 3;
+        default: return 0;
+        }
+    };
+    std::vector<PdmObject*> owners_last = original;
+    std::stable_sort(owners_last.begin(), owners_last.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
+    reorder(owners_last);
+    EXPECT_EQ(write(), natural);
+
+    // EMP's first three columns before EMP (table 2), the others after it.
+    std::vector<PdmObject*> among = original;
+    const auto is_emp = [](const PdmObject* x) { return x->class_id == PDM_CLASS_TABLE && x->object_id == 2; };
+    PdmObject* table = *std::find_if(among.begin(), among.end(), is_emp);
+    std::vector<PdmObject*> moved;
+    for (auto it = among.begin(); it != among.end() && moved.size() < 3;) {
+        if ((*it)->class_id == PDM_CLASS_COLUMN && static_cast<const PdmColumn*>(*it)->table == table) {
+            moved.push_back(*it);
+            it = among.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ASSERT_EQ(moved.size(), 3u);
+    among.insert(std::find_if(among.begin(), among.end(), is_emp), moved.begin(), moved.end());
+    reorder(among);
+    EXPECT_EQ(write(), natural);
+}
+
+// A CIF file larger than the output's blocks comes out whole and in order.
+TEST_F(UnifaceCif, LargeModelWrittenWhole) {
+    ModelText m;
+    std::string want;
+    for (int t = 1; t <= 300; ++t) {
+        const std::string code = "T" + std::to_string(t);
+        m.tables.emplace_back(t, code, "", "");
+        want += "\r\nEX " + code + "  #Z DEF #C " + code + "\r\n";
+        for (int c = 1; c <= 4; ++c) {
+            const int id = (t - 1) * 4 + c;
+            const std::string column = "COLUMN_" + std::to_string(c);
+            m.columns.push_back(Column(id, t, column, "CHAR", 10));
+            want += "FX " + column + "." + code + "  #D Y #T S #I C10\r\n- #B " + column + "\r\n- #C " + column + "\r\n";
+        }
+    }
+    const std::string cif = body(m);
+    ASSERT_GT(cif.size(), 64u * 1024);
+    EXPECT_TRUE(cif == "SX MODEL #C Model\r\n" + want) << "first difference at " << std::mismatch(cif.begin(), cif.end(), want.begin(), want.end()).first - cif.begin();
+}
+
+// The variables that the records set reach every expansion that may read them at the moment it
+// runs (entry formats, message settings), and stay set after the run as the last record left them.
+TEST_F(UnifaceCif, RecordVariablesReachEveryExpansion) {
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    m.tables.emplace_back(2, "U", "", "");
+    m.columns = {Column(1, 1, "A", "CHAR", 10), Column(2, 2, "B", "CHAR", 4).with_values("X\\\n")};
+    m.columns[1].label = "Bee";
+    m.columns[1].number = 2;
+    m.attributes = {{"UN_EntryFormat", PDM_CLASS_COLUMN, "", {{1, "%ColumnCode%/%@COLNCODE%/%TableCode%/%@SEQNO%"},
+                                                              {2, "%ColumnLabel%/%@ENTTCODE%/%Format%"}}}};
+    write_file("MVQLK.INI", "[Uniface]\r\nMessage4=message \"%ColumnCode% of %TableCode%\"\r\n");
+    const std::string cif = body(m);
+    EXPECT_NE(cif.find("FX A.T  #D Y #T S #I C10\r\n- #S ENT(A/A.T/T/1)\r\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find("FX B.U  #D Y #T S #I C4\r\n- #S ENT(Bee/U/)\r\n"), std::string::npos) << cif;
+    EXPECT_NE(cif.find("   message \"B of U\" #\r\n"), std::string::npos) << cif;
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+             {"@COLNCODE", "B.U"}, {"ColumnLabel", "Bee"}, {"TableCode", "U"}, {"@ENTTCODE", "U"}, {"@SEQNO", "2"}}) {
+        const MemPtr<> text(tmpl_var_text(name));
+        ASSERT_TRUE(text) << name;
+        EXPECT_STREQ(text.get(), value) << name;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The field pieces of the Uniface CIF file: the type table, the packing codes, the syntax and
 // layout items and the check trigger, for columns and domains.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/uniface.h"
 #include "app/support/progress_env.h"
 
@@ -60,6 +63,32 @@ TEST_F(UnifaceFields, TypeTableGivesTypeAndPacking) {
     }
     EXPECT_EQ(gen_unf_type_code(nullptr), 14);
     EXPECT_EQ(gen_unf_interface_code("GEOMETRY"), 11);
+}
+
+// A run searches a column's type field a word at a time: it finds the row that the search of a
+// text finds, whatever follows the type's end in the field.
+TEST_F(UnifaceFields, TypeFieldSearchAgreesWithTheTextSearch) {
+    const char* types[] = {
+        "BINARY", "BIT", "BYTE", "CHARACTER", "CHAR", "C", "DATETIME", "DATE", "DECIMAL", "DEC",
+        "DOUBLE PRECISION", "FLOAT8", "FLOAT4", "FLOAT", "IMAGE", "INTEGER4", "INTEGER2", "INTEGER1",
+        "INTEGER", "INT", "LOGICAL", "LONG RAW", "LONG", "MONEY", "NUMBER", "NUMERIC", "RAW", "REAL",
+        "SERIAL", "SMALL DATETIME", "SMALL MONEY", "SMALLFLOAT", "SMALLINT", "TEXT(", "TEXT", "TIMESTAMP",
+        "TIME", "TINYINT", "VARBINARY", "VARCHAR2", "VARCHAR",
+        "", "I", "IN", "INTE", "INTEGER3", "integer", "Varchar2(8)", "double precision(5)", "DOUBLE PRECISIO",
+        "small datetimes", "tExT(12)", "\xE9NUM", "NUM\xE9RIC", "{CHAR", "@DATE", "[INT", "`BIT", "GEOMETRY",
+        "CHARACTER VARYING WITH A LONG", "0INT", " CHAR", "TEXT\t", "ZZZ",
+    };
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        for (const char filler : {'\0', 'X', '\xFF'}) {
+            unf::DataTypeText field;
+            std::memset(field, filler, sizeof field);
+            std::snprintf(field, sizeof field, "%s", type);
+            const unf::TypeCodes codes = unf::type_codes(field);
+            EXPECT_EQ(codes.type, gen_unf_type_code(type));
+            EXPECT_EQ(codes.interface, gen_unf_interface_code(type));
+        }
+    }
 }
 
 TEST_F(UnifaceFields, DataTypeAttributeOverridesTheTable) {

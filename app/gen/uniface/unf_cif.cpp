@@ -10,6 +10,7 @@
 //     "EX <role>(<parent>) #Z <dbms>"                           subtype of a role, when needed
 //     "RX <parent>-><child> #G RES|CAS|NUL [#H RES|CAS] #F <child columns> #J <key>"
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/uniface/unf_common.h"
+#include "app/gen/uniface/unf_lists.h"
 #include "app/gen/uniface/uniface.h"
 #include "app/genshared.h"
 #include "framework/base/datetime.h"
@@ -47,113 +49,13 @@ constexpr UINT IDS_NO_MAXIMUM = 17091;   // the entity has " #O " without " #P "
 constexpr char kSchemaCode[] = "X";
 constexpr long kOccurrencesMax = 32767;  // Uniface keeps occurrence counts in 16 bits
 constexpr int kEntityLineMax = 81;       // beyond it the label of an E record goes on a new line
-constexpr std::size_t kRoleMax = 32;     // characters of a role name
 constexpr int kWidthDbms = 7;            // what the " #Z " piece counts, whatever its text
 constexpr int kWidthPiece = 4;           // " #D ", " #P ", " #O ", " #U "
 
-// The model's objects grouped once, so that every table, index and reference finds its own in
-// one look-up rather than a walk over the whole list.
-struct IndexEntry {
-    PdmIndex* index;
-    std::vector<PdmColumn*> columns;
-    bool primary_key = false;  // numbered 1
-};
-
-struct TableEntry {
-    PdmTable* table;
-    std::vector<PdmColumn*> columns;
-    std::vector<int> positions;  // list position of each column
-    std::vector<IndexEntry> indexes;
-    bool primary_column = false;  // a column of the table is primary
-};
-
-struct ReferenceEntry {
-    PdmReference* reference;
-    std::vector<PdmColumnCouple*> couples;
-    bool role = false;  // written with a role name
-};
-
-struct ModelLists {
-    std::vector<PdmDomain*> domains;
-    std::vector<TableEntry> tables;
-    std::vector<ReferenceEntry> references;
-    std::unordered_map<const PdmTable*, std::size_t> table_at;
-    int first_orphan = -1;  // list position of the first column without its table
-
-    const TableEntry* entry_of(const PdmTable* table) const {
-        const auto found = table_at.find(table);
-        return found != table_at.end() ? &tables[found->second] : nullptr;
-    }
-};
-
-ModelLists gather() {
-    ModelLists m;
-    const int count = pdmodel_object_count();
-    // Tables and references first, so that the objects that hang from them find their entry
-    // wherever they stand in the list.
-    std::unordered_map<const PdmReference*, std::size_t> reference_at;
-    for (int i = 0; i < count; ++i) {
-        PdmObject* o = pdmodel_entry(i);
-        if (o == nullptr) continue;
-        if (o->class_id == PDM_CLASS_TABLE) {
-            m.table_at.emplace(static_cast<PdmTable*>(o), m.tables.size());
-            m.tables.push_back(TableEntry{static_cast<PdmTable*>(o), {}, {}, {}});
-        } else if (o->class_id == PDM_CLASS_REFERENCE) {
-            reference_at.emplace(static_cast<PdmReference*>(o), m.references.size());
-            m.references.push_back(ReferenceEntry{static_cast<PdmReference*>(o), {}});
-        }
-    }
-    std::unordered_map<const PdmIndex*, std::pair<std::size_t, std::size_t>> index_at;  // table, index
-    std::vector<PdmIndexColumn*> index_columns;
-    for (int i = 0; i < count; ++i) {
-        PdmObject* o = pdmodel_entry(i);
-        if (o == nullptr) continue;
-        switch (o->class_id) {
-        case PDM_CLASS_DOMAIN: m.domains.push_back(static_cast<PdmDomain*>(o)); break;
-        case PDM_CLASS_COLUMN: {
-            auto* c = static_cast<PdmColumn*>(o);
-            if (c->table == nullptr) {
-                if (m.first_orphan < 0) m.first_orphan = i;
-            } else if (const auto t = m.table_at.find(c->table); t != m.table_at.end()) {
-                TableEntry& e = m.tables[t->second];
-                e.columns.push_back(c);
-                e.positions.push_back(i);
-                e.primary_column = e.primary_column || c->primary;
-            }
-            break;
-        }
-        case PDM_CLASS_INDEX: {
-            auto* x = static_cast<PdmIndex*>(o);
-            if (const auto t = m.table_at.find(x->table); x->table != nullptr && t != m.table_at.end()) {
-                std::vector<IndexEntry>& indexes = m.tables[t->second].indexes;
-                index_at.emplace(x, std::make_pair(t->second, indexes.size()));
-                indexes.push_back(IndexEntry{x, {}});
-            }
-            break;
-        }
-        case PDM_CLASS_INDEX_COLUMN: index_columns.push_back(static_cast<PdmIndexColumn*>(o)); break;
-        case PDM_CLASS_REFERENCE_COUPLE: {
-            auto* rc = static_cast<PdmReferenceCouple*>(o);
-            if (rc->reference == nullptr || rc->couple == nullptr) break;
-            if (const auto r = reference_at.find(rc->reference); r != reference_at.end())
-                m.references[r->second].couples.push_back(rc->couple);
-            break;
-        }
-        default: break;
-        }
-    }
-    for (const PdmIndexColumn* ic : index_columns) {
-        if (ic->index == nullptr || ic->column == nullptr) continue;
-        if (const auto x = index_at.find(ic->index); x != index_at.end())
-            m.tables[x->second.first].indexes[x->second.second].columns.push_back(ic->column);
-    }
-    return m;
-}
-
-std::string res(UINT id) { return resource(id); }
-void set_var(const char* name, const std::string& value) { prg::set_var(name, value); }
-const char* code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
-std::string label_or_name(const char* label, const char* name) { return label[0] != '\0' ? label : name; }
+using Code = char[OBJ_NAME_MAX + 1];
+constexpr Code kNoCode = {};
+const Code& code_of(const PdmTable* table) { return table != nullptr ? table->code : kNoCode; }
+const char* label_or_name(const char* label, const char* name) { return label[0] != '\0' ? label : name; }
 
 // A whole number as its value, when the text is one.
 std::optional<long> whole_number(const std::string& text) {
@@ -170,18 +72,18 @@ std::string occurrences(const std::string& text) {
 
 class CifWriter {
 public:
-    CifWriter(HWND parent, Stream* cif, UnifaceOptions* options)
-        : parent_(parent), cif_(cif), options_(options), out_(cif), lists_(gather()) {}
+    CifWriter(HWND parent, UnifaceOptions* options, Lookups& run, CifOut& out)
+        : parent_(parent), options_(options), run_(run), out_(out), lists_(gather()) {}
 
     int write() {
         header();
         for (PdmDomain* d : lists_.domains) domain(d);
-        number_keys();
         for (std::size_t i = 0; i < lists_.tables.size() && out_.ok(); ++i) {
-            if (!table(lists_.tables[i], i == 0)) return 0;
+            prefetch_tables_after(i);
+            if (!table(lists_.tables[i], i)) return 0;
         }
         make_roles();
-        for (const ReferenceEntry& r : lists_.references) relationship(r);
+        for (std::size_t i = 0; i < lists_.references.size(); ++i) relationship(lists_.references[i], i);
         return out_.flush() ? 1 : 0;
     }
 
@@ -189,6 +91,9 @@ private:
     void fold(char* text) const {
         if (!options_->keep_accents) str_fold_accents(text);
     }
+    RunVar& var(Var v) { return run_.var(v); }
+    // The text of the dialog's DBMS code, or " DEF ".
+    const char* dialog_dbms() const { return options_->dbms[0] != '\0' ? options_->dbms : " DEF "; }
 
     void header() {
         char date[TIME_TEXT_SIZE] = {};
@@ -196,175 +101,251 @@ private:
         time_format_today(date);
         time_format_now(time);
         const PdmModel* model = prg::model();
-        set_var("@MODCODE", kSchemaCode);
-        set_var("@MODLCODE", model != nullptr ? model->code : "");
-        set_var("@PROGNAME", res(IDS_TITLE));
-        set_var("@DATE", date);
-        set_var("@TIME", time);
-        out_ << res(IDS_HEAD_SCHEMA);
-        out_.eol() << res(IDS_HEAD_STAMP);
-        out_.eol() << res(IDS_SCHEMA);
+        var(Var::ModCode).set_fixed(kSchemaCode);
+        prg::set_var("@MODLCODE", model != nullptr ? model->code : "");
+        prg::set_var("@PROGNAME", resource(IDS_TITLE));
+        prg::set_var("@DATE", date);
+        prg::set_var("@TIME", time);
+        out_ << resource(IDS_HEAD_SCHEMA);
+        out_.eol() << resource(IDS_HEAD_STAMP);
+        out_.eol() << resource(IDS_SCHEMA);
         if (model != nullptr) out_ << label_or_name(model->label, model->name);
         out_.eol();
     }
 
     // Type, interface, syntax and layout of a domain or field record, after its " #D " piece.
     void field_pieces(const Field& f) {
-        out_ << " #D " + attr(f.class_id(), Un::InDatabase, f.object()).value_or("Y");
-        out_.then([&] { return gen_unf_write_type(parent_, cif_, options_, f.column, f.domain); });
-        if (const auto packing = attr(f.class_id(), Un::FieldDataPacking, f.object())) out_ << " #I " + *packing;
-        else out_.then([&] { return gen_unf_write_interface(parent_, cif_, options_, f.column, f.domain); });
-        out_.then([&] { return gen_unf_write_syntax(parent_, cif_, options_, f.column, f.domain); });
-        out_.then([&] { return gen_unf_write_layout(parent_, cif_, options_, f.column, f.domain); });
+        const bool own = run_.any(f.class_id());
+        std::optional<std::string> in_database, packing;
+        if (own) {
+            in_database = run_.attr(f.class_id(), Un::InDatabase, f.object());
+            packing = run_.attr(f.class_id(), Un::FieldDataPacking, f.object());
+        }
+        if (in_database) {
+            const std::size_t at = out_.begin();
+            out_.text(" #D ").text(*in_database).end(at);
+        } else {
+            out_.lit(" #D Y");
+        }
+        const TypeCodes codes = type_codes(f.type().data_type);
+        put_type(out_, f, codes);
+        if (packing) {
+            const std::size_t at = out_.begin();
+            out_.text(" #I ").text(*packing).end(at);
+        } else {
+            put_interface(out_, f, codes);
+        }
+        put_syntax(out_, f);
+        put_layout(out_, f);
+    }
+
+    // The piece "<head><text>" of a continuation line, such as "- #B <label>", the text a field.
+    template <std::size_t N>
+    void line_piece(std::string_view head, const char (&text)[N]) {
+        out_.eol();
+        const std::size_t at = out_.begin();
+        out_.lit(head).field(text).end(at);
     }
 
     void domain(PdmDomain* d) {
         if (!out_.ok()) return;
         fold(d->name);
-        set_var("@DOMNCODE", d->code);
-        out_ << res(IDS_DOMAIN);
-        field_pieces(Field{nullptr, d});
-        out_.eol() << std::string("- #B ") + d->name;
-        out_.eol() << std::string("- #C ") + d->name;
-        out_.then([&] { return gen_unf_write_checks(parent_, cif_, options_, nullptr, d); });
+        var(Var::DomnCode).set(d->code);
+        run_.head(out_, IDS_DOMAIN);
+        const Field f{nullptr, d};
+        field_pieces(f);
+        line_piece("- #B ", d->name);
+        line_piece("- #C ", d->name);
+        put_checks(out_, f);
         out_.eol();
     }
 
     // Key 1 is the table's primary index, else its first unique one; every other index is
-    // numbered from 2 in list order, so that no two keys of a table share a number.
-    void number_keys() {
-        for (TableEntry& t : lists_.tables) {
-            IndexEntry* primary = nullptr;
-            for (IndexEntry& x : t.indexes)
-                if (primary == nullptr && x.index->primary) primary = &x;
-            for (IndexEntry& x : t.indexes)
-                if (primary == nullptr && x.index->unique) primary = &x;
-            int next = 2;
-            for (IndexEntry& x : t.indexes) {
-                x.primary_key = &x == primary;
-                const int number = x.primary_key ? 1 : next++;
-                std::snprintf(x.index->work_name, sizeof x.index->work_name, "%d", number);
+    // numbered from 2 in list order, so that no two keys of a table share a number. Done as the
+    // table's keys are written: the relationships, which name their parent's key, come after
+    // every table.
+    static void number_keys(const IndexChain& indexes) {
+        PdmIndex* primary = nullptr;
+        for (PdmIndex* x : indexes)
+            if (primary == nullptr && x->primary) primary = x;
+        for (PdmIndex* x : indexes)
+            if (primary == nullptr && x->unique) primary = x;
+        int next = 2;
+        for (PdmIndex* x : indexes) {
+            const int number = x == primary ? 1 : next++;
+            const auto made = std::to_chars(x->work_name, x->work_name + slots::kKeyTextMax, number);
+            *made.ptr = '\0';
+        }
+    }
+    static bool primary_key(const PdmIndex* x) { return x->work_name[0] == '1' && x->work_name[1] == '\0'; }
+
+    // The objects of the next tables are asked for in steps, each step reading only what an
+    // earlier one asked for: the table three ahead; the first column and index of the table two
+    // ahead; the second column and index, and the first index's first column, of the next table.
+    // The columns from the third on are asked for as the columns are walked.
+    void prefetch_tables_after(std::size_t at) const {
+        const std::vector<PdmTable*>& tables = lists_.tables;
+        if (at + 3 < tables.size()) prefetch_object(tables[at + 3]);
+        if (at + 2 < tables.size()) {
+            const PdmTable* t = tables[at + 2];
+            if (const PdmObject* c = slots::TableColumns::get(t)) prefetch_object(static_cast<const PdmColumn*>(c));
+            if (const PdmObject* x = slots::TableIndexes::get(t)) prefetch_object(static_cast<const PdmIndex*>(x));
+        }
+        if (at + 1 < tables.size()) {
+            const PdmTable* t = tables[at + 1];
+            if (const PdmObject* c = slots::TableColumns::get(t)) {
+                if (const PdmObject* next = slots::ColumnNext::get(c)) prefetch_object(static_cast<const PdmColumn*>(next));
+            }
+            if (const PdmObject* x = slots::TableIndexes::get(t)) {
+                if (const PdmObject* next = slots::IndexNext::get(x)) prefetch_object(static_cast<const PdmIndex*>(next));
+                if (const PdmObject* ic = slots::IndexColumns::get(x)) prefetch_object(static_cast<const PdmIndexColumn*>(ic));
             }
         }
     }
 
-    int table(const TableEntry& e, bool first) {
-        PdmTable* t = e.table;
+    int table(PdmTable* t, std::size_t at) {
+        const bool first = at == 0;
         fold(t->name);
         fold(t->label);
         entity(t);
-        for (std::size_t i = 0; i < e.columns.size(); ++i) {
+        for (PdmColumn* c : lists_.columns_of(t, at)) {
             // The walk over every column meets a column without its table during the first table.
-            if (first && lists_.first_orphan >= 0 && e.positions[i] > lists_.first_orphan) return 0;
-            field(e.columns[i]);
+            if (first && lists_.first_orphan >= 0 && ModelLists::position_of(c) > lists_.first_orphan) return 0;
+            // The column after the next is asked for now: the next one was, a column ago.
+            if (const PdmObject* next = slots::ColumnNext::get(c)) {
+                if (const PdmObject* after = slots::ColumnNext::get(next)) prefetch_object(static_cast<const PdmColumn*>(after));
+            }
+            if (c->primary) ModelLists::set_primary_column(t);
+            field(c);
         }
         if (first && lists_.first_orphan >= 0) return 0;
-        keys(e);
+        keys(t, at);
         return 1;
     }
 
     void entity(PdmTable* t) {
         const PdmObject* o = t;
         out_.eol();
-        set_var("TableName", t->name);
-        set_var("TableCode", t->code);
-        set_var("TableLabel", t->label);
-        set_var("@ENTTCODE", t->code);
-        const std::string head = res(IDS_ENTITY);
-        int width = static_cast<int>(head.size());
-        out_ << head;
-        if (const auto in_database = attr(PDM_CLASS_TABLE, Un::InDatabase, o)) {
+        var(Var::TableName).set(t->name);
+        var(Var::TableCode).set(t->code);
+        var(Var::TableLabel).set(t->label);
+        var(Var::EnttCode).set(t->code);
+        int width = static_cast<int>(run_.head(out_, IDS_ENTITY));
+        // Most models give tables none of the attributes: their lookups are skipped as a whole.
+        const bool own = run_.any(PDM_CLASS_TABLE);
+        auto table_attr = [&](Un name) { return own ? run_.attr(PDM_CLASS_TABLE, name, o) : std::nullopt; };
+        if (const auto in_database = table_attr(Un::InDatabase)) {
             out_ << (*in_database == "FALSE" ? " #D N " : " #D Y ");
             width += kWidthPiece;
         }
-        out_ << " #Z " + dbms(attr(PDM_CLASS_TABLE, Un::DBMS, o));
-        width += kWidthDbms;
+        {
+            const auto own_dbms = table_attr(Un::DBMS);
+            const std::size_t at = out_.begin();
+            out_.lit(" #Z ");
+            if (own_dbms) out_.text(*own_dbms);
+            else if (options_->dbms[0] != '\0') out_.field(options_->dbms);
+            else out_.lit(" DEF ");
+            out_.end(at);
+            width += kWidthDbms;
+        }
         bool maximum = false;
-        if (const auto most = attr(PDM_CLASS_TABLE, Un::NumberOfOccMax, o)) {
+        if (const auto most = table_attr(Un::NumberOfOccMax)) {
             const std::string value = occurrences(*most);
             out_ << " #P " + value;
             width += static_cast<int>(value.size()) + kWidthPiece;
             maximum = true;
         } else if (t->records != 0) {
-            const std::string piece = " #P " + std::to_string(std::min<long>(t->records, kOccurrencesMax)) + " ";
-            out_ << piece;
-            width += static_cast<int>(piece.size());
+            const std::size_t at = out_.begin();
+            out_.lit(" #P ").number(std::min<long>(t->records, kOccurrencesMax)).lit(" ");
+            width += static_cast<int>(out_.begin() - at);
+            out_.end(at);
             maximum = true;
         }
         bool minimum = false;
-        if (const auto least = attr(PDM_CLASS_TABLE, Un::NumberOfOccMin, o)) {
+        if (const auto least = table_attr(Un::NumberOfOccMin)) {
             const std::string value = occurrences(*least);
             out_ << " #O " + value;
             width += static_cast<int>(value.size()) + kWidthPiece;
             minimum = true;
         }
-        if (const auto update = attr(PDM_CLASS_TABLE, Un::Update, o)) {
+        if (const auto update = table_attr(Un::Update)) {
             out_ << " #U " + *update;
             width += static_cast<int>(update->size()) + kWidthPiece;
         }
-        const auto fixed = attr(PDM_CLASS_TABLE, Un::FixedLengthOfOccurence, o);
-        const auto entity_fixed = attr(PDM_CLASS_TABLE, Un::EntityFixedLength, o);
-        const bool with_fixed = fixed && whole_number(*fixed);
-        const bool with_entity = entity_fixed && whole_number(*entity_fixed);
-        if (with_fixed || with_entity) {
-            std::string piece = " #I C";
-            if (with_fixed) piece += *fixed;
-            if (with_entity) piece += with_fixed ? "(" + *entity_fixed + ")" : *entity_fixed;
-            out_ << piece;
+        if (own) {
+            const auto fixed = table_attr(Un::FixedLengthOfOccurence);
+            const auto entity_fixed = table_attr(Un::EntityFixedLength);
+            const bool with_fixed = fixed && whole_number(*fixed);
+            const bool with_entity = entity_fixed && whole_number(*entity_fixed);
+            if (with_fixed || with_entity) {
+                std::string piece = " #I C";
+                if (with_fixed) piece += *fixed;
+                if (with_entity) piece += with_fixed ? "(" + *entity_fixed + ")" : *entity_fixed;
+                out_ << piece;
+            }
         }
-        const std::string label = label_or_name(t->label, t->name);
-        width += static_cast<int>(label.size());
-        if (width > kEntityLineMax) out_.eol() << "-";
-        out_ << " #C " + label;
+        const bool labelled = t->label[0] != '\0';
+        width += static_cast<int>(labelled ? strnlen(t->label, sizeof t->label - 1) : strnlen(t->name, sizeof t->name - 1));
+        if (width > kEntityLineMax) out_.eol().lit("-");
+        const std::size_t at = out_.begin();
+        out_.lit(" #C ");
+        if (labelled) out_.field(t->label);
+        else out_.field(t->name);
+        out_.end(at);
         out_.eol();
-        if (minimum && !maximum && out_.ok()) msgwin_show_string(parent_, IDS_NO_MAXIMUM);
-    }
-
-    // The " #Z " text: the table's UN_DBMS, else the dialog's code, else " DEF ".
-    std::string dbms(const std::optional<std::string>& own) const {
-        if (own) return *own;
-        return options_->dbms[0] != '\0' ? options_->dbms : " DEF ";
+        if (minimum && !maximum) {
+            // The box reads the table's variables; it comes only while the file is being written.
+            run_.store_vars();
+            if (out_.flush()) msgwin_show_string(parent_, IDS_NO_MAXIMUM);
+        }
     }
 
     void field(PdmColumn* c) {
         if (!out_.ok()) return;
         fold(c->name);
         fold(c->label);
-        set_var("ColumnName", c->name);
-        set_var("ColumnCode", c->code);
-        set_var("ColumnLabel", c->label);
-        const long number = c->number;
-        tmpl_set_var("@SEQNO", TV_LONG, &number);
-        set_var("@COLNCODE", std::string(c->code) + "." + c->table->code);
-        out_ << res(IDS_FIELD);
-        field_pieces(Field{c, nullptr});
-        out_.eol() << "- #B " + label_or_name(c->label, c->name);
-        out_.eol() << std::string("- #C ") + c->name;
-        out_.then([&] { return gen_unf_write_checks(parent_, cif_, options_, c, nullptr); });
+        var(Var::ColumnName).set(c->name);
+        var(Var::ColumnCode).set(c->code);
+        var(Var::ColumnLabel).set(c->label);
+        var(Var::SeqNo).set_number(c->number);
+        var(Var::ColnCode).set(c->code, ".", c->table->code);
+        run_.head(out_, IDS_FIELD);
+        const Field f{c, nullptr};
+        field_pieces(f);
+        if (c->label[0] != '\0') line_piece("- #B ", c->label);
+        else line_piece("- #B ", c->name);
+        line_piece("- #C ", c->name);
+        put_checks(out_, f);
         out_.eol();
     }
 
-    void keys(const TableEntry& e) {
-        const PdmTable* t = e.table;
+    void keys(const PdmTable* t, std::size_t place) {
+        const IndexChain indexes = lists_.indexes_of(t, place);
+        number_keys(indexes);
         bool keyed = false;
-        for (const IndexEntry& entry : e.indexes) {
-            const PdmIndex* x = entry.index;
-            set_var("@INDXCODE", std::string(x->work_name) + "." + t->code);
-            out_ << res(IDS_KEY);
-            out_ << (entry.primary_key ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
+        for (const PdmIndex* x : indexes) {
+            var(Var::IndxCode).set(x->work_name, ".", t->code);
+            run_.head(out_, IDS_KEY);
+            out_.lit(primary_key(x) ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
             keyed = keyed || x->primary || x->unique;
-            std::string list;
-            for (const PdmColumn* c : entry.columns) list += (list.empty() ? " #F " : ",") + std::string(c->code);
-            out_ << list;
+            const std::size_t at = out_.begin();
+            for (const PdmIndexColumn* ic : ModelLists::columns_of(x))
+                out_.lit(out_.begin() == at ? std::string_view(" #F ") : std::string_view(",")).field(ic->column->code);
+            out_.end(at);
             out_.eol();
         }
         if (keyed) return;
-        std::string list;
-        for (const PdmColumn* c : e.columns)
-            if (c->primary) list += (list.empty() ? "#F " : ",") + std::string(c->code);
-        if (list.empty()) return;
-        set_var("@INDXCODE", std::string("1.") + t->code);
-        out_ << res(IDS_KEY) << " #Y P " << list;
+        const ColumnChain columns = lists_.columns_of(t, place);
+        bool any = false;
+        for (const PdmColumn* c : columns) any = any || c->primary;
+        if (!any) return;
+        var(Var::IndxCode).set("1.", t->code);
+        run_.head(out_, IDS_KEY);
+        out_.lit(" #Y P ");
+        const std::size_t at = out_.begin();
+        for (const PdmColumn* c : columns)
+            if (c->primary) out_.lit(out_.begin() == at ? std::string_view("#F ") : std::string_view(",")).field(c->code);
+        out_.end(at);
         out_.eol();
     }
 
@@ -373,48 +354,68 @@ private:
     // reference and no other role carries. Names only get taken, so each parent code's search
     // goes on from its last number.
     void make_roles() {
-        std::unordered_map<std::int64_t, int> joins;
         auto pair_key = [](const PdmReference* r) {
-            return (static_cast<std::int64_t>(r->parent_id) << 32) ^ static_cast<std::uint32_t>(r->child_id);
+            return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r->parent_id)) << 32) |
+                   static_cast<std::uint32_t>(r->child_id);
         };
+        // The pairs of tables sorted, so that those joined more than once stand side by side.
+        std::vector<std::uint64_t> pairs;
+        pairs.reserve(lists_.references.size());
+        bool needed = false;
+        for (const PdmReference* r : lists_.references) {
+            pairs.push_back(pair_key(r));
+            needed = needed || std::strcmp(code_of(r->parent), code_of(r->child)) == 0;
+        }
+        std::sort(pairs.begin(), pairs.end());
+        needed = needed || std::adjacent_find(pairs.begin(), pairs.end()) != pairs.end();
+        auto joined_again = [&](const PdmReference* r) {
+            const auto same = std::equal_range(pairs.begin(), pairs.end(), pair_key(r));
+            return same.second - same.first > 1;
+        };
+        // Without a role, a reference's work name holds an empty text.
+        if (!needed) {
+            for (PdmReference* r : lists_.references) r->work_name[0] = '\0';
+            return;
+        }
         std::unordered_set<std::string> taken;
-        for (const ReferenceEntry& e : lists_.references) {
-            const PdmReference* r = e.reference;
-            ++joins[pair_key(r)];
+        for (const PdmReference* r : lists_.references) {
             taken.insert(code_of(r->parent));
             taken.insert(code_of(r->child));
         }
         std::unordered_map<std::string, int> next;
-        for (ReferenceEntry& e : lists_.references) {
-            PdmReference* r = e.reference;
+        for (PdmReference* r : lists_.references) {
             r->work_name[0] = '\0';
             const bool self = std::strcmp(code_of(r->parent), code_of(r->child)) == 0;
-            if (!self && joins[pair_key(r)] < 2) continue;
+            if (!self && !joined_again(r)) continue;
             const std::string base = code_of(r->parent);
             int& n = next[base];
             std::string name;
             do {
                 const std::string digits = std::to_string(++n);
-                const std::size_t room = kRoleMax > digits.size() ? kRoleMax - digits.size() : 0;
+                const std::size_t room = slots::kRoleTextMax > digits.size() ? slots::kRoleTextMax - digits.size() : 0;
                 name = base.substr(0, std::min(base.size(), room)) + digits;
             } while (taken.count(name) != 0);
             taken.insert(name);
-            std::snprintf(r->work_name, sizeof r->work_name, "%s", name.c_str());
-            e.role = true;
+            std::memcpy(r->work_name, name.c_str(), name.size() + 1);  // at most kRoleTextMax characters
         }
     }
+    static bool has_role(const PdmReference* r) { return r->work_name[0] != '\0'; }
 
     // The first primary or unique index of the parent whose columns hold every parent column of
     // the reference's pairs.
-    static const PdmIndex* key_of(const TableEntry* parent, const std::vector<PdmColumnCouple*>& couples) {
+    const PdmIndex* key_of(const PdmTable* parent, const CoupleChain& couples) const {
         if (parent == nullptr) return nullptr;
-        for (const IndexEntry& entry : parent->indexes) {
-            const PdmIndex* x = entry.index;
+        for (const PdmIndex* x : lists_.indexes_of(parent)) {
             if (!x->primary && !x->unique) continue;
-            const std::vector<PdmColumn*>& held = entry.columns;
+            const IndexColumnChain held = ModelLists::columns_of(x);
+            auto holds = [&](const PdmColumn* c) {
+                for (const PdmIndexColumn* ic : held)
+                    if (ic->column == c) return true;
+                return false;
+            };
             bool all = true;
-            for (const PdmColumnCouple* cc : couples) {
-                if (std::find(held.begin(), held.end(), cc->parent) == held.end()) {
+            for (const PdmReferenceCouple* rc : couples) {
+                if (!holds(rc->couple->parent)) {
                     all = false;
                     break;
                 }
@@ -424,46 +425,55 @@ private:
         return nullptr;
     }
 
-    void relationship(const ReferenceEntry& e) {
+    void relationship(const PdmReference* r, std::size_t place) {
         if (!out_.ok()) return;
-        const PdmReference* r = e.reference;
-        const std::string parent = code_of(r->parent);
-        const std::string child = code_of(r->child);
-        const bool role = e.role;
-        const std::string role_name = r->work_name;
-        if (role) {
-            set_var("@ENTTCODE", role_name + "(" + parent + ")");
-            out_ << res(IDS_ENTITY) << " #Z " << (options_->dbms[0] != '\0' ? options_->dbms : " DEF ");
+        const Code& parent = code_of(r->parent);
+        const Code& child = code_of(r->child);
+        const auto& role_name = r->work_name;
+        if (has_role(r)) {
+            var(Var::EnttCode).set(role_name, "(", parent, ")");
+            run_.head(out_, IDS_ENTITY);
+            out_ << " #Z " << dialog_dbms();
             out_.eol();
+            if (std::strcmp(parent, child) == 0) var(Var::RlshCode).set(parent, "->", role_name);
+            else var(Var::RlshCode).set(role_name, "->", child);
+        } else {
+            var(Var::RlshCode).set(parent, "->", child);
         }
-        std::string name = parent + "->" + child;
-        if (role) name = parent == child ? parent + "->" + role_name : role_name + "->" + child;
-        set_var("@RLSHCODE", name);
-        out_ << res(IDS_RELATIONSHIP);
-        static constexpr const char* kDelete[] = {"RES", "RES", "CAS", "NUL"};
-        out_ << std::string(" #G ") + (r->delete_rule >= 1 && r->delete_rule <= 3 ? kDelete[r->delete_rule] : "RES");
-        if (r->update_rule == 1) out_ << " #H RES";
-        if (r->update_rule == 2) out_ << " #H CAS";
+        run_.head(out_, IDS_RELATIONSHIP);
+        static constexpr std::string_view kDelete[] = {" #G RES", " #G RES", " #G CAS", " #G NUL"};
+        out_.lit(r->delete_rule >= 1 && r->delete_rule <= 3 ? kDelete[r->delete_rule] : kDelete[0]);
+        if (r->update_rule == 1) out_.lit(" #H RES");
+        if (r->update_rule == 2) out_.lit(" #H CAS");
 
-        const std::vector<PdmColumnCouple*>& couples = e.couples;
-        const TableEntry* parent_entry = lists_.entry_of(r->parent);
-        const PdmIndex* key = key_of(parent_entry, couples);
-        const bool parent_primary = parent_entry != nullptr && parent_entry->primary_column;
+        const CoupleChain couples = lists_.couples_of(r, place);
+        const PdmTable* parent_table = lists_.listed(r->parent);
+        const PdmIndex* key = key_of(parent_table, couples);
+        const bool parent_primary = parent_table != nullptr && ModelLists::primary_column(parent_table);
         if (key != nullptr || parent_primary) {
-            std::string list;
-            for (const PdmColumnCouple* cc : couples) {
+            std::size_t at = out_.begin();
+            out_.lit(" #F ");
+            const std::size_t list = out_.begin();
+            for (const PdmReferenceCouple* rc : couples) {
+                const PdmColumnCouple* cc = rc->couple;
                 if (cc->parent == nullptr || cc->child == nullptr) continue;
-                list += (list.empty() ? "" : ",") + std::string(cc->child->code);
+                if (out_.begin() != list) out_.lit(",");
+                out_.field(cc->child->code);
             }
-            out_ << " #F " + list << " #J " + (key != nullptr ? std::string(key->work_name) : std::string("1"));
+            out_.end(at);
+            at = out_.begin();
+            out_.lit(" #J ");
+            if (key != nullptr) out_.field(key->work_name);
+            else out_.lit("1");
+            out_.end(at);
         }
         out_.eol();
     }
 
     HWND parent_;
-    Stream* cif_;
     UnifaceOptions* options_;
-    CifOut out_;
+    Lookups& run_;
+    CifOut& out_;
     ModelLists lists_;
 };
 
@@ -475,7 +485,10 @@ int gen_unf_write_cif(HWND parent, Stream* cif, UnifaceOptions* options, PdmMode
     msgwin_clear();
     options->keep_accents = settings_section_get_bool("Uniface", "EnableAccent", 1);
     Lookups lookups(model);
-    const int answer = CifWriter(parent, cif, options).write();
+    CifOut out(cif);
+    const int answer = CifWriter(parent, options, lookups, out).write();
+    // The variables as a run that sets each value at once leaves them.
+    lookups.store_vars();
     prg::set_model(nullptr);
     return answer;
 }

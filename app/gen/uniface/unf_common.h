@@ -3,45 +3,153 @@
 // what one run finds once for all its records.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/gen/genattr.h"
 #include "app/pdmodel.h"
+#include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
 
 struct Stream;
 
 namespace unf {
 
+// Copies a text of the model up to its end, at most `max` characters, CR and LF as blanks (the
+// cleaning of a piece, done as the text is copied); the number of characters copied. The text
+// lies in a field of max + 1 bytes and `to` has room for as many: eight bytes are taken at once
+// while they fit in the field, and a word without a byte below 14 (zero, CR, LF among them) is
+// copied whole.
+inline std::size_t copy_text(char* to, const char* from, std::size_t max) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::size_t n = 0;
+    for (; n + 8 <= max + 1; n += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from + n, 8);
+        std::memcpy(to + n, &word, 8);
+        // The lowest byte below 14 is found exactly (borrows only run upwards).
+        const std::uint64_t low = (word - kOnes * 14) & ~word & kHigh;
+        if (low == 0) continue;
+        const std::size_t k = static_cast<std::size_t>(std::countr_zero(low)) / 8;
+        if (from[n + k] == '\0') return n + k;
+        break;  // a CR, LF or other control character: the rest byte by byte
+    }
+    for (; n < max; ++n) {
+        char c = from[n];
+        if (static_cast<unsigned char>(c) <= '\r') [[unlikely]] {
+            if (c == '\0') break;
+            if (c == '\r' || c == '\n') c = ' ';
+        }
+        to[n] = c;
+    }
+    return n;
+}
+
 // The pieces of CIF records, in the Windows character set without OEM conversion. Each piece is
 // cut at the line writer's 252 characters; a CR or LF inside a piece becomes a blank, so that no
-// model text ends a record early or starts a forged one. A line is gathered and goes to the
-// stream whole at its end, before another writer of the stream runs, and at flush(). After a
-// failed write nothing more is written (the stream has shown its box once) and ok() stays false.
+// model text ends a record early or starts a forged one. A piece is either given whole (<<) or put
+// together in place: begin(), then its parts, then end() cuts and cleans it. The parts: lit() a
+// literal of the writer (clean), field() a text field of the model (cleaned as it is copied),
+// number(), and text() anything else (a zero byte, CR or LF looked for at end()). The lines gather
+// in one buffer that goes to the stream in blocks of 64 KB, at flush() and at the end; writing a
+// CIF file line by line made the stream's own work the larger part of the run. After a failed
+// write nothing more is written (the stream has shown its box once) and ok() stays false.
 class CifOut {
 public:
     explicit CifOut(Stream* stream) : stream_(stream) {}
     ~CifOut() { flush(); }
     CifOut(const CifOut&) = delete;
     CifOut& operator=(const CifOut&) = delete;
-    CifOut& operator<<(const std::string& piece);
-    CifOut& eol();
-    // Writes what is gathered; ok().
-    bool flush();
-    // Runs another writer of the same stream (answering 1/0) unless a write failed already.
-    template <typename Write>
-    CifOut& then(Write write) {
-        if (flush()) ok_ = write() != 0;
+
+    CifOut& operator<<(std::string_view piece) {
+        const std::size_t at = begin();
+        return text(piece).end(at);
+    }
+    std::size_t begin() const { return size_; }
+    CifOut& text(std::string_view part) {
+        unchecked_ = true;
+        return lit(part);
+    }
+    CifOut& text(const char* part) { return text(std::string_view(part)); }
+    // A text of the writer's own, holding no zero byte, CR or LF (a literal's length is known to
+    // the compiler).
+    CifOut& lit(std::string_view part) {
+        room(part.size());
+        std::memcpy(data_.get() + size_, part.data(), part.size());
+        size_ += part.size();
         return *this;
     }
+    // A short literal kept in a block of kShortLit bytes: the block copied whole, as one move.
+    static constexpr std::size_t kShortLit = 16;
+    CifOut& lit_short(const char* block, std::size_t length) {
+        room(kShortLit);
+        std::memcpy(data_.get() + size_, block, kShortLit);
+        size_ += length;
+        return *this;
+    }
+    // A text field of the model, up to its end within the field.
+    template <std::size_t N>
+    CifOut& field(const char (&part)[N]) {
+        return field(part, N - 1);
+    }
+    // The field holds max + 1 bytes.
+    CifOut& field(const char* part, std::size_t max) {
+        room(max + 1);
+        size_ += copy_text(data_.get() + size_, part, max);
+        return *this;
+    }
+    CifOut& number(long value);
+    // Room for `more` bytes at the end: where they go. advance() then counts those written.
+    char* reserve(std::size_t more) {
+        room(more);
+        return data_.get() + size_;
+    }
+    void advance(std::size_t written) { size_ += written; }
+    // Cuts the piece begun at `at` as a whole: at its first zero byte, then at 252 characters, and
+    // blanks its CR and LF.
+    CifOut& end(std::size_t at) {
+        if (unchecked_) return clean(at);
+        if (size_ - at > kPieceMax) size_ = at + kPieceMax;
+        return *this;
+    }
+    CifOut& eol() {
+        lit("\r\n");
+        if (size_ >= kBlock) flush();
+        return *this;
+    }
+    // Drops what was put after `at` (a line begun that turned out empty).
+    void drop_from(std::size_t at) {
+        size_ = at;
+        unchecked_ = false;
+    }
+    // Writes what is gathered; ok().
+    bool flush();
     bool ok() const { return ok_; }
 
 private:
+    static constexpr std::size_t kBlock = 64 * 1024;  // the stream writes such a block at once
+    static constexpr std::size_t kPieceMax = STREAM_LINE_MAX;
+    void room(std::size_t more) {
+        if (capacity_ - size_ < more) [[unlikely]] grow(more);
+    }
+    void grow(std::size_t more);
+    CifOut& clean(std::size_t at);
+
     Stream* stream_;
-    std::string line_;
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool unchecked_ = false;  // a part of the current piece came through text()
     bool ok_ = true;
 };
 
@@ -66,6 +174,72 @@ enum class Un : int {
     count,
 };
 
+// A template variable that the writers set for every record while only an expansion reads it: a
+// set keeps the parts of the value by address, and store() puts the value into the variable table
+// only when an expansion may read it (see Lookups::store_vars). The parts must stay valid until
+// then. A record head made by Lookups::head reads the value directly.
+// A part of a run variable's value: a text field of the model or a literal, with the characters
+// it can hold.
+struct VarPart {
+    const char* text = "";
+    std::size_t max = 0;
+    constexpr VarPart() = default;
+    template <std::size_t N>
+    constexpr VarPart(const char (&field)[N]) : text(field), max(N - 1) {}  // NOLINT: a field is a part
+};
+
+class RunVar {
+public:
+    explicit RunVar(const char* name) : name_(name) {}
+    const char* name() const { return name_.name(); }
+    void set(VarPart a) {
+        parts_[0] = a;
+        count_ = 1;
+        is_number_ = false;
+        dirty_ = true;
+    }
+    void set(VarPart a, VarPart b, VarPart c = {}, VarPart d = {}) {
+        parts_ = {a, b, c, d};
+        count_ = d.max != 0 ? 4 : c.max != 0 ? 3 : 2;
+        is_number_ = false;
+        dirty_ = true;
+    }
+    // A value that stays for the whole run, set before the first record: the heads take it as
+    // literal text.
+    void set_fixed(VarPart a) {
+        set(a);
+        fixed_ = true;
+    }
+    bool fixed() const { return fixed_; }
+    // The value as a text (what store() puts into the table).
+    std::string value() const;
+    void set_number(long value) {
+        number_ = value;
+        is_number_ = true;
+        dirty_ = true;
+    }
+    // Appends the value as the table gives it back: a text cut at its 160 characters, a number as
+    // the 32 bits that a long variable keeps.
+    void append_to(CifOut& out) const;
+    void store();
+
+private:
+    TemplateName name_;
+    std::array<VarPart, 4> parts_{};
+    std::size_t count_ = 1;  // of the parts in use
+    bool fixed_ = false;
+    long number_ = 0;
+    bool is_number_ = false;
+    bool dirty_ = false;
+};
+
+// The variables that the writers set per record, by handle.
+enum class Var : int {
+    ModCode, DomnCode, EnttCode, RlshCode, ColnCode, IndxCode, TableName, TableCode, TableLabel, ColumnName,
+    ColumnCode, ColumnLabel, SeqNo, Format,
+    count,
+};
+
 // What one CIF run looks up for every object: the attributes, each found once in its class and
 // then asked by object in constant time, and the string resources, each loaded and parsed once
 // and filled anew for every record. Outside a run the writers look up as they are asked.
@@ -86,21 +260,55 @@ public:
         if (handle.definition == nullptr) return std::nullopt;
         return attrs_.get(handle, object, true);
     }
-    // The string resource expanded; its text unexpanded when the expansion made nothing.
+    // False when the model defines none of the UN_ attributes for the class: every lookup of
+    // them gives nothing, and the writers skip them all.
+    bool any(std::int32_t class_id) const {
+        const int row = class_row(class_id);
+        return row < 0 || any_[row];
+    }
+    // The string resource expanded; its text unexpanded when the expansion made nothing. Stores
+    // the run's variables first.
     const std::string& resource(UINT id);
+    // The string resource expanded as one piece of out, as resource(id) followed by out << would
+    // give it; the length before the piece was cut. Heads whose placeholders all name run
+    // variables are filled from those directly.
+    std::size_t head(CifOut& out, UINT id);
+
+    RunVar& var(Var v) { return vars_[static_cast<int>(v)]; }
+    // Stores every variable set since its last store: before any expansion other than a head,
+    // and at the end of the run, so that the table holds what setting every value at once gives.
+    void store_vars() {
+        for (RunVar& v : vars_) v.store();
+    }
 
 private:
     static int class_row(std::int32_t class_id) {
         return class_id == PDM_CLASS_TABLE ? 0 : class_id == PDM_CLASS_COLUMN ? 1 : class_id == PDM_CLASS_DOMAIN ? 2 : -1;
     }
     std::optional<std::string> other_class(std::int32_t class_id, Un name, const PdmObject* object) const;
+    const TemplateText& text_of(UINT id);
+
+    // A head cut into literal runs and run variables; `simple` false when it holds anything else.
+    struct Head {
+        struct Piece {
+            std::string literal;
+            int var = -1;  // a Var, or -1 for a literal run
+            char block[CifOut::kShortLit] = {};  // a short literal, for CifOut::lit_short
+        };
+        bool simple = false;
+        std::vector<Piece> pieces;
+    };
+    Head parse_head(const std::string& text) const;
 
     static inline Lookups* current_ = nullptr;
     mutable GenAttrs attrs_;
     static constexpr int kClasses = 3;  // tables, columns, domains
     const GenAttrs::Attribute* handles_[kClasses][static_cast<int>(Un::count)] = {};
+    bool any_[kClasses] = {};
     std::unordered_map<UINT, TemplateText> templates_;
+    std::vector<std::pair<UINT, Head>> heads_;
     std::string expansion_;
+    std::array<RunVar, static_cast<int>(Var::count)> vars_;
 };
 
 // The attribute of the object in its class (constants mapped) when it has a value.
@@ -109,10 +317,34 @@ inline std::optional<std::string> attr(std::int32_t class_id, Un name, const Pdm
     if (const Lookups* run = Lookups::current()) return run->attr(class_id, name, object);
     return attr_outside_run(class_id, name, object);
 }
+// False only when a run knows that the class has none of the UN_ attributes.
+inline bool any_attr(std::int32_t class_id) {
+    const Lookups* run = Lookups::current();
+    return run == nullptr || run->any(class_id);
+}
 // The three answers of a TRUE/FALSE attribute: compared exactly, as the attributes are defined.
 enum class Flag { none, yes, no };
 Flag flag(std::int32_t class_id, Un name, const PdmObject* object);
 // The string resource expanded, as res_load_expanded gives it.
 std::string resource(UINT id);
+// Sets a per-record variable: kept by the run, else stored at once.
+void set_run_var(Var v, VarPart value);
+// Stores the run's variables before an expansion that may read them (none outside a run).
+void store_vars();
+
+// The pieces of domain and field records (unf_fields.cpp), written into out as the gen_unf_write_*
+// functions write them into a stream.
+// The type table's codes of a data type (gen_unf_type_code, gen_unf_interface_code), found once.
+struct TypeCodes {
+    int type;
+    int interface;
+};
+using DataTypeText = decltype(PdmDataType::data_type);
+TypeCodes type_codes(const DataTypeText& data_type);
+void put_type(CifOut& out, const Field& f, const TypeCodes& codes);
+void put_interface(CifOut& out, const Field& f, const TypeCodes& codes);
+void put_syntax(CifOut& out, const Field& f);
+void put_layout(CifOut& out, const Field& f);
+void put_checks(CifOut& out, const Field& f);
 
 }  // namespace unf

@@ -7,8 +7,11 @@
 // A domain and a column differ only in where their values come from and in a few separators of
 // the trigger (a column's lines end " #", a domain's "#").
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,93 +23,6 @@
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
-
-namespace unf {
-
-CifOut& CifOut::operator<<(const std::string& piece) {
-    if (!ok_) return *this;
-    // As the line writer takes a text: up to its end, at most a line's characters.
-    const std::size_t length = std::min(std::strlen(piece.c_str()), static_cast<std::size_t>(STREAM_LINE_MAX));
-    const std::size_t at = line_.size();
-    line_.append(piece, 0, length);
-    for (std::size_t i = at; i < line_.size(); ++i)
-        if (line_[i] == '\r' || line_[i] == '\n') line_[i] = ' ';
-    return *this;
-}
-
-CifOut& CifOut::eol() {
-    if (ok_) line_ += "\r\n";
-    flush();
-    return *this;
-}
-
-bool CifOut::flush() {
-    if (ok_ && !line_.empty()) ok_ = stream_write_bytes(stream_, line_.data(), line_.size()) != 0;
-    line_.clear();
-    return ok_;
-}
-
-namespace {
-
-// The attributes' names, in the order of Un.
-constexpr const char* kUnNames[] = {
-    "UN_InDatabase", "UN_FieldDataPacking", "UN_DBMS", "UN_NumberOfOccMax", "UN_NumberOfOccMin", "UN_Update",
-    "UN_FixedLengthOfOccurence", "UN_EntityFixedLength", "UN_DataType", "UN_DisplayEditPrompt", "UN_AutoJump",
-    "UN_EntryFormat", "UN_FieldLengthMin", "UN_FieldLengthMax", "UN_Overstrike", "UN_DeleteControl",
-    "UN_DeleteLeadingControl", "UN_DeleteLeadingSpaces", "UN_DeleteLeadingZeroes", "UN_DeleteTextControl",
-    "UN_DeleteTrailingControl", "UN_BracketMatchCheck", "UN_CharactersAllowed", "UN_CheckDigitModulo",
-    "UN_ReplaceSpaces", "UN_AllowedBold", "UN_AllowedItalic", "UN_AllowedUnderline", "UN_Alignment",
-    "UN_CursorVideo", "UN_VideoBlink", "UN_VideoBorderLines", "UN_VideoBright", "UN_VideoInverse",
-    "UN_VideoUnderline",
-};
-static_assert(std::size(kUnNames) == static_cast<std::size_t>(Un::count));
-
-const char* name_of(Un name) { return kUnNames[static_cast<int>(name)]; }
-
-}  // namespace
-
-Lookups::Lookups(const PdmModel* model) : attrs_(model) {
-    constexpr std::int32_t kClassOfRow[kClasses] = {PDM_CLASS_TABLE, PDM_CLASS_COLUMN, PDM_CLASS_DOMAIN};
-    for (int row = 0; row < kClasses; ++row)
-        for (int n = 0; n < static_cast<int>(Un::count); ++n)
-            handles_[row][n] = &attrs_.attribute(kClassOfRow[row], kUnNames[n]);
-    current_ = this;
-}
-
-Lookups::~Lookups() { current_ = nullptr; }
-
-std::optional<std::string> Lookups::other_class(std::int32_t class_id, Un name, const PdmObject* object) const {
-    return attrs_.get(class_id, name_of(name), object, true);
-}
-
-const std::string& Lookups::resource(UINT id) {
-    auto found = templates_.find(id);
-    if (found == templates_.end()) {
-        const MemPtr<> text(res_load_string(id));
-        found = templates_.try_emplace(id, text ? text.get() : "").first;
-    }
-    if (!found->second.expand(expansion_)) expansion_ = found->second.text();
-    return expansion_;
-}
-
-std::optional<std::string> attr_outside_run(std::int32_t class_id, Un name, const PdmObject* object) {
-    return prg::xattr(class_id, name_of(name), object);
-}
-
-Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
-    const std::optional<std::string> value = attr(class_id, name, object);
-    if (!value) return Flag::none;
-    if (*value == "TRUE") return Flag::yes;
-    if (*value == "FALSE") return Flag::no;
-    return Flag::none;
-}
-
-std::string resource(UINT id) {
-    if (Lookups* run = Lookups::current()) return run->resource(id);
-    return prg::res_expanded(id);
-}
-
-}  // namespace unf
 
 using namespace unf;
 
@@ -135,16 +51,101 @@ constexpr TypeRow kTypeRows[] = {
 static_assert(std::size(kTypeRows) == 41);
 constexpr TypeRow kNoMatch{"", 14, 11};
 
+// The prefix in the text, ASCII letters compared without case (as str_compare_n_nocase does).
+bool begins_with_nocase(const char* text, std::string_view prefix) {
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != prefix[i]) return false;  // the text's end, a zero, differs from any letter
+    }
+    return true;
+}
+
+// The rows of each first letter stand together: where they begin and end, by letter.
+struct LetterRows {
+    std::uint8_t first[26] = {};
+    std::uint8_t last[26] = {};
+};
+constexpr LetterRows kLetterRows = [] {
+    LetterRows rows;
+    for (std::size_t i = std::size(kTypeRows); i-- > 0;) {
+        const int letter = kTypeRows[i].prefix[0] - 'A';
+        if (rows.last[letter] == 0) rows.last[letter] = static_cast<std::uint8_t>(i + 1);
+        rows.first[letter] = static_cast<std::uint8_t>(i);
+    }
+    return rows;
+}();
+constexpr bool letters_together() {
+    for (std::size_t i = 0; i < std::size(kTypeRows); ++i) {
+        const int letter = kTypeRows[i].prefix[0] - 'A';
+        if (i < kLetterRows.first[letter] || i >= kLetterRows.last[letter]) return false;
+    }
+    return true;
+}
+static_assert(letters_together());
+
 const TypeRow& type_row(const char* data_type) {
     if (data_type == nullptr) return kNoMatch;
-    // Most rows differ in their first letter: that one comparison skips them.
+    // Only the rows of the type's first letter can match.
     const char first = data_type[0] >= 'a' && data_type[0] <= 'z' ? static_cast<char>(data_type[0] - 'a' + 'A') : data_type[0];
-    for (const TypeRow& row : kTypeRows)
-        if (row.prefix[0] == first && str_compare_n_nocase(data_type, row.prefix.data(), static_cast<int>(row.prefix.size())) == 0) return row;
+    if (first < 'A' || first > 'Z') return kNoMatch;
+    const int letter = first - 'A';
+    for (std::size_t i = kLetterRows.first[letter]; i < kLetterRows.last[letter]; ++i)
+        if (begins_with_nocase(data_type, kTypeRows[i].prefix)) return kTypeRows[i];
     return kNoMatch;
 }
 
-std::string type_piece(int code) {
+// The same search on a data type field, sixteen bytes at once: each row's prefix as two words
+// and the masks of its bytes, the field's first sixteen bytes upper-cased together. The bytes
+// after the type's end do not count: its zero differs from every letter of a longer prefix.
+static_assert(std::endian::native == std::endian::little);
+struct RowWords {
+    std::uint64_t word[2] = {};
+    std::uint64_t mask[2] = {};
+};
+constexpr std::size_t kPrefixMax = 16;
+constexpr auto kRowWords = [] {
+    std::array<RowWords, std::size(kTypeRows)> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string_view prefix = kTypeRows[r].prefix;
+        for (std::size_t i = 0; i < prefix.size() && i < kPrefixMax; ++i) {
+            rows[r].word[i / 8] |= std::uint64_t{static_cast<unsigned char>(prefix[i])} << (8 * (i % 8));
+            rows[r].mask[i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+        }
+    }
+    return rows;
+}();
+static_assert(std::ranges::all_of(kTypeRows, [](const TypeRow& row) { return row.prefix.size() <= kPrefixMax; }));
+
+// ASCII a to z as A to Z in every byte of the word, other bytes kept (as begins_with_nocase).
+constexpr std::uint64_t upper_ascii(std::uint64_t w) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    const std::uint64_t h = w & kLow7;
+    const std::uint64_t from_a = h + 0x1F1F1F1F1F1F1F1Fu;  // high bit set from 'a' on
+    const std::uint64_t past_z = h + 0x0505050505050505u;  // high bit set past 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~w & kHigh;
+    return w ^ (lower >> 2);
+}
+static_assert(upper_ascii(0x7B7A61604120E97Au) == 0x7B5A41604120E95Au);
+
+const TypeRow& type_row_of_field(const DataTypeText& data_type) {
+    static_assert(sizeof data_type >= kPrefixMax);
+    const char first = data_type[0] >= 'a' && data_type[0] <= 'z' ? static_cast<char>(data_type[0] - 'a' + 'A') : data_type[0];
+    if (first < 'A' || first > 'Z') return kNoMatch;
+    std::uint64_t text[2];
+    std::memcpy(text, data_type, sizeof text);
+    text[0] = upper_ascii(text[0]);
+    text[1] = upper_ascii(text[1]);
+    const int letter = first - 'A';
+    for (std::size_t i = kLetterRows.first[letter]; i < kLetterRows.last[letter]; ++i) {
+        const RowWords& row = kRowWords[i];
+        if ((((text[0] ^ row.word[0]) & row.mask[0]) | ((text[1] ^ row.word[1]) & row.mask[1])) == 0) return kTypeRows[i];
+    }
+    return kNoMatch;
+}
+
+std::string_view type_piece(int code) {
     switch (code) {
     case 2: return " #T SS";
     case 3: return " #T B";
@@ -160,57 +161,114 @@ std::string type_piece(int code) {
 }
 
 // A sized packing: the length, or the text for length 0.
-std::string sized(const char* head, std::int32_t length, const char* when_zero) {
-    return length != 0 ? head + std::to_string(length) : std::string(when_zero);
+void sized(CifOut& out, std::string_view head, std::int32_t length, std::string_view when_zero) {
+    if (length != 0) out.lit(head).number(length);
+    else out.lit(when_zero);
 }
 
-std::string interface_piece(int code, std::int32_t length, std::int32_t precision) {
+void put_interface_piece(CifOut& out, int code, std::int32_t length, std::int32_t precision) {
+    const std::size_t at = out.begin();
     switch (code) {
-    case 1: return " #I B1";
+    case 1: out.lit(" #I B1"); break;
     case 2:
-    case 5: return " #I I4";
-    case 3: return " #I I1";
-    case 4: return " #I I2";
-    case 6: return " #I F";
-    case 7: return " #I F4";
-    case 8: return " #I F8";
+    case 5: out.lit(" #I I4"); break;
+    case 3: out.lit(" #I I1"); break;
+    case 4: out.lit(" #I I2"); break;
+    case 6: out.lit(" #I F"); break;
+    case 7: out.lit(" #I F4"); break;
+    case 8: out.lit(" #I F8"); break;
     case 9:
         // The stored length counts the digits; Uniface's counts the sign as well. A number with
         // neither length nor precision is packed at Uniface's own default size.
-        if (precision != 0) return " #I N" + std::to_string(length + 1) + "." + std::to_string(precision);
-        return length != 0 ? " #I N" + std::to_string(length) : " #I N";
-    case 10: return " #I M2";
-    case 11: return sized(" #I C", length, " #I C1");
-    case 13: return sized(" #I VC", length, " #I VC1");
-    case 14: return " #I D";
-    case 15: return " #I T";
-    case 16: return " #I R*";
-    case 17: return " #I SR*";
-    case 18: return sized(" #I VR", length, " #I VR*");
-    case 19: return sized(" #I VC", length, " #I SC*");
-    default: return " #I C*";
+        if (precision != 0) out.lit(" #I N").number(static_cast<long>(length) + 1).text(".").number(precision);
+        else sized(out, " #I N", length, " #I N");
+        break;
+    case 10: out.lit(" #I M2"); break;
+    case 11: sized(out, " #I C", length, " #I C1"); break;
+    case 13: sized(out, " #I VC", length, " #I VC1"); break;
+    case 14: out.lit(" #I D"); break;
+    case 15: out.lit(" #I T"); break;
+    case 16: out.lit(" #I R*"); break;
+    case 17: out.lit(" #I SR*"); break;
+    case 18: sized(out, " #I VR", length, " #I VR*"); break;
+    case 19: sized(out, " #I VC", length, " #I SC*"); break;
+    default: out.lit(" #I C*"); break;
     }
+    out.end(at);
 }
 
-// Items joined by single commas.
-class ItemList {
+// A TRUE/FALSE attribute's items: the one for TRUE, the one for FALSE (null: none).
+struct FlagItem {
+    Un name;
+    const char* yes;
+    const char* no;
+};
+constexpr FlagItem kDeleteFlags[] = {
+    {Un::DeleteControl, "YDCC", "NDCC"},   {Un::DeleteLeadingControl, "DLC", nullptr},
+    {Un::DeleteLeadingSpaces, "DLS", nullptr}, {Un::DeleteLeadingZeroes, "DLZ", nullptr},
+    {Un::DeleteTextControl, "YDCX", "NDCX"}, {Un::DeleteTrailingControl, "DTC", nullptr},
+};
+constexpr FlagItem kEntryFlags[] = {
+    {Un::ReplaceSpaces, "RCS", nullptr}, {Un::AllowedBold, "YBLD", "NBLD"},
+    {Un::AllowedItalic, "YITA", "NITA"}, {Un::AllowedUnderline, "YUND", "NUND"},
+};
+constexpr FlagItem kVideoFlags[] = {
+    {Un::CursorVideo, "NAV", nullptr}, {Un::VideoBlink, "BLI", "NBL"}, {Un::VideoBorderLines, "BOR", nullptr},
+    {Un::VideoBright, "BRI", "NBR"},   {Un::VideoInverse, "INV", "NIN"}, {Un::VideoUnderline, "UND", "NUN"},
+};
+
+// Items joined by single commas, put in place after the head of their line; the line is dropped
+// when no item came.
+class ItemLine {
 public:
-    void add(const std::string& item) {
-        if (!text_.empty()) text_ += ',';
-        text_ += item;
+    ItemLine(CifOut& out, std::string_view head) : out_(out), line_(out.begin()) {
+        out_.lit("\r\n");
+        piece_ = out_.begin();
+        out_.lit(head);
+        items_ = out_.begin();
     }
+    ItemLine& add(std::string_view item) {
+        if (out_.begin() != items_) out_.lit(",");
+        out_.text(item);
+        return *this;
+    }
+    // An item of the writer's own (clean).
+    void add_lit(std::string_view item) {
+        if (out_.begin() != items_) out_.lit(",");
+        out_.lit(item);
+    }
+    // An item made of a head, a text and a tail, as "MOD(" value ")".
+    void add(std::string_view head, std::string_view text, std::string_view tail) { add(head).text(text).text(tail); }
     // The item for TRUE or the one for FALSE, nothing otherwise.
     void add_flag(Flag f, const char* yes, const char* no) {
         if (f == Flag::yes && yes != nullptr) add(yes);
         if (f == Flag::no && no != nullptr) add(no);
     }
-    const std::string& text() const { return text_; }
+    // The items of the flags, in their order.
+    void add_flags(std::int32_t cls, const PdmObject* o, std::span<const FlagItem> flags) {
+        for (const FlagItem& item : flags) add_flag(flag(cls, item.name, o), item.yes, item.no);
+    }
+    void finish() {
+        if (out_.begin() == items_) out_.drop_from(line_);
+        else out_.end(piece_);
+    }
 
 private:
-    std::string text_;
+    ItemLine& text(std::string_view part) {
+        out_.text(part);
+        return *this;
+    }
+    CifOut& out_;
+    std::size_t line_;   // where the line end before the line goes
+    std::size_t piece_;  // where the piece of the line begins
+    std::size_t items_;  // where the first item goes
 };
 
-std::string expanded(const std::string& text) { return prg::expand(text).value_or(""); }
+// The text passed through the template expansion, which may read the run's variables.
+std::string expanded(const std::string& text) {
+    store_vars();
+    return prg::expand(text).value_or("");
+}
 
 // The message setting of the key, expanded; its default is the string resource.
 std::string message(const char* key, UINT default_id) {
@@ -225,102 +283,103 @@ constexpr UINT IDS_PROMPT = 17062;  // "  $prompt = $fieldname "
 
 }  // namespace
 
+namespace unf {
+
+TypeCodes type_codes(const DataTypeText& data_type) {
+    const TypeRow& row = type_row_of_field(data_type);
+    return {row.type_code, row.interface_code};
+}
+
+}  // namespace unf
+
 int gen_unf_type_code(const char* data_type) { return type_row(data_type).type_code; }
 
 int gen_unf_interface_code(const char* data_type) { return type_row(data_type).interface_code; }
 
-int gen_unf_write_type(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
-    CifOut out(cif);
-    if (const auto own = attr(f.class_id(), Un::DataType, f.object())) out << " #T " + *own;
-    else out << type_piece(gen_unf_type_code(f.type().data_type));
-    return out.flush() ? 1 : 0;
+namespace unf {
+
+void put_type(CifOut& out, const Field& f, const TypeCodes& codes) {
+    if (any_attr(f.class_id())) {
+        if (const auto own = attr(f.class_id(), Un::DataType, f.object())) {
+            const std::size_t at = out.begin();
+            out.text(" #T ").text(*own).end(at);
+            return;
+        }
+    }
+    out.lit(type_piece(codes.type));
 }
 
-int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
+void put_interface(CifOut& out, const Field& f, const TypeCodes& codes) {
     const PdmDataType& t = f.type();
-    CifOut out(cif);
-    out << interface_piece(gen_unf_interface_code(t.data_type), t.length, t.precision);
-    return out.flush() ? 1 : 0;
+    put_interface_piece(out, codes.interface, t.length, t.precision);
 }
 
-int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
+void put_syntax(CifOut& out, const Field& f) {
     const std::int32_t cls = f.class_id();
     const PdmObject* o = f.object();
     const PdmDataType& t = f.type();
-    prg::set_var("Format", t.format);
-    ItemList items;
-    if (const auto prompt = attr(cls, Un::DisplayEditPrompt, o)) items.add(*prompt);
-    else if (t.no_modify) items.add("NED");
-    items.add_flag(flag(cls, Un::AutoJump, o), "JMP", nullptr);
-    if (const auto entry = attr(cls, Un::EntryFormat, o)) items.add("ENT(" + expanded(*entry) + ")");
-    const auto min = attr(cls, Un::FieldLengthMin, o);
-    const auto max = attr(cls, Un::FieldLengthMax, o);
-    if (min || max)
-        items.add("LEN(" + min.value_or("0") + "-" + max.value_or(std::to_string(t.length)) + ")");
-    items.add_flag(flag(cls, Un::Overstrike, o), "OVS", nullptr);
+    set_run_var(Var::Format, t.format);
+    // Most models give none of the attributes: their lookups are skipped as a whole.
+    const bool own = any_attr(cls);
+    ItemLine items(out, "- #S ");
+    std::optional<std::string> prompt;
+    if (own) prompt = attr(cls, Un::DisplayEditPrompt, o);
+    if (prompt) items.add(*prompt);
+    else if (t.no_modify) items.add_lit("NED");
+    if (own) {
+        items.add_flag(flag(cls, Un::AutoJump, o), "JMP", nullptr);
+        if (const auto entry = attr(cls, Un::EntryFormat, o)) items.add("ENT(", expanded(*entry), ")");
+        const auto min = attr(cls, Un::FieldLengthMin, o);
+        const auto max = attr(cls, Un::FieldLengthMax, o);
+        if (min || max)
+            items.add("LEN(" + min.value_or("0") + "-" + max.value_or(std::to_string(t.length)) + ")");
+        items.add_flag(flag(cls, Un::Overstrike, o), "OVS", nullptr);
+    }
     // Looked up in the domains' class: a column gets the domains' default.
-    if (const auto pro = attr(PDM_CLASS_DOMAIN, Un::EntryFormat, o)) items.add("PRO(" + expanded(*pro) + ")");
-    if (column != nullptr && column->mandatory) items.add("MAN");
-    items.add_flag(flag(cls, Un::DeleteControl, o), "YDCC", "NDCC");
-    items.add_flag(flag(cls, Un::DeleteLeadingControl, o), "DLC", nullptr);
-    items.add_flag(flag(cls, Un::DeleteLeadingSpaces, o), "DLS", nullptr);
-    items.add_flag(flag(cls, Un::DeleteLeadingZeroes, o), "DLZ", nullptr);
-    items.add_flag(flag(cls, Un::DeleteTextControl, o), "YDCX", "NDCX");
-    items.add_flag(flag(cls, Un::DeleteTrailingControl, o), "DTC", nullptr);
-    if (t.lower) items.add("LOW");
-    else if (t.upper) items.add("UPC");
-    items.add_flag(flag(cls, Un::BracketMatchCheck, o), "BRM", nullptr);
-    if (const auto allowed = attr(cls, Un::CharactersAllowed, o)) items.add(*allowed);
-    if (const auto modulo = attr(cls, Un::CheckDigitModulo, o)) items.add("MOD(" + *modulo + ")");
-    items.add_flag(flag(cls, Un::ReplaceSpaces, o), "RCS", nullptr);
-    items.add_flag(flag(cls, Un::AllowedBold, o), "YBLD", "NBLD");
-    items.add_flag(flag(cls, Un::AllowedItalic, o), "YITA", "NITA");
-    items.add_flag(flag(cls, Un::AllowedUnderline, o), "YUND", "NUND");
-    if (items.text().empty()) return 1;
-    CifOut out(cif);
-    out.eol() << "- #S " + items.text();
-    return out.flush() ? 1 : 0;
+    if (any_attr(PDM_CLASS_DOMAIN)) {
+        if (const auto pro = attr(PDM_CLASS_DOMAIN, Un::EntryFormat, o)) items.add("PRO(", expanded(*pro), ")");
+    }
+    if (f.column != nullptr && f.column->mandatory) items.add_lit("MAN");
+    if (own) {
+        items.add_flags(cls, o, kDeleteFlags);
+    }
+    if (t.lower) items.add_lit("LOW");
+    else if (t.upper) items.add_lit("UPC");
+    if (own) {
+        items.add_flag(flag(cls, Un::BracketMatchCheck, o), "BRM", nullptr);
+        if (const auto allowed = attr(cls, Un::CharactersAllowed, o)) items.add(*allowed);
+        if (const auto modulo = attr(cls, Un::CheckDigitModulo, o)) items.add("MOD(", *modulo, ")");
+        items.add_flags(cls, o, kEntryFlags);
+    }
+    items.finish();
 }
 
-int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
+void put_layout(CifOut& out, const Field& f) {
     const std::int32_t cls = f.class_id();
     const PdmObject* o = f.object();
-    ItemList items;
-    if (f.type().format[0] != '\0') items.add(std::string("DIS(") + f.type().format + ")");
-    if (const auto alignment = attr(cls, Un::Alignment, o)) items.add(*alignment);
-    items.add_flag(flag(cls, Un::CursorVideo, o), "NAV", nullptr);
-    items.add_flag(flag(cls, Un::VideoBlink, o), "BLI", "NBL");
-    items.add_flag(flag(cls, Un::VideoBorderLines, o), "BOR", nullptr);
-    items.add_flag(flag(cls, Un::VideoBright, o), "BRI", "NBR");
-    items.add_flag(flag(cls, Un::VideoInverse, o), "INV", "NIN");
-    items.add_flag(flag(cls, Un::VideoUnderline, o), "UND", "NUN");
-    if (items.text().empty()) return 1;
-    CifOut out(cif);
-    out.eol() << "- #L " + items.text();
-    return out.flush() ? 1 : 0;
+    const bool own = any_attr(cls);
+    // Most fields have neither a format nor attributes: no line to begin and drop.
+    if (f.type().format[0] == '\0' && !own) return;
+    ItemLine items(out, "- #L ");
+    if (f.type().format[0] != '\0') items.add("DIS(", f.type().format, ")");
+    if (own) {
+        if (const auto alignment = attr(cls, Un::Alignment, o)) items.add(*alignment);
+        items.add_flags(cls, o, kVideoFlags);
+    }
+    items.finish();
 }
 
-int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
-    const Field f{column, domain};
-    if (!f.valid()) return 0;
+void put_checks(CifOut& out, const Field& f) {
     const PdmDataType& t = f.type();
+    // A value list without a single value makes no condition: an empty "if (" would not compile.
+    if (t.low_value[0] == '\0' && t.high_value[0] == '\0' && t.values == 0) return;
     const std::string low = t.low_value;
     const std::string high = t.high_value;
-    // A value list without a single value makes no condition: an empty "if (" would not compile.
     const std::vector<prg::ValueEntry> values = prg::value_entries(t.values);
-    if (low.empty() && high.empty() && values.empty()) return 1;
+    if (low.empty() && high.empty() && values.empty()) return;
     const std::string name = f.object()->code;
-    const char* end = column != nullptr ? " #" : "#";
+    const char* end = f.column != nullptr ? " #" : "#";
 
-    CifOut out(cif);
     out.eol() << "-" << " #04 ";
     prg::set_var("@COLNLVAL", low);
     prg::set_var("ColumnMin", low);
@@ -350,10 +409,46 @@ int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* co
             if (i > 0) out.eol() << "- & ";
             out << "(" + name + " != \"" + values[i].value + "\") ";
         }
-        out << (column != nullptr ? ") #" : ")#");
+        out << (f.column != nullptr ? ") #" : ")#");
         out.eol() << "   " + message("Message4", 17084) + " #";
         out.eol() << resource(IDS_PROMPT) + end;
         out.eol() << "endif";
     }
+}
+
+}  // namespace unf
+
+namespace {
+
+// Writes one piece of the column, or of the domain when the column is null, into the stream.
+template <typename Put>
+int write_piece(Stream* cif, PdmColumn* column, PdmDomain* domain, Put put) {
+    const Field f{column, domain};
+    if (!f.valid()) return 0;
+    CifOut out(cif);
+    put(out, f);
     return out.flush() ? 1 : 0;
+}
+
+}  // namespace
+
+int gen_unf_write_type(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, [](CifOut& out, const Field& f) { put_type(out, f, type_codes(f.type().data_type)); });
+}
+
+int gen_unf_write_interface(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain,
+                       [](CifOut& out, const Field& f) { put_interface(out, f, type_codes(f.type().data_type)); });
+}
+
+int gen_unf_write_syntax(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, put_syntax);
+}
+
+int gen_unf_write_layout(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, put_layout);
+}
+
+int gen_unf_write_checks(HWND, Stream* cif, const UnifaceOptions*, PdmColumn* column, PdmDomain* domain) {
+    return write_piece(cif, column, domain, put_checks);
 }

@@ -1,0 +1,286 @@
+// What the Uniface writers share: the CIF output buffer, the run's variables and its lookups of
+// attributes and string resources (unf_common.h).
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "app/gen/progress/prg_common.h"
+#include "app/gen/uniface/unf_common.h"
+#include "framework/base/mem.h"
+#include "framework/base/stream.h"
+#include "framework/base/str.h"
+
+namespace unf {
+
+// ---- CifOut ----
+
+CifOut& CifOut::number(long value) {
+    room(24);
+    const auto made = std::to_chars(data_.get() + size_, data_.get() + capacity_, value);
+    size_ = static_cast<std::size_t>(made.ptr - data_.get());
+    return *this;
+}
+
+CifOut& CifOut::clean(std::size_t at) {
+    unchecked_ = false;
+    char* piece = data_.get() + at;
+    // As the line writer takes a text: up to its end, at most a line's characters. One pass finds
+    // the end and blanks CR and LF, eight bytes at a time: a byte below 14 (zero, CR and LF among
+    // them) is rare in model texts.
+    std::size_t length = std::min(size_ - at, static_cast<std::size_t>(STREAM_LINE_MAX));
+    auto clean = [&](std::size_t k) {
+        if (piece[k] == '\0') return false;
+        if (piece[k] == '\r' || piece[k] == '\n') piece[k] = ' ';
+        return true;
+    };
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, piece + i, 8);
+        if (((word - kOnes * 14) & ~word & kHigh) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k) {
+            if (!clean(k)) {
+                size_ = at + k;
+                return *this;
+            }
+        }
+    }
+    for (; i < length; ++i) {
+        if (!clean(i)) {
+            length = i;
+            break;
+        }
+    }
+    size_ = at + length;
+    return *this;
+}
+
+void CifOut::grow(std::size_t more) {
+    const std::size_t capacity = std::max({capacity_ * 2, size_ + more, kBlock + 4096});
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
+bool CifOut::flush() {
+    if (ok_ && size_ != 0) ok_ = stream_write_bytes(stream_, data_.get(), size_) != 0;
+    size_ = 0;
+    return ok_;
+}
+
+// ---- RunVar ----
+
+void RunVar::append_to(CifOut& out) const {
+    if (is_number_) {
+        // A long variable keeps 32 bits of the value.
+        out.number(static_cast<std::int32_t>(number_));
+        return;
+    }
+    // Each part is copied as a field of at most the characters left (copy_text may fill one
+    // byte more), so that the whole value has room at once.
+    char* to = out.reserve(kTemplateTextMax + 1);
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count_; ++i)
+        size += copy_text(to + size, parts_[i].text, std::min(parts_[i].max, kTemplateTextMax - size));
+    out.advance(size);
+}
+
+std::string RunVar::value() const {
+    std::string value;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const VarPart& part = parts_[i];
+        value.append(part.text, strnlen(part.text, std::min(part.max, kTemplateTextMax - value.size())));
+    }
+    return value;
+}
+
+void RunVar::store() {
+    if (!dirty_) return;
+    dirty_ = false;
+    if (is_number_) {
+        name_.set(TV_LONG, &number_);
+        return;
+    }
+    name_.set(TV_TEXT, value().c_str());
+}
+
+// ---- Lookups ----
+
+namespace {
+
+// The attributes' names, in the order of Un.
+constexpr const char* kUnNames[] = {
+    "UN_InDatabase", "UN_FieldDataPacking", "UN_DBMS", "UN_NumberOfOccMax", "UN_NumberOfOccMin", "UN_Update",
+    "UN_FixedLengthOfOccurence", "UN_EntityFixedLength", "UN_DataType", "UN_DisplayEditPrompt", "UN_AutoJump",
+    "UN_EntryFormat", "UN_FieldLengthMin", "UN_FieldLengthMax", "UN_Overstrike", "UN_DeleteControl",
+    "UN_DeleteLeadingControl", "UN_DeleteLeadingSpaces", "UN_DeleteLeadingZeroes", "UN_DeleteTextControl",
+    "UN_DeleteTrailingControl", "UN_BracketMatchCheck", "UN_CharactersAllowed", "UN_CheckDigitModulo",
+    "UN_ReplaceSpaces", "UN_AllowedBold", "UN_AllowedItalic", "UN_AllowedUnderline", "UN_Alignment",
+    "UN_CursorVideo", "UN_VideoBlink", "UN_VideoBorderLines", "UN_VideoBright", "UN_VideoInverse",
+    "UN_VideoUnderline",
+};
+static_assert(std::size(kUnNames) == static_cast<std::size_t>(Un::count));
+
+// The per-record variables' names, in the order of Var.
+constexpr const char* kVarNames[] = {
+    "@MODCODE", "@DOMNCODE", "@ENTTCODE", "@RLSHCODE", "@COLNCODE", "@INDXCODE", "TableName",
+    "TableCode", "TableLabel", "ColumnName", "ColumnCode", "ColumnLabel", "@SEQNO", "Format",
+};
+static_assert(std::size(kVarNames) == static_cast<std::size_t>(Var::count));
+
+const char* name_of(Un name) { return kUnNames[static_cast<int>(name)]; }
+
+// The run variable that a placeholder names (compared as the variable table compares names:
+// case ignored), or -1.
+int var_named(std::string_view name) {
+    for (int v = 0; v < static_cast<int>(Var::count); ++v) {
+        const std::string_view known = kVarNames[v];
+        if (known.size() == name.size() && str_compare_n_nocase(known.data(), name.data(), static_cast<int>(name.size())) == 0)
+            return v;
+    }
+    return -1;
+}
+
+template <std::size_t... I>
+std::array<RunVar, sizeof...(I)> make_vars(std::index_sequence<I...>) {
+    return {RunVar(kVarNames[I])...};
+}
+
+}  // namespace
+
+Lookups::Lookups(const PdmModel* model)
+    : attrs_(model), vars_(make_vars(std::make_index_sequence<static_cast<std::size_t>(Var::count)>())) {
+    constexpr std::int32_t kClassOfRow[kClasses] = {PDM_CLASS_TABLE, PDM_CLASS_COLUMN, PDM_CLASS_DOMAIN};
+    for (int row = 0; row < kClasses; ++row) {
+        for (int n = 0; n < static_cast<int>(Un::count); ++n) {
+            handles_[row][n] = &attrs_.attribute(kClassOfRow[row], kUnNames[n]);
+            any_[row] = any_[row] || handles_[row][n]->definition != nullptr;
+        }
+    }
+    current_ = this;
+}
+
+Lookups::~Lookups() { current_ = nullptr; }
+
+std::optional<std::string> Lookups::other_class(std::int32_t class_id, Un name, const PdmObject* object) const {
+    return attrs_.get(class_id, name_of(name), object, true);
+}
+
+const TemplateText& Lookups::text_of(UINT id) {
+    auto found = templates_.find(id);
+    if (found == templates_.end()) {
+        const MemPtr<> text(res_load_string(id));
+        found = templates_.try_emplace(id, text ? text.get() : "").first;
+    }
+    return found->second;
+}
+
+const std::string& Lookups::resource(UINT id) {
+    store_vars();
+    const TemplateText& text = text_of(id);
+    if (!text.expand(expansion_)) expansion_ = text.text();
+    return expansion_;
+}
+
+// Only the plainest form is taken: literal runs without '%' and placeholders %NAME% whose name
+// (at most 20 characters, no blank, no options) is a run variable. Anything else is left to the
+// template expansion.
+Lookups::Head Lookups::parse_head(const std::string& text) const {
+    Head head;
+    // Literal runs and the values of fixed variables join into one literal; a piece's CR and LF
+    // become blanks wherever they stand, so that is done here once.
+    auto literal = [&head](std::string_view part) {
+        if (head.pieces.empty() || head.pieces.back().var >= 0) head.pieces.push_back({});
+        std::string& to = head.pieces.back().literal;
+        for (const char c : part) to.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('%', at);
+        if (open != at || open == std::string::npos) {
+            const std::size_t stop = open == std::string::npos ? text.size() : open;
+            literal(std::string_view(text).substr(at, stop - at));
+            at = stop;
+            continue;
+        }
+        const std::size_t close = text.find('%', open + 1);
+        if (close == std::string::npos) return {};
+        const std::string_view name(text.data() + open + 1, close - open - 1);
+        if (name.empty() || name.size() > static_cast<std::size_t>(kTemplateNameMax) ||
+            name.find(' ') != std::string_view::npos || name[0] == '?' || name[0] == '.')
+            return {};
+        const int v = var_named(name);
+        if (v < 0) return {};
+        const RunVar& var = vars_[static_cast<std::size_t>(v)];
+        if (var.fixed()) literal(var.value());
+        else head.pieces.push_back({std::string(), v});
+        at = close + 1;
+    }
+    for (Head::Piece& piece : head.pieces)
+        if (piece.var < 0 && piece.literal.size() <= CifOut::kShortLit)
+            std::memcpy(piece.block, piece.literal.data(), piece.literal.size());
+    head.simple = true;
+    return head;
+}
+
+std::size_t Lookups::head(CifOut& out, UINT id) {
+    // A run uses a handful of heads: a look along them is quicker than a hash.
+    auto found = std::find_if(heads_.begin(), heads_.end(), [&](const auto& h) { return h.first == id; });
+    if (found == heads_.end()) found = heads_.emplace(heads_.end(), id, parse_head(text_of(id).text()));
+    const Head& head = found->second;
+    const std::size_t at = out.begin();
+    if (!head.simple) {
+        const std::string& text = resource(id);
+        out << text;
+        return text.size();
+    }
+    for (const Head::Piece& piece : head.pieces) {
+        if (piece.var < 0 && piece.literal.size() <= CifOut::kShortLit) out.lit_short(piece.block, piece.literal.size());
+        else if (piece.var < 0) out.lit(piece.literal);
+        else vars_[static_cast<std::size_t>(piece.var)].append_to(out);
+    }
+    // An expansion that made nothing gives the text itself.
+    if (out.begin() == at) out.text(text_of(id).text());
+    const std::size_t length = out.begin() - at;
+    out.end(at);
+    return length;
+}
+
+// ---- Outside a run, or inside ----
+
+std::optional<std::string> attr_outside_run(std::int32_t class_id, Un name, const PdmObject* object) {
+    return prg::xattr(class_id, name_of(name), object);
+}
+
+Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
+    const std::optional<std::string> value = attr(class_id, name, object);
+    if (!value) return Flag::none;
+    if (*value == "TRUE") return Flag::yes;
+    if (*value == "FALSE") return Flag::no;
+    return Flag::none;
+}
+
+std::string resource(UINT id) {
+    if (Lookups* run = Lookups::current()) return run->resource(id);
+    return prg::res_expanded(id);
+}
+
+void set_run_var(Var v, VarPart value) {
+    if (Lookups* run = Lookups::current()) {
+        run->var(v).set(value);
+        return;
+    }
+    const std::string text(value.text, strnlen(value.text, value.max));
+    prg::set_var(kVarNames[static_cast<int>(v)], text.c_str());
+}
+
+void store_vars() {
+    if (Lookups* run = Lookups::current()) run->store_vars();
+}
+
+}  // namespace unf
