@@ -16,7 +16,9 @@ int gen_run_model_writer(HWND parent, const char* model_file, const char* out_fi
     if (!file_confirm_overwrite(parent, out_path)) return 0;
     GenRun run(parent);
     if (!run.open_model(model_file)) return 0;
-    Stream* out = stream_open(parent, out_path, FM_CREATE);
+    // Written over the former file in place: a file generated again at about its size costs the
+    // file system no freeing and taking back of its blocks.
+    Stream* out = stream_open_replace(parent, out_path, 0);
     if (out == nullptr) return 0;
     int ok = run.read(0, 1) && write(out, &run.model());
     // A file whose last bytes did not reach the disk is not complete.

@@ -26,6 +26,13 @@ inline Stream* bench_open(const std::string& path, int mode) {
     return stream_open(0, name, mode);
 }
 
+// The generator's output as the program opens it: written over the former file in place.
+inline Stream* bench_open_output(const std::string& path) {
+    char name[PATH_BUF_SIZE];
+    std::snprintf(name, sizeof name, "%s", path.c_str());
+    return stream_open_replace(0, name, 0);
+}
+
 // Loads the model, runs the writer on it (none: the load alone) and answers the time of both.
 // A load or writer that fails ends the program.
 inline double bench_timed_run(const char* path, int keep_texts, int with_xattr,

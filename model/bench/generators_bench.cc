@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                 if (!columns.empty()) std::snprintf(columns.front()->code, sizeof columns.front()->code, "ID");
             }
         }
-        Stream* s = bench_open(out + "/bench.nsa", FM_CREATE);
+        Stream* s = bench_open_output(out + "/bench.nsa");
         NsAccessOptions o{};
         gen_nsa_set_model(m);
         const int ok = gen_nsa_write(0, s, &o);

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     if (!pdmodel_ensure_registry() || !pdmodel_register_classes()) return 1;
 
     const auto unf = [&](PdmModel* m) {
-        Stream* s = bench_open(out + "/bench.cif", FM_CREATE);
+        Stream* s = bench_open_output(out + "/bench.cif");
         UnifaceOptions o{};
         std::snprintf(o.dbms, sizeof o.dbms, "DEF");
         const int ok = gen_unf_write_cif(0, s, &o, m);

@@ -11,7 +11,9 @@ int gen_nsa_run(HWND parent, NsAccessOptions* options) {
     if (!file_confirm_overwrite(parent, out_path)) return 0;
     GenRun run(parent);
     if (!run.open_model(options->model_file)) return 0;
-    Stream* out = stream_open(parent, out_path, FM_CREATE);
+    // Written over the former file in place: a file generated again at about its size costs the
+    // file system no freeing and taking back of its blocks.
+    Stream* out = stream_open_replace(parent, out_path, 0);
     if (out == nullptr) return 0;
     bool ok = run.read(0, 1);
     if (ok) {
