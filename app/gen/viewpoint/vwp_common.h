@@ -3,12 +3,14 @@
 // extended attributes, which are string resources.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "app/gen/genattr.h"
+#include "app/gen/progress/prg_common.h"
 #include "app/genshared.h"
 #include "app/pdmodel.h"
 
@@ -32,25 +34,49 @@ struct RunModel {
     GenAttrs attrs;
     std::vector<PdmTable*> tables;  // in list order
     // What hangs from one table, in list order: its columns, and its references as parent or
-    // child (a self-reference once). The columns without a table are kept under null.
+    // child (a self-reference once), by their place in references. The tables are numbered from
+    // 1 in list order (then the tables that only columns or references name); 0 has nothing.
     struct TableLists {
         std::vector<PdmColumn*> columns;
-        std::vector<PdmReference*> references;
+        std::vector<std::uint32_t> references;
     };
-    std::unordered_map<const PdmTable*, TableLists> of_table;
-    std::unordered_map<const PdmReference*, std::vector<PdmColumnCouple*>> couples;
-    std::size_t reference_count = 0;
+    std::vector<TableLists> lists;
+    std::unordered_map<const PdmTable*, std::uint32_t> table_at;
+    struct Reference {
+        PdmReference* reference;
+        std::uint32_t parent, child;  // the numbers of its tables
+        std::vector<PdmColumnCouple*> couples;
+    };
+    std::vector<Reference> references;  // in list order
     const GenAttrs::Attribute* handles[ATTRIBUTE_COUNT];  // each in its class, found once
 
     // The value (constants mapped for MASTER_OF and HIDE_COLUMN) when present.
     std::optional<std::string> get(Attribute a, const PdmObject* object) const;
-    // The value expanded; nothing when absent or not expanded.
-    std::optional<std::string> expanded(Attribute a, const PdmObject* object) const;
+    // The value expanded; nothing when absent or not expanded. set_vars sets the template
+    // variables that the value may refer to: it is called only when the value refers to any.
+    template <typename SetVars>
+    std::optional<std::string> expanded(Attribute a, const PdmObject* object, SetVars&& set_vars) const {
+        const std::optional<std::string> value = get(a, object);
+        if (!value) return std::nullopt;
+        if (value->find('%') != std::string::npos) {
+            set_vars();
+            return prg::expand(*value);
+        }
+        return constant_expansion(*value);
+    }
     // Whether an attribute has any value or default at all: most models give most objects none.
     bool defined(Attribute a) const { return handles[a]->definition != nullptr; }
-    const std::vector<PdmColumn*>& columns_of(const PdmTable* table) const;
-    const std::vector<PdmReference*>& references_of(const PdmTable* table) const;
+    // The number of the table; 0 for null and for a table that nothing names.
+    std::uint32_t number_of(const PdmTable* table) const;
+    const std::vector<PdmColumn*>& columns_of(const PdmTable* table) const { return lists[number_of(table)].columns; }
     const std::vector<PdmColumnCouple*>& couples_of(const PdmReference* reference) const;
+
+private:
+    // A text without placeholders expands the same way whatever the variables hold: each such
+    // text is expanded once (most models give every table the same alias text, or none).
+    const std::optional<std::string>& constant_expansion(const std::string& text) const;
+    mutable std::unordered_map<std::string, std::optional<std::string>> constant_expansions_;
+    std::unordered_map<const PdmReference*, std::uint32_t> reference_at_;
 };
 
 // The model of the run, or null.
@@ -60,8 +86,5 @@ RunModel* model();
 // table, ColumnCode, ColumnName and ColumnLabl of the column.
 void set_table_vars(const PdmTable* table);
 void set_column_vars(const PdmColumn* column);
-
-// The text folded for comparisons without regard to case.
-std::string fold(std::string text);
 
 }  // namespace vwp

@@ -17,10 +17,10 @@
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/viewpoint/viewpoint.h"
 #include "app/gen/viewpoint/vwp_common.h"
+#include "app/gen/viewpoint/vwp_names.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
-#include "platform/kernel/codepage.h"
 
 namespace vwp {
 
@@ -44,32 +44,52 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
         const MemPtr<> name(res_load_string(kFirstAttributeName + static_cast<UINT>(i)));
         handles[i] = &attrs.attribute(kAttributes[i].class_id, name ? name.get() : "");
     }
-    // One walk of the list for what the writers ask of each table and reference.
+    // One walk of the list for what the writers ask of each table and reference; the tables are
+    // numbered first, so that the columns and references can be filed under them in any order.
+    std::vector<PdmColumn*> columns;
+    std::vector<PdmReferenceCouple*> reference_couples;
     const int count = pdmodel_object_count();
     for (int i = 0; i < count; ++i) {
         PdmObject* o = pdmodel_entry(i);
         if (o == nullptr) continue;
         switch (o->class_id) {
         case PDM_CLASS_TABLE: tables.push_back(static_cast<PdmTable*>(o)); break;
-        case PDM_CLASS_COLUMN: {
-            auto* c = static_cast<PdmColumn*>(o);
-            of_table[c->table].columns.push_back(c);
-            break;
-        }
-        case PDM_CLASS_REFERENCE: {
-            ++reference_count;
-            auto* r = static_cast<PdmReference*>(o);
-            if (r->parent != nullptr) of_table[r->parent].references.push_back(r);
-            if (r->child != nullptr && r->child != r->parent) of_table[r->child].references.push_back(r);
-            break;
-        }
-        case PDM_CLASS_REFERENCE_COUPLE: {
-            auto* rc = static_cast<PdmReferenceCouple*>(o);
-            if (rc->reference != nullptr && rc->couple != nullptr) couples[rc->reference].push_back(rc->couple);
-            break;
-        }
+        case PDM_CLASS_COLUMN: columns.push_back(static_cast<PdmColumn*>(o)); break;
+        case PDM_CLASS_REFERENCE: references.push_back({static_cast<PdmReference*>(o), 0, 0, {}}); break;
+        case PDM_CLASS_REFERENCE_COUPLE: reference_couples.push_back(static_cast<PdmReferenceCouple*>(o)); break;
         default: break;
         }
+    }
+    lists.resize(1);
+    table_at.reserve(tables.size());
+    // The columns of a table mostly follow one another: the last table's number is kept.
+    const PdmTable* last = nullptr;
+    std::uint32_t last_number = 0;
+    const auto number = [&](const PdmTable* table) {
+        if (table == nullptr) return std::uint32_t{0};
+        if (table == last) return last_number;
+        const auto [at, added] = table_at.try_emplace(table, static_cast<std::uint32_t>(lists.size()));
+        if (added) lists.emplace_back();
+        last = table;
+        last_number = at->second;
+        return last_number;
+    };
+    for (const PdmTable* table : tables) number(table);
+    for (PdmColumn* column : columns)
+        if (const std::uint32_t n = number(column->table); n != 0) lists[n].columns.push_back(column);
+    reference_at_.reserve(references.size());
+    for (std::uint32_t i = 0; i < references.size(); ++i) {
+        Reference& r = references[i];
+        reference_at_.emplace(r.reference, i);
+        r.parent = number(r.reference->parent);
+        r.child = number(r.reference->child);
+        if (r.parent != 0) lists[r.parent].references.push_back(i);
+        if (r.child != 0 && r.child != r.parent) lists[r.child].references.push_back(i);
+    }
+    for (const PdmReferenceCouple* rc : reference_couples) {
+        if (rc->reference == nullptr || rc->couple == nullptr) continue;
+        if (const auto found = reference_at_.find(rc->reference); found != reference_at_.end())
+            references[found->second].couples.push_back(rc->couple);
     }
 }
 
@@ -77,33 +97,22 @@ std::optional<std::string> RunModel::get(Attribute a, const PdmObject* object) c
     return attrs.get(*handles[a], object, kAttributes[a].mapped);
 }
 
-std::optional<std::string> RunModel::expanded(Attribute a, const PdmObject* object) const {
-    const std::optional<std::string> value = get(a, object);
-    if (!value) return std::nullopt;
-    return prg::expand(*value);
+const std::optional<std::string>& RunModel::constant_expansion(const std::string& text) const {
+    const auto [at, added] = constant_expansions_.try_emplace(text);
+    if (added) at->second = prg::expand(text);
+    return at->second;
 }
 
-const std::vector<PdmColumn*>& RunModel::columns_of(const PdmTable* table) const {
-    static const std::vector<PdmColumn*> kNone;
-    const auto found = of_table.find(table);
-    return found != of_table.end() ? found->second.columns : kNone;
-}
-
-const std::vector<PdmReference*>& RunModel::references_of(const PdmTable* table) const {
-    static const std::vector<PdmReference*> kNone;
-    const auto found = of_table.find(table);
-    return found != of_table.end() ? found->second.references : kNone;
+std::uint32_t RunModel::number_of(const PdmTable* table) const {
+    if (table == nullptr) return 0;
+    const auto found = table_at.find(table);
+    return found != table_at.end() ? found->second : 0;
 }
 
 const std::vector<PdmColumnCouple*>& RunModel::couples_of(const PdmReference* reference) const {
     static const std::vector<PdmColumnCouple*> kNone;
-    const auto found = couples.find(reference);
-    return found != couples.end() ? found->second : kNone;
-}
-
-std::string fold(std::string text) {
-    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
+    const auto found = reference_at_.find(reference);
+    return found != reference_at_.end() ? references[found->second].couples : kNone;
 }
 
 void set_table_vars(const PdmTable* table) {
@@ -120,15 +129,14 @@ void set_column_vars(const PdmColumn* column) {
 
 namespace {
 
-// Counts of names taken, folded; a name counts once for each holder.
-using Taken = std::unordered_map<std::string, int>;
-// The counter at which the next search for a base starts.
-using Hints = std::unordered_map<std::string, int>;
-
-struct PairHash {
-    std::size_t operator()(const std::pair<const PdmColumn*, std::int32_t>& p) const {
-        return std::hash<const void*>{}(p.first) * 31 + std::hash<std::int32_t>{}(p.second);
-    }
+// Where a join's tables and column records are: its tables by number, and the records made
+// under its id in the column list.
+struct JoinPlace {
+    std::uint32_t joined;
+    std::uint32_t other;
+    std::uint32_t reference;  // its place in the model's references
+    std::size_t first_record = 0;
+    std::size_t end_record = 0;
 };
 
 struct State {
@@ -136,20 +144,23 @@ struct State {
     // The whole run.
     std::vector<SuperViewEntry> superviews;
     std::unordered_set<std::string> superview_names;  // as given: case counts
-    std::unordered_set<std::string> file_names;       // folded
-    Taken table_aliases;                              // the tables' work names, folded
+    NameTable file_names{true};
+    NameTable table_aliases{true};  // the tables' work names, each counted once for each table
     int tables_without_alias = 0;
-    Hints file_hints, table_hints;
+    NameTable file_hints{false}, table_hints{false};  // the counter at which the next search for a base starts
+    // By table number: the table's code, name and work name are lower case. A work name given
+    // afterwards may not be.
+    std::vector<char> lowered;
     // One superview.
-    std::deque<SuperViewJoin> joins;
-    std::unordered_map<std::int32_t, std::size_t> join_at;  // by id
-    std::unordered_set<const PdmReference*> joined;
-    Taken join_names;  // the joins' aliases and the work names of their references' tables
-    Hints join_hints;
+    std::deque<SuperViewJoin> joins;  // their ids follow one another from the first
+    std::vector<JoinPlace> places;    // by the join's place in joins
+    std::vector<char> joined;         // by the reference's place in the model's references
+    NameTable join_names{true};       // the joins' aliases and the work names of their references' tables
+    NameTable join_hints{false};
     std::vector<SuperViewColumn> columns;
-    std::unordered_set<std::string> column_aliases;  // folded
-    Hints column_hints;
-    std::unordered_map<std::pair<const PdmColumn*, std::int32_t>, std::size_t, PairHash> column_alias_at;  // first record
+    std::size_t root_records = 0;     // the first records, made under the root
+    NameTable column_aliases{true};
+    NameTable column_hints{false};
 };
 
 State g_state;
@@ -158,30 +169,35 @@ std::int32_t g_last_join_id = 0;  // never reset: join ids are unique for the pr
 // The base cut so that it and the counter's digits make at most max characters, then the digits.
 std::string with_counter(const std::string& base, int counter, std::size_t max) {
     const std::string digits = std::to_string(counter);
-    return base.substr(0, max > digits.size() ? max - digits.size() : 0) + digits;
+    std::string out(base, 0, max > digits.size() ? max - digits.size() : 0);
+    out += digits;
+    return out;
+}
+
+// The counter at which the search for a base goes on, from 1.
+int& hint_for(NameTable& hints, const std::string& base) {
+    int& counter = hints.at(base);
+    if (counter == 0) counter = 1;
+    return counter;
 }
 
 // The base when it is free, else the first free base with a counter.
 template <typename IsTaken>
-std::string first_free(const std::string& base, std::size_t max, Hints& hints, IsTaken taken) {
+std::string first_free(const std::string& base, std::size_t max, NameTable& hints, IsTaken taken) {
     if (!taken(base)) return base;
-    int& counter = hints.try_emplace(base, 1).first->second;
+    int& counter = hint_for(hints, base);
     std::string candidate = with_counter(base, counter, max);
     while (taken(candidate)) candidate = with_counter(base, ++counter, max);
     return candidate;
 }
 
-// The same for names kept in a set, which takes the name found: each try is one insertion.
+// The same for names that are taken by being found: each try is one claim.
 // A base with a hint was taken when the hint was made and stays taken: it is not tried again.
-std::string claim_free(const std::string& base, std::size_t max, Hints& hints, std::unordered_set<std::string>& taken) {
-    auto hint = hints.find(base);
-    if (hint == hints.end()) {
-        if (taken.insert(fold(base)).second) return base;
-        hint = hints.emplace(base, 1).first;
-    }
-    int& counter = hint->second;
+std::string claim_free(const std::string& base, std::size_t max, NameTable& hints, NameTable& taken) {
+    if (hints.find(base) == nullptr && taken.claim(base)) return base;
+    int& counter = hint_for(hints, base);
     std::string candidate = with_counter(base, counter, max);
-    while (!taken.insert(fold(candidate)).second) candidate = with_counter(base, ++counter, max);
+    while (!taken.claim(candidate)) candidate = with_counter(base, ++counter, max);
     return candidate;
 }
 
@@ -195,11 +211,13 @@ void set_field(char (&field)[N], const std::string& text) {
     std::snprintf(field, N, "%s", text.c_str());
 }
 
-void lower_table(PdmTable* table) {
-    if (table == nullptr) return;
+// A table is lowered once, and again only after its work name was given.
+void lower_table(PdmTable* table, std::uint32_t number) {
+    if (table == nullptr || g_state.lowered[number]) return;
     lower_field(table->code);
     lower_field(table->name);
     lower_field(table->work_name);
+    g_state.lowered[number] = number != 0;
 }
 
 // Items of a ";"-separated list as they stand; empty items are none.
@@ -227,58 +245,60 @@ std::string unique_file_name(const std::string& name) {
     return claim_free(base, VWP_FILE_NAME_MAX, g_state.file_hints, g_state.file_names);
 }
 
-void table_alias(PdmTable* table) {
+void table_alias(PdmTable* table, std::uint32_t number) {
     if (table == nullptr || table->work_name[0] != '\0') return;
     RunModel& m = *g_state.model;
     std::optional<std::string> own;
-    if (m.defined(TABLE_ALIAS)) {
-        set_table_vars(table);
-        own = m.expanded(TABLE_ALIAS, table);
-    }
+    if (m.defined(TABLE_ALIAS)) own = m.expanded(TABLE_ALIAS, table, [&] { set_table_vars(table); });
     const std::string base = own.value_or(table->code).substr(0, VWP_ALIAS_MAX);
     // The table itself has no work name yet: an empty candidate clashes with any other such table.
     const auto taken = [&](const std::string& candidate) {
         if (candidate.empty()) return g_state.tables_without_alias > 1;
-        const auto found = g_state.table_aliases.find(fold(candidate));
-        return found != g_state.table_aliases.end() && found->second > 0;
+        const int* count = g_state.table_aliases.find(candidate);
+        return count != nullptr && *count > 0;
     };
     const std::string candidate = first_free(base, VWP_ALIAS_MAX, g_state.table_hints, taken);
     set_field(table->work_name, candidate);
     if (!candidate.empty()) {
-        ++g_state.table_aliases[fold(candidate)];
+        ++g_state.table_aliases.at(candidate);
         --g_state.tables_without_alias;
+        g_state.lowered[number] = 0;
     }
 }
 
 void add_superview(PdmTable* table, const std::string& name) {
-    lower_table(table);
+    const std::uint32_t number = g_state.model->number_of(table);
+    lower_table(table, number);
     SuperViewEntry entry{name, unique_file_name(name), table};
-    table_alias(table);
+    table_alias(table, number);
     g_state.superview_names.insert(name);
     g_state.superviews.push_back(std::move(entry));
 }
 
 // What a join adds to the names that a join alias must differ from.
 void count_join_names(const SuperViewJoin& join, int delta) {
-    g_state.join_names[fold(join.alias)] += delta;
-    if (join.reference->parent != nullptr) g_state.join_names[fold(join.reference->parent->work_name)] += delta;
-    if (join.reference->child != nullptr) g_state.join_names[fold(join.reference->child->work_name)] += delta;
+    g_state.join_names.at(join.alias) += delta;
+    if (join.reference->parent != nullptr) g_state.join_names.at(join.reference->parent->work_name) += delta;
+    if (join.reference->child != nullptr) g_state.join_names.at(join.reference->child->work_name) += delta;
 }
 
-SuperViewJoin& add_join(PdmTable* joined, PdmReference* reference, std::int32_t parent_id) {
-    lower_table(joined);
-    lower_table(reference->parent);
-    lower_table(reference->child);
-    table_alias(reference->parent);
-    table_alias(reference->child);
+SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int32_t parent_id) {
+    const RunModel::Reference& r = g_state.model->references[reference_at];
+    PdmReference* reference = r.reference;
+    PdmTable* joined = far == r.parent ? reference->parent : reference->child;
+    lower_table(joined, far);
+    lower_table(reference->parent, r.parent);
+    lower_table(reference->child, r.child);
+    table_alias(reference->parent, r.parent);
+    table_alias(reference->child, r.child);
     SuperViewJoin join{};
     join.id = ++g_last_join_id;
     join.parent_id = parent_id;
     join.joined = joined;
     join.reference = reference;
     join.cardinality = joined == reference->parent ? (reference->mandatory ? "1" : "0") : "n";
-    g_state.join_at[join.id] = g_state.joins.size();
-    g_state.joined.insert(reference);
+    g_state.places.push_back({far, far == r.parent ? r.child : r.parent, reference_at});
+    g_state.joined[reference_at] = 1;
     g_state.joins.push_back(std::move(join));
     count_join_names(g_state.joins.back(), 1);
     return g_state.joins.back();
@@ -289,8 +309,8 @@ void join_alias(SuperViewJoin& join) {
     const PdmTable* other = gen_vwp_other_table(join);
     const std::string base = other != nullptr ? other->work_name : "";
     const auto taken = [](const std::string& candidate) {
-        const auto found = g_state.join_names.find(fold(candidate));
-        return found != g_state.join_names.end() && found->second > 0;
+        const int* count = g_state.join_names.find(candidate);
+        return count != nullptr && *count > 0;
     };
     join.alias = first_free(base, VWP_ALIAS_MAX, g_state.join_hints, taken);
     count_join_names(join, 1);
@@ -298,16 +318,19 @@ void join_alias(SuperViewJoin& join) {
 
 // The joins through the references of a table that the superview's views lists name; the second
 // one-to-many join of the group and every join after it hang from a second instance of the table.
-void join_from(const std::string& superview, PdmTable* table, std::int32_t parent_id, bool root) {
+void join_from(const std::string& superview, std::uint32_t number, std::int32_t parent_id, bool root) {
     RunModel& m = *g_state.model;
     int many = 0;
-    for (PdmReference* reference : m.references_of(table)) {
-        if (!root && g_state.joined.count(reference) != 0) continue;
-        const auto views = m.get(VIEWS_LIST, reference);
+    // The list is not copied: the joins made here add to no table's references.
+    for (const std::uint32_t at : m.lists[number].references) {
+        if (!root && g_state.joined[at]) continue;
+        const RunModel::Reference& r = m.references[at];
+        const auto views = m.get(VIEWS_LIST, r.reference);
         if (!views || !gen_vwp_in_views_list(superview, *views)) continue;
-        PdmTable* far = reference->parent == table ? reference->child : reference->parent;
-        if (far == nullptr) continue;
-        SuperViewJoin& join = add_join(far, reference, parent_id);
+        // The table at the reference's other end; a self-reference leads back to its table.
+        const std::uint32_t far = r.parent == number ? r.child : r.parent;
+        if (far == 0) continue;
+        SuperViewJoin& join = add_join(far, at, parent_id);
         if (str_compare_nocase(join.cardinality.c_str(), "n") == 0) ++many;
         if (many > 1) join_alias(join);
     }
@@ -317,10 +340,7 @@ void column_alias(PdmColumn* column, std::string* out) {
     RunModel& m = *g_state.model;
     if (column->work_name[0] == '\0') {
         std::optional<std::string> own;
-        if (m.defined(COLUMN_ALIAS)) {
-            set_column_vars(column);
-            own = m.expanded(COLUMN_ALIAS, column);
-        }
+        if (m.defined(COLUMN_ALIAS)) own = m.expanded(COLUMN_ALIAS, column, [&] { set_column_vars(column); });
         const std::string base = own.value_or(column->code);
         set_field(column->work_name, base.substr(0, VWP_ALIAS_MAX));
     }
@@ -335,32 +355,43 @@ void add_column(PdmColumn* column, std::int32_t join_id) {
         lower_field(column->name);
     }
     lower_field(column->work_name);
-    SuperViewColumn record{};
+    SuperViewColumn& record = g_state.columns.emplace_back();
     column_alias(column, &record.alias);
     record.column = column;
     record.join_id = join_id;
-    g_state.column_alias_at.emplace(std::make_pair(column, join_id), g_state.columns.size());
-    g_state.columns.push_back(std::move(record));
 }
 
-void add_table_columns(const PdmTable* table, std::int32_t join_id) {
-    if (table == nullptr) return;
-    for (PdmColumn* column : g_state.model->columns_of(table)) add_column(column, join_id);
+void add_table_columns(std::uint32_t number, std::int32_t join_id) {
+    if (number == 0) return;
+    for (PdmColumn* column : g_state.model->lists[number].columns) add_column(column, join_id);
 }
 
 void clear_joins() {
+    // Only the references followed are unmarked: a model with many small superviews would
+    // otherwise go over all its references for each.
+    const std::size_t references = g_state.model != nullptr ? g_state.model->references.size() : 0;
+    if (g_state.joined.size() != references) g_state.joined.assign(references, 0);
+    else
+        for (const JoinPlace& place : g_state.places) g_state.joined[place.reference] = 0;
     g_state.joins.clear();
-    g_state.join_at.clear();
-    g_state.joined.clear();
+    g_state.places.clear();
     g_state.join_names.clear();
     g_state.join_hints.clear();
 }
 
 void clear_columns() {
     g_state.columns.clear();
+    g_state.root_records = 0;
     g_state.column_aliases.clear();
-    g_state.column_alias_at.clear();
     g_state.column_hints.clear();
+}
+
+// The place in joins of the join with the id, or -1.
+std::ptrdiff_t place_of(std::int32_t id) {
+    if (g_state.joins.empty()) return -1;
+    const std::int64_t at = std::int64_t{id} - g_state.joins.front().id;
+    if (at < 0 || at >= static_cast<std::int64_t>(g_state.joins.size()) || g_state.joins[at].id != id) return -1;
+    return static_cast<std::ptrdiff_t>(at);
 }
 
 }  // namespace
@@ -377,10 +408,13 @@ void gen_vwp_set_model(PdmModel* m) {
     g_state.table_aliases.clear();
     g_state.table_hints.clear();
     g_state.tables_without_alias = 0;
+    g_state.lowered.clear();
     if (m == nullptr) return;
     g_state.model = std::make_unique<RunModel>(m);
+    g_state.lowered.assign(g_state.model->lists.size(), 0);
+    g_state.table_aliases.reserve(g_state.model->tables.size());
     for (const PdmTable* table : g_state.model->tables) {
-        if (table->work_name[0] != '\0') ++g_state.table_aliases[fold(table->work_name)];
+        if (table->work_name[0] != '\0') ++g_state.table_aliases.at(table->work_name);
         else ++g_state.tables_without_alias;
     }
 }
@@ -416,18 +450,15 @@ int gen_vwp_build_joins(HWND, const SuperViewEntry& superview) {
     if (g_state.model == nullptr) return 0;
     clear_joins();
     // A join follows a reference at most once: the model's references bound the join list.
-    const std::size_t references = g_state.model->reference_count;
-    g_state.join_at.reserve(references);
-    g_state.joined.reserve(references);
-    g_state.join_names.reserve(3 * references);
-    join_from(superview.name, superview.root, VWP_ROOT_JOIN, true);
+    const std::size_t references = g_state.model->references.size();
+    g_state.places.reserve(references);
+    g_state.join_names.reserve(2 * references + 1);
+    join_from(superview.name, g_state.model->number_of(superview.root), VWP_ROOT_JOIN, true);
     // Breadth first: the joins appended while walking are walked in their turn.
     for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
         SuperViewJoin& join = g_state.joins[i];
         if (join.processed) continue;
-        const std::int32_t id = join.id;
-        PdmTable* joined = join.joined;
-        join_from(superview.name, joined, id, false);
+        join_from(superview.name, g_state.places[i].joined, join.id, false);
         g_state.joins[i].processed = 1;
     }
     return 1;
@@ -436,32 +467,50 @@ int gen_vwp_build_joins(HWND, const SuperViewEntry& superview) {
 int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
     if (g_state.model == nullptr) return 0;
     clear_columns();
-    // The records to come, counted first, so that the name sets are made at their size once.
+    // The records to come, counted first, so that the lists are made at their size once.
     const RunModel& m = *g_state.model;
-    std::size_t count = m.columns_of(superview.root).size();
-    for (const SuperViewJoin& join : g_state.joins)
-        count += m.columns_of(join.joined).size() + (join.alias.empty() ? 0 : m.columns_of(gen_vwp_other_table(join)).size());
+    const std::uint32_t root = m.number_of(superview.root);
+    std::size_t count = m.lists[root].columns.size();
+    for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
+        const JoinPlace& place = g_state.places[i];
+        count += m.lists[place.joined].columns.size() + (g_state.joins[i].alias.empty() ? 0 : m.lists[place.other].columns.size());
+    }
     g_state.columns.reserve(count);
     g_state.column_aliases.reserve(count);
-    g_state.column_alias_at.reserve(count);
-    add_table_columns(superview.root, VWP_ROOT_JOIN);
-    for (const SuperViewJoin& join : g_state.joins) {
-        add_table_columns(join.joined, join.id);
-        if (!join.alias.empty()) add_table_columns(gen_vwp_other_table(join), join.id);
+    add_table_columns(root, VWP_ROOT_JOIN);
+    g_state.root_records = g_state.columns.size();
+    for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
+        JoinPlace& place = g_state.places[i];
+        place.first_record = g_state.columns.size();
+        const SuperViewJoin& join = g_state.joins[i];
+        add_table_columns(place.joined, join.id);
+        if (!join.alias.empty()) add_table_columns(place.other, join.id);
+        place.end_record = g_state.columns.size();
     }
     return 1;
 }
 
 const SuperViewJoin* gen_vwp_find_join(std::int32_t id) {
-    const auto found = g_state.join_at.find(id);
-    return found != g_state.join_at.end() ? &g_state.joins[found->second] : nullptr;
+    const std::ptrdiff_t at = place_of(id);
+    return at >= 0 ? &g_state.joins[static_cast<std::size_t>(at)] : nullptr;
 }
 
 int gen_vwp_column_alias_in_join(const PdmColumn* column, std::int32_t join_id, std::string* out) {
-    const auto found = g_state.column_alias_at.find(std::make_pair(column, join_id));
-    if (found == g_state.column_alias_at.end()) return 0;
-    if (out != nullptr) *out = g_state.columns[found->second].alias;
-    return 1;
+    // The records under one id lie side by side, a table's columns or two: they are searched in
+    // place.
+    std::size_t first = 0, end = 0;
+    if (join_id == VWP_ROOT_JOIN) {
+        end = g_state.root_records;
+    } else if (const std::ptrdiff_t at = place_of(join_id); at >= 0) {
+        first = g_state.places[static_cast<std::size_t>(at)].first_record;
+        end = g_state.places[static_cast<std::size_t>(at)].end_record;
+    }
+    for (std::size_t i = first; i < end; ++i)
+        if (g_state.columns[i].column == column) {
+            if (out != nullptr) *out = g_state.columns[i].alias;
+            return 1;
+        }
+    return 0;
 }
 
 int gen_vwp_in_views_list(const std::string& name, const std::string& list) {

@@ -91,8 +91,8 @@ private:
     std::string row_;
 };
 
-std::string alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
-std::string code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
+std::string_view alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
+std::string_view code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
 
 void write_header(Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
     const std::string stars(52, '*');
@@ -108,9 +108,8 @@ void write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, cons
     RunModel& m = *model();
     PdmTable* root = superview.root;
     rows.line("*** SYSSVWTABLES ***");
-    set_table_vars(root);
     // The root row takes the alias as it expands, neither cut nor made unique.
-    const std::string root_alias = m.expanded(TABLE_ALIAS, root).value_or(root->code);
+    const std::string root_alias = m.expanded(TABLE_ALIAS, root, [&] { set_table_vars(root); }).value_or(root->code);
     rows.field(kRowHead).field("1").field(options.owner).field(root->code).field("").field("M").field("L");
     rows.field(root_alias).field(root_alias).end();
 
@@ -143,7 +142,7 @@ void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
     RunModel& m = *model();
     gen_vwp_collect_columns(parent, superview);
     rows.line("*** SYSSVWJOINS ***");
-    const auto row = [&](const std::string& table, long number, const std::string& from, const std::string& to) {
+    const auto row = [&](std::string_view table, long number, std::string_view from, std::string_view to) {
         rows.field(kRowHead).field(table).field(number).field(from).field(to).field("").last("=");
     };
     for (const SuperViewJoin& join : gen_vwp_joins()) {
@@ -190,9 +189,13 @@ bool write_aliases(Rows& rows) {
         if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
         std::optional<std::string> label, title;
         if (m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE)) {
-            set_column_vars(k);
-            label = m.expanded(COLUMN_LABEL, k);
-            title = m.expanded(COLUMN_TITLE, k);
+            bool vars_set = false;
+            const auto set_vars = [&] {
+                if (!vars_set) set_column_vars(k);
+                vars_set = true;
+            };
+            label = m.expanded(COLUMN_LABEL, k, set_vars);
+            title = m.expanded(COLUMN_TITLE, k, set_vars);
         }
         rows.field(kRowHead).field(table).field(hidden + std::to_string(k->number)).field(k->code);
         const std::string_view name = k->name;
