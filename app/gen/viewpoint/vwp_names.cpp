@@ -55,7 +55,7 @@ NameTable::Place NameTable::locate(std::string_view name) {
     }
 }
 
-int& NameTable::add(std::size_t slot, std::uint32_t hash) {
+std::uint32_t NameTable::add(std::size_t slot, std::uint32_t hash) {
     if (2 * (entries_.size() + 1) > slots_.size()) {
         grow(2 * slots_.size());
         // The slots moved: the free one for the key is searched again.
@@ -64,10 +64,10 @@ int& NameTable::add(std::size_t slot, std::uint32_t hash) {
         }
     }
     entries_.push_back({static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(key_.size()),
-                        static_cast<std::uint32_t>(slot), 0});
+                        static_cast<std::uint32_t>(slot), 0, 0});
     texts_ += key_;
     slots_[slot] = (std::uint64_t{hash} << 32) | entries_.size();
-    return entries_.back().count;
+    return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
 int* NameTable::find(std::string_view name) {
@@ -75,11 +75,12 @@ int* NameTable::find(std::string_view name) {
     return p.found ? &entries_[static_cast<std::uint32_t>(slots_[p.slot]) - 1].count : nullptr;
 }
 
-int& NameTable::at(std::string_view name) {
+std::uint32_t NameTable::entry_of(std::string_view name) {
     const Place p = locate(name);
-    if (p.found) return entries_[static_cast<std::uint32_t>(slots_[p.slot]) - 1].count;
-    return add(p.slot, p.hash);
+    return p.found ? static_cast<std::uint32_t>(slots_[p.slot]) - 1 : add(p.slot, p.hash);
 }
+
+int& NameTable::at(std::string_view name) { return entries_[entry_of(name)].count; }
 
 bool NameTable::claim(std::string_view name) {
     int& count = at(name);

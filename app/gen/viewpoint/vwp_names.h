@@ -25,6 +25,12 @@ public:
     int& at(std::string_view name);
     // Counts the name when it had no count yet: true then.
     bool claim(std::string_view name);
+    // The number of the name's entry, made with a count of 0 when new: it stays valid while the
+    // table grows, until it is emptied.
+    std::uint32_t entry_of(std::string_view name);
+    int& count(std::uint32_t entry) { return entries_[entry].count; }
+    // A number kept with the name for its holder, 0 at first.
+    int& mark(std::uint32_t entry) { return entries_[entry].mark; }
     // Room for count names in all without growing.
     void reserve(std::size_t count);
     void clear();
@@ -36,6 +42,7 @@ private:
         std::uint32_t length;
         std::uint32_t slot;
         int count;
+        int mark;
     };
     // The slot of the name (its key kept in key_): its entry's, or the free one where it goes.
     struct Place {
@@ -44,7 +51,7 @@ private:
         bool found;
     };
     Place locate(std::string_view name);
-    int& add(std::size_t slot, std::uint32_t hash);
+    std::uint32_t add(std::size_t slot, std::uint32_t hash);
     void grow(std::size_t slots);
 
     bool fold_;

@@ -6,6 +6,8 @@
 // Names taken stay taken while their set lives, so the counter search for a base goes on from
 // where the last search for that base ended: a thousand tables whose aliases expand to the same
 // text do not try the counters of all the others one by one.
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -147,7 +149,7 @@ struct State {
     NameTable file_names{true};
     NameTable table_aliases{true};  // the tables' work names, each counted once for each table
     int tables_without_alias = 0;
-    NameTable file_hints{false}, table_hints{false};  // the counter at which the next search for a base starts
+    NameTable table_hints{false};  // the counter at which the next search for a base starts
     // By table number: the table's code, name and work name are lower case. A work name given
     // afterwards may not be.
     std::vector<char> lowered;
@@ -160,7 +162,6 @@ struct State {
     std::vector<SuperViewColumn> columns;
     std::size_t root_records = 0;     // the first records, made under the root
     NameTable column_aliases{true};
-    NameTable column_hints{false};
 };
 
 State g_state;
@@ -191,13 +192,17 @@ std::string first_free(const std::string& base, std::size_t max, NameTable& hint
     return candidate;
 }
 
-// The same for names that are taken by being found: each try is one claim.
-// A base with a hint was taken when the hint was made and stays taken: it is not tried again.
-std::string claim_free(const std::string& base, std::size_t max, NameTable& hints, NameTable& taken) {
-    if (hints.find(base) == nullptr && taken.claim(base)) return base;
-    int& counter = hint_for(hints, base);
+// The same for names that are taken by being claimed, never given back: each try is one claim.
+// The counter where the search goes on is kept with the base's own name, which the first search
+// took: every counter below it gives a name taken, in any case of the base, since the names
+// compare without regard to case and keep their length when folded.
+std::string claim_free(const std::string& base, std::size_t max, NameTable& taken) {
+    const std::uint32_t entry = taken.entry_of(base);
+    if (taken.count(entry)++ == 0) return base;
+    int counter = std::max(taken.mark(entry), 1);
     std::string candidate = with_counter(base, counter, max);
     while (!taken.claim(candidate)) candidate = with_counter(base, ++counter, max);
+    taken.mark(entry) = counter;
     return candidate;
 }
 
@@ -206,9 +211,12 @@ void lower_field(char (&field)[N]) {
     str_lower(field);
 }
 
+// The text up to its first NUL, cut to the field.
 template <std::size_t N>
 void set_field(char (&field)[N], const std::string& text) {
-    std::snprintf(field, N, "%s", text.c_str());
+    const std::size_t length = std::min(std::char_traits<char>::length(text.c_str()), N - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
 }
 
 // A table is lowered once, and again only after its work name was given.
@@ -242,7 +250,7 @@ std::string file_safe(std::string name) {
 
 std::string unique_file_name(const std::string& name) {
     const std::string base = file_safe(name.substr(0, VWP_FILE_NAME_MAX));
-    return claim_free(base, VWP_FILE_NAME_MAX, g_state.file_hints, g_state.file_names);
+    return claim_free(base, VWP_FILE_NAME_MAX, g_state.file_names);
 }
 
 void table_alias(PdmTable* table, std::uint32_t number) {
@@ -344,7 +352,7 @@ void column_alias(PdmColumn* column, std::string* out) {
         const std::string base = own.value_or(column->code);
         set_field(column->work_name, base.substr(0, VWP_ALIAS_MAX));
     }
-    *out = claim_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, g_state.column_aliases);
+    *out = claim_free(column->work_name, VWP_ALIAS_MAX, g_state.column_aliases);
 }
 
 void add_column(PdmColumn* column, std::int32_t join_id) {
@@ -383,7 +391,6 @@ void clear_columns() {
     g_state.columns.clear();
     g_state.root_records = 0;
     g_state.column_aliases.clear();
-    g_state.column_hints.clear();
 }
 
 // The place in joins of the join with the id, or -1.
@@ -427,7 +434,6 @@ void gen_vwp_clear_lists() {
     g_state.superviews.clear();
     g_state.superview_names.clear();
     g_state.file_names.clear();
-    g_state.file_hints.clear();
     clear_joins();
     clear_columns();
 }
