@@ -7,6 +7,7 @@
 // where the last search for that base ended: a thousand tables whose aliases expand to the same
 // text do not try the counters of all the others one by one.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -169,9 +170,12 @@ std::int32_t g_last_join_id = 0;  // never reset: join ids are unique for the pr
 
 // The base cut so that it and the counter's digits make at most max characters, then the digits.
 std::string with_counter(const std::string& base, int counter, std::size_t max) {
-    const std::string digits = std::to_string(counter);
-    std::string out(base, 0, max > digits.size() ? max - digits.size() : 0);
-    out += digits;
+    char digits[16];
+    const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
+    const std::size_t kept = std::min(base.size(), max > count ? max - count : 0);
+    std::string out;
+    out.reserve(kept + count);
+    out.append(base, 0, kept).append(digits, count);
     return out;
 }
 
@@ -195,14 +199,15 @@ std::string first_free(const std::string& base, std::size_t max, NameTable& hint
 // The same for names that are taken by being claimed, never given back: each try is one claim.
 // The counter where the search goes on is kept with the base's own name, which the first search
 // took: every counter below it gives a name taken, in any case of the base, since the names
-// compare without regard to case and keep their length when folded.
+// compare without regard to case and keep their length when folded. It is the one after the
+// counter last taken, so that the next search most often takes its first try.
 std::string claim_free(const std::string& base, std::size_t max, NameTable& taken) {
     const std::uint32_t entry = taken.entry_of(base);
     if (taken.count(entry)++ == 0) return base;
     int counter = std::max(taken.mark(entry), 1);
     std::string candidate = with_counter(base, counter, max);
     while (!taken.claim(candidate)) candidate = with_counter(base, ++counter, max);
-    taken.mark(entry) = counter;
+    taken.mark(entry) = counter + 1;
     return candidate;
 }
 
