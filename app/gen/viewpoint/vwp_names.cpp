@@ -1,10 +1,10 @@
-// The ViewPoint generator's tables of names: linear probing over a power-of-two number of slots,
-// kept at most half full.
+// The ViewPoint generator's tables of names.
 #include "app/gen/viewpoint/vwp_names.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "platform/kernel/codepage.h"
 
@@ -13,6 +13,8 @@ namespace vwp {
 namespace {
 
 constexpr std::size_t kFirstSlots = 64;
+constexpr std::size_t kNumberDigitsMax = 9;  // a stem's numbers stay below a billion
+constexpr std::size_t kSpareNumbers = 64;    // counts a stem may hold beyond twice its names
 
 // The lower case of every character, as CharLowerBuffA gives it, taken once.
 const std::array<char, 256>& lower_case() {
@@ -34,73 +36,58 @@ std::uint32_t hash_of(std::string_view text) {
 
 }  // namespace
 
-NameTable::Place NameTable::locate(std::string_view name) {
-    if (fold_) {
-        const auto& lower = lower_case();
-        key_.resize(name.size());
-        for (std::size_t i = 0; i < name.size(); ++i) key_[i] = lower[static_cast<unsigned char>(name[i])];
-    } else {
-        key_.assign(name);
-    }
+// ---- TextCounts ----
+
+TextCounts::Place TextCounts::locate(std::string_view text) {
     if (slots_.empty()) grow(kFirstSlots);
-    const std::uint32_t hash = hash_of(key_);
+    const std::uint32_t hash = hash_of(text);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t s = slots_[slot];
         if (s == 0) return {slot, hash, false};
         if (static_cast<std::uint32_t>(s >> 32) != hash) continue;
         const Entry& e = entries_[static_cast<std::uint32_t>(s) - 1];
-        if (e.length == key_.size() && std::memcmp(texts_.data() + e.offset, key_.data(), key_.size()) == 0)
+        if (e.length == text.size() && std::memcmp(texts_.data() + e.offset, text.data(), text.size()) == 0)
             return {slot, hash, true};
     }
 }
 
-std::uint32_t NameTable::add(std::size_t slot, std::uint32_t hash) {
-    if (2 * (entries_.size() + 1) > slots_.size()) {
-        grow(2 * slots_.size());
-        // The slots moved: the free one for the key is searched again.
-        const std::size_t mask = slots_.size() - 1;
-        for (slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        }
-    }
-    entries_.push_back({static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(key_.size()),
-                        static_cast<std::uint32_t>(slot), 0, 0});
-    texts_ += key_;
-    slots_[slot] = (std::uint64_t{hash} << 32) | entries_.size();
-    return static_cast<std::uint32_t>(entries_.size() - 1);
-}
-
-int* NameTable::find(std::string_view name) {
-    const Place p = locate(name);
+int* TextCounts::find(std::string_view text) {
+    const Place p = locate(text);
     return p.found ? &entries_[static_cast<std::uint32_t>(slots_[p.slot]) - 1].count : nullptr;
 }
 
-std::uint32_t NameTable::entry_of(std::string_view name) {
-    const Place p = locate(name);
-    return p.found ? static_cast<std::uint32_t>(slots_[p.slot]) - 1 : add(p.slot, p.hash);
+int& TextCounts::at(std::string_view text) {
+    Place p = locate(text);
+    if (p.found) return entries_[static_cast<std::uint32_t>(slots_[p.slot]) - 1].count;
+    if (2 * (entries_.size() + 1) > slots_.size()) {
+        grow(2 * slots_.size());
+        // The slots moved: the free one for the text is searched again.
+        const std::size_t mask = slots_.size() - 1;
+        for (p.slot = p.hash & mask; slots_[p.slot] != 0; p.slot = (p.slot + 1) & mask) {
+        }
+    }
+    entries_.push_back({static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size()),
+                        static_cast<std::uint32_t>(p.slot), 0});
+    texts_ += text;
+    slots_[p.slot] = (std::uint64_t{p.hash} << 32) | entries_.size();
+    return entries_.back().count;
 }
 
-int& NameTable::at(std::string_view name) { return entries_[entry_of(name)].count; }
-
-bool NameTable::claim(std::string_view name) {
-    int& count = at(name);
-    return count++ == 0;
-}
-
-void NameTable::reserve(std::size_t count) {
+void TextCounts::reserve(std::size_t count) {
     std::size_t slots = std::max(kFirstSlots, slots_.size());
     while (slots < 2 * count) slots *= 2;
     if (slots > slots_.size()) grow(slots);
     entries_.reserve(count);
 }
 
-void NameTable::clear() {
+void TextCounts::clear() {
     for (const Entry& e : entries_) slots_[e.slot] = 0;
     entries_.clear();
     texts_.clear();
 }
 
-void NameTable::grow(std::size_t slots) {
+void TextCounts::grow(std::size_t slots) {
     slots_.assign(slots, 0);
     const std::size_t mask = slots - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -111,6 +98,69 @@ void NameTable::grow(std::size_t slots) {
         slots_[slot] = (std::uint64_t{hash} << 32) | (i + 1);
         e.slot = static_cast<std::uint32_t>(slot);
     }
+}
+
+// ---- NameTable ----
+
+int* NameTable::count_of(std::string_view name, bool make) {
+    if (fold_) {
+        const auto& lower = lower_case();
+        key_.resize(name.size());
+        for (std::size_t i = 0; i < name.size(); ++i) key_[i] = lower[static_cast<unsigned char>(name[i])];
+    } else {
+        key_.assign(name);
+    }
+    // The number at the end: its digits, without a leading zero.
+    std::size_t digits = 0;
+    while (digits < key_.size() && key_[key_.size() - 1 - digits] >= '0' && key_[key_.size() - 1 - digits] <= '9') ++digits;
+    const std::size_t stem_length = key_.size() - digits;
+    if (digits == 0 || digits > kNumberDigitsMax || key_[stem_length] == '0')
+        return make ? &others_.at(key_) : others_.find(key_);
+    std::size_t number = 0;
+    for (std::size_t i = stem_length; i < key_.size(); ++i) number = 10 * number + static_cast<std::size_t>(key_[i] - '0');
+
+    const std::string_view stem(key_.data(), stem_length);
+    std::size_t at = 0;
+    if (const int* s = stem_at_.find(stem); s != nullptr) {
+        at = static_cast<std::size_t>(*s - 1);
+    } else {
+        if (!make) return nullptr;
+        at = stems_.size();
+        stem_at_.at(stem) = static_cast<int>(at + 1);
+        stems_.emplace_back();
+    }
+    Stem& s = stems_[at];
+    if (number <= s.counts.size()) return &s.counts[number - 1];
+    if (s.elsewhere.count(number) != 0) return &others_.at(key_);
+    if (!make) return nullptr;
+    ++s.names;
+    if (number > 2 * s.names + kSpareNumbers) {
+        s.elsewhere.insert(number);
+        return &others_.at(key_);
+    }
+    // The counts reach the number: those of the numbers kept elsewhere on the way move to them
+    // (what others_ still holds of them is never asked for again).
+    s.counts.resize(number, 0);
+    std::string moved(stem);
+    for (auto e = s.elsewhere.begin(); e != s.elsewhere.end() && *e <= number; e = s.elsewhere.erase(e)) {
+        moved.resize(stem_length);
+        moved += std::to_string(*e);
+        s.counts[*e - 1] = *others_.find(moved);
+    }
+    return &s.counts[number - 1];
+}
+
+int* NameTable::find(std::string_view name) {
+    int* count = count_of(name, false);
+    return count != nullptr && *count != 0 ? count : nullptr;
+}
+
+int& NameTable::at(std::string_view name) { return *count_of(name, true); }
+
+void NameTable::clear() {
+    others_.clear();
+    stem_at_.clear();
+    stems_.clear();
 }
 
 }  // namespace vwp

@@ -1,40 +1,35 @@
 // The names that the ViewPoint generator hands out, each with a count: the file names, the
 // table, join and column aliases taken, and the counters at which the searches for a base go on.
 //
-// A superview through every reference of a large model takes tens of thousands of names: they
-// are kept in one open-addressing table of small slots, their texts side by side in one buffer,
-// so that a look-up reads a slot and, only when the slot's hash matches, the text. Emptying the
-// table costs what was put in it, not its room: the lists of every superview are emptied.
+// A superview through every reference of a large model takes tens of thousands of names, most of
+// them a base and a counter ("id", "id1", "id2", ...). A name that ends in a number without a
+// leading zero is kept under its stem (the name without the number): the counts of a stem's
+// numbers from 1 on lie side by side, so that counting up reads the next count instead of a
+// slot somewhere in a large table. They reach at most about twice as far as the stem has names;
+// a number beyond is kept with the other names, in an open-addressing table of small slots with
+// their texts side by side in one buffer, until the counts reach it. Emptying the tables costs
+// what was put in them, not their room: the lists of every superview are emptied.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vwp {
 
-class NameTable {
+// Texts to counts, by open addressing: linear probing over a power-of-two number of slots, kept
+// at most half full.
+class TextCounts {
 public:
-    // Folding names compare without regard to case (the Windows character set's lower case).
-    explicit NameTable(bool fold) : fold_(fold) {}
-
-    // The count of the name; null when it was never counted.
-    int* find(std::string_view name);
-    // The count of the name, made 0 when it was never counted.
-    int& at(std::string_view name);
-    // Counts the name when it had no count yet: true then.
-    bool claim(std::string_view name);
-    // The number of the name's entry, made with a count of 0 when new: it stays valid while the
-    // table grows, until it is emptied.
-    std::uint32_t entry_of(std::string_view name);
-    int& count(std::uint32_t entry) { return entries_[entry].count; }
-    // A number kept with the name for its holder, 0 at first.
-    int& mark(std::uint32_t entry) { return entries_[entry].mark; }
-    // Room for count names in all without growing.
+    // The count of the text; null when it was never counted.
+    int* find(std::string_view text);
+    // The count of the text, made 0 when it was never counted; valid until the next call.
+    int& at(std::string_view text);
+    // Room for count texts in all without growing.
     void reserve(std::size_t count);
     void clear();
-    std::size_t size() const { return entries_.size(); }
 
 private:
     struct Entry {
@@ -42,23 +37,49 @@ private:
         std::uint32_t length;
         std::uint32_t slot;
         int count;
-        int mark;
     };
-    // The slot of the name (its key kept in key_): its entry's, or the free one where it goes.
     struct Place {
-        std::size_t slot;
+        std::size_t slot;  // the entry's, or the free one where the text goes
         std::uint32_t hash;
         bool found;
     };
-    Place locate(std::string_view name);
-    std::uint32_t add(std::size_t slot, std::uint32_t hash);
+    Place locate(std::string_view text);
     void grow(std::size_t slots);
 
-    bool fold_;
-    std::string key_;                 // the name being looked up, folded when fold_
     std::vector<std::uint64_t> slots_;  // hash in the high half, entry index + 1 in the low; 0 free
     std::vector<Entry> entries_;
     std::string texts_;
+};
+
+class NameTable {
+public:
+    // Folding names compare without regard to case (the Windows character set's lower case).
+    explicit NameTable(bool fold) : fold_(fold) {}
+
+    // The count of the name; null when it has none (or 0).
+    int* find(std::string_view name);
+    // The count of the name, made 0 when it was never counted; valid until the next call.
+    int& at(std::string_view name);
+    // Counts the name when it had no count yet: true then.
+    bool claim(std::string_view name) { return at(name)++ == 0; }
+    // Room for count names in all without growing.
+    void reserve(std::size_t count) { others_.reserve(count); }
+    void clear();
+
+private:
+    struct Stem {
+        std::vector<int> counts;          // of the numbers 1, 2, ...
+        std::set<std::size_t> elsewhere;  // the greater numbers, whose counts others_ holds
+        std::size_t names = 0;
+    };
+    // The count of the name, made when make; null when absent and not made.
+    int* count_of(std::string_view name, bool make);
+
+    bool fold_;
+    std::string key_;  // the name being looked up, folded when fold_
+    TextCounts others_;
+    TextCounts stem_at_;  // the index + 1 in stems_ of each stem
+    std::vector<Stem> stems_;
 };
 
 }  // namespace vwp

@@ -151,6 +151,7 @@ struct State {
     NameTable table_aliases{true};  // the tables' work names, each counted once for each table
     int tables_without_alias = 0;
     NameTable table_hints{false};  // the counter at which the next search for a base starts
+    NameTable file_hints{true};
     // By table number: the table's code, name and work name are lower case. A work name given
     // afterwards may not be.
     std::vector<char> lowered;
@@ -163,6 +164,7 @@ struct State {
     std::vector<SuperViewColumn> columns;
     std::size_t root_records = 0;     // the first records, made under the root
     NameTable column_aliases{true};
+    NameTable column_hints{true};
 };
 
 State g_state;
@@ -197,17 +199,17 @@ std::string first_free(const std::string& base, std::size_t max, NameTable& hint
 }
 
 // The same for names that are taken by being claimed, never given back: each try is one claim.
-// The counter where the search goes on is kept with the base's own name, which the first search
-// took: every counter below it gives a name taken, in any case of the base, since the names
-// compare without regard to case and keep their length when folded. It is the one after the
-// counter last taken, so that the next search most often takes its first try.
-std::string claim_free(const std::string& base, std::size_t max, NameTable& taken) {
-    const std::uint32_t entry = taken.entry_of(base);
-    if (taken.count(entry)++ == 0) return base;
-    int counter = std::max(taken.mark(entry), 1);
+// The counter where the search goes on is kept by the base folded: every counter below it gives
+// a name taken, in any case of the base, since the names compare without regard to case and keep
+// their length when folded. It is the one after the counter last taken, so that the next search
+// most often takes its first try.
+std::string claim_free(const std::string& base, std::size_t max, NameTable& hints, NameTable& taken) {
+    if (taken.claim(base)) return base;
+    int& hint = hints.at(base);
+    int counter = std::max(hint, 1);
     std::string candidate = with_counter(base, counter, max);
     while (!taken.claim(candidate)) candidate = with_counter(base, ++counter, max);
-    taken.mark(entry) = counter + 1;
+    hint = counter + 1;
     return candidate;
 }
 
@@ -255,7 +257,7 @@ std::string file_safe(std::string name) {
 
 std::string unique_file_name(const std::string& name) {
     const std::string base = file_safe(name.substr(0, VWP_FILE_NAME_MAX));
-    return claim_free(base, VWP_FILE_NAME_MAX, g_state.file_names);
+    return claim_free(base, VWP_FILE_NAME_MAX, g_state.file_hints, g_state.file_names);
 }
 
 void table_alias(PdmTable* table, std::uint32_t number) {
@@ -357,7 +359,7 @@ void column_alias(PdmColumn* column, std::string* out) {
         const std::string base = own.value_or(column->code);
         set_field(column->work_name, base.substr(0, VWP_ALIAS_MAX));
     }
-    *out = claim_free(column->work_name, VWP_ALIAS_MAX, g_state.column_aliases);
+    *out = claim_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, g_state.column_aliases);
 }
 
 void add_column(PdmColumn* column, std::int32_t join_id) {
@@ -396,6 +398,7 @@ void clear_columns() {
     g_state.columns.clear();
     g_state.root_records = 0;
     g_state.column_aliases.clear();
+    g_state.column_hints.clear();
 }
 
 // The place in joins of the join with the id, or -1.
@@ -439,6 +442,7 @@ void gen_vwp_clear_lists() {
     g_state.superviews.clear();
     g_state.superview_names.clear();
     g_state.file_names.clear();
+    g_state.file_hints.clear();
     clear_joins();
     clear_columns();
 }
