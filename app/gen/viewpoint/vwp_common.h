@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,14 +34,9 @@ struct RunModel {
     PdmModel* model;
     GenAttrs attrs;
     std::vector<PdmTable*> tables;  // in list order
-    // What hangs from one table, in list order: its columns, and its references as parent or
-    // child (a self-reference once), by their place in references. The tables are numbered from
-    // 1 in list order (then the tables that only columns or references name); 0 has nothing.
-    struct TableLists {
-        std::vector<PdmColumn*> columns;
-        std::vector<std::uint32_t> references;
-    };
-    std::vector<TableLists> lists;
+    // The tables are numbered from 1 in list order (then the tables that only columns or
+    // references name); 0 stands for none and has nothing.
+    std::uint32_t table_numbers = 1;
     std::unordered_map<const PdmTable*, std::uint32_t> table_at;
     struct Reference {
         PdmReference* reference;
@@ -68,10 +64,25 @@ struct RunModel {
     bool defined(Attribute a) const { return handles[a]->definition != nullptr; }
     // The number of the table; 0 for null and for a table that nothing names.
     std::uint32_t number_of(const PdmTable* table) const;
-    const std::vector<PdmColumn*>& columns_of(const PdmTable* table) const { return lists[number_of(table)].columns; }
+    // What hangs from a table, in list order: its columns, and its references as parent or child
+    // (a self-reference once) by their place in references.
+    std::span<PdmColumn* const> columns(std::uint32_t number) const { return slice(columns_, column_start_, number); }
+    std::span<const std::uint32_t> references_of(std::uint32_t number) const {
+        return slice(references_of_, reference_start_, number);
+    }
+    std::span<PdmColumn* const> columns_of(const PdmTable* table) const { return columns(number_of(table)); }
     const std::vector<PdmColumnCouple*>& couples_of(const PdmReference* reference) const;
 
 private:
+    template <typename T>
+    static std::span<const T> slice(const std::vector<T>& items, const std::vector<std::uint32_t>& start, std::uint32_t number) {
+        return {items.data() + start[number], items.data() + start[number + 1]};
+    }
+    // Each table's items one after the other, from start[number] to start[number + 1].
+    std::vector<PdmColumn*> columns_;
+    std::vector<std::uint32_t> column_start_;
+    std::vector<std::uint32_t> references_of_;
+    std::vector<std::uint32_t> reference_start_;
     // A text without placeholders expands the same way whatever the variables hold: each such
     // text is expanded once (most models give every table the same alias text, or none).
     const std::optional<std::string>& constant_expansion(const std::string& text) const;

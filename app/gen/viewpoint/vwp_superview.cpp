@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -63,31 +64,53 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
         default: break;
         }
     }
-    lists.resize(1);
     table_at.reserve(tables.size());
     // The columns of a table mostly follow one another: the last table's number is kept.
     const PdmTable* last = nullptr;
     std::uint32_t last_number = 0;
     const auto number = [&](const PdmTable* table) {
         if (table == nullptr) return std::uint32_t{0};
-        if (table == last) return last_number;
-        const auto [at, added] = table_at.try_emplace(table, static_cast<std::uint32_t>(lists.size()));
-        if (added) lists.emplace_back();
-        last = table;
-        last_number = at->second;
+        if (table != last) {
+            const auto [at, added] = table_at.try_emplace(table, table_numbers);
+            if (added) ++table_numbers;
+            last = table;
+            last_number = at->second;
+        }
         return last_number;
     };
     for (const PdmTable* table : tables) number(table);
-    for (PdmColumn* column : columns)
-        if (const std::uint32_t n = number(column->table); n != 0) lists[n].columns.push_back(column);
+    std::vector<std::uint32_t> column_table(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) column_table[i] = number(columns[i]->table);
     reference_at_.reserve(references.size());
     for (std::uint32_t i = 0; i < references.size(); ++i) {
         Reference& r = references[i];
         reference_at_.emplace(r.reference, i);
         r.parent = number(r.reference->parent);
         r.child = number(r.reference->child);
-        if (r.parent != 0) lists[r.parent].references.push_back(i);
-        if (r.child != 0 && r.child != r.parent) lists[r.child].references.push_back(i);
+    }
+    // Each table's items laid out one after the other, counted first.
+    column_start_.assign(table_numbers + 1, 0);
+    reference_start_.assign(table_numbers + 1, 0);
+    for (const std::uint32_t n : column_table)
+        if (n != 0) ++column_start_[n + 1];
+    for (const Reference& r : references) {
+        if (r.parent != 0) ++reference_start_[r.parent + 1];
+        if (r.child != 0 && r.child != r.parent) ++reference_start_[r.child + 1];
+    }
+    for (std::uint32_t n = 0; n < table_numbers; ++n) {
+        column_start_[n + 1] += column_start_[n];
+        reference_start_[n + 1] += reference_start_[n];
+    }
+    columns_.resize(column_start_[table_numbers]);
+    references_of_.resize(reference_start_[table_numbers]);
+    std::vector<std::uint32_t> next(column_start_.begin(), column_start_.end() - 1);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (column_table[i] != 0) columns_[next[column_table[i]]++] = columns[i];
+    next.assign(reference_start_.begin(), reference_start_.end() - 1);
+    for (std::uint32_t i = 0; i < references.size(); ++i) {
+        const Reference& r = references[i];
+        if (r.parent != 0) references_of_[next[r.parent]++] = i;
+        if (r.child != 0 && r.child != r.parent) references_of_[next[r.child]++] = i;
     }
     for (const PdmReferenceCouple* rc : reference_couples) {
         if (rc->reference == nullptr || rc->couple == nullptr) continue;
@@ -161,6 +184,7 @@ struct State {
     std::vector<char> joined;         // by the reference's place in the model's references
     NameTable join_names{true};       // the joins' aliases and the work names of their references' tables
     NameTable join_hints{false};
+    int empty_join_names = 0;
     std::vector<SuperViewColumn> columns;
     std::size_t root_records = 0;     // the first records, made under the root
     NameTable column_aliases{true};
@@ -290,11 +314,17 @@ void add_superview(PdmTable* table, const std::string& name) {
     g_state.superviews.push_back(std::move(entry));
 }
 
-// What a join adds to the names that a join alias must differ from.
+// What a join adds to the names that a join alias must differ from. Most joins have no alias:
+// the empty name is counted apart.
+void count_join_name(std::string_view name, int delta) {
+    if (name.empty()) g_state.empty_join_names += delta;
+    else g_state.join_names.at(name) += delta;
+}
+
 void count_join_names(const SuperViewJoin& join, int delta) {
-    g_state.join_names.at(join.alias) += delta;
-    if (join.reference->parent != nullptr) g_state.join_names.at(join.reference->parent->work_name) += delta;
-    if (join.reference->child != nullptr) g_state.join_names.at(join.reference->child->work_name) += delta;
+    count_join_name(join.alias, delta);
+    if (join.reference->parent != nullptr) count_join_name(join.reference->parent->work_name, delta);
+    if (join.reference->child != nullptr) count_join_name(join.reference->child->work_name, delta);
 }
 
 SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int32_t parent_id) {
@@ -324,6 +354,7 @@ void join_alias(SuperViewJoin& join) {
     const PdmTable* other = gen_vwp_other_table(join);
     const std::string base = other != nullptr ? other->work_name : "";
     const auto taken = [](const std::string& candidate) {
+        if (candidate.empty()) return g_state.empty_join_names > 0;
         const int* count = g_state.join_names.find(candidate);
         return count != nullptr && *count > 0;
     };
@@ -336,8 +367,7 @@ void join_alias(SuperViewJoin& join) {
 void join_from(const std::string& superview, std::uint32_t number, std::int32_t parent_id, bool root) {
     RunModel& m = *g_state.model;
     int many = 0;
-    // The list is not copied: the joins made here add to no table's references.
-    for (const std::uint32_t at : m.lists[number].references) {
+    for (const std::uint32_t at : m.references_of(number)) {
         if (!root && g_state.joined[at]) continue;
         const RunModel::Reference& r = m.references[at];
         const auto views = m.get(VIEWS_LIST, r.reference);
@@ -378,7 +408,7 @@ void add_column(PdmColumn* column, std::int32_t join_id) {
 
 void add_table_columns(std::uint32_t number, std::int32_t join_id) {
     if (number == 0) return;
-    for (PdmColumn* column : g_state.model->lists[number].columns) add_column(column, join_id);
+    for (PdmColumn* column : g_state.model->columns(number)) add_column(column, join_id);
 }
 
 void clear_joins() {
@@ -391,6 +421,7 @@ void clear_joins() {
     g_state.joins.clear();
     g_state.places.clear();
     g_state.join_names.clear();
+    g_state.empty_join_names = 0;
     g_state.join_hints.clear();
 }
 
@@ -426,7 +457,7 @@ void gen_vwp_set_model(PdmModel* m) {
     g_state.lowered.clear();
     if (m == nullptr) return;
     g_state.model = std::make_unique<RunModel>(m);
-    g_state.lowered.assign(g_state.model->lists.size(), 0);
+    g_state.lowered.assign(g_state.model->table_numbers, 0);
     g_state.table_aliases.reserve(g_state.model->tables.size());
     for (const PdmTable* table : g_state.model->tables) {
         if (table->work_name[0] != '\0') ++g_state.table_aliases.at(table->work_name);
@@ -485,10 +516,10 @@ int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
     // The records to come, counted first, so that the lists are made at their size once.
     const RunModel& m = *g_state.model;
     const std::uint32_t root = m.number_of(superview.root);
-    std::size_t count = m.lists[root].columns.size();
+    std::size_t count = m.columns(root).size();
     for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
         const JoinPlace& place = g_state.places[i];
-        count += m.lists[place.joined].columns.size() + (g_state.joins[i].alias.empty() ? 0 : m.lists[place.other].columns.size());
+        count += m.columns(place.joined).size() + (g_state.joins[i].alias.empty() ? 0 : m.columns(place.other).size());
     }
     g_state.columns.reserve(count);
     g_state.column_aliases.reserve(count);
