@@ -16,6 +16,8 @@
 //
 // A CR, LF or "|" inside a model text would end a row or a field early and let the text forge
 // the rest: each becomes a blank.
+#include <array>
+#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,7 +61,17 @@ public:
         row_ += '|';
         return *this;
     }
-    Rows& field(long number) { return field(std::to_string(number)); }
+    Rows& field(long number) { return field(std::string_view(), number); }
+    // The prefix and the number as one field.
+    Rows& field(std::string_view prefix, long number) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        const auto length = static_cast<std::size_t>(end - digits);
+        append(prefix);
+        row_.append(digits, length);
+        row_ += '|';
+        return *this;
+    }
     Rows& last(std::string_view text) {
         append(text);
         return end();
@@ -83,9 +95,16 @@ private:
     void append(std::string_view text) {
         const std::size_t at = row_.size();
         row_ += text;
-        for (std::size_t i = at; i < row_.size(); ++i)
-            if (row_[i] == '\r' || row_[i] == '\n' || row_[i] == '|') row_[i] = ' ';
+        for (auto i = row_.begin() + static_cast<std::ptrdiff_t>(at); i != row_.end(); ++i)
+            if (kBreaks[static_cast<unsigned char>(*i)]) *i = ' ';
     }
+
+    // The characters that would end a field or a row.
+    static constexpr std::array<bool, 256> kBreaks = [] {
+        std::array<bool, 256> breaks{};
+        breaks['\r'] = breaks['\n'] = breaks['|'] = true;
+        return breaks;
+    }();
 
     GenLineWriter out_;
     std::string row_;
@@ -172,8 +191,8 @@ bool write_aliases(Rows& rows) {
     rows.line("*** SYSSVWALIASES ***");
     for (const SuperViewColumn& record : gen_vwp_columns()) {
         PdmColumn* k = record.column;
-        std::string table;
-        std::string hidden;
+        std::string_view table;
+        std::string_view hidden;
         if (record.join_id == VWP_ROOT_JOIN) {
             table = code_of(k->table);
         } else {
@@ -197,7 +216,7 @@ bool write_aliases(Rows& rows) {
             label = m.expanded(COLUMN_LABEL, k, set_vars);
             title = m.expanded(COLUMN_TITLE, k, set_vars);
         }
-        rows.field(kRowHead).field(table).field(hidden + std::to_string(k->number)).field(k->code);
+        rows.field(kRowHead).field(table).field(hidden, k->number).field(k->code);
         const std::string_view name = k->name;
         rows.field(record.alias).field(label ? std::string_view(*label) : name).field(title ? std::string_view(*title) : name).last("0");
     }
