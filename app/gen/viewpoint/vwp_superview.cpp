@@ -226,14 +226,18 @@ std::string first_free(const std::string& base, std::size_t max, NameTable& hint
 // The counter where the search goes on is kept by the base folded: every counter below it gives
 // a name taken, in any case of the base, since the names compare without regard to case and keep
 // their length when folded. It is the one after the counter last taken, so that the next search
-// most often takes its first try.
+// most often takes its first try. A base with a counter was taken when the counter was made and
+// stays taken: it is not tried again.
 std::string claim_free(const std::string& base, std::size_t max, NameTable& hints, NameTable& taken) {
-    if (taken.claim(base)) return base;
-    int& hint = hints.at(base);
-    int counter = std::max(hint, 1);
+    int* hint = hints.find(base);
+    if (hint == nullptr) {
+        if (taken.claim(base)) return base;
+        hint = &hints.at(base);
+    }
+    int counter = std::max(*hint, 1);
     std::string candidate = with_counter(base, counter, max);
     while (!taken.claim(candidate)) candidate = with_counter(base, ++counter, max);
-    hint = counter + 1;
+    *hint = counter + 1;
     return candidate;
 }
 
