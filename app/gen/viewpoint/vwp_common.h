@@ -90,6 +90,20 @@ private:
     std::unordered_map<const PdmReference*, std::uint32_t> reference_at_;
 };
 
+// What the alias rows need of a column record, taken when the record is made: writing the rows
+// then reads these side by side instead of going over the model's columns again.
+struct RecordFacts {
+    std::uint32_t code_at;  // the code, then the name, in record_texts()
+    std::uint8_t code_length;
+    std::uint8_t name_length;
+    bool primary;
+    bool second_instance;  // a column of the join's other table, in its second instance
+    std::int32_t number;
+};
+// By the record's place in gen_vwp_columns().
+const std::vector<RecordFacts>& record_facts();
+const std::string& record_texts();
+
 // The model of the run, or null.
 RunModel* model();
 

@@ -186,6 +186,8 @@ struct State {
     NameTable join_hints{false};
     int empty_join_names = 0;
     std::vector<SuperViewColumn> columns;
+    std::vector<RecordFacts> facts;  // by record
+    std::string texts;               // of the records, one after the other
     std::size_t root_records = 0;     // the first records, made under the root
     NameTable column_aliases{true};
     NameTable column_hints{true};
@@ -396,7 +398,7 @@ void column_alias(PdmColumn* column, std::string* out) {
     *out = claim_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, g_state.column_aliases);
 }
 
-void add_column(PdmColumn* column, std::int32_t join_id) {
+void add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
     // A column with a work name has had its code and name lower-cased already; only the work
     // name, which an expansion may have made in capitals, can need it again.
     if (column->work_name[0] == '\0') {
@@ -408,11 +410,16 @@ void add_column(PdmColumn* column, std::int32_t join_id) {
     column_alias(column, &record.alias);
     record.column = column;
     record.join_id = join_id;
+    const std::string_view code(column->code, strnlen(column->code, sizeof column->code));
+    const std::string_view name(column->name, strnlen(column->name, sizeof column->name));
+    g_state.facts.push_back({static_cast<std::uint32_t>(g_state.texts.size()), static_cast<std::uint8_t>(code.size()),
+                             static_cast<std::uint8_t>(name.size()), column->primary != 0, second_instance, column->number});
+    g_state.texts.append(code).append(name);
 }
 
-void add_table_columns(std::uint32_t number, std::int32_t join_id) {
+void add_table_columns(std::uint32_t number, std::int32_t join_id, bool second_instance = false) {
     if (number == 0) return;
-    for (PdmColumn* column : g_state.model->columns(number)) add_column(column, join_id);
+    for (PdmColumn* column : g_state.model->columns(number)) add_column(column, join_id, second_instance);
 }
 
 void clear_joins() {
@@ -431,6 +438,8 @@ void clear_joins() {
 
 void clear_columns() {
     g_state.columns.clear();
+    g_state.facts.clear();
+    g_state.texts.clear();
     g_state.root_records = 0;
     g_state.column_aliases.clear();
     g_state.column_hints.clear();
@@ -447,6 +456,8 @@ std::ptrdiff_t place_of(std::int32_t id) {
 }  // namespace
 
 RunModel* model() { return g_state.model.get(); }
+const std::vector<RecordFacts>& record_facts() { return g_state.facts; }
+const std::string& record_texts() { return g_state.texts; }
 
 }  // namespace vwp
 
@@ -526,6 +537,7 @@ int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
         count += m.columns(place.joined).size() + (g_state.joins[i].alias.empty() ? 0 : m.columns(place.other).size());
     }
     g_state.columns.reserve(count);
+    g_state.facts.reserve(count);
     g_state.column_aliases.reserve(count);
     add_table_columns(root, VWP_ROOT_JOIN);
     g_state.root_records = g_state.columns.size();
@@ -534,7 +546,7 @@ int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
         place.first_record = g_state.columns.size();
         const SuperViewJoin& join = g_state.joins[i];
         add_table_columns(place.joined, join.id);
-        if (!join.alias.empty()) add_table_columns(place.other, join.id);
+        if (!join.alias.empty()) add_table_columns(place.other, join.id, place.other != place.joined);
         place.end_record = g_state.columns.size();
     }
     return 1;

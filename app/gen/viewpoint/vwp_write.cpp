@@ -186,25 +186,30 @@ void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
     }
 }
 
-bool write_aliases(Rows& rows) {
+bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
     RunModel& m = *model();
     rows.line("*** SYSSVWALIASES ***");
-    for (const SuperViewColumn& record : gen_vwp_columns()) {
-        PdmColumn* k = record.column;
+    const std::vector<SuperViewColumn>& records = gen_vwp_columns();
+    const std::vector<RecordFacts>& facts = record_facts();
+    const std::string& texts = record_texts();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const SuperViewColumn& record = records[i];
+        const RecordFacts& f = facts[i];
         std::string_view table;
         std::string_view hidden;
         if (record.join_id == VWP_ROOT_JOIN) {
-            table = code_of(k->table);
+            table = code_of(superview.root);  // the table of the root's columns
         } else {
             const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
             if (join == nullptr) return false;
-            if (!join->alias.empty() && k->table != join->joined) {
+            if (f.second_instance) {
                 table = join->alias;
-                if (!k->primary) hidden = "-";
+                if (!f.primary) hidden = "-";
             } else {
                 table = alias_of(join->joined);
             }
         }
+        PdmColumn* k = record.column;
         if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
         std::optional<std::string> label, title;
         if (m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE)) {
@@ -216,8 +221,9 @@ bool write_aliases(Rows& rows) {
             label = m.expanded(COLUMN_LABEL, k, set_vars);
             title = m.expanded(COLUMN_TITLE, k, set_vars);
         }
-        rows.field(kRowHead).field(table).field(hidden, k->number).field(k->code);
-        const std::string_view name = k->name;
+        const std::string_view code(texts.data() + f.code_at, f.code_length);
+        const std::string_view name(texts.data() + f.code_at + f.code_length, f.name_length);
+        rows.field(kRowHead).field(table).field(hidden, f.number).field(code);
         rows.field(record.alias).field(label ? std::string_view(*label) : name).field(title ? std::string_view(*title) : name).last("0");
     }
     return true;
@@ -232,7 +238,7 @@ bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperVi
     write_header(rows, options, superview);
     write_tables(parent, rows, options, superview);
     write_joins(parent, rows, superview);
-    bool ok = write_aliases(rows);
+    bool ok = write_aliases(rows, superview);
     if (ok) rows.line("*** SYSSVWORDER ***").line("*** SYSSVWAUTH ***").line("_svwid_|||||||");
     ok = ok && rows.ok();
     // A file whose last bytes did not reach the disk is not complete.
