@@ -207,20 +207,17 @@ std::string with_counter(const std::string& base, int counter, std::size_t max) 
     return out;
 }
 
-// The counter at which the search for a base goes on, from 1.
-int& hint_for(NameTable& hints, const std::string& base) {
-    int& counter = hints.at(base);
-    if (counter == 0) counter = 1;
-    return counter;
-}
-
-// The base when it is free, else the first free base with a counter.
+// The base when it is free, else the first free base with a counter. The search goes on after
+// the counter it took last time for the base: the name found then still counts, since a join's
+// or a table's own name is never given back while the lists live.
 template <typename IsTaken>
 std::string first_free(const std::string& base, std::size_t max, NameTable& hints, IsTaken taken) {
     if (!taken(base)) return base;
-    int& counter = hint_for(hints, base);
+    int& hint = hints.at(base);
+    int counter = std::max(hint, 1);
     std::string candidate = with_counter(base, counter, max);
     while (taken(candidate)) candidate = with_counter(base, ++counter, max);
+    hint = counter + 1;
     return candidate;
 }
 
