@@ -29,7 +29,8 @@ const std::array<char, 256>& lower_case() {
 // FNV-1a, its high bits mixed down: the slot is taken from the low bits.
 std::uint32_t hash_of(std::string_view text) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    const char* const data = text.data();
+    for (std::size_t i = 0, n = text.size(); i < n; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ULL;
     h ^= h >> 29;
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
@@ -103,21 +104,25 @@ void TextCounts::grow(std::size_t slots) {
 // ---- NameTable ----
 
 int* NameTable::count_of(std::string_view name, bool make) {
+    key_.resize(name.size());
+    // Through plain pointers: a char written may alias anything, and the loops would read the
+    // string's size and data again at every step.
+    char* const key = key_.data();
+    const std::size_t size = name.size();
     if (fold_) {
-        const auto& lower = lower_case();
-        key_.resize(name.size());
-        for (std::size_t i = 0; i < name.size(); ++i) key_[i] = lower[static_cast<unsigned char>(name[i])];
+        const char* const lower = lower_case().data();
+        for (std::size_t i = 0; i < size; ++i) key[i] = lower[static_cast<unsigned char>(name[i])];
     } else {
-        key_.assign(name);
+        std::memcpy(key, name.data(), size);
     }
     // The number at the end: its digits, without a leading zero.
-    std::size_t digits = 0;
-    while (digits < key_.size() && key_[key_.size() - 1 - digits] >= '0' && key_[key_.size() - 1 - digits] <= '9') ++digits;
-    const std::size_t stem_length = key_.size() - digits;
-    if (digits == 0 || digits > kNumberDigitsMax || key_[stem_length] == '0')
+    std::size_t stem_length = size;
+    while (stem_length > 0 && key[stem_length - 1] >= '0' && key[stem_length - 1] <= '9') --stem_length;
+    const std::size_t digits = size - stem_length;
+    if (digits == 0 || digits > kNumberDigitsMax || key[stem_length] == '0')
         return make ? &others_.at(key_) : others_.find(key_);
     std::size_t number = 0;
-    for (std::size_t i = stem_length; i < key_.size(); ++i) number = 10 * number + static_cast<std::size_t>(key_[i] - '0');
+    for (std::size_t i = stem_length; i < size; ++i) number = 10 * number + static_cast<std::size_t>(key[i] - '0');
 
     const std::string_view stem(key_.data(), stem_length);
     std::size_t at = 0;
@@ -141,11 +146,13 @@ int* NameTable::count_of(std::string_view name, bool make) {
     // The counts reach the number: those of the numbers kept elsewhere on the way move to them
     // (what others_ still holds of them is never asked for again).
     s.counts.resize(number, 0);
-    std::string moved(stem);
-    for (auto e = s.elsewhere.begin(); e != s.elsewhere.end() && *e <= number; e = s.elsewhere.erase(e)) {
-        moved.resize(stem_length);
-        moved += std::to_string(*e);
-        s.counts[*e - 1] = *others_.find(moved);
+    if (!s.elsewhere.empty() && *s.elsewhere.begin() <= number) {
+        std::string moved(stem);
+        for (auto e = s.elsewhere.begin(); e != s.elsewhere.end() && *e <= number; e = s.elsewhere.erase(e)) {
+            moved.resize(stem_length);
+            moved += std::to_string(*e);
+            s.counts[*e - 1] = *others_.find(moved);
+        }
     }
     return &s.counts[number - 1];
 }
