@@ -25,6 +25,7 @@
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "platform/kernel/codepage.h"
 
 namespace vwp {
 
@@ -197,13 +198,13 @@ State g_state;
 std::int32_t g_last_join_id = 0;  // never reset: join ids are unique for the program's run
 
 // The base cut so that it and the counter's digits make at most max characters, then the digits.
-std::string with_counter(const std::string& base, int counter, std::size_t max) {
+std::string with_counter(std::string_view base, int counter, std::size_t max) {
     char digits[16];
     const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
     const std::size_t kept = std::min(base.size(), max > count ? max - count : 0);
     std::string out;
     out.reserve(kept + count);
-    out.append(base, 0, kept).append(digits, count);
+    out.append(base.substr(0, kept)).append(digits, count);
     return out;
 }
 
@@ -227,10 +228,10 @@ std::string first_free(const std::string& base, std::size_t max, NameTable& hint
 // their length when folded. It is the one after the counter last taken, so that the next search
 // most often takes its first try. A base with a counter was taken when the counter was made and
 // stays taken: it is not tried again.
-std::string claim_free(const std::string& base, std::size_t max, NameTable& hints, NameTable& taken) {
+std::string claim_free(std::string_view base, std::size_t max, NameTable& hints, NameTable& taken) {
     int* hint = hints.find(base);
     if (hint == nullptr) {
-        if (taken.claim(base)) return base;
+        if (taken.claim(base)) return std::string(base);
         hint = &hints.at(base);
     }
     int counter = std::max(*hint, 1);
@@ -240,17 +241,21 @@ std::string claim_free(const std::string& base, std::size_t max, NameTable& hint
     return candidate;
 }
 
+// The field lower-cased; its length.
 template <std::size_t N>
-void lower_field(char (&field)[N]) {
-    str_lower(field);
+std::size_t lower_field(char (&field)[N]) {
+    const std::size_t length = strnlen(field, N);
+    CharLowerBuffA(field, static_cast<DWORD>(length));
+    return length;
 }
 
-// The text up to its first NUL, cut to the field.
+// The text up to its first NUL, cut to the field; the length kept.
 template <std::size_t N>
-void set_field(char (&field)[N], const std::string& text) {
-    const std::size_t length = std::min(std::char_traits<char>::length(text.c_str()), N - 1);
+std::size_t set_field(char (&field)[N], std::string_view text) {
+    const std::size_t length = std::min(text.substr(0, text.find('\0')).size(), N - 1);
     std::memcpy(field, text.data(), length);
     field[length] = '\0';
+    return length;
 }
 
 // A table is lowered once, and again only after its work name was given.
@@ -384,31 +389,30 @@ void join_from(const std::string& superview, std::uint32_t number, std::int32_t 
     }
 }
 
-void column_alias(PdmColumn* column, std::string* out) {
-    RunModel& m = *g_state.model;
-    if (column->work_name[0] == '\0') {
+// The record's alias: the column's work name, made the first time from its VP_ColumnAlias or its
+// code (cut), then made unique among the superview's columns.
+std::string column_alias(PdmColumn* column, std::size_t work_length, std::string_view code) {
+    if (work_length == 0) {
+        RunModel& m = *g_state.model;
         std::optional<std::string> own;
         if (m.defined(COLUMN_ALIAS)) own = m.expanded(COLUMN_ALIAS, column, [&] { set_column_vars(column); });
-        const std::string base = own.value_or(column->code);
-        set_field(column->work_name, base.substr(0, VWP_ALIAS_MAX));
+        work_length = set_field(column->work_name, (own ? std::string_view(*own) : code).substr(0, VWP_ALIAS_MAX));
     }
-    *out = claim_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, g_state.column_aliases);
+    return claim_free(std::string_view(column->work_name, work_length), VWP_ALIAS_MAX, g_state.column_hints,
+                      g_state.column_aliases);
 }
 
 void add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
     // A column with a work name has had its code and name lower-cased already; only the work
     // name, which an expansion may have made in capitals, can need it again.
-    if (column->work_name[0] == '\0') {
-        lower_field(column->code);
-        lower_field(column->name);
-    }
-    lower_field(column->work_name);
+    const bool first = column->work_name[0] == '\0';
+    const std::string_view code(column->code, first ? lower_field(column->code) : strnlen(column->code, sizeof column->code));
+    const std::string_view name(column->name, first ? lower_field(column->name) : strnlen(column->name, sizeof column->name));
+    const std::size_t work_length = lower_field(column->work_name);
     SuperViewColumn& record = g_state.columns.emplace_back();
-    column_alias(column, &record.alias);
+    record.alias = column_alias(column, work_length, code);
     record.column = column;
     record.join_id = join_id;
-    const std::string_view code(column->code, strnlen(column->code, sizeof column->code));
-    const std::string_view name(column->name, strnlen(column->name, sizeof column->name));
     g_state.facts.push_back({static_cast<std::uint32_t>(g_state.texts.size()), static_cast<std::uint8_t>(code.size()),
                              static_cast<std::uint8_t>(name.size()), column->primary != 0, second_instance, column->number});
     g_state.texts.append(code).append(name);
