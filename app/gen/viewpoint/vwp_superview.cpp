@@ -179,11 +179,17 @@ struct State {
     // By table number: the table's code, name and work name are lower case. A work name given
     // afterwards may not be.
     std::vector<char> lowered;
+    // By folded work name, the last table given it that is in a join; by table number, the one
+    // given it before, and whether the table is in that chain.
+    NameTable named_tables{true};
+    std::vector<std::uint32_t> next_named;
+    std::vector<char> registered;
     // One superview.
     std::deque<SuperViewJoin> joins;  // their ids follow one another from the first
     std::vector<JoinPlace> places;    // by the join's place in joins
     std::vector<char> joined;         // by the reference's place in the model's references
-    NameTable join_names{true};       // the joins' aliases and the work names of their references' tables
+    NameTable join_names{true};       // the joins' aliases
+    std::vector<int> table_joins;     // by table number: the ends of joins at the table
     NameTable join_hints{false};
     int empty_join_names = 0;
     std::vector<SuperViewColumn> columns;
@@ -322,17 +328,40 @@ void add_superview(PdmTable* table, const std::string& name) {
     g_state.superviews.push_back(std::move(entry));
 }
 
-// What a join adds to the names that a join alias must differ from. Most joins have no alias:
-// the empty name is counted apart.
-void count_join_name(std::string_view name, int delta) {
-    if (name.empty()) g_state.empty_join_names += delta;
-    else g_state.join_names.at(name) += delta;
+// What a join adds to the names that a join alias must differ from: its alias and the work names
+// of its reference's tables. A table's work name does not change once the table is in a join, so
+// each table counts the ends of joins it stands at, and the names lead to their tables; the
+// empty name is counted apart.
+void register_table(const PdmTable* table, std::uint32_t number) {
+    if (table == nullptr || number == 0 || g_state.registered[number] || table->work_name[0] == '\0') return;
+    int& last = g_state.named_tables.at(table->work_name);
+    g_state.next_named[number] = static_cast<std::uint32_t>(last);
+    last = static_cast<int>(number);
+    g_state.registered[number] = 1;
 }
 
-void count_join_names(const SuperViewJoin& join, int delta) {
-    count_join_name(join.alias, delta);
-    if (join.reference->parent != nullptr) count_join_name(join.reference->parent->work_name, delta);
-    if (join.reference->child != nullptr) count_join_name(join.reference->child->work_name, delta);
+void count_join_end(const PdmTable* table, std::uint32_t number, int delta) {
+    if (table == nullptr) return;
+    if (table->work_name[0] == '\0') g_state.empty_join_names += delta;
+    else g_state.table_joins[number] += delta;
+}
+
+void count_join_names(const SuperViewJoin& join, const JoinPlace& place, int delta) {
+    if (join.alias.empty()) g_state.empty_join_names += delta;
+    else g_state.join_names.at(join.alias) += delta;
+    const RunModel::Reference& r = g_state.model->references[place.reference];
+    count_join_end(join.reference->parent, r.parent, delta);
+    count_join_end(join.reference->child, r.child, delta);
+}
+
+// Whether a join's alias or a table at one of the joins' ends has the name.
+bool join_name_taken(const std::string& name) {
+    if (name.empty()) return g_state.empty_join_names > 0;
+    if (const int* count = g_state.join_names.find(name); count != nullptr && *count > 0) return true;
+    const int* last = g_state.named_tables.find(name);
+    for (std::uint32_t t = last != nullptr ? static_cast<std::uint32_t>(*last) : 0; t != 0; t = g_state.next_named[t])
+        if (g_state.table_joins[t] > 0) return true;
+    return false;
 }
 
 SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int32_t parent_id) {
@@ -344,6 +373,8 @@ SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int3
     lower_table(reference->child, r.child);
     table_alias(reference->parent, r.parent);
     table_alias(reference->child, r.child);
+    register_table(reference->parent, r.parent);
+    register_table(reference->child, r.child);
     SuperViewJoin join{};
     join.id = ++g_last_join_id;
     join.parent_id = parent_id;
@@ -353,21 +384,16 @@ SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int3
     g_state.places.push_back({far, far == r.parent ? r.child : r.parent, reference_at});
     g_state.joined[reference_at] = 1;
     g_state.joins.push_back(std::move(join));
-    count_join_names(g_state.joins.back(), 1);
+    count_join_names(g_state.joins.back(), g_state.places.back(), 1);
     return g_state.joins.back();
 }
 
-void join_alias(SuperViewJoin& join) {
-    count_join_names(join, -1);
+void join_alias(SuperViewJoin& join, const JoinPlace& place) {
+    count_join_names(join, place, -1);
     const PdmTable* other = gen_vwp_other_table(join);
     const std::string base = other != nullptr ? other->work_name : "";
-    const auto taken = [](const std::string& candidate) {
-        if (candidate.empty()) return g_state.empty_join_names > 0;
-        const int* count = g_state.join_names.find(candidate);
-        return count != nullptr && *count > 0;
-    };
-    join.alias = first_free(base, VWP_ALIAS_MAX, g_state.join_hints, taken);
-    count_join_names(join, 1);
+    join.alias = first_free(base, VWP_ALIAS_MAX, g_state.join_hints, join_name_taken);
+    count_join_names(join, place, 1);
 }
 
 // The joins through the references of a table that the superview's views lists name; the second
@@ -385,7 +411,7 @@ void join_from(const std::string& superview, std::uint32_t number, std::int32_t 
         if (far == 0) continue;
         SuperViewJoin& join = add_join(far, at, parent_id);
         if (str_compare_nocase(join.cardinality.c_str(), "n") == 0) ++many;
-        if (many > 1) join_alias(join);
+        if (many > 1) join_alias(join, g_state.places.back());
     }
 }
 
@@ -427,9 +453,15 @@ void clear_joins() {
     // Only the references followed are unmarked: a model with many small superviews would
     // otherwise go over all its references for each.
     const std::size_t references = g_state.model != nullptr ? g_state.model->references.size() : 0;
-    if (g_state.joined.size() != references) g_state.joined.assign(references, 0);
-    else
-        for (const JoinPlace& place : g_state.places) g_state.joined[place.reference] = 0;
+    if (g_state.joined.size() != references) {
+        g_state.joined.assign(references, 0);
+    } else {
+        for (const JoinPlace& place : g_state.places) {
+            g_state.joined[place.reference] = 0;
+            const RunModel::Reference& r = g_state.model->references[place.reference];
+            g_state.table_joins[r.parent] = g_state.table_joins[r.child] = 0;
+        }
+    }
     g_state.joins.clear();
     g_state.places.clear();
     g_state.join_names.clear();
@@ -471,9 +503,13 @@ void gen_vwp_set_model(PdmModel* m) {
     g_state.table_hints.clear();
     g_state.tables_without_alias = 0;
     g_state.lowered.clear();
+    g_state.named_tables.clear();
     if (m == nullptr) return;
     g_state.model = std::make_unique<RunModel>(m);
     g_state.lowered.assign(g_state.model->table_numbers, 0);
+    g_state.next_named.assign(g_state.model->table_numbers, 0);
+    g_state.registered.assign(g_state.model->table_numbers, 0);
+    g_state.table_joins.assign(g_state.model->table_numbers, 0);
     g_state.table_aliases.reserve(g_state.model->tables.size());
     for (const PdmTable* table : g_state.model->tables) {
         if (table->work_name[0] != '\0') ++g_state.table_aliases.at(table->work_name);
@@ -514,7 +550,6 @@ int gen_vwp_build_joins(HWND, const SuperViewEntry& superview) {
     // A join follows a reference at most once: the model's references bound the join list.
     const std::size_t references = g_state.model->references.size();
     g_state.places.reserve(references);
-    g_state.join_names.reserve(2 * references + 1);
     join_from(superview.name, g_state.model->number_of(superview.root), VWP_ROOT_JOIN, true);
     // Breadth first: the joins appended while walking are walked in their turn.
     for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
