@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "app/gen/genattr.h"
@@ -38,9 +37,11 @@ struct RunModel {
     // The tables are numbered from 1 in list order (then the tables that only columns or
     // references name); 0 stands for none and has nothing.
     std::uint32_t table_numbers = 1;
+    std::unordered_map<const PdmTable*, std::uint32_t> table_at;
     struct Reference {
         PdmReference* reference;
         std::uint32_t parent, child;  // the numbers of its tables
+        std::vector<PdmColumnCouple*> couples;
     };
     std::vector<Reference> references;  // in list order
     const GenAttrs::Attribute* handles[ATTRIBUTE_COUNT];  // each in its class, found once
@@ -70,7 +71,7 @@ struct RunModel {
         return slice(references_of_, reference_start_, number);
     }
     std::span<PdmColumn* const> columns_of(const PdmTable* table) const { return columns(number_of(table)); }
-    std::span<PdmColumnCouple* const> couples_of(const PdmReference* reference) const;
+    const std::vector<PdmColumnCouple*>& couples_of(const PdmReference* reference) const;
 
 private:
     template <typename T>
@@ -86,15 +87,7 @@ private:
     // text is expanded once (most models give every table the same alias text, or none).
     const std::optional<std::string>& constant_expansion(const std::string& text) const;
     mutable std::unordered_map<std::string, std::optional<std::string>> constant_expansions_;
-    // The numbers of the tables and the places of the references, by address: sorted, so that
-    // they are made without a block per entry. The tables that only columns or references name
-    // are few and kept apart.
-    std::vector<std::pair<const PdmTable*, std::uint32_t>> table_at_;
-    std::unordered_map<const PdmTable*, std::uint32_t> more_tables_;
-    std::vector<std::pair<const PdmReference*, std::uint32_t>> reference_at_;
-    std::vector<PdmColumnCouple*> couples_;  // each reference's, one after the other
-    std::vector<std::uint32_t> couple_start_;
-    std::uint32_t reference_place(const PdmReference* reference) const;  // UINT32_MAX when none
+    std::unordered_map<const PdmReference*, std::uint32_t> reference_at_;
 };
 
 // What the alias rows need of a column record, taken when the record is made: writing the rows

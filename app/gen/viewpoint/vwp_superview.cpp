@@ -60,43 +60,35 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
         switch (o->class_id) {
         case PDM_CLASS_TABLE: tables.push_back(static_cast<PdmTable*>(o)); break;
         case PDM_CLASS_COLUMN: columns.push_back(static_cast<PdmColumn*>(o)); break;
-        case PDM_CLASS_REFERENCE: references.push_back({static_cast<PdmReference*>(o), 0, 0}); break;
+        case PDM_CLASS_REFERENCE: references.push_back({static_cast<PdmReference*>(o), 0, 0, {}}); break;
         case PDM_CLASS_REFERENCE_COUPLE: reference_couples.push_back(static_cast<PdmReferenceCouple*>(o)); break;
         default: break;
         }
     }
-    // The listed tables are numbered in list order; a table listed twice keeps its first number.
-    table_at_.reserve(tables.size());
-    for (std::uint32_t i = 0; i < tables.size(); ++i) table_at_.emplace_back(tables[i], i + 1);
-    std::sort(table_at_.begin(), table_at_.end());
-    table_at_.erase(std::unique(table_at_.begin(), table_at_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                    table_at_.end());
-    table_numbers = static_cast<std::uint32_t>(tables.size()) + 1;
+    table_at.reserve(tables.size());
     // The columns of a table mostly follow one another: the last table's number is kept.
     const PdmTable* last = nullptr;
     std::uint32_t last_number = 0;
     const auto number = [&](const PdmTable* table) {
         if (table == nullptr) return std::uint32_t{0};
         if (table != last) {
+            const auto [at, added] = table_at.try_emplace(table, table_numbers);
+            if (added) ++table_numbers;
             last = table;
-            last_number = number_of(table);
-            if (last_number == 0) {
-                last_number = table_numbers++;
-                more_tables_.emplace(table, last_number);
-            }
+            last_number = at->second;
         }
         return last_number;
     };
+    for (const PdmTable* table : tables) number(table);
     std::vector<std::uint32_t> column_table(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) column_table[i] = number(columns[i]->table);
     reference_at_.reserve(references.size());
     for (std::uint32_t i = 0; i < references.size(); ++i) {
         Reference& r = references[i];
-        reference_at_.emplace_back(r.reference, i);
+        reference_at_.emplace(r.reference, i);
         r.parent = number(r.reference->parent);
         r.child = number(r.reference->child);
     }
-    std::sort(reference_at_.begin(), reference_at_.end());
     // Each table's items laid out one after the other, counted first.
     column_start_.assign(table_numbers + 1, 0);
     reference_start_.assign(table_numbers + 1, 0);
@@ -121,20 +113,11 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
         if (r.parent != 0) references_of_[next[r.parent]++] = i;
         if (r.child != 0 && r.child != r.parent) references_of_[next[r.child]++] = i;
     }
-    // The couples by reference, in list order.
-    std::vector<std::uint32_t> couple_reference(reference_couples.size(), UINT32_MAX);
-    couple_start_.assign(references.size() + 1, 0);
-    for (std::size_t i = 0; i < reference_couples.size(); ++i) {
-        const PdmReferenceCouple* rc = reference_couples[i];
+    for (const PdmReferenceCouple* rc : reference_couples) {
         if (rc->reference == nullptr || rc->couple == nullptr) continue;
-        couple_reference[i] = reference_place(rc->reference);
-        if (couple_reference[i] != UINT32_MAX) ++couple_start_[couple_reference[i] + 1];
+        if (const auto found = reference_at_.find(rc->reference); found != reference_at_.end())
+            references[found->second].couples.push_back(rc->couple);
     }
-    for (std::size_t r = 0; r < references.size(); ++r) couple_start_[r + 1] += couple_start_[r];
-    couples_.resize(couple_start_[references.size()]);
-    next.assign(couple_start_.begin(), couple_start_.end() - 1);
-    for (std::size_t i = 0; i < reference_couples.size(); ++i)
-        if (couple_reference[i] != UINT32_MAX) couples_[next[couple_reference[i]]++] = reference_couples[i]->couple;
 }
 
 std::optional<std::string> RunModel::get(Attribute a, const PdmObject* object) const {
@@ -149,21 +132,14 @@ const std::optional<std::string>& RunModel::constant_expansion(const std::string
 
 std::uint32_t RunModel::number_of(const PdmTable* table) const {
     if (table == nullptr) return 0;
-    const auto at = std::lower_bound(table_at_.begin(), table_at_.end(), std::make_pair(table, std::uint32_t{0}));
-    if (at != table_at_.end() && at->first == table) return at->second;
-    const auto more = more_tables_.find(table);
-    return more != more_tables_.end() ? more->second : 0;
+    const auto found = table_at.find(table);
+    return found != table_at.end() ? found->second : 0;
 }
 
-std::uint32_t RunModel::reference_place(const PdmReference* reference) const {
-    const auto at = std::lower_bound(reference_at_.begin(), reference_at_.end(), std::make_pair(reference, std::uint32_t{0}));
-    return at != reference_at_.end() && at->first == reference ? at->second : UINT32_MAX;
-}
-
-std::span<PdmColumnCouple* const> RunModel::couples_of(const PdmReference* reference) const {
-    const std::uint32_t r = reference_place(reference);
-    if (r == UINT32_MAX) return {};
-    return {couples_.data() + couple_start_[r], couples_.data() + couple_start_[r + 1]};
+const std::vector<PdmColumnCouple*>& RunModel::couples_of(const PdmReference* reference) const {
+    static const std::vector<PdmColumnCouple*> kNone;
+    const auto found = reference_at_.find(reference);
+    return found != reference_at_.end() ? references[found->second].couples : kNone;
 }
 
 void set_table_vars(const PdmTable* table) {
