@@ -232,7 +232,9 @@ bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
 bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperViewEntry& superview) {
     char path[PATH_BUF_SIZE];
     if (!path_join(path, options.directory, superview.file_name.c_str())) return false;
-    Stream* file = stream_open(parent, path, FM_CREATE);
+    // A load file written again is written over in place: emptying it first would make the system
+    // give back and take again every page of it.
+    Stream* file = stream_open_replace(parent, path, 0);
     if (file == nullptr) return false;
     Rows rows(file);
     write_header(rows, options, superview);
