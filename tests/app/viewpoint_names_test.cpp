@@ -98,4 +98,33 @@ TEST(ViewPointNames, NumbersKeptFarAheadAreFoundOnceTheCountsReachThem) {
     EXPECT_TRUE(table.claim("col0150"));
 }
 
+// The free names that claim_free hands out, against a search that tries every counter from 1
+// on among all the names claimed, the claim_free names and the names claimed directly mixed:
+// bases in both cases, ending in a digit or not, long enough to be cut for the counter, empty.
+TEST(ViewPointNames, FreeNamesAgreeWithASearchFromOne) {
+    static const std::vector<std::string> bases = {"id", "ID", "Id", "parent_id", "a1", "A1", "col9",
+                                                   "abcdefghijklmnopqrs", "ABCDEFGHIJKLMNOPQRST", "x", ""};
+    for (const bool fold : {true, false}) {
+        std::mt19937 random(7);
+        NameTable table(fold);
+        std::map<std::string, int> claimed;
+        const auto claim = [&](const std::string& name) { return claimed[fold ? folded(name) : name]++ == 0; };
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 4000; ++i) {
+                const std::string& base = bases[random() % bases.size()];
+                if (random() % 5 == 0) {
+                    const std::string name = vwp::with_counter(base, 1 + static_cast<int>(random() % 40), 20);
+                    EXPECT_EQ(table.claim(name), claim(name)) << name;
+                    continue;
+                }
+                std::string want = base;
+                for (int counter = 1; !claim(want); ++counter) want = vwp::with_counter(base, counter, 20);
+                EXPECT_EQ(table.claim_free(base, 20), want) << base;
+            }
+            table.clear();
+            claimed.clear();
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -35,7 +36,26 @@ std::uint32_t hash_of(std::string_view text) {
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr int kNumberLimit = 1000000000;  // the first number of kNumberDigitsMax + 1 digits
+
+std::size_t digit_count(std::size_t number) {
+    std::size_t digits = 1;
+    for (; number >= 10; number /= 10) ++digits;
+    return digits;
+}
+
 }  // namespace
+
+std::string with_counter(std::string_view base, int counter, std::size_t max) {
+    char digits[16];
+    const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
+    const std::size_t kept = std::min(base.size(), max > count ? max - count : 0);
+    std::string out;
+    out.reserve(kept + count);
+    out.append(base.substr(0, kept)).append(digits, count);
+    return out;
+}
 
 // ---- TextCounts ----
 
@@ -103,7 +123,7 @@ void TextCounts::grow(std::size_t slots) {
 
 // ---- NameTable ----
 
-int* NameTable::count_of(std::string_view name, bool make) {
+void NameTable::make_key(std::string_view name) {
     key_.resize(name.size());
     // Through plain pointers: a char written may alias anything, and the loops would read the
     // string's size and data again at every step.
@@ -115,9 +135,22 @@ int* NameTable::count_of(std::string_view name, bool make) {
     } else {
         std::memcpy(key, name.data(), size);
     }
+}
+
+std::size_t NameTable::stem_at_key() {
+    if (const int* s = stem_at_.find(key_); s != nullptr) return static_cast<std::size_t>(*s - 1);
+    stem_at_.at(key_) = static_cast<int>(stems_.size() + 1);
+    stems_.emplace_back();
+    return stems_.size() - 1;
+}
+
+int* NameTable::count_of(std::string_view name, bool make) {
+    make_key(name);
+    char* const key = key_.data();
+    const std::size_t size = name.size();
     // The number at the end: its digits, without a leading zero.
     std::size_t stem_length = size;
-    while (stem_length > 0 && key[stem_length - 1] >= '0' && key[stem_length - 1] <= '9') --stem_length;
+    while (stem_length > 0 && is_digit(key[stem_length - 1])) --stem_length;
     const std::size_t digits = size - stem_length;
     if (digits == 0 || digits > kNumberDigitsMax || key[stem_length] == '0')
         return make ? &others_.at(key_) : others_.find(key_);
@@ -126,14 +159,18 @@ int* NameTable::count_of(std::string_view name, bool make) {
 
     const std::string_view stem(key_.data(), stem_length);
     std::size_t at = 0;
-    if (const int* s = stem_at_.find(stem); s != nullptr) {
-        at = static_cast<std::size_t>(*s - 1);
+    if (const int* found = stem_at_.find(stem); found != nullptr) {
+        at = static_cast<std::size_t>(*found - 1);
     } else {
         if (!make) return nullptr;
         at = stems_.size();
         stem_at_.at(stem) = static_cast<int>(at + 1);
         stems_.emplace_back();
     }
+    return number_count(at, number, make);
+}
+
+int* NameTable::number_count(std::size_t at, std::size_t number, bool make) {
     Stem& s = stems_[at];
     if (number <= s.counts.size()) return &s.counts[number - 1];
     if (s.elsewhere.count(number) != 0) return &others_.at(key_);
@@ -147,7 +184,8 @@ int* NameTable::count_of(std::string_view name, bool make) {
     // (what others_ still holds of them is never asked for again).
     s.counts.resize(number, 0);
     if (!s.elsewhere.empty() && *s.elsewhere.begin() <= number) {
-        std::string moved(stem);
+        const std::size_t stem_length = key_.size() - digit_count(number);
+        std::string moved(key_.data(), stem_length);
         for (auto e = s.elsewhere.begin(); e != s.elsewhere.end() && *e <= number; e = s.elsewhere.erase(e)) {
             moved.resize(stem_length);
             moved += std::to_string(*e);
@@ -164,8 +202,50 @@ int* NameTable::find(std::string_view name) {
 
 int& NameTable::at(std::string_view name) { return *count_of(name, true); }
 
+std::string NameTable::claim_free(std::string_view base, std::size_t max) {
+    make_key(base);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The candidates of a base that does not end in a digit are the stem's numbers as long as
+    // the base is not cut for the counter's digits.
+    const std::size_t stem = !key_.empty() && !is_digit(key_.back()) ? stem_at_key() : kNone;
+    std::string folded_base;
+    int next = 0;
+    if (stem != kNone) {
+        next = stems_[stem].next;
+    } else {
+        folded_base = key_;
+        if (const int* n = next_.find(folded_base); n != nullptr) next = *n;
+    }
+    if (next == 0) {
+        if (claim(base)) return std::string(base);
+        next = 1;
+    }
+    int counter = next;
+    for (;; ++counter) {
+        if (stem != kNone && counter < kNumberLimit) {
+            const std::size_t digits = digit_count(static_cast<std::size_t>(counter));
+            if (base.size() + digits <= max) {
+                // The candidate is the stem and the counter, counted under the stem directly; key_
+                // still begins with the folded base, since the counters tried with the base cut
+                // (longer ones) come only after these.
+                char text[16];
+                std::to_chars(text, text + sizeof text, counter);
+                key_.resize(base.size());
+                key_.append(text, digits);
+                if ((*number_count(stem, static_cast<std::size_t>(counter), true))++ == 0) break;
+                continue;
+            }
+        }
+        if (claim(with_counter(base, counter, max))) break;
+    }
+    if (stem != kNone) stems_[stem].next = counter + 1;
+    else next_.at(folded_base) = counter + 1;
+    return with_counter(base, counter, max);
+}
+
 void NameTable::clear() {
     others_.clear();
+    next_.clear();
     stem_at_.clear();
     stems_.clear();
 }

@@ -51,6 +51,9 @@ private:
     std::string texts_;
 };
 
+// The base cut so that it and the counter's digits make at most max characters, then the digits.
+std::string with_counter(std::string_view base, int counter, std::size_t max);
+
 class NameTable {
 public:
     // Folding names compare without regard to case (the Windows character set's lower case).
@@ -62,6 +65,14 @@ public:
     int& at(std::string_view name);
     // Counts the name when it had no count yet: true then.
     bool claim(std::string_view name) { return at(name)++ == 0; }
+    // Claims the base when it is free, else the first free base with a counter (with_counter),
+    // each try one claim, and answers the name claimed. The search goes on after the counter it
+    // took last time for the base: every counter below it gives a name taken, in any case of the
+    // base, since names are never given back and keep their length when folded. A base with a
+    // counter was taken when the counter was made and stays taken: it is not tried again. For a
+    // base that does not end in a digit, the counter is kept with the stem the candidates are
+    // counted under, whose counts are then tried in place.
+    std::string claim_free(std::string_view base, std::size_t max);
     // Room for count names in all without growing.
     void reserve(std::size_t count) { others_.reserve(count); }
     void clear();
@@ -71,14 +82,22 @@ private:
         std::vector<int> counts;          // of the numbers 1, 2, ...
         std::set<std::size_t> elsewhere;  // the greater numbers, whose counts others_ holds
         std::size_t names = 0;
+        int next = 0;  // where claim_free goes on for the stem as a base; 0 before its first search
     };
     // The count of the name, made when make; null when absent and not made.
     int* count_of(std::string_view name, bool make);
+    // The count of the number under the stem; key_ holds the whole name, folded.
+    int* number_count(std::size_t stem, std::size_t number, bool make);
+    // The name folded (when fold_) into key_.
+    void make_key(std::string_view name);
+    // The place in stems_ of the stem in key_, made when missing.
+    std::size_t stem_at_key();
 
     bool fold_;
     std::string key_;  // the name being looked up, folded when fold_
     TextCounts others_;
     TextCounts stem_at_;  // the index + 1 in stems_ of each stem
+    TextCounts next_;     // where claim_free goes on for a base that ends in a digit
     std::vector<Stem> stems_;
 };
 

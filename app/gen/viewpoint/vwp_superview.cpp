@@ -175,7 +175,6 @@ struct State {
     NameTable table_aliases{true};  // the tables' work names, each counted once for each table
     int tables_without_alias = 0;
     NameTable table_hints{false};  // the counter at which the next search for a base starts
-    NameTable file_hints{true};
     // By table number: the table's code, name and work name are lower case. A work name given
     // afterwards may not be.
     std::vector<char> lowered;
@@ -197,22 +196,10 @@ struct State {
     std::string texts;               // of the records, one after the other
     std::size_t root_records = 0;     // the first records, made under the root
     NameTable column_aliases{true};
-    NameTable column_hints{true};
 };
 
 State g_state;
 std::int32_t g_last_join_id = 0;  // never reset: join ids are unique for the program's run
-
-// The base cut so that it and the counter's digits make at most max characters, then the digits.
-std::string with_counter(std::string_view base, int counter, std::size_t max) {
-    char digits[16];
-    const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
-    const std::size_t kept = std::min(base.size(), max > count ? max - count : 0);
-    std::string out;
-    out.reserve(kept + count);
-    out.append(base.substr(0, kept)).append(digits, count);
-    return out;
-}
 
 // The base when it is free, else the first free base with a counter. The search goes on after
 // the counter it took last time for the base: the name found then still counts, since a join's
@@ -225,25 +212,6 @@ std::string first_free(const std::string& base, std::size_t max, NameTable& hint
     std::string candidate = with_counter(base, counter, max);
     while (taken(candidate)) candidate = with_counter(base, ++counter, max);
     hint = counter + 1;
-    return candidate;
-}
-
-// The same for names that are taken by being claimed, never given back: each try is one claim.
-// The counter where the search goes on is kept by the base folded: every counter below it gives
-// a name taken, in any case of the base, since the names compare without regard to case and keep
-// their length when folded. It is the one after the counter last taken, so that the next search
-// most often takes its first try. A base with a counter was taken when the counter was made and
-// stays taken: it is not tried again.
-std::string claim_free(std::string_view base, std::size_t max, NameTable& hints, NameTable& taken) {
-    int* hint = hints.find(base);
-    if (hint == nullptr) {
-        if (taken.claim(base)) return std::string(base);
-        hint = &hints.at(base);
-    }
-    int counter = std::max(*hint, 1);
-    std::string candidate = with_counter(base, counter, max);
-    while (!taken.claim(candidate)) candidate = with_counter(base, ++counter, max);
-    *hint = counter + 1;
     return candidate;
 }
 
@@ -295,7 +263,7 @@ std::string file_safe(std::string name) {
 
 std::string unique_file_name(const std::string& name) {
     const std::string base = file_safe(name.substr(0, VWP_FILE_NAME_MAX));
-    return claim_free(base, VWP_FILE_NAME_MAX, g_state.file_hints, g_state.file_names);
+    return g_state.file_names.claim_free(base, VWP_FILE_NAME_MAX);
 }
 
 void table_alias(PdmTable* table, std::uint32_t number) {
@@ -424,8 +392,7 @@ std::string column_alias(PdmColumn* column, std::size_t work_length, std::string
         if (m.defined(COLUMN_ALIAS)) own = m.expanded(COLUMN_ALIAS, column, [&] { set_column_vars(column); });
         work_length = set_field(column->work_name, (own ? std::string_view(*own) : code).substr(0, VWP_ALIAS_MAX));
     }
-    return claim_free(std::string_view(column->work_name, work_length), VWP_ALIAS_MAX, g_state.column_hints,
-                      g_state.column_aliases);
+    return g_state.column_aliases.claim_free(std::string_view(column->work_name, work_length), VWP_ALIAS_MAX);
 }
 
 void add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
@@ -487,7 +454,6 @@ void clear_columns() {
     g_state.texts.clear();
     g_state.root_records = 0;
     g_state.column_aliases.clear();
-    g_state.column_hints.clear();
 }
 
 // The place in joins of the join with the id, or -1.
@@ -537,7 +503,6 @@ void gen_vwp_clear_lists() {
     g_state.superviews.clear();
     g_state.superview_names.clear();
     g_state.file_names.clear();
-    g_state.file_hints.clear();
     clear_joins();
     clear_columns();
 }
