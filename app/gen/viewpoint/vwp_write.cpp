@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/viewpoint/viewpoint.h"
@@ -39,75 +40,91 @@ namespace {
 
 constexpr char kRowHead[] = "_svwid_";
 
-// The text with its CR and LF, and in a field its separator, made blanks.
-std::string flat(std::string text, bool field = true) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || (field && c == '|')) c = ' ';
-    return text;
-}
+using Cleaning = std::array<char, 256>;
 
-// The rows of one load file; after a failed write nothing more is written. A row is gathered
-// whole and written in pieces that the line writer takes without cutting, so that no field of a
-// long row is cut short.
+// Every character as it stands, but those that would end a row (and a field) made blanks.
+constexpr Cleaning cleaning(bool field) {
+    Cleaning clean{};
+    for (int c = 0; c < 256; ++c) clean[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    clean['\r'] = clean['\n'] = ' ';
+    if (field) clean['|'] = ' ';
+    return clean;
+}
+constexpr Cleaning kLineClean = cleaning(false);
+constexpr Cleaning kFieldClean = cleaning(true);
+
+// The rows of one load file, gathered in a buffer of the writer's own and handed to the stream
+// in large pieces: the bytes are those of each row followed by CR LF, never cut. After a failed
+// write nothing more is written.
 class Rows {
 public:
-    explicit Rows(Stream* stream) : out_(stream, false) {}
-    Rows& line(const std::string& text) {
-        row_ = flat(text, false);
+    explicit Rows(Stream* stream) : stream_(stream), buffer_(kFlushAt + kRoom) {}
+    // A line of its own: its CR and LF made blanks.
+    Rows& line(std::string_view text) {
+        put(text, kLineClean);
         return end();
     }
     Rows& field(std::string_view text) {
-        append(text);
-        row_ += '|';
+        put(text, kFieldClean);
+        *at_++ = '|';
         return *this;
     }
     Rows& field(long number) { return field(std::string_view(), number); }
     // The prefix and the number as one field.
     Rows& field(std::string_view prefix, long number) {
-        char digits[24];
-        const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        const auto length = static_cast<std::size_t>(end - digits);
-        append(prefix);
-        row_.append(digits, length);
-        row_ += '|';
+        put(prefix, kFieldClean);
+        room(kNumberRoom);
+        at_ = std::to_chars(at_, at_ + kNumberRoom, number).ptr;
+        *at_++ = '|';
         return *this;
     }
     Rows& last(std::string_view text) {
-        append(text);
+        put(text, kFieldClean);
         return end();
     }
     Rows& end() {
-        constexpr std::size_t kPiece = STREAM_LINE_MAX;
-        if (row_.size() <= kPiece) {
-            out_(row_);
-        } else {
-            std::size_t at = 0;
-            for (; row_.size() - at > kPiece; at += kPiece) out_(row_.substr(at, kPiece), false);
-            out_(row_.substr(at));
-        }
-        row_.clear();
+        room(2);
+        *at_++ = '\r';
+        *at_++ = '\n';
+        if (at_ - buffer_.data() >= static_cast<std::ptrdiff_t>(kFlushAt)) flush();
         return *this;
     }
-    bool ok() const { return out_.ok(); }
-
-private:
-    // A field's text with its CR, LF and separators made blanks.
-    void append(std::string_view text) {
-        const std::size_t at = row_.size();
-        row_ += text;
-        for (auto i = row_.begin() + static_cast<std::ptrdiff_t>(at); i != row_.end(); ++i)
-            if (kBreaks[static_cast<unsigned char>(*i)]) *i = ' ';
+    // Hands what is gathered to the stream; true when every write succeeded.
+    bool finish() {
+        flush();
+        return ok_;
     }
 
-    // The characters that would end a field or a row.
-    static constexpr std::array<bool, 256> kBreaks = [] {
-        std::array<bool, 256> breaks{};
-        breaks['\r'] = breaks['\n'] = breaks['|'] = true;
-        return breaks;
-    }();
+private:
+    static constexpr std::size_t kFlushAt = 60 * 1024;
+    static constexpr std::size_t kRoom = 4 * 1024;  // beyond kFlushAt, for the row being made
+    static constexpr std::size_t kNumberRoom = 24;  // a number and its separator
 
-    GenLineWriter out_;
-    std::string row_;
+    // The text cleaned, with room for one character more (a separator).
+    void put(std::string_view text, const Cleaning& clean) {
+        room(text.size() + 1);
+        char* out = at_;
+        const char* in = text.data();
+        for (std::size_t i = 0, n = text.size(); i < n; ++i) out[i] = clean[static_cast<unsigned char>(in[i])];
+        at_ = out + text.size();
+    }
+    // Room for count characters more; the buffer grows for a row longer than it.
+    void room(std::size_t count) {
+        if (static_cast<std::size_t>(buffer_.data() + buffer_.size() - at_) >= count) return;
+        const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
+        buffer_.resize(std::max(2 * buffer_.size(), used + count));
+        at_ = buffer_.data() + used;
+    }
+    void flush() {
+        const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
+        if (ok_ && used > 0) ok_ = stream_write_bytes(stream_, buffer_.data(), used) != 0;
+        at_ = buffer_.data();
+    }
+
+    Stream* stream_;
+    bool ok_ = true;
+    std::vector<char> buffer_;
+    char* at_ = buffer_.data();
 };
 
 std::string_view alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
@@ -118,7 +135,8 @@ void write_header(Rows& rows, const ViewPointOptions& options, const SuperViewEn
     char today[TIME_TEXT_SIZE] = {};
     time_format_today(today);
     rows.line(stars).line("***      SUPERVIEW DESCRIPTION & LOAD FILE       ***").line(stars);
-    rows.line("SuperView Name : " + flat(superview.name)).line("Source Database : ");
+    // The superview's name as a field would take it: its separators too made blanks.
+    rows.last("SuperView Name : " + superview.name).line("Source Database : ");
     rows.line(std::string("File Created    : ") + today).line("*** SYSSUPERVIEWS ***");
     rows.field("0").field(options.owner).field(superview.name).end();
 }
@@ -242,7 +260,7 @@ bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperVi
     write_joins(parent, rows, superview);
     bool ok = write_aliases(rows, superview);
     if (ok) rows.line("*** SYSSVWORDER ***").line("*** SYSSVWAUTH ***").line("_svwid_|||||||");
-    ok = ok && rows.ok();
+    ok = rows.finish() && ok;
     // A file whose last bytes did not reach the disk is not complete.
     const bool closed = stream_close(file) != 0;
     return ok && closed;
