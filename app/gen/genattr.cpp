@@ -49,6 +49,13 @@ std::optional<std::string> GenAttrs::get(const Attribute& a, const ModelObject* 
     return a.fallback[mapped ? 1 : 0];
 }
 
+std::optional<std::string_view> GenAttrs::text(const Attribute& a, const ModelObject* object) const {
+    if (object == nullptr || a.definition == nullptr) return std::nullopt;
+    if (const auto own = a.values.find(object); own != a.values.end()) return std::string_view(own->second->value);
+    if (a.fallback[0]) return std::string_view(*a.fallback[0]);
+    return std::nullopt;
+}
+
 std::optional<std::string> GenAttrs::expanded(std::int32_t class_id, const std::string& name,
                                               const ModelObject* object, bool mapped) {
     const std::optional<std::string> value = get(class_id, name, object, mapped);

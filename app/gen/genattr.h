@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -44,6 +45,8 @@ public:
     // The handle lives as long as this object.
     const Attribute& attribute(std::int32_t class_id, const std::string& name);
     std::optional<std::string> get(const Attribute& attribute, const ModelObject* object, bool mapped) const;
+    // What get(attribute, object, false) gives, in place: valid while this object and the model live.
+    std::optional<std::string_view> text(const Attribute& attribute, const ModelObject* object) const;
 
 private:
     std::string mapped_text(const ExtAttrDefinition* definition, const char* text) const;

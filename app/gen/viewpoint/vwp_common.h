@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,15 +49,20 @@ struct RunModel {
 
     // The value (constants mapped for MASTER_OF and HIDE_COLUMN) when present.
     std::optional<std::string> get(Attribute a, const PdmObject* object) const;
-    // The value expanded; nothing when absent or not expanded. set_vars sets the template
-    // variables that the value may refer to: it is called only when the value refers to any.
+    // The value of an attribute whose constants are not mapped, in place.
+    std::optional<std::string_view> text(Attribute a, const PdmObject* object) const {
+        return attrs.text(*handles[a], object);
+    }
+    // The value expanded (the attribute's constants not mapped); nothing when absent or not
+    // expanded. set_vars sets the template variables that the value may refer to: it is called
+    // only when the value refers to any.
     template <typename SetVars>
     std::optional<std::string> expanded(Attribute a, const PdmObject* object, SetVars&& set_vars) const {
-        const std::optional<std::string> value = get(a, object);
+        const std::optional<std::string_view> value = text(a, object);
         if (!value) return std::nullopt;
-        if (value->find('%') != std::string::npos) {
+        if (value->find('%') != std::string_view::npos) {
             set_vars();
-            return prg::expand(*value);
+            return prg::expand(std::string(*value));
         }
         return constant_expansion(*value);
     }
@@ -85,8 +91,11 @@ private:
     std::vector<std::uint32_t> reference_start_;
     // A text without placeholders expands the same way whatever the variables hold: each such
     // text is expanded once (most models give every table the same alias text, or none).
-    const std::optional<std::string>& constant_expansion(const std::string& text) const;
+    const std::optional<std::string>& constant_expansion(std::string_view text) const;
     mutable std::unordered_map<std::string, std::optional<std::string>> constant_expansions_;
+    // The text asked last and its expansion, looked at first.
+    mutable std::string last_constant_;
+    mutable const std::optional<std::string>* last_expansion_ = nullptr;
     std::unordered_map<const PdmReference*, std::uint32_t> reference_at_;
 };
 

@@ -124,9 +124,12 @@ std::optional<std::string> RunModel::get(Attribute a, const PdmObject* object) c
     return attrs.get(*handles[a], object, kAttributes[a].mapped);
 }
 
-const std::optional<std::string>& RunModel::constant_expansion(const std::string& text) const {
-    const auto [at, added] = constant_expansions_.try_emplace(text);
-    if (added) at->second = prg::expand(text);
+const std::optional<std::string>& RunModel::constant_expansion(std::string_view text) const {
+    if (last_expansion_ != nullptr && text == last_constant_) return *last_expansion_;
+    const auto [at, added] = constant_expansions_.try_emplace(std::string(text));
+    if (added) at->second = prg::expand(at->first);
+    last_constant_ = text;
+    last_expansion_ = &at->second;
     return at->second;
 }
 
@@ -174,7 +177,7 @@ struct State {
     NameTable file_names{true};
     NameTable table_aliases{true};  // the tables' work names, each counted once for each table
     int tables_without_alias = 0;
-    NameTable table_hints{false};  // the counter at which the next search for a base starts
+    NameTable table_hints{false};  // the counter at which the next search for the empty base starts
     // By table number: the table's code, name and work name are lower case. A work name given
     // afterwards may not be.
     std::vector<char> lowered;
@@ -241,6 +244,20 @@ void lower_table(PdmTable* table, std::uint32_t number) {
     g_state.lowered[number] = number != 0;
 }
 
+// Whether the name is one of the list's items. Asked for every reference of every table a join
+// reaches: the items are compared in place.
+bool in_views_list(std::string_view name, std::string_view list) {
+    if (name.empty()) return false;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t end = std::min(list.find(';', at), list.size());
+        if (end - at == name.size() && str_compare_n_nocase(list.data() + at, name.data(), static_cast<int>(name.size())) == 0)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 // Items of a ";"-separated list as they stand; empty items are none.
 std::vector<std::string> items_of(const std::string& list) {
     std::vector<std::string> out;
@@ -271,17 +288,23 @@ void table_alias(PdmTable* table, std::uint32_t number) {
     RunModel& m = *g_state.model;
     std::optional<std::string> own;
     if (m.defined(TABLE_ALIAS)) own = m.expanded(TABLE_ALIAS, table, [&] { set_table_vars(table); });
-    const std::string base = own.value_or(table->code).substr(0, VWP_ALIAS_MAX);
-    // The table itself has no work name yet: an empty candidate clashes with any other such table.
-    const auto taken = [&](const std::string& candidate) {
-        if (candidate.empty()) return g_state.tables_without_alias > 1;
-        const int* count = g_state.table_aliases.find(candidate);
-        return count != nullptr && *count > 0;
-    };
-    const std::string candidate = first_free(base, VWP_ALIAS_MAX, g_state.table_hints, taken);
+    const std::string_view base = (own ? std::string_view(*own) : std::string_view(table->code)).substr(0, VWP_ALIAS_MAX);
+    std::string candidate;
+    if (base.empty()) {
+        // The table itself has no work name yet: an empty candidate clashes with any other such table.
+        const auto taken = [&](const std::string& name) {
+            if (name.empty()) return g_state.tables_without_alias > 1;
+            const int* count = g_state.table_aliases.find(name);
+            return count != nullptr && *count > 0;
+        };
+        candidate = first_free(std::string(), VWP_ALIAS_MAX, g_state.table_hints, taken);
+        if (!candidate.empty()) ++g_state.table_aliases.at(candidate);
+    } else {
+        // The work names are counted up only, so a name is free when it has no count: a claim.
+        candidate = g_state.table_aliases.claim_free(base, VWP_ALIAS_MAX);
+    }
     set_field(table->work_name, candidate);
     if (!candidate.empty()) {
-        ++g_state.table_aliases.at(candidate);
         --g_state.tables_without_alias;
         g_state.lowered[number] = 0;
     }
@@ -372,8 +395,8 @@ void join_from(const std::string& superview, std::uint32_t number, std::int32_t 
     for (const std::uint32_t at : m.references_of(number)) {
         if (!root && g_state.joined[at]) continue;
         const RunModel::Reference& r = m.references[at];
-        const auto views = m.get(VIEWS_LIST, r.reference);
-        if (!views || !gen_vwp_in_views_list(superview, *views)) continue;
+        const auto views = m.text(VIEWS_LIST, r.reference);
+        if (!views || !in_views_list(superview, *views)) continue;
         // The table at the reference's other end; a self-reference leads back to its table.
         const std::uint32_t far = r.parent == number ? r.child : r.parent;
         if (far == 0) continue;
@@ -591,18 +614,7 @@ int gen_vwp_column_alias_in_join(const PdmColumn* column, std::int32_t join_id, 
     return 0;
 }
 
-int gen_vwp_in_views_list(const std::string& name, const std::string& list) {
-    // Asked for every reference of every table a join reaches: the items are compared in place.
-    std::size_t at = 0;
-    while (at <= list.size()) {
-        const std::size_t end = std::min(list.find(';', at), list.size());
-        if (end - at == name.size() && str_compare_n_nocase(list.c_str() + at, name.c_str(), static_cast<int>(name.size())) == 0 &&
-            !name.empty())
-            return 1;
-        at = end + 1;
-    }
-    return 0;
-}
+int gen_vwp_in_views_list(const std::string& name, const std::string& list) { return in_views_list(name, list) ? 1 : 0; }
 
 PdmTable* gen_vwp_other_table(const SuperViewJoin& join) {
     if (join.reference == nullptr) return nullptr;
