@@ -51,9 +51,9 @@ std::string with_counter(std::string_view base, int counter, std::size_t max) {
     char digits[16];
     const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
     const std::size_t kept = std::min(base.size(), max > count ? max - count : 0);
-    std::string out;
-    out.reserve(kept + count);
-    out.append(base.substr(0, kept)).append(digits, count);
+    std::string out(kept + count, '\0');
+    std::memcpy(out.data(), base.data(), kept);
+    std::memcpy(out.data() + kept, digits, count);
     return out;
 }
 
@@ -180,13 +180,15 @@ int* NameTable::number_count(std::size_t at, std::size_t number, bool make) {
         s.elsewhere.insert(number);
         return &others_.at(key_);
     }
-    // The counts reach the number: those of the numbers kept elsewhere on the way move to them
-    // (what others_ still holds of them is never asked for again).
-    s.counts.resize(number, 0);
-    if (!s.elsewhere.empty() && *s.elsewhere.begin() <= number) {
+    // The counts reach the number, and grow ahead of it while they stay within reach, so that
+    // counting up finds the next count in place: those of the numbers kept elsewhere on the way
+    // move to them (what others_ still holds of them is never asked for again).
+    const std::size_t size = std::max(number, std::min(2 * s.counts.size(), 2 * s.names + kSpareNumbers));
+    s.counts.resize(size, 0);
+    if (!s.elsewhere.empty() && *s.elsewhere.begin() <= size) {
         const std::size_t stem_length = key_.size() - digit_count(number);
         std::string moved(key_.data(), stem_length);
-        for (auto e = s.elsewhere.begin(); e != s.elsewhere.end() && *e <= number; e = s.elsewhere.erase(e)) {
+        for (auto e = s.elsewhere.begin(); e != s.elsewhere.end() && *e <= size; e = s.elsewhere.erase(e)) {
             moved.resize(stem_length);
             moved += std::to_string(*e);
             s.counts[*e - 1] = *others_.find(moved);
@@ -225,14 +227,22 @@ std::string NameTable::claim_free(std::string_view base, std::size_t max) {
         if (stem != kNone && counter < kNumberLimit) {
             const std::size_t digits = digit_count(static_cast<std::size_t>(counter));
             if (base.size() + digits <= max) {
-                // The candidate is the stem and the counter, counted under the stem directly; key_
-                // still begins with the folded base, since the counters tried with the base cut
-                // (longer ones) come only after these.
-                char text[16];
-                std::to_chars(text, text + sizeof text, counter);
-                key_.resize(base.size());
-                key_.append(text, digits);
-                if ((*number_count(stem, static_cast<std::size_t>(counter), true))++ == 0) break;
+                // The candidate is the stem and the counter, counted under the stem directly.
+                const auto number = static_cast<std::size_t>(counter);
+                std::vector<int>& counts = stems_[stem].counts;
+                int* count = nullptr;
+                if (number <= counts.size()) {
+                    count = &counts[number - 1];
+                } else {
+                    // key_ still begins with the folded base, since the counters tried with the
+                    // base cut (longer ones) come only after these.
+                    char text[16];
+                    std::to_chars(text, text + sizeof text, counter);
+                    key_.resize(base.size());
+                    key_.append(text, digits);
+                    count = number_count(stem, number, true);
+                }
+                if ((*count)++ == 0) break;
                 continue;
             }
         }
