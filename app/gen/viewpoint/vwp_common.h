@@ -38,11 +38,10 @@ struct RunModel {
     // The tables are numbered from 1 in list order (then the tables that only columns or
     // references name); 0 stands for none and has nothing.
     std::uint32_t table_numbers = 1;
-    std::unordered_map<const PdmTable*, std::uint32_t> table_at;
+    ObjectIndex table_at;
     struct Reference {
         PdmReference* reference;
         std::uint32_t parent, child;  // the numbers of its tables
-        std::vector<PdmColumnCouple*> couples;
     };
     std::vector<Reference> references;  // in list order
     const GenAttrs::Attribute* handles[ATTRIBUTE_COUNT];  // each in its class, found once
@@ -77,7 +76,7 @@ struct RunModel {
         return slice(references_of_, reference_start_, number);
     }
     std::span<PdmColumn* const> columns_of(const PdmTable* table) const { return columns(number_of(table)); }
-    const std::vector<PdmColumnCouple*>& couples_of(const PdmReference* reference) const;
+    std::span<PdmColumnCouple* const> couples_of(const PdmReference* reference) const;
 
 private:
     template <typename T>
@@ -89,6 +88,9 @@ private:
     std::vector<std::uint32_t> column_start_;
     std::vector<std::uint32_t> references_of_;
     std::vector<std::uint32_t> reference_start_;
+    // By reference, in references' order.
+    std::vector<PdmColumnCouple*> couples_;
+    std::vector<std::uint32_t> couple_start_;
     // A text without placeholders expands the same way whatever the variables hold: each such
     // text is expanded once (most models give every table the same alias text, or none).
     const std::optional<std::string>& constant_expansion(std::string_view text) const;
@@ -96,7 +98,7 @@ private:
     // The text asked last and its expansion, looked at first.
     mutable std::string last_constant_;
     mutable const std::optional<std::string>* last_expansion_ = nullptr;
-    std::unordered_map<const PdmReference*, std::uint32_t> reference_at_;
+    ObjectIndex reference_at_;
 };
 
 // What the alias rows need of a column record, taken when the record is made: writing the rows

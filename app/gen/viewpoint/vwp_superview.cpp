@@ -60,7 +60,7 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
         switch (o->class_id) {
         case PDM_CLASS_TABLE: tables.push_back(static_cast<PdmTable*>(o)); break;
         case PDM_CLASS_COLUMN: columns.push_back(static_cast<PdmColumn*>(o)); break;
-        case PDM_CLASS_REFERENCE: references.push_back({static_cast<PdmReference*>(o), 0, 0, {}}); break;
+        case PDM_CLASS_REFERENCE: references.push_back({static_cast<PdmReference*>(o), 0, 0}); break;
         case PDM_CLASS_REFERENCE_COUPLE: reference_couples.push_back(static_cast<PdmReferenceCouple*>(o)); break;
         default: break;
         }
@@ -72,10 +72,9 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
     const auto number = [&](const PdmTable* table) {
         if (table == nullptr) return std::uint32_t{0};
         if (table != last) {
-            const auto [at, added] = table_at.try_emplace(table, table_numbers);
-            if (added) ++table_numbers;
+            last_number = table_at.emplace(table, table_numbers);
+            if (last_number == table_numbers) ++table_numbers;
             last = table;
-            last_number = at->second;
         }
         return last_number;
     };
@@ -113,11 +112,20 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
         if (r.parent != 0) references_of_[next[r.parent]++] = i;
         if (r.child != 0 && r.child != r.parent) references_of_[next[r.child]++] = i;
     }
-    for (const PdmReferenceCouple* rc : reference_couples) {
+    // The couples by reference the same way, in the order of the couple links.
+    std::vector<std::uint32_t> couple_reference(reference_couples.size(), ObjectIndex::kMissing);
+    couple_start_.assign(references.size() + 1, 0);
+    for (std::size_t i = 0; i < reference_couples.size(); ++i) {
+        const PdmReferenceCouple* rc = reference_couples[i];
         if (rc->reference == nullptr || rc->couple == nullptr) continue;
-        if (const auto found = reference_at_.find(rc->reference); found != reference_at_.end())
-            references[found->second].couples.push_back(rc->couple);
+        couple_reference[i] = reference_at_.find(rc->reference);
+        if (couple_reference[i] != ObjectIndex::kMissing) ++couple_start_[couple_reference[i] + 1];
     }
+    for (std::size_t r = 0; r < references.size(); ++r) couple_start_[r + 1] += couple_start_[r];
+    couples_.resize(couple_start_[references.size()]);
+    next.assign(couple_start_.begin(), couple_start_.end() - 1);
+    for (std::size_t i = 0; i < reference_couples.size(); ++i)
+        if (couple_reference[i] != ObjectIndex::kMissing) couples_[next[couple_reference[i]]++] = reference_couples[i]->couple;
 }
 
 std::optional<std::string> RunModel::get(Attribute a, const PdmObject* object) const {
@@ -134,15 +142,14 @@ const std::optional<std::string>& RunModel::constant_expansion(std::string_view 
 }
 
 std::uint32_t RunModel::number_of(const PdmTable* table) const {
-    if (table == nullptr) return 0;
-    const auto found = table_at.find(table);
-    return found != table_at.end() ? found->second : 0;
+    const std::uint32_t number = table_at.find(table);
+    return number != ObjectIndex::kMissing ? number : 0;
 }
 
-const std::vector<PdmColumnCouple*>& RunModel::couples_of(const PdmReference* reference) const {
-    static const std::vector<PdmColumnCouple*> kNone;
-    const auto found = reference_at_.find(reference);
-    return found != reference_at_.end() ? references[found->second].couples : kNone;
+std::span<PdmColumnCouple* const> RunModel::couples_of(const PdmReference* reference) const {
+    const std::uint32_t at = reference_at_.find(reference);
+    if (at == ObjectIndex::kMissing) return {};
+    return slice(couples_, couple_start_, at);
 }
 
 void set_table_vars(const PdmTable* table) {
