@@ -17,16 +17,6 @@ constexpr std::size_t kFirstSlots = 64;
 constexpr std::size_t kNumberDigitsMax = 9;  // a stem's numbers stay below a billion
 constexpr std::size_t kSpareNumbers = 64;    // counts a stem may hold beyond twice its names
 
-// The lower case of every character, as CharLowerBuffA gives it, taken once.
-const std::array<char, 256>& lower_case() {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> t{};
-        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = char_lower(static_cast<char>(c));
-        return t;
-    }();
-    return table;
-}
-
 // FNV-1a, its high bits mixed down: the slot is taken from the low bits.
 std::uint32_t hash_of(std::string_view text) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -46,6 +36,15 @@ std::size_t digit_count(std::size_t number) {
 }
 
 }  // namespace
+
+const std::array<char, 256>& lower_case() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = char_lower(static_cast<char>(c));
+        return t;
+    }();
+    return table;
+}
 
 std::string with_counter(std::string_view base, int counter, std::size_t max) {
     char digits[16];

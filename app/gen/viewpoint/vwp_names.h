@@ -11,6 +11,7 @@
 // what was put in them, not their room: the lists of every superview are emptied.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -50,6 +51,9 @@ private:
     std::vector<Entry> entries_;
     std::string texts_;
 };
+
+// The lower case of every character, as CharLowerBuffA gives it, taken once.
+const std::array<char, 256>& lower_case();
 
 // The base cut so that it and the counter's digits make at most max characters, then the digits.
 std::string with_counter(std::string_view base, int counter, std::size_t max);

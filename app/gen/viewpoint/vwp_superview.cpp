@@ -228,8 +228,9 @@ std::string first_free(const std::string& base, std::size_t max, NameTable& hint
 // The field lower-cased; its length.
 template <std::size_t N>
 std::size_t lower_field(char (&field)[N]) {
-    const std::size_t length = strnlen(field, N);
-    CharLowerBuffA(field, static_cast<DWORD>(length));
+    const char* const lower = lower_case().data();
+    std::size_t length = 0;
+    for (; length < N && field[length] != '\0'; ++length) field[length] = lower[static_cast<unsigned char>(field[length])];
     return length;
 }
 
