@@ -356,11 +356,13 @@ void count_join_names(const SuperViewJoin& join, const JoinPlace& place, int del
 // Whether a join's alias or a table at one of the joins' ends has the name.
 bool join_name_taken(const std::string& name) {
     if (name.empty()) return g_state.empty_join_names > 0;
-    if (const int* count = g_state.join_names.find(name); count != nullptr && *count > 0) return true;
+    // The tables first: a join's alias is made from a table's work name, and the names its
+    // counters give are most often other tables' work names.
     const int* last = g_state.named_tables.find(name);
     for (std::uint32_t t = last != nullptr ? static_cast<std::uint32_t>(*last) : 0; t != 0; t = g_state.next_named[t])
         if (g_state.table_joins[t] > 0) return true;
-    return false;
+    const int* count = g_state.join_names.find(name);
+    return count != nullptr && *count > 0;
 }
 
 SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int32_t parent_id) {
