@@ -210,6 +210,11 @@ bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
     const std::vector<SuperViewColumn>& records = gen_vwp_columns();
     const std::vector<RecordFacts>& facts = record_facts();
     const std::string& texts = record_texts();
+    const bool hiding = m.defined(HIDE_COLUMN);
+    // The records of a join follow one another: its table names are taken once for them (join
+    // ids start from 1).
+    std::int32_t join_id = 0;
+    std::string_view joined_alias, join_alias;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const SuperViewColumn& record = records[i];
         const RecordFacts& f = facts[i];
@@ -218,17 +223,24 @@ bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
         if (record.join_id == VWP_ROOT_JOIN) {
             table = code_of(superview.root);  // the table of the root's columns
         } else {
-            const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
-            if (join == nullptr) return false;
+            if (record.join_id != join_id) {
+                const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
+                if (join == nullptr) return false;
+                join_id = record.join_id;
+                joined_alias = alias_of(join->joined);
+                join_alias = join->alias;
+            }
             if (f.second_instance) {
-                table = join->alias;
+                table = join_alias;
                 if (!f.primary) hidden = "-";
             } else {
-                table = alias_of(join->joined);
+                table = joined_alias;
             }
         }
         PdmColumn* k = record.column;
-        if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
+        if (hiding) {
+            if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
+        }
         std::optional<std::string> label, title;
         if (m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE)) {
             bool vars_set = false;
