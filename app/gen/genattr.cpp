@@ -7,6 +7,35 @@
 #include "framework/base/str.h"
 #include "model/xattr.h"
 
+void ObjectIndex::reserve(std::size_t count) {
+    std::size_t slots = std::max<std::size_t>(16, slots_.size());
+    while (slots < 2 * count) slots *= 2;
+    if (slots > slots_.size()) grow(slots);
+}
+
+std::uint32_t ObjectIndex::emplace(const void* object, std::uint32_t number) {
+    if (2 * (count_ + 1) > slots_.size()) grow(std::max<std::size_t>(16, 2 * slots_.size()));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = slot_of(object, mask);
+    for (; slots_[at].object != nullptr; at = (at + 1) & mask)
+        if (slots_[at].object == object) return slots_[at].number;
+    slots_[at] = {object, number};
+    ++count_;
+    return number;
+}
+
+void ObjectIndex::grow(std::size_t slots) {
+    std::vector<Slot> old(slots, Slot{});
+    old.swap(slots_);
+    const std::size_t mask = slots - 1;
+    for (const Slot& slot : old) {
+        if (slot.object == nullptr) continue;
+        std::size_t at = slot_of(slot.object, mask);
+        while (slots_[at].object != nullptr) at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
 const GenAttrs::Attribute& GenAttrs::attribute(std::int32_t class_id, const std::string& name) {
     const auto key = std::make_pair(class_id, name);
     if (const auto found = attributes_.find(key); found != attributes_.end()) return found->second;
@@ -16,10 +45,14 @@ const GenAttrs::Attribute& GenAttrs::attribute(std::int32_t class_id, const std:
     a.definition = xattr_def_find(store, class_id, name.c_str());
     if (a.definition == nullptr) return a;
     List* values = &a.definition->values;
-    a.values.reserve(static_cast<std::size_t>(list_count(values)));
-    for (int i = 0; i < list_count(values); ++i) {
+    const int count = list_count(values);
+    a.values.reserve(static_cast<std::size_t>(count));
+    a.value_at.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         const auto* v = static_cast<const ExtAttrValue*>(plist_at(values, i));
-        if (v != nullptr && (v->state & XATTR_DELETED) == 0 && v->object != nullptr) a.values.emplace(v->object, v);
+        if (v == nullptr || (v->state & XATTR_DELETED) != 0 || v->object == nullptr) continue;
+        const auto next = static_cast<std::uint32_t>(a.values.size());
+        if (a.value_at.emplace(v->object, next) == next) a.values.push_back(v);
     }
     for (int m = 0; m < 2; ++m) {
         std::string text = m != 0 ? mapped_text(a.definition, a.definition->default_value) : a.definition->default_value;
@@ -44,9 +77,16 @@ std::optional<std::string> GenAttrs::get(std::int32_t class_id, const std::strin
 
 std::optional<std::string> GenAttrs::get(const Attribute& a, const ModelObject* object, bool mapped) const {
     if (object == nullptr || a.definition == nullptr) return std::nullopt;
-    if (const auto own = a.values.find(object); own != a.values.end())
-        return mapped ? mapped_text(a.definition, own->second->value) : std::string(own->second->value);
+    if (const std::uint32_t own = a.value_at.find(object); own != ObjectIndex::kMissing)
+        return mapped ? mapped_text(a.definition, a.values[own]->value) : std::string(a.values[own]->value);
     return a.fallback[mapped ? 1 : 0];
+}
+
+std::optional<std::string_view> GenAttrs::text(const Attribute& a, const ModelObject* object) const {
+    if (object == nullptr || a.definition == nullptr) return std::nullopt;
+    if (const std::uint32_t own = a.value_at.find(object); own != ObjectIndex::kMissing) return a.values[own]->value;
+    if (a.fallback[0]) return std::string_view(*a.fallback[0]);
+    return std::nullopt;
 }
 
 std::optional<std::string> GenAttrs::expanded(std::int32_t class_id, const std::string& name,

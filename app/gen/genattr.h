@@ -12,13 +12,49 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/pdmodel.h"
 
 struct ExtAttrDefinition;
 struct ExtAttrValue;
+
+// Objects (any addresses) to numbers, by open addressing: linear probing over a power-of-two
+// number of slots kept at most half full. Made once per run and asked many times, without a
+// node per object.
+class ObjectIndex {
+public:
+    static constexpr std::uint32_t kMissing = 0xFFFFFFFFu;
+    // Room for count objects without growing.
+    void reserve(std::size_t count);
+    // The number of the object, given it when it had none.
+    std::uint32_t emplace(const void* object, std::uint32_t number);
+    // The number of the object; kMissing when it has none.
+    std::uint32_t find(const void* object) const {
+        if (slots_.empty() || object == nullptr) return kMissing;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = slot_of(object, mask);; at = (at + 1) & mask) {
+            if (slots_[at].object == object) return slots_[at].number;
+            if (slots_[at].object == nullptr) return kMissing;
+        }
+    }
+
+private:
+    struct Slot {
+        const void* object = nullptr;
+        std::uint32_t number = 0;
+    };
+    static std::size_t slot_of(const void* object, std::size_t mask) {
+        const auto bits = reinterpret_cast<std::uintptr_t>(object);
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
+    }
+    void grow(std::size_t slots);
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
 
 class GenAttrs {
 public:
@@ -38,12 +74,15 @@ public:
     // One attribute, for a writer that asks for it many times: found once, then asked by handle.
     struct Attribute {
         ExtAttrDefinition* definition = nullptr;
-        std::unordered_map<const ModelObject*, const ExtAttrValue*> values;  // the first of each object
+        ObjectIndex value_at;                     // each object's first value, by its place in values
+        std::vector<const ExtAttrValue*> values;
         std::optional<std::string> fallback[2];  // the default, plain and mapped
     };
     // The handle lives as long as this object.
     const Attribute& attribute(std::int32_t class_id, const std::string& name);
     std::optional<std::string> get(const Attribute& attribute, const ModelObject* object, bool mapped) const;
+    // What get(attribute, object, false) gives, in place: valid while this object and the model live.
+    std::optional<std::string_view> text(const Attribute& attribute, const ModelObject* object) const;
 
 private:
     std::string mapped_text(const ExtAttrDefinition* definition, const char* text) const;

@@ -3,12 +3,16 @@
 // extended attributes, which are string resources.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "app/gen/genattr.h"
+#include "app/gen/progress/prg_common.h"
 #include "app/genshared.h"
 #include "app/pdmodel.h"
 
@@ -31,27 +35,85 @@ struct RunModel {
     PdmModel* model;
     GenAttrs attrs;
     std::vector<PdmTable*> tables;  // in list order
-    // What hangs from one table, in list order: its columns, and its references as parent or
-    // child (a self-reference once). The columns without a table are kept under null.
-    struct TableLists {
-        std::vector<PdmColumn*> columns;
-        std::vector<PdmReference*> references;
+    // The tables are numbered from 1 in list order (then the tables that only columns or
+    // references name); 0 stands for none and has nothing.
+    std::uint32_t table_numbers = 1;
+    ObjectIndex table_at;
+    struct Reference {
+        PdmReference* reference;
+        std::uint32_t parent, child;  // the numbers of its tables
     };
-    std::unordered_map<const PdmTable*, TableLists> of_table;
-    std::unordered_map<const PdmReference*, std::vector<PdmColumnCouple*>> couples;
-    std::size_t reference_count = 0;
+    std::vector<Reference> references;  // in list order
     const GenAttrs::Attribute* handles[ATTRIBUTE_COUNT];  // each in its class, found once
 
     // The value (constants mapped for MASTER_OF and HIDE_COLUMN) when present.
     std::optional<std::string> get(Attribute a, const PdmObject* object) const;
-    // The value expanded; nothing when absent or not expanded.
-    std::optional<std::string> expanded(Attribute a, const PdmObject* object) const;
+    // The value of an attribute whose constants are not mapped, in place.
+    std::optional<std::string_view> text(Attribute a, const PdmObject* object) const {
+        return attrs.text(*handles[a], object);
+    }
+    // The value expanded (the attribute's constants not mapped); nothing when absent or not
+    // expanded. set_vars sets the template variables that the value may refer to: it is called
+    // only when the value refers to any.
+    template <typename SetVars>
+    std::optional<std::string> expanded(Attribute a, const PdmObject* object, SetVars&& set_vars) const {
+        const std::optional<std::string_view> value = text(a, object);
+        if (!value) return std::nullopt;
+        if (value->find('%') != std::string_view::npos) {
+            set_vars();
+            return prg::expand(std::string(*value));
+        }
+        return constant_expansion(*value);
+    }
     // Whether an attribute has any value or default at all: most models give most objects none.
     bool defined(Attribute a) const { return handles[a]->definition != nullptr; }
-    const std::vector<PdmColumn*>& columns_of(const PdmTable* table) const;
-    const std::vector<PdmReference*>& references_of(const PdmTable* table) const;
-    const std::vector<PdmColumnCouple*>& couples_of(const PdmReference* reference) const;
+    // The number of the table; 0 for null and for a table that nothing names.
+    std::uint32_t number_of(const PdmTable* table) const;
+    // What hangs from a table, in list order: its columns, and its references as parent or child
+    // (a self-reference once) by their place in references.
+    std::span<PdmColumn* const> columns(std::uint32_t number) const { return slice(columns_, column_start_, number); }
+    std::span<const std::uint32_t> references_of(std::uint32_t number) const {
+        return slice(references_of_, reference_start_, number);
+    }
+    std::span<PdmColumn* const> columns_of(const PdmTable* table) const { return columns(number_of(table)); }
+    std::span<PdmColumnCouple* const> couples_of(const PdmReference* reference) const;
+
+private:
+    template <typename T>
+    static std::span<const T> slice(const std::vector<T>& items, const std::vector<std::uint32_t>& start, std::uint32_t number) {
+        return {items.data() + start[number], items.data() + start[number + 1]};
+    }
+    // Each table's items one after the other, from start[number] to start[number + 1].
+    std::vector<PdmColumn*> columns_;
+    std::vector<std::uint32_t> column_start_;
+    std::vector<std::uint32_t> references_of_;
+    std::vector<std::uint32_t> reference_start_;
+    // By reference, in references' order.
+    std::vector<PdmColumnCouple*> couples_;
+    std::vector<std::uint32_t> couple_start_;
+    // A text without placeholders expands the same way whatever the variables hold: each such
+    // text is expanded once (most models give every table the same alias text, or none).
+    const std::optional<std::string>& constant_expansion(std::string_view text) const;
+    mutable std::unordered_map<std::string, std::optional<std::string>> constant_expansions_;
+    // The text asked last and its expansion, looked at first.
+    mutable std::string last_constant_;
+    mutable const std::optional<std::string>* last_expansion_ = nullptr;
+    ObjectIndex reference_at_;
 };
+
+// What the alias rows need of a column record, taken when the record is made: writing the rows
+// then reads these side by side instead of going over the model's columns again.
+struct RecordFacts {
+    std::uint32_t code_at;  // the code, then the name, in record_texts()
+    std::uint8_t code_length;
+    std::uint8_t name_length;
+    bool primary;
+    bool second_instance;  // a column of the join's other table, in its second instance
+    std::int32_t number;
+};
+// By the record's place in gen_vwp_columns().
+const std::vector<RecordFacts>& record_facts();
+const std::string& record_texts();
 
 // The model of the run, or null.
 RunModel* model();
@@ -60,8 +122,5 @@ RunModel* model();
 // table, ColumnCode, ColumnName and ColumnLabl of the column.
 void set_table_vars(const PdmTable* table);
 void set_column_vars(const PdmColumn* column);
-
-// The text folded for comparisons without regard to case.
-std::string fold(std::string text);
 
 }  // namespace vwp

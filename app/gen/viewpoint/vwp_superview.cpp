@@ -6,9 +6,13 @@
 // Names taken stay taken while their set lives, so the counter search for a base goes on from
 // where the last search for that base ended: a thousand tables whose aliases expand to the same
 // text do not try the counters of all the others one by one.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -17,6 +21,7 @@
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/viewpoint/viewpoint.h"
 #include "app/gen/viewpoint/vwp_common.h"
+#include "app/gen/viewpoint/vwp_names.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
@@ -44,66 +49,107 @@ RunModel::RunModel(PdmModel* m) : model(m), attrs(m) {
         const MemPtr<> name(res_load_string(kFirstAttributeName + static_cast<UINT>(i)));
         handles[i] = &attrs.attribute(kAttributes[i].class_id, name ? name.get() : "");
     }
-    // One walk of the list for what the writers ask of each table and reference.
+    // One walk of the list for what the writers ask of each table and reference; the tables are
+    // numbered first, so that the columns and references can be filed under them in any order.
+    std::vector<PdmColumn*> columns;
+    std::vector<PdmReferenceCouple*> reference_couples;
     const int count = pdmodel_object_count();
     for (int i = 0; i < count; ++i) {
         PdmObject* o = pdmodel_entry(i);
         if (o == nullptr) continue;
         switch (o->class_id) {
         case PDM_CLASS_TABLE: tables.push_back(static_cast<PdmTable*>(o)); break;
-        case PDM_CLASS_COLUMN: {
-            auto* c = static_cast<PdmColumn*>(o);
-            of_table[c->table].columns.push_back(c);
-            break;
-        }
-        case PDM_CLASS_REFERENCE: {
-            ++reference_count;
-            auto* r = static_cast<PdmReference*>(o);
-            if (r->parent != nullptr) of_table[r->parent].references.push_back(r);
-            if (r->child != nullptr && r->child != r->parent) of_table[r->child].references.push_back(r);
-            break;
-        }
-        case PDM_CLASS_REFERENCE_COUPLE: {
-            auto* rc = static_cast<PdmReferenceCouple*>(o);
-            if (rc->reference != nullptr && rc->couple != nullptr) couples[rc->reference].push_back(rc->couple);
-            break;
-        }
+        case PDM_CLASS_COLUMN: columns.push_back(static_cast<PdmColumn*>(o)); break;
+        case PDM_CLASS_REFERENCE: references.push_back({static_cast<PdmReference*>(o), 0, 0}); break;
+        case PDM_CLASS_REFERENCE_COUPLE: reference_couples.push_back(static_cast<PdmReferenceCouple*>(o)); break;
         default: break;
         }
     }
+    table_at.reserve(tables.size());
+    // The columns of a table mostly follow one another: the last table's number is kept.
+    const PdmTable* last = nullptr;
+    std::uint32_t last_number = 0;
+    const auto number = [&](const PdmTable* table) {
+        if (table == nullptr) return std::uint32_t{0};
+        if (table != last) {
+            last_number = table_at.emplace(table, table_numbers);
+            if (last_number == table_numbers) ++table_numbers;
+            last = table;
+        }
+        return last_number;
+    };
+    for (const PdmTable* table : tables) number(table);
+    std::vector<std::uint32_t> column_table(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) column_table[i] = number(columns[i]->table);
+    reference_at_.reserve(references.size());
+    for (std::uint32_t i = 0; i < references.size(); ++i) {
+        Reference& r = references[i];
+        reference_at_.emplace(r.reference, i);
+        r.parent = number(r.reference->parent);
+        r.child = number(r.reference->child);
+    }
+    // Each table's items laid out one after the other, counted first.
+    column_start_.assign(table_numbers + 1, 0);
+    reference_start_.assign(table_numbers + 1, 0);
+    for (const std::uint32_t n : column_table)
+        if (n != 0) ++column_start_[n + 1];
+    for (const Reference& r : references) {
+        if (r.parent != 0) ++reference_start_[r.parent + 1];
+        if (r.child != 0 && r.child != r.parent) ++reference_start_[r.child + 1];
+    }
+    for (std::uint32_t n = 0; n < table_numbers; ++n) {
+        column_start_[n + 1] += column_start_[n];
+        reference_start_[n + 1] += reference_start_[n];
+    }
+    columns_.resize(column_start_[table_numbers]);
+    references_of_.resize(reference_start_[table_numbers]);
+    std::vector<std::uint32_t> next(column_start_.begin(), column_start_.end() - 1);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (column_table[i] != 0) columns_[next[column_table[i]]++] = columns[i];
+    next.assign(reference_start_.begin(), reference_start_.end() - 1);
+    for (std::uint32_t i = 0; i < references.size(); ++i) {
+        const Reference& r = references[i];
+        if (r.parent != 0) references_of_[next[r.parent]++] = i;
+        if (r.child != 0 && r.child != r.parent) references_of_[next[r.child]++] = i;
+    }
+    // The couples by reference the same way, in the order of the couple links.
+    std::vector<std::uint32_t> couple_reference(reference_couples.size(), ObjectIndex::kMissing);
+    couple_start_.assign(references.size() + 1, 0);
+    for (std::size_t i = 0; i < reference_couples.size(); ++i) {
+        const PdmReferenceCouple* rc = reference_couples[i];
+        if (rc->reference == nullptr || rc->couple == nullptr) continue;
+        couple_reference[i] = reference_at_.find(rc->reference);
+        if (couple_reference[i] != ObjectIndex::kMissing) ++couple_start_[couple_reference[i] + 1];
+    }
+    for (std::size_t r = 0; r < references.size(); ++r) couple_start_[r + 1] += couple_start_[r];
+    couples_.resize(couple_start_[references.size()]);
+    next.assign(couple_start_.begin(), couple_start_.end() - 1);
+    for (std::size_t i = 0; i < reference_couples.size(); ++i)
+        if (couple_reference[i] != ObjectIndex::kMissing) couples_[next[couple_reference[i]]++] = reference_couples[i]->couple;
 }
 
 std::optional<std::string> RunModel::get(Attribute a, const PdmObject* object) const {
     return attrs.get(*handles[a], object, kAttributes[a].mapped);
 }
 
-std::optional<std::string> RunModel::expanded(Attribute a, const PdmObject* object) const {
-    const std::optional<std::string> value = get(a, object);
-    if (!value) return std::nullopt;
-    return prg::expand(*value);
+const std::optional<std::string>& RunModel::constant_expansion(std::string_view text) const {
+    if (last_expansion_ != nullptr && text == last_constant_) return *last_expansion_;
+    const auto [at, added] = constant_expansions_.try_emplace(std::string(text));
+    if (added) at->second = prg::expand(at->first);
+    last_constant_ = text;
+    last_expansion_ = &at->second;
+    return at->second;
 }
 
-const std::vector<PdmColumn*>& RunModel::columns_of(const PdmTable* table) const {
-    static const std::vector<PdmColumn*> kNone;
-    const auto found = of_table.find(table);
-    return found != of_table.end() ? found->second.columns : kNone;
+std::uint32_t RunModel::number_of(const PdmTable* table) const {
+    const std::uint32_t number = table_at.find(table);
+    return number != ObjectIndex::kMissing ? number : 0;
 }
 
-const std::vector<PdmReference*>& RunModel::references_of(const PdmTable* table) const {
-    static const std::vector<PdmReference*> kNone;
-    const auto found = of_table.find(table);
-    return found != of_table.end() ? found->second.references : kNone;
-}
-
-const std::vector<PdmColumnCouple*>& RunModel::couples_of(const PdmReference* reference) const {
-    static const std::vector<PdmColumnCouple*> kNone;
-    const auto found = couples.find(reference);
-    return found != couples.end() ? found->second : kNone;
-}
-
-std::string fold(std::string text) {
-    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
+std::span<PdmColumnCouple* const> RunModel::couples_of(const PdmReference* reference) const {
+    const std::uint32_t at = reference_at_.find(reference);
+    if (at == ObjectIndex::kMissing) return {};
+    return slice(couples_, couple_start_, at);
 }
 
 void set_table_vars(const PdmTable* table) {
@@ -120,15 +166,14 @@ void set_column_vars(const PdmColumn* column) {
 
 namespace {
 
-// Counts of names taken, folded; a name counts once for each holder.
-using Taken = std::unordered_map<std::string, int>;
-// The counter at which the next search for a base starts.
-using Hints = std::unordered_map<std::string, int>;
-
-struct PairHash {
-    std::size_t operator()(const std::pair<const PdmColumn*, std::int32_t>& p) const {
-        return std::hash<const void*>{}(p.first) * 31 + std::hash<std::int32_t>{}(p.second);
-    }
+// Where a join's tables and column records are: its tables by number, and the records made
+// under its id in the column list.
+struct JoinPlace {
+    std::uint32_t joined;
+    std::uint32_t other;
+    std::uint32_t reference;  // its place in the model's references
+    std::size_t first_record = 0;
+    std::size_t end_record = 0;
 };
 
 struct State {
@@ -136,70 +181,89 @@ struct State {
     // The whole run.
     std::vector<SuperViewEntry> superviews;
     std::unordered_set<std::string> superview_names;  // as given: case counts
-    std::unordered_set<std::string> file_names;       // folded
-    Taken table_aliases;                              // the tables' work names, folded
+    NameTable file_names{true};
+    NameTable table_aliases{true};  // the tables' work names, each counted once for each table
     int tables_without_alias = 0;
-    Hints file_hints, table_hints;
+    NameTable table_hints{false};  // the counter at which the next search for the empty base starts
+    // By table number: the table's code, name and work name are lower case. A work name given
+    // afterwards may not be.
+    std::vector<char> lowered;
+    // By folded work name, the last table given it that is in a join; by table number, the one
+    // given it before, and whether the table is in that chain.
+    NameTable named_tables{true};
+    std::vector<std::uint32_t> next_named;
+    std::vector<char> registered;
     // One superview.
-    std::deque<SuperViewJoin> joins;
-    std::unordered_map<std::int32_t, std::size_t> join_at;  // by id
-    std::unordered_set<const PdmReference*> joined;
-    Taken join_names;  // the joins' aliases and the work names of their references' tables
-    Hints join_hints;
+    std::deque<SuperViewJoin> joins;  // their ids follow one another from the first
+    std::vector<JoinPlace> places;    // by the join's place in joins
+    std::vector<char> joined;         // by the reference's place in the model's references
+    NameTable join_names{true};       // the joins' aliases
+    std::vector<int> table_joins;     // by table number: the ends of joins at the table
+    NameTable join_hints{false};
+    int empty_join_names = 0;
     std::vector<SuperViewColumn> columns;
-    std::unordered_set<std::string> column_aliases;  // folded
-    Hints column_hints;
-    std::unordered_map<std::pair<const PdmColumn*, std::int32_t>, std::size_t, PairHash> column_alias_at;  // first record
+    std::vector<RecordFacts> facts;  // by record
+    std::string texts;               // of the records, one after the other
+    std::size_t root_records = 0;     // the first records, made under the root
+    NameTable column_aliases{true};
 };
 
 State g_state;
 std::int32_t g_last_join_id = 0;  // never reset: join ids are unique for the program's run
 
-// The base cut so that it and the counter's digits make at most max characters, then the digits.
-std::string with_counter(const std::string& base, int counter, std::size_t max) {
-    const std::string digits = std::to_string(counter);
-    return base.substr(0, max > digits.size() ? max - digits.size() : 0) + digits;
-}
-
-// The base when it is free, else the first free base with a counter.
+// The base when it is free, else the first free base with a counter. The search goes on after
+// the counter it took last time for the base: the name found then still counts, since a join's
+// or a table's own name is never given back while the lists live.
 template <typename IsTaken>
-std::string first_free(const std::string& base, std::size_t max, Hints& hints, IsTaken taken) {
+std::string first_free(const std::string& base, std::size_t max, NameTable& hints, IsTaken taken) {
     if (!taken(base)) return base;
-    int& counter = hints.try_emplace(base, 1).first->second;
+    int& hint = hints.at(base);
+    int counter = std::max(hint, 1);
     std::string candidate = with_counter(base, counter, max);
     while (taken(candidate)) candidate = with_counter(base, ++counter, max);
+    hint = counter + 1;
     return candidate;
 }
 
-// The same for names kept in a set, which takes the name found: each try is one insertion.
-// A base with a hint was taken when the hint was made and stays taken: it is not tried again.
-std::string claim_free(const std::string& base, std::size_t max, Hints& hints, std::unordered_set<std::string>& taken) {
-    auto hint = hints.find(base);
-    if (hint == hints.end()) {
-        if (taken.insert(fold(base)).second) return base;
-        hint = hints.emplace(base, 1).first;
-    }
-    int& counter = hint->second;
-    std::string candidate = with_counter(base, counter, max);
-    while (!taken.insert(fold(candidate)).second) candidate = with_counter(base, ++counter, max);
-    return candidate;
-}
-
+// The field lower-cased; its length.
 template <std::size_t N>
-void lower_field(char (&field)[N]) {
-    str_lower(field);
+std::size_t lower_field(char (&field)[N]) {
+    const char* const lower = lower_case().data();
+    std::size_t length = 0;
+    for (; length < N && field[length] != '\0'; ++length) field[length] = lower[static_cast<unsigned char>(field[length])];
+    return length;
 }
 
+// The text up to its first NUL, cut to the field; the length kept.
 template <std::size_t N>
-void set_field(char (&field)[N], const std::string& text) {
-    std::snprintf(field, N, "%s", text.c_str());
+std::size_t set_field(char (&field)[N], std::string_view text) {
+    const std::size_t length = std::min(text.substr(0, text.find('\0')).size(), N - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+    return length;
 }
 
-void lower_table(PdmTable* table) {
-    if (table == nullptr) return;
+// A table is lowered once, and again only after its work name was given.
+void lower_table(PdmTable* table, std::uint32_t number) {
+    if (table == nullptr || g_state.lowered[number]) return;
     lower_field(table->code);
     lower_field(table->name);
     lower_field(table->work_name);
+    g_state.lowered[number] = number != 0;
+}
+
+// Whether the name is one of the list's items. Asked for every reference of every table a join
+// reaches: the items are compared in place.
+bool in_views_list(std::string_view name, std::string_view list) {
+    if (name.empty()) return false;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t end = std::min(list.find(';', at), list.size());
+        if (end - at == name.size() && str_compare_n_nocase(list.data() + at, name.data(), static_cast<int>(name.size())) == 0)
+            return true;
+        at = end + 1;
+    }
+    return false;
 }
 
 // Items of a ";"-separated list as they stand; empty items are none.
@@ -224,148 +288,220 @@ std::string file_safe(std::string name) {
 
 std::string unique_file_name(const std::string& name) {
     const std::string base = file_safe(name.substr(0, VWP_FILE_NAME_MAX));
-    return claim_free(base, VWP_FILE_NAME_MAX, g_state.file_hints, g_state.file_names);
+    return g_state.file_names.claim_free(base, VWP_FILE_NAME_MAX);
 }
 
-void table_alias(PdmTable* table) {
+void table_alias(PdmTable* table, std::uint32_t number) {
     if (table == nullptr || table->work_name[0] != '\0') return;
     RunModel& m = *g_state.model;
     std::optional<std::string> own;
-    if (m.defined(TABLE_ALIAS)) {
-        set_table_vars(table);
-        own = m.expanded(TABLE_ALIAS, table);
+    if (m.defined(TABLE_ALIAS)) own = m.expanded(TABLE_ALIAS, table, [&] { set_table_vars(table); });
+    const std::string_view base = (own ? std::string_view(*own) : std::string_view(table->code)).substr(0, VWP_ALIAS_MAX);
+    std::string candidate;
+    if (base.empty()) {
+        // The table itself has no work name yet: an empty candidate clashes with any other such table.
+        const auto taken = [&](const std::string& name) {
+            if (name.empty()) return g_state.tables_without_alias > 1;
+            const int* count = g_state.table_aliases.find(name);
+            return count != nullptr && *count > 0;
+        };
+        candidate = first_free(std::string(), VWP_ALIAS_MAX, g_state.table_hints, taken);
+        if (!candidate.empty()) ++g_state.table_aliases.at(candidate);
+    } else {
+        // The work names are counted up only, so a name is free when it has no count: a claim.
+        candidate = g_state.table_aliases.claim_free(base, VWP_ALIAS_MAX);
     }
-    const std::string base = own.value_or(table->code).substr(0, VWP_ALIAS_MAX);
-    // The table itself has no work name yet: an empty candidate clashes with any other such table.
-    const auto taken = [&](const std::string& candidate) {
-        if (candidate.empty()) return g_state.tables_without_alias > 1;
-        const auto found = g_state.table_aliases.find(fold(candidate));
-        return found != g_state.table_aliases.end() && found->second > 0;
-    };
-    const std::string candidate = first_free(base, VWP_ALIAS_MAX, g_state.table_hints, taken);
     set_field(table->work_name, candidate);
     if (!candidate.empty()) {
-        ++g_state.table_aliases[fold(candidate)];
         --g_state.tables_without_alias;
+        g_state.lowered[number] = 0;
     }
 }
 
 void add_superview(PdmTable* table, const std::string& name) {
-    lower_table(table);
+    const std::uint32_t number = g_state.model->number_of(table);
+    lower_table(table, number);
     SuperViewEntry entry{name, unique_file_name(name), table};
-    table_alias(table);
+    table_alias(table, number);
     g_state.superview_names.insert(name);
     g_state.superviews.push_back(std::move(entry));
 }
 
-// What a join adds to the names that a join alias must differ from.
-void count_join_names(const SuperViewJoin& join, int delta) {
-    g_state.join_names[fold(join.alias)] += delta;
-    if (join.reference->parent != nullptr) g_state.join_names[fold(join.reference->parent->work_name)] += delta;
-    if (join.reference->child != nullptr) g_state.join_names[fold(join.reference->child->work_name)] += delta;
+// What a join adds to the names that a join alias must differ from: its alias and the work names
+// of its reference's tables. A table's work name does not change once the table is in a join, so
+// each table counts the ends of joins it stands at, and the names lead to their tables; the
+// empty name is counted apart.
+void register_table(const PdmTable* table, std::uint32_t number) {
+    if (table == nullptr || number == 0 || g_state.registered[number] || table->work_name[0] == '\0') return;
+    int& last = g_state.named_tables.at(table->work_name);
+    g_state.next_named[number] = static_cast<std::uint32_t>(last);
+    last = static_cast<int>(number);
+    g_state.registered[number] = 1;
 }
 
-SuperViewJoin& add_join(PdmTable* joined, PdmReference* reference, std::int32_t parent_id) {
-    lower_table(joined);
-    lower_table(reference->parent);
-    lower_table(reference->child);
-    table_alias(reference->parent);
-    table_alias(reference->child);
+void count_join_end(const PdmTable* table, std::uint32_t number, int delta) {
+    if (table == nullptr) return;
+    if (table->work_name[0] == '\0') g_state.empty_join_names += delta;
+    else g_state.table_joins[number] += delta;
+}
+
+void count_join_names(const SuperViewJoin& join, const JoinPlace& place, int delta) {
+    if (join.alias.empty()) g_state.empty_join_names += delta;
+    else g_state.join_names.at(join.alias) += delta;
+    const RunModel::Reference& r = g_state.model->references[place.reference];
+    count_join_end(join.reference->parent, r.parent, delta);
+    count_join_end(join.reference->child, r.child, delta);
+}
+
+// Whether a join's alias or a table at one of the joins' ends has the name.
+bool join_name_taken(const std::string& name) {
+    if (name.empty()) return g_state.empty_join_names > 0;
+    // The tables first: a join's alias is made from a table's work name, and the names its
+    // counters give are most often other tables' work names.
+    const int* last = g_state.named_tables.find(name);
+    for (std::uint32_t t = last != nullptr ? static_cast<std::uint32_t>(*last) : 0; t != 0; t = g_state.next_named[t])
+        if (g_state.table_joins[t] > 0) return true;
+    const int* count = g_state.join_names.find(name);
+    return count != nullptr && *count > 0;
+}
+
+SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int32_t parent_id) {
+    const RunModel::Reference& r = g_state.model->references[reference_at];
+    PdmReference* reference = r.reference;
+    PdmTable* joined = far == r.parent ? reference->parent : reference->child;
+    lower_table(joined, far);
+    lower_table(reference->parent, r.parent);
+    lower_table(reference->child, r.child);
+    table_alias(reference->parent, r.parent);
+    table_alias(reference->child, r.child);
+    register_table(reference->parent, r.parent);
+    register_table(reference->child, r.child);
     SuperViewJoin join{};
     join.id = ++g_last_join_id;
     join.parent_id = parent_id;
     join.joined = joined;
     join.reference = reference;
     join.cardinality = joined == reference->parent ? (reference->mandatory ? "1" : "0") : "n";
-    g_state.join_at[join.id] = g_state.joins.size();
-    g_state.joined.insert(reference);
+    g_state.places.push_back({far, far == r.parent ? r.child : r.parent, reference_at});
+    g_state.joined[reference_at] = 1;
     g_state.joins.push_back(std::move(join));
-    count_join_names(g_state.joins.back(), 1);
+    count_join_names(g_state.joins.back(), g_state.places.back(), 1);
     return g_state.joins.back();
 }
 
-void join_alias(SuperViewJoin& join) {
-    count_join_names(join, -1);
+void join_alias(SuperViewJoin& join, const JoinPlace& place) {
+    count_join_names(join, place, -1);
     const PdmTable* other = gen_vwp_other_table(join);
     const std::string base = other != nullptr ? other->work_name : "";
-    const auto taken = [](const std::string& candidate) {
-        const auto found = g_state.join_names.find(fold(candidate));
-        return found != g_state.join_names.end() && found->second > 0;
-    };
-    join.alias = first_free(base, VWP_ALIAS_MAX, g_state.join_hints, taken);
-    count_join_names(join, 1);
+    join.alias = first_free(base, VWP_ALIAS_MAX, g_state.join_hints, join_name_taken);
+    count_join_names(join, place, 1);
 }
 
 // The joins through the references of a table that the superview's views lists name; the second
 // one-to-many join of the group and every join after it hang from a second instance of the table.
-void join_from(const std::string& superview, PdmTable* table, std::int32_t parent_id, bool root) {
+void join_from(const std::string& superview, std::uint32_t number, std::int32_t parent_id, bool root) {
     RunModel& m = *g_state.model;
     int many = 0;
-    for (PdmReference* reference : m.references_of(table)) {
-        if (!root && g_state.joined.count(reference) != 0) continue;
-        const auto views = m.get(VIEWS_LIST, reference);
-        if (!views || !gen_vwp_in_views_list(superview, *views)) continue;
-        PdmTable* far = reference->parent == table ? reference->child : reference->parent;
-        if (far == nullptr) continue;
-        SuperViewJoin& join = add_join(far, reference, parent_id);
+    for (const std::uint32_t at : m.references_of(number)) {
+        if (!root && g_state.joined[at]) continue;
+        const RunModel::Reference& r = m.references[at];
+        const auto views = m.text(VIEWS_LIST, r.reference);
+        if (!views || !in_views_list(superview, *views)) continue;
+        // The table at the reference's other end; a self-reference leads back to its table.
+        const std::uint32_t far = r.parent == number ? r.child : r.parent;
+        if (far == 0) continue;
+        SuperViewJoin& join = add_join(far, at, parent_id);
         if (str_compare_nocase(join.cardinality.c_str(), "n") == 0) ++many;
-        if (many > 1) join_alias(join);
+        if (many > 1) join_alias(join, g_state.places.back());
     }
 }
 
-void column_alias(PdmColumn* column, std::string* out) {
-    RunModel& m = *g_state.model;
-    if (column->work_name[0] == '\0') {
+// The record's alias: the column's work name, made the first time from its VP_ColumnAlias or its
+// code (cut), then made unique among the superview's columns.
+std::string column_alias(PdmColumn* column, std::size_t work_length, std::string_view code) {
+    if (work_length == 0) {
+        RunModel& m = *g_state.model;
         std::optional<std::string> own;
-        if (m.defined(COLUMN_ALIAS)) {
-            set_column_vars(column);
-            own = m.expanded(COLUMN_ALIAS, column);
-        }
-        const std::string base = own.value_or(column->code);
-        set_field(column->work_name, base.substr(0, VWP_ALIAS_MAX));
+        if (m.defined(COLUMN_ALIAS)) own = m.expanded(COLUMN_ALIAS, column, [&] { set_column_vars(column); });
+        work_length = set_field(column->work_name, (own ? std::string_view(*own) : code).substr(0, VWP_ALIAS_MAX));
     }
-    *out = claim_free(column->work_name, VWP_ALIAS_MAX, g_state.column_hints, g_state.column_aliases);
+    return g_state.column_aliases.claim_free(std::string_view(column->work_name, work_length), VWP_ALIAS_MAX);
 }
 
-void add_column(PdmColumn* column, std::int32_t join_id) {
+void add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
     // A column with a work name has had its code and name lower-cased already; only the work
     // name, which an expansion may have made in capitals, can need it again.
-    if (column->work_name[0] == '\0') {
-        lower_field(column->code);
-        lower_field(column->name);
-    }
-    lower_field(column->work_name);
-    SuperViewColumn record{};
-    column_alias(column, &record.alias);
+    const bool first = column->work_name[0] == '\0';
+    const std::string_view code(column->code, first ? lower_field(column->code) : strnlen(column->code, sizeof column->code));
+    const std::string_view name(column->name, first ? lower_field(column->name) : strnlen(column->name, sizeof column->name));
+    const std::size_t work_length = lower_field(column->work_name);
+    SuperViewColumn& record = g_state.columns.emplace_back();
+    record.alias = column_alias(column, work_length, code);
     record.column = column;
     record.join_id = join_id;
-    g_state.column_alias_at.emplace(std::make_pair(column, join_id), g_state.columns.size());
-    g_state.columns.push_back(std::move(record));
+    g_state.facts.push_back({static_cast<std::uint32_t>(g_state.texts.size()), static_cast<std::uint8_t>(code.size()),
+                             static_cast<std::uint8_t>(name.size()), column->primary != 0, second_instance, column->number});
+    g_state.texts.append(code).append(name);
 }
 
-void add_table_columns(const PdmTable* table, std::int32_t join_id) {
-    if (table == nullptr) return;
-    for (PdmColumn* column : g_state.model->columns_of(table)) add_column(column, join_id);
+void add_table_columns(std::uint32_t number, std::int32_t join_id, bool second_instance = false) {
+    if (number == 0) return;
+    for (PdmColumn* column : g_state.model->columns(number)) add_column(column, join_id, second_instance);
+}
+
+// The fields that a column record reads, asked of the memory ahead of the record: a column
+// spans several cache lines, and the columns of the joins follow no order in memory that the
+// processor could guess.
+void prefetch_columns(std::uint32_t number) {
+    for (const PdmColumn* column : g_state.model->columns(number)) {
+        __builtin_prefetch(column->name);
+        __builtin_prefetch(column->code + sizeof column->code - 1);
+        __builtin_prefetch(column->work_name);
+        __builtin_prefetch(&column->primary);
+    }
 }
 
 void clear_joins() {
+    // Only the references followed are unmarked: a model with many small superviews would
+    // otherwise go over all its references for each.
+    const std::size_t references = g_state.model != nullptr ? g_state.model->references.size() : 0;
+    if (g_state.joined.size() != references) {
+        g_state.joined.assign(references, 0);
+    } else {
+        for (const JoinPlace& place : g_state.places) {
+            g_state.joined[place.reference] = 0;
+            const RunModel::Reference& r = g_state.model->references[place.reference];
+            g_state.table_joins[r.parent] = g_state.table_joins[r.child] = 0;
+        }
+    }
     g_state.joins.clear();
-    g_state.join_at.clear();
-    g_state.joined.clear();
+    g_state.places.clear();
     g_state.join_names.clear();
+    g_state.empty_join_names = 0;
     g_state.join_hints.clear();
 }
 
 void clear_columns() {
     g_state.columns.clear();
+    g_state.facts.clear();
+    g_state.texts.clear();
+    g_state.root_records = 0;
     g_state.column_aliases.clear();
-    g_state.column_alias_at.clear();
-    g_state.column_hints.clear();
+}
+
+// The place in joins of the join with the id, or -1.
+std::ptrdiff_t place_of(std::int32_t id) {
+    if (g_state.joins.empty()) return -1;
+    const std::int64_t at = std::int64_t{id} - g_state.joins.front().id;
+    if (at < 0 || at >= static_cast<std::int64_t>(g_state.joins.size()) || g_state.joins[at].id != id) return -1;
+    return static_cast<std::ptrdiff_t>(at);
 }
 
 }  // namespace
 
 RunModel* model() { return g_state.model.get(); }
+const std::vector<RecordFacts>& record_facts() { return g_state.facts; }
+const std::string& record_texts() { return g_state.texts; }
 
 }  // namespace vwp
 
@@ -377,10 +513,17 @@ void gen_vwp_set_model(PdmModel* m) {
     g_state.table_aliases.clear();
     g_state.table_hints.clear();
     g_state.tables_without_alias = 0;
+    g_state.lowered.clear();
+    g_state.named_tables.clear();
     if (m == nullptr) return;
     g_state.model = std::make_unique<RunModel>(m);
+    g_state.lowered.assign(g_state.model->table_numbers, 0);
+    g_state.next_named.assign(g_state.model->table_numbers, 0);
+    g_state.registered.assign(g_state.model->table_numbers, 0);
+    g_state.table_joins.assign(g_state.model->table_numbers, 0);
+    g_state.table_aliases.reserve(g_state.model->tables.size());
     for (const PdmTable* table : g_state.model->tables) {
-        if (table->work_name[0] != '\0') ++g_state.table_aliases[fold(table->work_name)];
+        if (table->work_name[0] != '\0') ++g_state.table_aliases.at(table->work_name);
         else ++g_state.tables_without_alias;
     }
 }
@@ -393,7 +536,6 @@ void gen_vwp_clear_lists() {
     g_state.superviews.clear();
     g_state.superview_names.clear();
     g_state.file_names.clear();
-    g_state.file_hints.clear();
     clear_joins();
     clear_columns();
 }
@@ -416,18 +558,14 @@ int gen_vwp_build_joins(HWND, const SuperViewEntry& superview) {
     if (g_state.model == nullptr) return 0;
     clear_joins();
     // A join follows a reference at most once: the model's references bound the join list.
-    const std::size_t references = g_state.model->reference_count;
-    g_state.join_at.reserve(references);
-    g_state.joined.reserve(references);
-    g_state.join_names.reserve(3 * references);
-    join_from(superview.name, superview.root, VWP_ROOT_JOIN, true);
+    const std::size_t references = g_state.model->references.size();
+    g_state.places.reserve(references);
+    join_from(superview.name, g_state.model->number_of(superview.root), VWP_ROOT_JOIN, true);
     // Breadth first: the joins appended while walking are walked in their turn.
     for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
         SuperViewJoin& join = g_state.joins[i];
         if (join.processed) continue;
-        const std::int32_t id = join.id;
-        PdmTable* joined = join.joined;
-        join_from(superview.name, joined, id, false);
+        join_from(superview.name, g_state.places[i].joined, join.id, false);
         g_state.joins[i].processed = 1;
     }
     return 1;
@@ -436,46 +574,57 @@ int gen_vwp_build_joins(HWND, const SuperViewEntry& superview) {
 int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
     if (g_state.model == nullptr) return 0;
     clear_columns();
-    // The records to come, counted first, so that the name sets are made at their size once.
+    // The records to come, counted first, so that the lists are made at their size once.
     const RunModel& m = *g_state.model;
-    std::size_t count = m.columns_of(superview.root).size();
-    for (const SuperViewJoin& join : g_state.joins)
-        count += m.columns_of(join.joined).size() + (join.alias.empty() ? 0 : m.columns_of(gen_vwp_other_table(join)).size());
+    const std::uint32_t root = m.number_of(superview.root);
+    std::size_t count = m.columns(root).size();
+    for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
+        const JoinPlace& place = g_state.places[i];
+        count += m.columns(place.joined).size() + (g_state.joins[i].alias.empty() ? 0 : m.columns(place.other).size());
+    }
     g_state.columns.reserve(count);
+    g_state.facts.reserve(count);
     g_state.column_aliases.reserve(count);
-    g_state.column_alias_at.reserve(count);
-    add_table_columns(superview.root, VWP_ROOT_JOIN);
-    for (const SuperViewJoin& join : g_state.joins) {
-        add_table_columns(join.joined, join.id);
-        if (!join.alias.empty()) add_table_columns(gen_vwp_other_table(join), join.id);
+    add_table_columns(root, VWP_ROOT_JOIN);
+    g_state.root_records = g_state.columns.size();
+    constexpr std::size_t kAhead = 2;  // joins whose columns are asked of the memory in advance
+    for (std::size_t i = 0; i < std::min(kAhead, g_state.joins.size()); ++i) prefetch_columns(g_state.places[i].joined);
+    for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
+        if (i + kAhead < g_state.joins.size()) prefetch_columns(g_state.places[i + kAhead].joined);
+        JoinPlace& place = g_state.places[i];
+        place.first_record = g_state.columns.size();
+        const SuperViewJoin& join = g_state.joins[i];
+        add_table_columns(place.joined, join.id);
+        if (!join.alias.empty()) add_table_columns(place.other, join.id, place.other != place.joined);
+        place.end_record = g_state.columns.size();
     }
     return 1;
 }
 
 const SuperViewJoin* gen_vwp_find_join(std::int32_t id) {
-    const auto found = g_state.join_at.find(id);
-    return found != g_state.join_at.end() ? &g_state.joins[found->second] : nullptr;
+    const std::ptrdiff_t at = place_of(id);
+    return at >= 0 ? &g_state.joins[static_cast<std::size_t>(at)] : nullptr;
 }
 
 int gen_vwp_column_alias_in_join(const PdmColumn* column, std::int32_t join_id, std::string* out) {
-    const auto found = g_state.column_alias_at.find(std::make_pair(column, join_id));
-    if (found == g_state.column_alias_at.end()) return 0;
-    if (out != nullptr) *out = g_state.columns[found->second].alias;
-    return 1;
-}
-
-int gen_vwp_in_views_list(const std::string& name, const std::string& list) {
-    // Asked for every reference of every table a join reaches: the items are compared in place.
-    std::size_t at = 0;
-    while (at <= list.size()) {
-        const std::size_t end = std::min(list.find(';', at), list.size());
-        if (end - at == name.size() && str_compare_n_nocase(list.c_str() + at, name.c_str(), static_cast<int>(name.size())) == 0 &&
-            !name.empty())
-            return 1;
-        at = end + 1;
+    // The records under one id lie side by side, a table's columns or two: they are searched in
+    // place.
+    std::size_t first = 0, end = 0;
+    if (join_id == VWP_ROOT_JOIN) {
+        end = g_state.root_records;
+    } else if (const std::ptrdiff_t at = place_of(join_id); at >= 0) {
+        first = g_state.places[static_cast<std::size_t>(at)].first_record;
+        end = g_state.places[static_cast<std::size_t>(at)].end_record;
     }
+    for (std::size_t i = first; i < end; ++i)
+        if (g_state.columns[i].column == column) {
+            if (out != nullptr) *out = g_state.columns[i].alias;
+            return 1;
+        }
     return 0;
 }
+
+int gen_vwp_in_views_list(const std::string& name, const std::string& list) { return in_views_list(name, list) ? 1 : 0; }
 
 PdmTable* gen_vwp_other_table(const SuperViewJoin& join) {
     if (join.reference == nullptr) return nullptr;

@@ -16,11 +16,14 @@
 //
 // A CR, LF or "|" inside a model text would end a row or a field early and let the text forge
 // the rest: each becomes a blank.
+#include <array>
+#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/viewpoint/viewpoint.h"
@@ -37,69 +40,103 @@ namespace {
 
 constexpr char kRowHead[] = "_svwid_";
 
-// The text with its CR and LF, and in a field its separator, made blanks.
-std::string flat(std::string text, bool field = true) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || (field && c == '|')) c = ' ';
-    return text;
-}
+using Cleaning = std::array<char, 256>;
 
-// The rows of one load file; after a failed write nothing more is written. A row is gathered
-// whole and written in pieces that the line writer takes without cutting, so that no field of a
-// long row is cut short.
+// Every character as it stands, but those that would end a row (and a field) made blanks.
+constexpr Cleaning cleaning(bool field) {
+    Cleaning clean{};
+    for (int c = 0; c < 256; ++c) clean[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    clean['\r'] = clean['\n'] = ' ';
+    if (field) clean['|'] = ' ';
+    return clean;
+}
+constexpr Cleaning kLineClean = cleaning(false);
+constexpr Cleaning kFieldClean = cleaning(true);
+
+// The rows of one load file, gathered in a buffer of the writer's own and handed to the stream
+// in large pieces: the bytes are those of each row followed by CR LF, never cut. After a failed
+// write nothing more is written.
 class Rows {
 public:
-    explicit Rows(Stream* stream) : out_(stream, false) {}
-    Rows& line(const std::string& text) {
-        row_ = flat(text, false);
+    explicit Rows(Stream* stream) : stream_(stream), buffer_(kFlushAt + kRoom) {}
+    // A line of its own: its CR and LF made blanks.
+    Rows& line(std::string_view text) {
+        put(text, kLineClean);
         return end();
     }
     Rows& field(std::string_view text) {
-        append(text);
-        row_ += '|';
+        put(text, kFieldClean);
+        *at_++ = '|';
         return *this;
     }
-    Rows& field(long number) { return field(std::to_string(number)); }
+    Rows& field(long number) { return field(std::string_view(), number); }
+    // The prefix and the number as one field.
+    Rows& field(std::string_view prefix, long number) {
+        put(prefix, kFieldClean);
+        room(kNumberRoom);
+        at_ = std::to_chars(at_, at_ + kNumberRoom, number).ptr;
+        *at_++ = '|';
+        return *this;
+    }
     Rows& last(std::string_view text) {
-        append(text);
+        put(text, kFieldClean);
         return end();
     }
     Rows& end() {
-        constexpr std::size_t kPiece = STREAM_LINE_MAX;
-        if (row_.size() <= kPiece) {
-            out_(row_);
-        } else {
-            std::size_t at = 0;
-            for (; row_.size() - at > kPiece; at += kPiece) out_(row_.substr(at, kPiece), false);
-            out_(row_.substr(at));
-        }
-        row_.clear();
+        room(2);
+        *at_++ = '\r';
+        *at_++ = '\n';
+        if (at_ - buffer_.data() >= static_cast<std::ptrdiff_t>(kFlushAt)) flush();
         return *this;
     }
-    bool ok() const { return out_.ok(); }
-
-private:
-    // A field's text with its CR, LF and separators made blanks.
-    void append(std::string_view text) {
-        const std::size_t at = row_.size();
-        row_ += text;
-        for (std::size_t i = at; i < row_.size(); ++i)
-            if (row_[i] == '\r' || row_[i] == '\n' || row_[i] == '|') row_[i] = ' ';
+    // Hands what is gathered to the stream; true when every write succeeded.
+    bool finish() {
+        flush();
+        return ok_;
     }
 
-    GenLineWriter out_;
-    std::string row_;
+private:
+    static constexpr std::size_t kFlushAt = 60 * 1024;
+    static constexpr std::size_t kRoom = 4 * 1024;  // beyond kFlushAt, for the row being made
+    static constexpr std::size_t kNumberRoom = 24;  // a number and its separator
+
+    // The text cleaned, with room for one character more (a separator).
+    void put(std::string_view text, const Cleaning& clean) {
+        room(text.size() + 1);
+        char* out = at_;
+        const char* in = text.data();
+        for (std::size_t i = 0, n = text.size(); i < n; ++i) out[i] = clean[static_cast<unsigned char>(in[i])];
+        at_ = out + text.size();
+    }
+    // Room for count characters more; the buffer grows for a row longer than it.
+    void room(std::size_t count) {
+        if (static_cast<std::size_t>(buffer_.data() + buffer_.size() - at_) >= count) return;
+        const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
+        buffer_.resize(std::max(2 * buffer_.size(), used + count));
+        at_ = buffer_.data() + used;
+    }
+    void flush() {
+        const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
+        if (ok_ && used > 0) ok_ = stream_write_bytes(stream_, buffer_.data(), used) != 0;
+        at_ = buffer_.data();
+    }
+
+    Stream* stream_;
+    bool ok_ = true;
+    std::vector<char> buffer_;
+    char* at_ = buffer_.data();
 };
 
-std::string alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
-std::string code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
+std::string_view alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
+std::string_view code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
 
 void write_header(Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
     const std::string stars(52, '*');
     char today[TIME_TEXT_SIZE] = {};
     time_format_today(today);
     rows.line(stars).line("***      SUPERVIEW DESCRIPTION & LOAD FILE       ***").line(stars);
-    rows.line("SuperView Name : " + flat(superview.name)).line("Source Database : ");
+    // The superview's name as a field would take it: its separators too made blanks.
+    rows.last("SuperView Name : " + superview.name).line("Source Database : ");
     rows.line(std::string("File Created    : ") + today).line("*** SYSSUPERVIEWS ***");
     rows.field("0").field(options.owner).field(superview.name).end();
 }
@@ -108,9 +145,8 @@ void write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, cons
     RunModel& m = *model();
     PdmTable* root = superview.root;
     rows.line("*** SYSSVWTABLES ***");
-    set_table_vars(root);
     // The root row takes the alias as it expands, neither cut nor made unique.
-    const std::string root_alias = m.expanded(TABLE_ALIAS, root).value_or(root->code);
+    const std::string root_alias = m.expanded(TABLE_ALIAS, root, [&] { set_table_vars(root); }).value_or(root->code);
     rows.field(kRowHead).field("1").field(options.owner).field(root->code).field("").field("M").field("L");
     rows.field(root_alias).field(root_alias).end();
 
@@ -143,7 +179,7 @@ void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
     RunModel& m = *model();
     gen_vwp_collect_columns(parent, superview);
     rows.line("*** SYSSVWJOINS ***");
-    const auto row = [&](const std::string& table, long number, const std::string& from, const std::string& to) {
+    const auto row = [&](std::string_view table, long number, std::string_view from, std::string_view to) {
         rows.field(kRowHead).field(table).field(number).field(from).field(to).field("").last("=");
     };
     for (const SuperViewJoin& join : gen_vwp_joins()) {
@@ -168,34 +204,56 @@ void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
     }
 }
 
-bool write_aliases(Rows& rows) {
+bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
     RunModel& m = *model();
     rows.line("*** SYSSVWALIASES ***");
-    for (const SuperViewColumn& record : gen_vwp_columns()) {
-        PdmColumn* k = record.column;
-        std::string table;
-        std::string hidden;
+    const std::vector<SuperViewColumn>& records = gen_vwp_columns();
+    const std::vector<RecordFacts>& facts = record_facts();
+    const std::string& texts = record_texts();
+    const bool hiding = m.defined(HIDE_COLUMN);
+    // The records of a join follow one another: its table names are taken once for them (join
+    // ids start from 1).
+    std::int32_t join_id = 0;
+    std::string_view joined_alias, join_alias;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const SuperViewColumn& record = records[i];
+        const RecordFacts& f = facts[i];
+        std::string_view table;
+        std::string_view hidden;
         if (record.join_id == VWP_ROOT_JOIN) {
-            table = code_of(k->table);
+            table = code_of(superview.root);  // the table of the root's columns
         } else {
-            const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
-            if (join == nullptr) return false;
-            if (!join->alias.empty() && k->table != join->joined) {
-                table = join->alias;
-                if (!k->primary) hidden = "-";
+            if (record.join_id != join_id) {
+                const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
+                if (join == nullptr) return false;
+                join_id = record.join_id;
+                joined_alias = alias_of(join->joined);
+                join_alias = join->alias;
+            }
+            if (f.second_instance) {
+                table = join_alias;
+                if (!f.primary) hidden = "-";
             } else {
-                table = alias_of(join->joined);
+                table = joined_alias;
             }
         }
-        if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
+        PdmColumn* k = record.column;
+        if (hiding) {
+            if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
+        }
         std::optional<std::string> label, title;
         if (m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE)) {
-            set_column_vars(k);
-            label = m.expanded(COLUMN_LABEL, k);
-            title = m.expanded(COLUMN_TITLE, k);
+            bool vars_set = false;
+            const auto set_vars = [&] {
+                if (!vars_set) set_column_vars(k);
+                vars_set = true;
+            };
+            label = m.expanded(COLUMN_LABEL, k, set_vars);
+            title = m.expanded(COLUMN_TITLE, k, set_vars);
         }
-        rows.field(kRowHead).field(table).field(hidden + std::to_string(k->number)).field(k->code);
-        const std::string_view name = k->name;
+        const std::string_view code(texts.data() + f.code_at, f.code_length);
+        const std::string_view name(texts.data() + f.code_at + f.code_length, f.name_length);
+        rows.field(kRowHead).field(table).field(hidden, f.number).field(code);
         rows.field(record.alias).field(label ? std::string_view(*label) : name).field(title ? std::string_view(*title) : name).last("0");
     }
     return true;
@@ -204,15 +262,17 @@ bool write_aliases(Rows& rows) {
 bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperViewEntry& superview) {
     char path[PATH_BUF_SIZE];
     if (!path_join(path, options.directory, superview.file_name.c_str())) return false;
-    Stream* file = stream_open(parent, path, FM_CREATE);
+    // A load file written again is written over in place: emptying it first would make the system
+    // give back and take again every page of it.
+    Stream* file = stream_open_replace(parent, path, 0);
     if (file == nullptr) return false;
     Rows rows(file);
     write_header(rows, options, superview);
     write_tables(parent, rows, options, superview);
     write_joins(parent, rows, superview);
-    bool ok = write_aliases(rows);
+    bool ok = write_aliases(rows, superview);
     if (ok) rows.line("*** SYSSVWORDER ***").line("*** SYSSVWAUTH ***").line("_svwid_|||||||");
-    ok = ok && rows.ok();
+    ok = rows.finish() && ok;
     // A file whose last bytes did not reach the disk is not complete.
     const bool closed = stream_close(file) != 0;
     return ok && closed;

@@ -1,0 +1,108 @@
+// The names that the ViewPoint generator hands out, each with a count: the file names, the
+// table, join and column aliases taken, and the counters at which the searches for a base go on.
+//
+// A superview through every reference of a large model takes tens of thousands of names, most of
+// them a base and a counter ("id", "id1", "id2", ...). A name that ends in a number without a
+// leading zero is kept under its stem (the name without the number): the counts of a stem's
+// numbers from 1 on lie side by side, so that counting up reads the next count instead of a
+// slot somewhere in a large table. They reach at most about twice as far as the stem has names;
+// a number beyond is kept with the other names, in an open-addressing table of small slots with
+// their texts side by side in one buffer, until the counts reach it. Emptying the tables costs
+// what was put in them, not their room: the lists of every superview are emptied.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vwp {
+
+// Texts to counts, by open addressing: linear probing over a power-of-two number of slots, kept
+// at most half full.
+class TextCounts {
+public:
+    // The count of the text; null when it was never counted.
+    int* find(std::string_view text);
+    // The count of the text, made 0 when it was never counted; valid until the next call.
+    int& at(std::string_view text);
+    // Room for count texts in all without growing.
+    void reserve(std::size_t count);
+    void clear();
+
+private:
+    struct Entry {
+        std::uint32_t offset;  // of the text in texts_
+        std::uint32_t length;
+        std::uint32_t slot;
+        int count;
+    };
+    struct Place {
+        std::size_t slot;  // the entry's, or the free one where the text goes
+        std::uint32_t hash;
+        bool found;
+    };
+    Place locate(std::string_view text);
+    void grow(std::size_t slots);
+
+    std::vector<std::uint64_t> slots_;  // hash in the high half, entry index + 1 in the low; 0 free
+    std::vector<Entry> entries_;
+    std::string texts_;
+};
+
+// The lower case of every character, as CharLowerBuffA gives it, taken once.
+const std::array<char, 256>& lower_case();
+
+// The base cut so that it and the counter's digits make at most max characters, then the digits.
+std::string with_counter(std::string_view base, int counter, std::size_t max);
+
+class NameTable {
+public:
+    // Folding names compare without regard to case (the Windows character set's lower case).
+    explicit NameTable(bool fold) : fold_(fold) {}
+
+    // The count of the name; null when it has none (or 0).
+    int* find(std::string_view name);
+    // The count of the name, made 0 when it was never counted; valid until the next call.
+    int& at(std::string_view name);
+    // Counts the name when it had no count yet: true then.
+    bool claim(std::string_view name) { return at(name)++ == 0; }
+    // Claims the base when it is free, else the first free base with a counter (with_counter),
+    // each try one claim, and answers the name claimed. The search goes on after the counter it
+    // took last time for the base: every counter below it gives a name taken, in any case of the
+    // base, since names are never given back and keep their length when folded. A base with a
+    // counter was taken when the counter was made and stays taken: it is not tried again. For a
+    // base that does not end in a digit, the counter is kept with the stem the candidates are
+    // counted under, whose counts are then tried in place.
+    std::string claim_free(std::string_view base, std::size_t max);
+    // Room for count names in all without growing.
+    void reserve(std::size_t count) { others_.reserve(count); }
+    void clear();
+
+private:
+    struct Stem {
+        std::vector<int> counts;          // of the numbers 1, 2, ...
+        std::set<std::size_t> elsewhere;  // the greater numbers, whose counts others_ holds
+        std::size_t names = 0;
+        int next = 0;  // where claim_free goes on for the stem as a base; 0 before its first search
+    };
+    // The count of the name, made when make; null when absent and not made.
+    int* count_of(std::string_view name, bool make);
+    // The count of the number under the stem; key_ holds the whole name, folded.
+    int* number_count(std::size_t stem, std::size_t number, bool make);
+    // The name folded (when fold_) into key_.
+    void make_key(std::string_view name);
+    // The place in stems_ of the stem in key_, made when missing.
+    std::size_t stem_at_key();
+
+    bool fold_;
+    std::string key_;  // the name being looked up, folded when fold_
+    TextCounts others_;
+    TextCounts stem_at_;  // the index + 1 in stems_ of each stem
+    TextCounts next_;     // where claim_free goes on for a base that ends in a digit
+    std::vector<Stem> stems_;
+};
+
+}  // namespace vwp
