@@ -289,6 +289,11 @@ PdmObject* pdmodel_object_at(int index) { return static_cast<PdmObject*>(objlist
 
 PdmObject* pdmodel_entry(int index) { return static_cast<PdmObject*>(plist_at(&g_objects, index)); }
 
+// The object list never takes gap mode: its storage holds the entries as one run.
+PdmObject* const* pdmodel_entries() {
+    return g_objects_ready && g_objects.count > 0 ? static_cast<PdmObject* const*>(g_objects.data) : nullptr;
+}
+
 int pdmodel_swap_objects(int a, int b) { return plist_swap(&g_objects, a, b); }
 
 int pdmodel_sort_by_name(int by_name) { return objlist_sort(&g_objects, by_name); }

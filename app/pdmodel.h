@@ -204,6 +204,9 @@ PdmObject* pdmodel_find_by_id(std::int32_t object_id, std::int32_t class_id);
 PdmObject* pdmodel_object_at(int index);
 // The same without moving the cursor.
 PdmObject* pdmodel_entry(int index);
+// The list's entries in order, pdmodel_object_count() of them, read in place (null when there are
+// none); valid until the list changes.
+PdmObject* const* pdmodel_entries();
 int pdmodel_swap_objects(int a, int b);
 // Sorts the list by NAME (flag 1) or CODE (0), accents folded and upper-cased.
 int pdmodel_sort_by_name(int by_name);

@@ -3,6 +3,7 @@
 // what one run finds once for all its records.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -195,12 +196,14 @@ public:
     void set(VarPart a) {
         parts_[0] = a;
         count_ = 1;
+        short_ = a.max <= kTextMax;
         is_number_ = false;
         dirty_ = true;
     }
     void set(VarPart a, VarPart b, VarPart c = {}, VarPart d = {}) {
         parts_ = {a, b, c, d};
         count_ = d.max != 0 ? 4 : c.max != 0 ? 3 : 2;
+        short_ = a.max + b.max + c.max + d.max <= kTextMax;
         is_number_ = false;
         dirty_ = true;
     }
@@ -220,13 +223,34 @@ public:
     }
     // Appends the value as the table gives it back: a text cut at its 160 characters, a number as
     // the 32 bits that a long variable keeps.
-    void append_to(CifOut& out) const;
+    void append_to(CifOut& out) const { out.advance(write_to(out.reserve(kRoom))); }
+    // The same written at `to`, which has room for kRoom bytes; the length written.
+    static constexpr std::size_t kTextMax = kTemplateTextMax;
+    static constexpr std::size_t kRoom = kTextMax + 1;
+    std::size_t write_to(char* to) const {
+        if (is_number_) [[unlikely]]
+            return write_number(to);
+        // Each part is copied as a field of at most the characters left (copy_text may fill one
+        // byte more), so that the whole value has room at once; parts that cannot reach the
+        // limit together are copied whole.
+        std::size_t size = 0;
+        if (short_) {
+            for (std::size_t i = 0; i < count_; ++i) size += copy_text(to + size, parts_[i].text, parts_[i].max);
+            return size;
+        }
+        for (std::size_t i = 0; i < count_; ++i)
+            size += copy_text(to + size, parts_[i].text, std::min(parts_[i].max, kTextMax - size));
+        return size;
+    }
     void store();
 
 private:
+    std::size_t write_number(char* to) const;
+
     TemplateName name_;
     std::array<VarPart, 4> parts_{};
     std::size_t count_ = 1;  // of the parts in use
+    bool short_ = true;      // the parts cannot hold more than kTemplateTextMax characters together
     bool fixed_ = false;
     long number_ = 0;
     bool is_number_ = false;
@@ -271,8 +295,26 @@ public:
     const std::string& resource(UINT id);
     // The string resource expanded as one piece of out, as resource(id) followed by out << would
     // give it; the length before the piece was cut. Heads whose placeholders all name run
-    // variables are filled from those directly.
-    std::size_t head(CifOut& out, UINT id);
+    // variables are filled from those directly; a record head (a variable between two short
+    // literals) at once.
+    std::size_t head(CifOut& out, UINT id) {
+        // A run uses a handful of heads: a look along them is quicker than a hash.
+        for (const auto& [known, h] : heads_) {
+            if (known != id) continue;
+            if (h.one_var < 0) return head_pieces(out, id, h);
+            // At most 16 + 160 + 16 characters, below a line's 252: never cut, and every part clean.
+            static_assert(2 * CifOut::kShortLit + RunVar::kRoom <= STREAM_LINE_MAX);
+            char* const to = out.reserve(2 * CifOut::kShortLit + RunVar::kRoom);
+            std::memcpy(to, h.before, CifOut::kShortLit);
+            std::size_t size = h.before_size;
+            size += vars_[static_cast<std::size_t>(h.one_var)].write_to(to + size);
+            std::memcpy(to + size, h.after, CifOut::kShortLit);
+            size += h.after_size;
+            out.advance(size);
+            return size;
+        }
+        return new_head(out, id);
+    }
 
     RunVar& var(Var v) { return vars_[static_cast<int>(v)]; }
     // Stores every variable set since its last store: before any expansion other than a head,
@@ -297,8 +339,17 @@ private:
         };
         bool simple = false;
         std::vector<Piece> pieces;
+        // A variable between two literals of at most kShortLit characters, not both empty: the
+        // variable, else -1; the literals as blocks for one move each.
+        int one_var = -1;
+        std::uint8_t before_size = 0;
+        std::uint8_t after_size = 0;
+        char before[CifOut::kShortLit] = {};
+        char after[CifOut::kShortLit] = {};
     };
     Head parse_head(const std::string& text) const;
+    std::size_t new_head(CifOut& out, UINT id);
+    std::size_t head_pieces(CifOut& out, UINT id, const Head& head);
 
     static inline Lookups* current_ = nullptr;
     mutable GenAttrs attrs_;

@@ -93,13 +93,14 @@ ModelLists gather() {
     ModelLists m;
     m.stamp = next_stamp();
     const int count = pdmodel_object_count();
+    PdmObject* const* entries = pdmodel_entries();
     // The objects that come before their owner in the list (none in a model as read) wait here;
     // every object that joins a chain during the walk comes after its owner.
     std::vector<PdmObject*> waiting;
     constexpr int kAhead = 8;  // the objects lie apart in the model's pools: asked for early
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(pdmodel_entry(i + kAhead));
-        PdmObject* o = pdmodel_entry(i);
+        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead]);
+        PdmObject* o = entries[i];
         if (o == nullptr) continue;
         switch (o->class_id) {
         case PDM_CLASS_TABLE: {

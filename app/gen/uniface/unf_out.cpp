@@ -75,19 +75,9 @@ bool CifOut::flush() {
 
 // ---- RunVar ----
 
-void RunVar::append_to(CifOut& out) const {
-    if (is_number_) {
-        // A long variable keeps 32 bits of the value.
-        out.number(static_cast<std::int32_t>(number_));
-        return;
-    }
-    // Each part is copied as a field of at most the characters left (copy_text may fill one
-    // byte more), so that the whole value has room at once.
-    char* to = out.reserve(kTemplateTextMax + 1);
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < count_; ++i)
-        size += copy_text(to + size, parts_[i].text, std::min(parts_[i].max, kTemplateTextMax - size));
-    out.advance(size);
+std::size_t RunVar::write_number(char* to) const {
+    // A long variable keeps 32 bits of the value.
+    return static_cast<std::size_t>(std::to_chars(to, to + kRoom, static_cast<std::int32_t>(number_)).ptr - to);
 }
 
 std::string RunVar::value() const {
@@ -228,11 +218,39 @@ Lookups::Head Lookups::parse_head(const std::string& text) const {
     return head;
 }
 
-std::size_t Lookups::head(CifOut& out, UINT id) {
-    // A run uses a handful of heads: a look along them is quicker than a hash.
-    auto found = std::find_if(heads_.begin(), heads_.end(), [&](const auto& h) { return h.first == id; });
-    if (found == heads_.end()) found = heads_.emplace(heads_.end(), id, parse_head(text_of(id).text()));
-    const Head& head = found->second;
+std::size_t Lookups::new_head(CifOut& out, UINT id) {
+    Head head = parse_head(text_of(id).text());
+    const std::vector<Head::Piece>& p = head.pieces;
+    auto short_literal = [](const Head::Piece& piece) { return piece.var < 0 && piece.literal.size() <= CifOut::kShortLit; };
+    // The shapes literal-variable-literal, literal-variable and variable-literal.
+    const Head::Piece* var = nullptr;
+    const Head::Piece* before = nullptr;
+    const Head::Piece* after = nullptr;
+    if (head.simple && p.size() == 3 && short_literal(p[0]) && p[1].var >= 0 && short_literal(p[2])) {
+        before = &p[0], var = &p[1], after = &p[2];
+    } else if (head.simple && p.size() == 2 && short_literal(p[0]) && p[1].var >= 0) {
+        before = &p[0], var = &p[1];
+    } else if (head.simple && p.size() == 2 && p[0].var >= 0 && short_literal(p[1])) {
+        var = &p[0], after = &p[1];
+    }
+    const std::size_t literals = (before != nullptr ? before->literal.size() : 0) + (after != nullptr ? after->literal.size() : 0);
+    // Without a literal character the head may expand to nothing: that takes the pieces' way.
+    if (var != nullptr && literals != 0) {
+        head.one_var = var->var;
+        if (before != nullptr) {
+            head.before_size = static_cast<std::uint8_t>(before->literal.size());
+            std::memcpy(head.before, before->block, CifOut::kShortLit);
+        }
+        if (after != nullptr) {
+            head.after_size = static_cast<std::uint8_t>(after->literal.size());
+            std::memcpy(head.after, after->block, CifOut::kShortLit);
+        }
+    }
+    heads_.emplace_back(id, std::move(head));
+    return this->head(out, id);
+}
+
+std::size_t Lookups::head_pieces(CifOut& out, UINT id, const Head& head) {
     const std::size_t at = out.begin();
     if (!head.simple) {
         const std::string& text = resource(id);
