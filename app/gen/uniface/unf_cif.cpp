@@ -70,6 +70,34 @@ std::string occurrences(const std::string& text) {
     return n && *n > kOccurrencesMax ? std::to_string(kOccurrencesMax) : text;
 }
 
+// The type table's codes of the data types met last: a model uses a handful of types, and the
+// codes depend only on a type field's first sixteen bytes.
+class TypeMemo {
+public:
+    TypeCodes codes(const DataTypeText& data_type) {
+        Key key;
+        static_assert(sizeof data_type >= sizeof key.bytes);
+        std::memcpy(key.bytes, data_type, sizeof key.bytes);
+        for (std::size_t i = 0; i < used_; ++i)
+            if (keys_[i].bytes[0] == key.bytes[0] && keys_[i].bytes[1] == key.bytes[1]) return codes_[i];
+        const TypeCodes made = type_codes(data_type);
+        const std::size_t at = used_ < kKept ? used_++ : next_++ % kKept;
+        keys_[at] = key;
+        codes_[at] = made;
+        return made;
+    }
+
+private:
+    struct Key {
+        std::uint64_t bytes[2];
+    };
+    static constexpr std::size_t kKept = 8;
+    Key keys_[kKept] = {};
+    TypeCodes codes_[kKept] = {};
+    std::size_t used_ = 0;
+    std::size_t next_ = 0;
+};
+
 class CifWriter {
 public:
     CifWriter(HWND parent, UnifaceOptions* options, Lookups& run, CifOut& out)
@@ -127,7 +155,7 @@ private:
         } else {
             out_.lit(" #D Y");
         }
-        const TypeCodes codes = type_codes(f.type().data_type);
+        const TypeCodes codes = types_.codes(f.type().data_type);
         put_type(out_, f, codes);
         if (packing) {
             const std::size_t at = out_.begin();
@@ -475,6 +503,7 @@ private:
     Lookups& run_;
     CifOut& out_;
     ModelLists lists_;
+    TypeMemo types_;
 };
 
 }  // namespace

@@ -129,12 +129,16 @@ ModelLists gather() {
             break;
         }
         case PDM_CLASS_DOMAIN: m.domains.push_back(static_cast<PdmDomain*>(o)); break;
+        // The owners met already (all of them in a model as read) take their objects here, as
+        // join() does, without asking the class again.
         case PDM_CLASS_COLUMN: {
             auto* c = static_cast<PdmColumn*>(o);
             ColumnPosition::set(c, i);
             if (c->table == nullptr) {
                 if (m.first_orphan < 0) m.first_orphan = i;
-            } else if (!join(m, c, true)) {
+            } else if (m.listed(c->table) != nullptr) {
+                TableColumnChain::append(c->table, c, m.stamp);
+            } else {
                 waiting.push_back(c);
             }
             break;
@@ -143,13 +147,17 @@ ModelLists gather() {
             if (static_cast<PdmIndex*>(o)->table != nullptr && !join(m, o, true)) waiting.push_back(o);
             break;
         case PDM_CLASS_INDEX_COLUMN: {
-            const auto* ic = static_cast<PdmIndexColumn*>(o);
-            if (ic->index != nullptr && ic->column != nullptr && !join(m, o, true)) waiting.push_back(o);
+            auto* ic = static_cast<PdmIndexColumn*>(o);
+            if (ic->index == nullptr || ic->column == nullptr) break;
+            if (owner_listed(ic->index, m.stamp)) IndexColumnChainSlots::append(ic->index, ic, m.stamp);
+            else waiting.push_back(o);
             break;
         }
         case PDM_CLASS_REFERENCE_COUPLE: {
-            const auto* rc = static_cast<PdmReferenceCouple*>(o);
-            if (rc->reference != nullptr && rc->couple != nullptr && !join(m, o, true)) waiting.push_back(o);
+            auto* rc = static_cast<PdmReferenceCouple*>(o);
+            if (rc->reference == nullptr || rc->couple == nullptr) break;
+            if (owner_listed(rc->reference, m.stamp)) ReferenceCoupleChain::append(rc->reference, rc, m.stamp);
+            else waiting.push_back(o);
             break;
         }
         default: break;
