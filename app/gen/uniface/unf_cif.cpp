@@ -141,31 +141,7 @@ private:
         out_.eol();
     }
 
-    // Type, interface, syntax and layout of a domain or field record, after its " #D " piece.
-    void field_pieces(const Field& f) {
-        const bool own = run_.any(f.class_id());
-        std::optional<std::string> in_database, packing;
-        if (own) {
-            in_database = run_.attr(f.class_id(), Un::InDatabase, f.object());
-            packing = run_.attr(f.class_id(), Un::FieldDataPacking, f.object());
-        }
-        if (in_database) {
-            const std::size_t at = out_.begin();
-            out_.text(" #D ").text(*in_database).end(at);
-        } else {
-            out_.lit(" #D Y");
-        }
-        const TypeCodes codes = types_.codes(f.type().data_type);
-        put_type(out_, f, codes);
-        if (packing) {
-            const std::size_t at = out_.begin();
-            out_.text(" #I ").text(*packing).end(at);
-        } else {
-            put_interface(out_, f, codes);
-        }
-        put_syntax(out_, f);
-        put_layout(out_, f);
-    }
+    void field_pieces(const Field& f) { put_field_pieces(out_, f, types_.codes(f.type().data_type)); }
 
     // The piece "<head><text>" of a continuation line, such as "- #B <label>", the text a field.
     template <std::size_t N>

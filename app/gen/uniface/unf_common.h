@@ -109,7 +109,27 @@ public:
         size_ += copy_text(data_.get() + size_, part, max);
         return *this;
     }
-    CifOut& number(long value);
+    CifOut& number(long value) {
+        // Lengths, counts and sequence numbers are mostly below 1000: their digits written here.
+        if (value < 0 || value >= 1000) return number_any(value);
+        room(3);
+        char* to = data_.get() + size_;
+        const auto v = static_cast<unsigned>(value);
+        if (v >= 100) {
+            to[0] = static_cast<char>('0' + v / 100);
+            to[1] = static_cast<char>('0' + v / 10 % 10);
+            to[2] = static_cast<char>('0' + v % 10);
+            size_ += 3;
+        } else if (v >= 10) {
+            to[0] = static_cast<char>('0' + v / 10);
+            to[1] = static_cast<char>('0' + v % 10);
+            size_ += 2;
+        } else {
+            to[0] = static_cast<char>('0' + v);
+            size_ += 1;
+        }
+        return *this;
+    }
     // Room for `more` bytes at the end: where they go. advance() then counts those written.
     char* reserve(std::size_t more) {
         room(more);
@@ -145,6 +165,7 @@ private:
     }
     void grow(std::size_t more);
     CifOut& clean(std::size_t at);
+    CifOut& number_any(long value);
 
     Stream* stream_;
     std::unique_ptr<char[]> data_;
@@ -379,7 +400,11 @@ Flag flag(std::int32_t class_id, Un name, const PdmObject* object);
 // The string resource expanded, as res_load_expanded gives it.
 std::string resource(UINT id);
 // Sets a per-record variable: kept by the run, else stored at once.
-void set_run_var(Var v, VarPart value);
+void set_var_outside_run(Var v, VarPart value);
+inline void set_run_var(Var v, VarPart value) {
+    if (Lookups* run = Lookups::current()) run->var(v).set(value);
+    else set_var_outside_run(v, value);
+}
 // Stores the run's variables before an expansion that may read them (none outside a run).
 void store_vars();
 
@@ -392,6 +417,9 @@ struct TypeCodes {
 };
 using DataTypeText = decltype(PdmDataType::data_type);
 TypeCodes type_codes(const DataTypeText& data_type);
+// The pieces of a domain or field record after its head: " #D ", type, interface, syntax and
+// layout.
+void put_field_pieces(CifOut& out, const Field& f, const TypeCodes& codes);
 void put_type(CifOut& out, const Field& f, const TypeCodes& codes);
 void put_interface(CifOut& out, const Field& f, const TypeCodes& codes);
 void put_syntax(CifOut& out, const Field& f);

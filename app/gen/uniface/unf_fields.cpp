@@ -161,12 +161,12 @@ std::string_view type_piece(int code) {
 }
 
 // A sized packing: the length, or the text for length 0.
-void sized(CifOut& out, std::string_view head, std::int32_t length, std::string_view when_zero) {
+[[gnu::always_inline]] inline void sized(CifOut& out, std::string_view head, std::int32_t length, std::string_view when_zero) {
     if (length != 0) out.lit(head).number(length);
     else out.lit(when_zero);
 }
 
-void put_interface_piece(CifOut& out, int code, std::int32_t length, std::int32_t precision) {
+[[gnu::always_inline]] inline void put_interface_piece(CifOut& out, int code, std::int32_t length, std::int32_t precision) {
     const std::size_t at = out.begin();
     switch (code) {
     case 1: out.lit(" #I B1"); break;
@@ -281,24 +281,9 @@ std::string message(const char* key, UINT default_id) {
 
 constexpr UINT IDS_PROMPT = 17062;  // "  $prompt = $fieldname "
 
-}  // namespace
-
-namespace unf {
-
-TypeCodes type_codes(const DataTypeText& data_type) {
-    const TypeRow& row = type_row_of_field(data_type);
-    return {row.type_code, row.interface_code};
-}
-
-}  // namespace unf
-
-int gen_unf_type_code(const char* data_type) { return type_row(data_type).type_code; }
-
-int gen_unf_interface_code(const char* data_type) { return type_row(data_type).interface_code; }
-
-namespace unf {
-
-void put_type(CifOut& out, const Field& f, const TypeCodes& codes) {
+// The pieces of a field record, written into the record itself and by the gen_unf_write_*
+// functions.
+[[gnu::always_inline]] inline void type_into(CifOut& out, const Field& f, const TypeCodes& codes) {
     if (any_attr(f.class_id())) {
         if (const auto own = attr(f.class_id(), Un::DataType, f.object())) {
             const std::size_t at = out.begin();
@@ -309,12 +294,12 @@ void put_type(CifOut& out, const Field& f, const TypeCodes& codes) {
     out.lit(type_piece(codes.type));
 }
 
-void put_interface(CifOut& out, const Field& f, const TypeCodes& codes) {
+[[gnu::always_inline]] inline void interface_into(CifOut& out, const Field& f, const TypeCodes& codes) {
     const PdmDataType& t = f.type();
     put_interface_piece(out, codes.interface, t.length, t.precision);
 }
 
-void put_syntax(CifOut& out, const Field& f) {
+[[gnu::always_inline]] inline void syntax_into(CifOut& out, const Field& f) {
     const std::int32_t cls = f.class_id();
     const PdmObject* o = f.object();
     const PdmDataType& t = f.type();
@@ -354,7 +339,7 @@ void put_syntax(CifOut& out, const Field& f) {
     items.finish();
 }
 
-void put_layout(CifOut& out, const Field& f) {
+[[gnu::always_inline]] inline void layout_into(CifOut& out, const Field& f) {
     const std::int32_t cls = f.class_id();
     const PdmObject* o = f.object();
     const bool own = any_attr(cls);
@@ -367,6 +352,52 @@ void put_layout(CifOut& out, const Field& f) {
         items.add_flags(cls, o, kVideoFlags);
     }
     items.finish();
+}
+
+}  // namespace
+
+namespace unf {
+
+TypeCodes type_codes(const DataTypeText& data_type) {
+    const TypeRow& row = type_row_of_field(data_type);
+    return {row.type_code, row.interface_code};
+}
+
+}  // namespace unf
+
+int gen_unf_type_code(const char* data_type) { return type_row(data_type).type_code; }
+
+int gen_unf_interface_code(const char* data_type) { return type_row(data_type).interface_code; }
+
+namespace unf {
+
+void put_type(CifOut& out, const Field& f, const TypeCodes& codes) { type_into(out, f, codes); }
+void put_interface(CifOut& out, const Field& f, const TypeCodes& codes) { interface_into(out, f, codes); }
+void put_syntax(CifOut& out, const Field& f) { syntax_into(out, f); }
+void put_layout(CifOut& out, const Field& f) { layout_into(out, f); }
+
+void put_field_pieces(CifOut& out, const Field& f, const TypeCodes& codes) {
+    const bool own = any_attr(f.class_id());
+    std::optional<std::string> in_database, packing;
+    if (own) {
+        in_database = attr(f.class_id(), Un::InDatabase, f.object());
+        packing = attr(f.class_id(), Un::FieldDataPacking, f.object());
+    }
+    if (in_database) {
+        const std::size_t at = out.begin();
+        out.text(" #D ").text(*in_database).end(at);
+    } else {
+        out.lit(" #D Y");
+    }
+    type_into(out, f, codes);
+    if (packing) {
+        const std::size_t at = out.begin();
+        out.text(" #I ").text(*packing).end(at);
+    } else {
+        interface_into(out, f, codes);
+    }
+    syntax_into(out, f);
+    layout_into(out, f);
 }
 
 void put_checks(CifOut& out, const Field& f) {

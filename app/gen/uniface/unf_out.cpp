@@ -16,7 +16,7 @@ namespace unf {
 
 // ---- CifOut ----
 
-CifOut& CifOut::number(long value) {
+CifOut& CifOut::number_any(long value) {
     room(24);
     const auto made = std::to_chars(data_.get() + size_, data_.get() + capacity_, value);
     size_ = static_cast<std::size_t>(made.ptr - data_.get());
@@ -288,11 +288,7 @@ std::string resource(UINT id) {
     return prg::res_expanded(id);
 }
 
-void set_run_var(Var v, VarPart value) {
-    if (Lookups* run = Lookups::current()) {
-        run->var(v).set(value);
-        return;
-    }
+void set_var_outside_run(Var v, VarPart value) {
     const std::string text(value.text, strnlen(value.text, value.max));
     prg::set_var(kVarNames[static_cast<int>(v)], text.c_str());
 }
