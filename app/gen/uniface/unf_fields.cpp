@@ -145,7 +145,7 @@ const TypeRow& type_row_of_field(const DataTypeText& data_type) {
     return kNoMatch;
 }
 
-std::string_view type_piece(int code) {
+constexpr std::string_view type_piece(int code) {
     switch (code) {
     case 2: return " #T SS";
     case 3: return " #T B";
@@ -158,6 +158,33 @@ std::string_view type_piece(int code) {
     case 13: return " #T I";
     default: return " #T S";
     }
+}
+
+// The type pieces of the type codes, each in a block of eight bytes moved at once.
+struct TypeBlock {
+    char text[8] = {};
+    std::size_t size = 0;
+};
+constexpr int kTypeCodes = 16;  // the type table's codes are below
+constexpr auto kTypeBlocks = [] {
+    std::array<TypeBlock, kTypeCodes> blocks{};
+    for (int code = 0; code < kTypeCodes; ++code) {
+        const std::string_view piece = type_piece(code);
+        for (std::size_t i = 0; i < piece.size(); ++i) blocks[static_cast<std::size_t>(code)].text[i] = piece[i];
+        blocks[static_cast<std::size_t>(code)].size = piece.size();
+    }
+    return blocks;
+}();
+static_assert(std::ranges::all_of(kTypeRows, [](const TypeRow& row) { return row.type_code < kTypeCodes; }));
+
+void put_type_piece(CifOut& out, int code) {
+    if (code < 0 || code >= kTypeCodes) [[unlikely]] {
+        out.lit(type_piece(code));
+        return;
+    }
+    const TypeBlock& block = kTypeBlocks[static_cast<std::size_t>(code)];
+    std::memcpy(out.reserve(sizeof block.text), block.text, sizeof block.text);
+    out.advance(block.size);
 }
 
 // A sized packing: the length, or the text for length 0.
@@ -291,7 +318,7 @@ constexpr UINT IDS_PROMPT = 17062;  // "  $prompt = $fieldname "
             return;
         }
     }
-    out.lit(type_piece(codes.type));
+    put_type_piece(out, codes.type);
 }
 
 [[gnu::always_inline]] inline void interface_into(CifOut& out, const Field& f, const TypeCodes& codes) {
