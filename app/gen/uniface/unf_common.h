@@ -84,7 +84,7 @@ public:
     CifOut& text(const char* part) { return text(std::string_view(part)); }
     // A text of the writer's own, holding no zero byte, CR or LF (a literal's length is known to
     // the compiler).
-    CifOut& lit(std::string_view part) {
+    [[gnu::always_inline]] CifOut& lit(std::string_view part) {
         room(part.size());
         std::memcpy(data_.get() + size_, part.data(), part.size());
         size_ += part.size();
@@ -424,6 +424,12 @@ void put_type(CifOut& out, const Field& f, const TypeCodes& codes);
 void put_interface(CifOut& out, const Field& f, const TypeCodes& codes);
 void put_syntax(CifOut& out, const Field& f);
 void put_layout(CifOut& out, const Field& f);
-void put_checks(CifOut& out, const Field& f);
+void put_checks_of(CifOut& out, const Field& f);
+// The check trigger; most fields have no range and no values, and no trigger.
+inline void put_checks(CifOut& out, const Field& f) {
+    const PdmDataType& t = f.type();
+    if (t.low_value[0] == '\0' && t.high_value[0] == '\0' && t.values == 0) return;
+    put_checks_of(out, f);
+}
 
 }  // namespace unf

@@ -427,10 +427,9 @@ void put_field_pieces(CifOut& out, const Field& f, const TypeCodes& codes) {
     layout_into(out, f);
 }
 
-void put_checks(CifOut& out, const Field& f) {
+void put_checks_of(CifOut& out, const Field& f) {
     const PdmDataType& t = f.type();
     // A value list without a single value makes no condition: an empty "if (" would not compile.
-    if (t.low_value[0] == '\0' && t.high_value[0] == '\0' && t.values == 0) return;
     const std::string low = t.low_value;
     const std::string high = t.high_value;
     const std::vector<prg::ValueEntry> values = prg::value_entries(t.values);
