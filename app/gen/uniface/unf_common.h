@@ -109,7 +109,7 @@ public:
         size_ += copy_text(data_.get() + size_, part, max);
         return *this;
     }
-    CifOut& number(long value) {
+    [[gnu::always_inline]] CifOut& number(long value) {
         // Lengths, counts and sequence numbers are mostly below 1000: their digits written here.
         if (value < 0 || value >= 1000) return number_any(value);
         room(3);
@@ -319,22 +319,25 @@ public:
     // variables are filled from those directly; a record head (a variable between two short
     // literals) at once.
     std::size_t head(CifOut& out, UINT id) {
-        // A run uses a handful of heads: a look along them is quicker than a hash.
-        for (const auto& [known, h] : heads_) {
-            if (known != id) continue;
-            if (h.one_var < 0) return head_pieces(out, id, h);
-            // At most 16 + 160 + 16 characters, below a line's 252: never cut, and every part clean.
-            static_assert(2 * CifOut::kShortLit + RunVar::kRoom <= STREAM_LINE_MAX);
-            char* const to = out.reserve(2 * CifOut::kShortLit + RunVar::kRoom);
-            std::memcpy(to, h.before, CifOut::kShortLit);
-            std::size_t size = h.before_size;
-            size += vars_[static_cast<std::size_t>(h.one_var)].write_to(to + size);
-            std::memcpy(to + size, h.after, CifOut::kShortLit);
-            size += h.after_size;
-            out.advance(size);
-            return size;
+        // A run uses a handful of heads, mostly the same one several times in a row: the last one
+        // is looked at first, then along them, which is quicker than a hash.
+        if (last_head_ >= heads_.size() || heads_[last_head_].first != id) {
+            last_head_ = 0;
+            while (last_head_ < heads_.size() && heads_[last_head_].first != id) ++last_head_;
+            if (last_head_ == heads_.size()) return new_head(out, id);
         }
-        return new_head(out, id);
+        const Head& h = heads_[last_head_].second;
+        if (h.one_var < 0) return head_pieces(out, id, h);
+        // At most 16 + 160 + 16 characters, below a line's 252: never cut, and every part clean.
+        static_assert(2 * CifOut::kShortLit + RunVar::kRoom <= STREAM_LINE_MAX);
+        char* const to = out.reserve(2 * CifOut::kShortLit + RunVar::kRoom);
+        std::memcpy(to, h.before, CifOut::kShortLit);
+        std::size_t size = h.before_size;
+        size += vars_[static_cast<std::size_t>(h.one_var)].write_to(to + size);
+        std::memcpy(to + size, h.after, CifOut::kShortLit);
+        size += h.after_size;
+        out.advance(size);
+        return size;
     }
 
     RunVar& var(Var v) { return vars_[static_cast<int>(v)]; }
@@ -379,6 +382,7 @@ private:
     bool any_[kClasses] = {};
     std::unordered_map<UINT, TemplateText> templates_;
     std::vector<std::pair<UINT, Head>> heads_;
+    std::size_t last_head_ = 0;  // in heads_, the one asked for last
     std::string expansion_;
     std::array<RunVar, static_cast<int>(Var::count)> vars_;
 };

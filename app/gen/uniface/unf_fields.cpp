@@ -260,7 +260,7 @@ public:
         return *this;
     }
     // An item of the writer's own (clean).
-    void add_lit(std::string_view item) {
+    [[gnu::always_inline]] void add_lit(std::string_view item) {
         if (out_.begin() != items_) out_.lit(",");
         out_.lit(item);
     }
@@ -404,12 +404,17 @@ void put_syntax(CifOut& out, const Field& f) { syntax_into(out, f); }
 void put_layout(CifOut& out, const Field& f) { layout_into(out, f); }
 
 void put_field_pieces(CifOut& out, const Field& f, const TypeCodes& codes) {
-    const bool own = any_attr(f.class_id());
-    std::optional<std::string> in_database, packing;
-    if (own) {
-        in_database = attr(f.class_id(), Un::InDatabase, f.object());
-        packing = attr(f.class_id(), Un::FieldDataPacking, f.object());
+    // Most models give the fields none of the attributes: no lookups to make.
+    if (!any_attr(f.class_id())) {
+        out.lit(" #D Y");
+        type_into(out, f, codes);
+        interface_into(out, f, codes);
+        syntax_into(out, f);
+        layout_into(out, f);
+        return;
     }
+    const std::optional<std::string> in_database = attr(f.class_id(), Un::InDatabase, f.object());
+    const std::optional<std::string> packing = attr(f.class_id(), Un::FieldDataPacking, f.object());
     if (in_database) {
         const std::size_t at = out.begin();
         out.text(" #D ").text(*in_database).end(at);
