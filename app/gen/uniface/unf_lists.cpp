@@ -48,6 +48,13 @@ using ReferenceCoupleChain = ChainSlots<ReferenceCouples, ReferenceLastCouple, C
 bool owner_listed(const PdmIndex* x, std::uint64_t stamp) { return IndexStamp::get(x) == stamp; }
 bool owner_listed(const PdmReference* r, std::uint64_t stamp) { return ReferenceStamp::get(r) == stamp; }
 
+// An index just chained: its columns' chain begins empty. The stamp that chaining gives the
+// index also tells its columns that their owner is here.
+void start_columns(PdmIndex* x) {
+    IndexColumns::set(x, nullptr);
+    IndexLastColumn::set(x, nullptr);
+}
+
 // A column, index, index column or reference couple joins its owner's chain: at its end during
 // the walk (put_last), in front afterwards. False when its owner was not met (yet).
 bool join(ModelLists& m, PdmObject* o, bool put_last) {
@@ -64,11 +71,7 @@ bool join(ModelLists& m, PdmObject* o, bool put_last) {
     case PDM_CLASS_INDEX: {
         auto* x = static_cast<PdmIndex*>(o);
         if (m.listed(x->table) == nullptr) return false;
-        // The stamp that chaining gives the index also tells its columns that their owner is here.
-        if (put(TableIndexChain{}, x->table, x)) {
-            IndexColumns::set(x, nullptr);
-            IndexLastColumn::set(x, nullptr);
-        }
+        if (put(TableIndexChain{}, x->table, x)) start_columns(x);
         return true;
     }
     case PDM_CLASS_INDEX_COLUMN: {
@@ -143,9 +146,16 @@ ModelLists gather() {
             }
             break;
         }
-        case PDM_CLASS_INDEX:
-            if (static_cast<PdmIndex*>(o)->table != nullptr && !join(m, o, true)) waiting.push_back(o);
+        case PDM_CLASS_INDEX: {
+            auto* x = static_cast<PdmIndex*>(o);
+            if (x->table == nullptr) break;
+            if (m.listed(x->table) == nullptr) {
+                waiting.push_back(o);
+            } else if (TableIndexChain::append(x->table, x, m.stamp)) {
+                start_columns(x);
+            }
             break;
+        }
         case PDM_CLASS_INDEX_COLUMN: {
             auto* ic = static_cast<PdmIndexColumn*>(o);
             if (ic->index == nullptr || ic->column == nullptr) break;
