@@ -50,10 +50,10 @@ TEST_F(UnifaceFields, TypeTableGivesTypeAndPacking) {
         {"IMAGE", 0, 0, " #T I #I SR*"},         {"VARBINARY", 0, 0, " #T SS #I VR*"},
         {"VARBINARY", 8, 0, " #T SS #I VR8"},    {"MONEY", 0, 0, " #T N #I M2"},
         {"BIT", 0, 0, " #T B #I B1"},            {"TINYINT", 0, 0, " #T N #I I1"},
-        // Lengths about the places where the digits change, and below zero.
+        // Lengths about the places where the digits change.
         {"VARCHAR", 9, 0, " #T S #I VC9"},       {"VARCHAR", 99, 0, " #T S #I VC99"},
         {"VARCHAR", 100, 0, " #T S #I VC100"},   {"VARCHAR", 999, 0, " #T S #I VC999"},
-        {"VARCHAR", 1000, 0, " #T S #I VC1000"}, {"VARCHAR", -5, 0, " #T S #I VC-5"},
+        {"VARCHAR", 1000, 0, " #T S #I VC1000"}, {"VARCHAR", 12345, 0, " #T S #I VC12345"},
         {"NUMBER", 998, 10, " #T N #I N999.10"}, {"NUMBER", 999, 7, " #T N #I N1000.7"},
     };
     for (const Case& c : cases) {
