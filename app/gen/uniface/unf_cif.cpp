@@ -207,6 +207,7 @@ private:
         }
     }
 
+    static constexpr int kColumnsAhead = 4;
     int table(PdmTable* t, std::size_t at) {
         const bool first = at == 0;
         fold(t->name);
@@ -215,10 +216,11 @@ private:
         for (PdmColumn* c : lists_.columns_of(t, at)) {
             // The walk over every column meets a column without its table during the first table.
             if (first && lists_.first_orphan >= 0 && ModelLists::position_of(c) > lists_.first_orphan) return 0;
-            // The column after the next is asked for now: the next one was, a column ago.
-            if (const PdmObject* next = slots::ColumnNext::get(c)) {
-                if (const PdmObject* after = slots::ColumnNext::get(next)) prefetch_object(static_cast<const PdmColumn*>(after));
-            }
+            // The columns of a table mostly follow one another in the list: the object a few
+            // places further on is asked for now, found in the list without waiting on the
+            // next columns' own chain (a wrong guess only costs the loads).
+            if (const PdmObject* ahead = lists_.entry(ModelLists::position_of(c) + kColumnsAhead))
+                prefetch_bytes(ahead, sizeof(PdmColumn));
             if (c->primary) ModelLists::set_primary_column(t);
             field(c);
         }

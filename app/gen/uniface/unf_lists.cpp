@@ -97,6 +97,8 @@ ModelLists gather() {
     m.stamp = next_stamp();
     const int count = pdmodel_object_count();
     PdmObject* const* entries = pdmodel_entries();
+    m.entries = entries;
+    m.count = count;
     // The objects that come before their owner in the list (none in a model as read) wait here;
     // every object that joins a chain during the walk comes after its owner.
     std::vector<PdmObject*> waiting;

@@ -102,6 +102,8 @@ struct ModelLists {
     std::vector<PdmReference*> references;  // the same
     int first_orphan = -1;          // list position of the first column without its table
     std::uint64_t stamp = 0;        // the walk's
+    PdmObject* const* entries = nullptr;  // the object list walked, and its length
+    int count = 0;
 
     // The table when the walk met it (its chains are this run's), else null.
     const PdmTable* listed(const PdmTable* t) const {
@@ -120,6 +122,10 @@ struct ModelLists {
     static bool primary_column(const PdmTable* t) { return (slots::TableFlags::get(t) & slots::kPrimaryColumn) != 0; }
     static void set_primary_column(PdmTable* t) { slots::TableFlags::set(t, slots::TableFlags::get(t) | slots::kPrimaryColumn); }
     static int position_of(const PdmColumn* c) { return slots::ColumnPosition::get(c); }
+    // The object at a list position, or null.
+    const PdmObject* entry(int position) const {
+        return position >= 0 && position < count ? entries[position] : nullptr;
+    }
     static IndexColumnChain columns_of(const PdmIndex* x) {
         return IndexColumnChain(static_cast<PdmIndexColumn*>(slots::IndexColumns::get(x)));
     }
@@ -133,10 +139,13 @@ struct ModelLists {
 ModelLists gather();
 
 // Asks for every cache line of the object ahead of its use: the writer reads nearly all of it.
+inline void prefetch_bytes(const void* start, std::size_t size) {
+    const char* p = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
+}
 template <typename T>
 void prefetch_object(const T* object) {
-    const char* p = reinterpret_cast<const char*>(object);
-    for (std::size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(p + at);
+    prefetch_bytes(object, sizeof(T));
 }
 
 }  // namespace unf
