@@ -228,10 +228,14 @@ bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
     // The head of a row up to its number: the row head and the table, cleaned once for all the
     // records of the root, and of a join for each of its table names, since the records of a
     // join follow one another (join ids start from 1).
-    const auto head = [](std::string_view table) { return std::string(kRowHead).append(cleaned(table)).append(1, '|'); };
-    const std::string root_head = head(code_of(superview.root));
+    const auto head = [](std::string& out, std::string_view table) {
+        out.resize(kRowHead.size() + table.size() + 1);
+        std::memcpy(out.data(), kRowHead.data(), kRowHead.size());
+        *clean_field(out.data() + kRowHead.size(), table) = '|';
+    };
+    std::string root_head, joined_head, join_head;
+    head(root_head, code_of(superview.root));
     std::int32_t join_id = 0;
-    std::string joined_head, join_head;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const SuperViewColumn& record = records[i];
         const RecordFacts& f = facts[i];
@@ -242,8 +246,8 @@ bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
                 const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
                 if (join == nullptr) return false;
                 join_id = record.join_id;
-                joined_head = head(alias_of(join->joined));
-                join_head = head(join->alias);
+                head(joined_head, alias_of(join->joined));
+                head(join_head, join->alias);
             }
             if (f.second_instance) {
                 row_head = &join_head;
