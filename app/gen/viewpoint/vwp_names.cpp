@@ -204,11 +204,29 @@ int* NameTable::find(std::string_view name) {
 int& NameTable::at(std::string_view name) { return *count_of(name, true); }
 
 std::string NameTable::claim_free(std::string_view base, std::size_t max) {
-    make_key(base);
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // The candidates of a base that does not end in a digit are the stem's numbers as long as
-    // the base is not cut for the counter's digits.
-    const std::size_t stem = !key_.empty() && !is_digit(key_.back()) ? stem_at_key() : kNone;
+    // the base is not cut for the counter's digits. A base searched lately has its stem at hand;
+    // it is then folded into key_ only when that is needed.
+    std::size_t stem = kNone;
+    bool keyed = false;
+    for (std::size_t i = 0; i < recent_count_; ++i)
+        if (recent_[i].base == base) {
+            stem = recent_[i].stem;
+            break;
+        }
+    if (stem == kNone) {
+        make_key(base);
+        keyed = true;
+        if (!key_.empty() && !is_digit(key_.back())) {
+            stem = stem_at_key();
+            RecentBase& r = recent_[recent_next_];
+            r.base.assign(base);
+            r.stem = stem;
+            recent_next_ = (recent_next_ + 1) % kRecentBases;
+            recent_count_ = std::min(recent_count_ + 1, kRecentBases);
+        }
+    }
     std::string folded_base;
     int next = 0;
     if (stem != kNone) {
@@ -219,6 +237,7 @@ std::string NameTable::claim_free(std::string_view base, std::size_t max) {
     }
     if (next == 0) {
         if (claim(base)) return std::string(base);
+        keyed = true;  // the claim folded the base into key_
         next = 1;
     }
     int counter = next;
@@ -237,6 +256,8 @@ std::string NameTable::claim_free(std::string_view base, std::size_t max) {
                     // base cut (longer ones) come only after these.
                     char text[16];
                     std::to_chars(text, text + sizeof text, counter);
+                    if (!keyed) make_key(base);
+                    keyed = true;
                     key_.resize(base.size());
                     key_.append(text, digits);
                     count = number_count(stem, number, true);
@@ -253,6 +274,7 @@ std::string NameTable::claim_free(std::string_view base, std::size_t max) {
 }
 
 void NameTable::clear() {
+    recent_count_ = recent_next_ = 0;
     others_.clear();
     next_.clear();
     stem_at_.clear();

@@ -97,7 +97,18 @@ private:
     // The place in stems_ of the stem in key_, made when missing.
     std::size_t stem_at_key();
 
+    // The stem of a base that claim_free searched lately: the aliases of a superview's columns
+    // come from a few bases, asked for again and again.
+    struct RecentBase {
+        std::string base;  // as given
+        std::size_t stem;
+    };
+    static constexpr std::size_t kRecentBases = 8;
+
     bool fold_;
+    std::array<RecentBase, kRecentBases> recent_;
+    std::size_t recent_count_ = 0;
+    std::size_t recent_next_ = 0;  // the one replaced next
     std::string key_;  // the name being looked up, folded when fold_
     TextCounts others_;
     TextCounts stem_at_;  // the index + 1 in stems_ of each stem
