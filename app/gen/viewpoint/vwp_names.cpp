@@ -37,12 +37,9 @@ std::size_t digit_count(std::size_t number) {
 
 }  // namespace
 
-const std::array<char, 256>& lower_case() {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> t{};
-        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = char_lower(static_cast<char>(c));
-        return t;
-    }();
+std::array<char, 256> make_lower_case() {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = char_lower(static_cast<char>(c));
     return table;
 }
 

@@ -52,8 +52,13 @@ private:
     std::string texts_;
 };
 
-// The lower case of every character, as CharLowerBuffA gives it, taken once.
-const std::array<char, 256>& lower_case();
+// The lower case of every character, as CharLowerBuffA gives it, taken once (the table is asked
+// for at every name: only its first use makes it).
+std::array<char, 256> make_lower_case();
+inline const std::array<char, 256>& lower_case() {
+    static const std::array<char, 256> table = make_lower_case();
+    return table;
+}
 
 // The base cut so that it and the counter's digits make at most max characters, then the digits.
 std::string with_counter(std::string_view base, int counter, std::size_t max);
