@@ -248,6 +248,9 @@ std::string NameTable::claim_free(std::string_view base, std::size_t max) {
                 int* count = nullptr;
                 if (number <= counts.size()) {
                     count = &counts[number - 1];
+                    // A name counted in place counts for the reach of the stem's counts too:
+                    // counting up a stem's numbers then doubles them instead of adding a few.
+                    if (*count == 0) ++stems_[stem].names;
                 } else {
                     // key_ still begins with the folded base, since the counters tried with the
                     // base cut (longer ones) come only after these.
