@@ -44,13 +44,15 @@ std::array<char, 256> make_lower_case() {
 }
 
 std::string with_counter(std::string_view base, int counter, std::size_t max) {
-    char digits[16];
+    char digits[32];  // ample: a counter has at most 11 characters
     const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
     const std::size_t kept = std::min(base.size(), max > count ? max - count : 0);
-    std::string out(kept + count, '\0');
-    std::memcpy(out.data(), base.data(), kept);
-    std::memcpy(out.data() + kept, digits, count);
-    return out;
+    // Made in a small buffer of its own first when it fits: the string is then made in one copy.
+    char text[48];
+    if (kept + count > sizeof text) return std::string(base.substr(0, kept)).append(digits, count);
+    copy_short(text, base.data(), kept);
+    copy_short(text + kept, digits, count);
+    return std::string(text, kept + count);
 }
 
 // ---- TextCounts ----

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
@@ -58,6 +59,26 @@ std::array<char, 256> make_lower_case();
 inline const std::array<char, 256>& lower_case() {
     static const std::array<char, 256> table = make_lower_case();
     return table;
+}
+
+// Copies n characters; most texts of names and rows are a few characters long, and are moved in
+// two overlapping pieces of a fixed size rather than by a call.
+inline void copy_short(char* out, const char* in, std::size_t n) {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(out, in, n);
+            return;
+        }
+        std::memcpy(out, in, 8);
+        std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
 }
 
 // The base cut so that it and the counter's digits make at most max characters, then the digits.

@@ -29,6 +29,7 @@
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/viewpoint/viewpoint.h"
 #include "app/gen/viewpoint/vwp_common.h"
+#include "app/gen/viewpoint/vwp_names.h"
 #include "framework/base/datetime.h"
 #include "framework/base/path.h"
 #include "framework/base/str.h"
@@ -81,7 +82,7 @@ public:
     // Bytes that hold no CR or LF, separators included, copied as they stand.
     Rows& verbatim(std::string_view text) {
         room(text.size() + 1);
-        copy(at_, text.data(), text.size());
+        copy_short(at_, text.data(), text.size());
         at_ += text.size();
         return *this;
     }
@@ -103,25 +104,6 @@ private:
     static constexpr std::size_t kRoom = 4 * 1024;  // beyond kFlushAt, for the row being made
     static constexpr std::size_t kNumberRoom = 24;  // a number and its separator
 
-    // Most texts of a row are a few characters long: they are copied in two overlapping moves
-    // of a fixed size rather than by a call.
-    static void copy(char* out, const char* in, std::size_t n) {
-        if (n >= 8) {
-            if (n > 16) {
-                std::memcpy(out, in, n);
-                return;
-            }
-            std::memcpy(out, in, 8);
-            std::memcpy(out + n - 8, in + n - 8, 8);
-        } else if (n >= 4) {
-            std::memcpy(out, in, 4);
-            std::memcpy(out + n - 4, in + n - 4, 4);
-        } else if (n > 0) {
-            out[0] = in[0];
-            out[n / 2] = in[n / 2];
-            out[n - 1] = in[n - 1];
-        }
-    }
     // The text cleaned, with room for one character more (a separator).
     void put(std::string_view text, const Cleaning& clean) {
         room(text.size() + 1);
