@@ -30,6 +30,10 @@ namespace {
 // generators write (one per table) cost no large block each.
 constexpr std::size_t kReadSize = 64 * 1024;
 constexpr std::size_t kWriteBufferSize = 256 * 1024;
+// A piece at least this large that finds nothing waiting goes to the file directly: copying it
+// into the buffer would only move it once more (writers that gather their own output hand it
+// over in such pieces).
+constexpr std::size_t kDirectWriteMin = 32 * 1024;
 
 std::int64_t g_mark = 0;
 
@@ -101,9 +105,10 @@ bool stream_put(Stream* s, const char* data, std::size_t bytes) {
     if (s == nullptr || s->write_failed) return false;
     leave_read_mode(s);
     if (bytes == 0) return true;
-    if (s->wlen + bytes > s->capacity && !(grow_write_buffer(s) && s->wlen + bytes <= s->capacity)) {
+    const bool direct = s->wlen == 0 && bytes >= kDirectWriteMin;
+    if (direct || (s->wlen + bytes > s->capacity && !(grow_write_buffer(s) && s->wlen + bytes <= s->capacity))) {
         if (!flush_writes(s)) return false;
-        if (bytes >= s->capacity) {
+        if (direct || bytes >= s->capacity) {
             const bool ok = file_write_descriptor(s->fd, data, bytes);
             s->base += static_cast<off_t>(bytes);
             if (ok) s->written_end = std::max(s->written_end, s->base);

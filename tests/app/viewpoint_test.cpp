@@ -286,6 +286,19 @@ TEST_F(ViewPoint, SeparatorsInTextsBecomeBlanks) {
     EXPECT_NE(file.find("\r\nSuperView Name : a b\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("\r\n0|OWN|a b|\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("\r\n_svwid_|t|1|a|a|x y  z|a|0\r\n"), std::string::npos) << file;
+
+    // The table's code heads every alias row, the column's code and name stand in several
+    // fields: each copy is cleaned.
+    std::snprintf(object<PdmTable>(PDM_CLASS_TABLE, 1)->code, 10, "T|\rU");
+    PdmColumn* column = object<PdmColumn>(PDM_CLASS_COLUMN, 1);
+    std::snprintf(column->code, 10, "A|B");
+    std::snprintf(column->name, 10, "N\nM|");
+    column->work_name[0] = '\0';
+    column->label[0] = '\0';
+    ASSERT_EQ(gen_vwp_write_superviews(0, &o), 1);
+    const std::string again = written().at("a|b");
+    EXPECT_NE(again.find("\r\n_svwid_|1|OWN|t  u||M|L|t  u|t  u|\r\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("\r\n_svwid_|t  u|1|a b|a b|n m |n m |0\r\n"), std::string::npos) << again;
 }
 
 TEST_F(ViewPoint, RunOutcomes) {

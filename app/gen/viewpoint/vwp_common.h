@@ -3,6 +3,7 @@
 // extended attributes, which are string resources.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -101,10 +102,30 @@ private:
     ObjectIndex reference_at_;
 };
 
+// A CR, LF or "|" inside a model text would end a row or a field of a load file early and let
+// the text forge the rest: each becomes a blank. Every character as it stands but those.
+using Cleaning = std::array<char, 256>;
+constexpr Cleaning cleaning(bool field) {
+    Cleaning clean{};
+    for (int c = 0; c < 256; ++c) clean[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    clean['\r'] = clean['\n'] = ' ';
+    if (field) clean['|'] = ' ';
+    return clean;
+}
+inline constexpr Cleaning kLineClean = cleaning(false);
+inline constexpr Cleaning kFieldClean = cleaning(true);
+
+// The text cleaned as a field into out, which has room for it.
+inline char* clean_field(char* out, std::string_view text) {
+    const char* in = text.data();
+    for (std::size_t i = 0, n = text.size(); i < n; ++i) out[i] = kFieldClean[static_cast<unsigned char>(in[i])];
+    return out + text.size();
+}
+
 // What the alias rows need of a column record, taken when the record is made: writing the rows
 // then reads these side by side instead of going over the model's columns again.
 struct RecordFacts {
-    std::uint32_t code_at;  // the code, then the name, in record_texts()
+    std::uint32_t code_at;  // the code, then the name, in record_texts(), cleaned as fields
     std::uint8_t code_length;
     std::uint8_t name_length;
     bool primary;

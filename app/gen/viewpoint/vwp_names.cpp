@@ -37,23 +37,22 @@ std::size_t digit_count(std::size_t number) {
 
 }  // namespace
 
-const std::array<char, 256>& lower_case() {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> t{};
-        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = char_lower(static_cast<char>(c));
-        return t;
-    }();
+std::array<char, 256> make_lower_case() {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = char_lower(static_cast<char>(c));
     return table;
 }
 
 std::string with_counter(std::string_view base, int counter, std::size_t max) {
-    char digits[16];
+    char digits[32];  // ample: a counter has at most 11 characters
     const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, counter).ptr - digits);
     const std::size_t kept = std::min(base.size(), max > count ? max - count : 0);
-    std::string out(kept + count, '\0');
-    std::memcpy(out.data(), base.data(), kept);
-    std::memcpy(out.data() + kept, digits, count);
-    return out;
+    // Made in a small buffer of its own first when it fits: the string is then made in one copy.
+    char text[48];
+    if (kept + count > sizeof text) return std::string(base.substr(0, kept)).append(digits, count);
+    copy_short(text, base.data(), kept);
+    copy_short(text + kept, digits, count);
+    return std::string(text, kept + count);
 }
 
 // ---- TextCounts ----
@@ -204,11 +203,29 @@ int* NameTable::find(std::string_view name) {
 int& NameTable::at(std::string_view name) { return *count_of(name, true); }
 
 std::string NameTable::claim_free(std::string_view base, std::size_t max) {
-    make_key(base);
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // The candidates of a base that does not end in a digit are the stem's numbers as long as
-    // the base is not cut for the counter's digits.
-    const std::size_t stem = !key_.empty() && !is_digit(key_.back()) ? stem_at_key() : kNone;
+    // the base is not cut for the counter's digits. A base searched lately has its stem at hand;
+    // it is then folded into key_ only when that is needed.
+    std::size_t stem = kNone;
+    bool keyed = false;
+    for (std::size_t i = 0; i < recent_count_; ++i)
+        if (recent_[i].base == base) {
+            stem = recent_[i].stem;
+            break;
+        }
+    if (stem == kNone) {
+        make_key(base);
+        keyed = true;
+        if (!key_.empty() && !is_digit(key_.back())) {
+            stem = stem_at_key();
+            RecentBase& r = recent_[recent_next_];
+            r.base.assign(base);
+            r.stem = stem;
+            recent_next_ = (recent_next_ + 1) % kRecentBases;
+            recent_count_ = std::min(recent_count_ + 1, kRecentBases);
+        }
+    }
     std::string folded_base;
     int next = 0;
     if (stem != kNone) {
@@ -219,6 +236,7 @@ std::string NameTable::claim_free(std::string_view base, std::size_t max) {
     }
     if (next == 0) {
         if (claim(base)) return std::string(base);
+        keyed = true;  // the claim folded the base into key_
         next = 1;
     }
     int counter = next;
@@ -232,11 +250,16 @@ std::string NameTable::claim_free(std::string_view base, std::size_t max) {
                 int* count = nullptr;
                 if (number <= counts.size()) {
                     count = &counts[number - 1];
+                    // A name counted in place counts for the reach of the stem's counts too:
+                    // counting up a stem's numbers then doubles them instead of adding a few.
+                    if (*count == 0) ++stems_[stem].names;
                 } else {
                     // key_ still begins with the folded base, since the counters tried with the
                     // base cut (longer ones) come only after these.
                     char text[16];
                     std::to_chars(text, text + sizeof text, counter);
+                    if (!keyed) make_key(base);
+                    keyed = true;
                     key_.resize(base.size());
                     key_.append(text, digits);
                     count = number_count(stem, number, true);
@@ -253,6 +276,7 @@ std::string NameTable::claim_free(std::string_view base, std::size_t max) {
 }
 
 void NameTable::clear() {
+    recent_count_ = recent_next_ = 0;
     others_.clear();
     next_.clear();
     stem_at_.clear();

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
@@ -52,8 +53,33 @@ private:
     std::string texts_;
 };
 
-// The lower case of every character, as CharLowerBuffA gives it, taken once.
-const std::array<char, 256>& lower_case();
+// The lower case of every character, as CharLowerBuffA gives it, taken once (the table is asked
+// for at every name: only its first use makes it).
+std::array<char, 256> make_lower_case();
+inline const std::array<char, 256>& lower_case() {
+    static const std::array<char, 256> table = make_lower_case();
+    return table;
+}
+
+// Copies n characters; most texts of names and rows are a few characters long, and are moved in
+// two overlapping pieces of a fixed size rather than by a call.
+inline void copy_short(char* out, const char* in, std::size_t n) {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(out, in, n);
+            return;
+        }
+        std::memcpy(out, in, 8);
+        std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
+}
 
 // The base cut so that it and the counter's digits make at most max characters, then the digits.
 std::string with_counter(std::string_view base, int counter, std::size_t max);
@@ -97,7 +123,18 @@ private:
     // The place in stems_ of the stem in key_, made when missing.
     std::size_t stem_at_key();
 
+    // The stem of a base that claim_free searched lately: the aliases of a superview's columns
+    // come from a few bases, asked for again and again.
+    struct RecentBase {
+        std::string base;  // as given
+        std::size_t stem;
+    };
+    static constexpr std::size_t kRecentBases = 8;
+
     bool fold_;
+    std::array<RecentBase, kRecentBases> recent_;
+    std::size_t recent_count_ = 0;
+    std::size_t recent_next_ = 0;  // the one replaced next
     std::string key_;  // the name being looked up, folded when fold_
     TextCounts others_;
     TextCounts stem_at_;  // the index + 1 in stems_ of each stem

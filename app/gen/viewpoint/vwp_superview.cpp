@@ -441,7 +441,11 @@ void add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
     record.join_id = join_id;
     g_state.facts.push_back({static_cast<std::uint32_t>(g_state.texts.size()), static_cast<std::uint8_t>(code.size()),
                              static_cast<std::uint8_t>(name.size()), column->primary != 0, second_instance, column->number});
-    g_state.texts.append(code).append(name);
+    // Cleaned once here: the rows copy them as they stand, the name twice.
+    std::string& texts = g_state.texts;
+    const std::size_t at = texts.size();
+    texts.resize(at + code.size() + name.size());
+    clean_field(clean_field(texts.data() + at, code), name);
 }
 
 void add_table_columns(std::uint32_t number, std::int32_t join_id, bool second_instance = false) {

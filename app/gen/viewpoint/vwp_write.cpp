@@ -18,6 +18,7 @@
 // the rest: each becomes a blank.
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/viewpoint/viewpoint.h"
 #include "app/gen/viewpoint/vwp_common.h"
+#include "app/gen/viewpoint/vwp_names.h"
 #include "framework/base/datetime.h"
 #include "framework/base/path.h"
 #include "framework/base/str.h"
@@ -38,24 +40,13 @@ using namespace vwp;
 
 namespace {
 
-constexpr char kRowHead[] = "_svwid_";
-
-using Cleaning = std::array<char, 256>;
-
-// Every character as it stands, but those that would end a row (and a field) made blanks.
-constexpr Cleaning cleaning(bool field) {
-    Cleaning clean{};
-    for (int c = 0; c < 256; ++c) clean[static_cast<std::size_t>(c)] = static_cast<char>(c);
-    clean['\r'] = clean['\n'] = ' ';
-    if (field) clean['|'] = ' ';
-    return clean;
-}
-constexpr Cleaning kLineClean = cleaning(false);
-constexpr Cleaning kFieldClean = cleaning(true);
+// The head of every table, join and alias row, with its separator.
+constexpr std::string_view kRowHead = "_svwid_|";
 
 // The rows of one load file, gathered in a buffer of the writer's own and handed to the stream
 // in large pieces: the bytes are those of each row followed by CR LF, never cut. After a failed
-// write nothing more is written.
+// write nothing more is written. Model texts are cleaned on their way in; texts of the writer's
+// own, and texts cleaned once for many rows, are copied as they stand.
 class Rows {
 public:
     explicit Rows(Stream* stream) : stream_(stream), buffer_(kFlushAt + kRoom) {}
@@ -81,6 +72,19 @@ public:
     Rows& last(std::string_view text) {
         put(text, kFieldClean);
         return end();
+    }
+    // A field that holds no CR, LF or "|".
+    Rows& plain(std::string_view text) {
+        verbatim(text);
+        *at_++ = '|';
+        return *this;
+    }
+    // Bytes that hold no CR or LF, separators included, copied as they stand.
+    Rows& verbatim(std::string_view text) {
+        room(text.size() + 1);
+        copy_short(at_, text.data(), text.size());
+        at_ += text.size();
+        return *this;
     }
     Rows& end() {
         room(2);
@@ -110,10 +114,11 @@ private:
     }
     // Room for count characters more; the buffer grows for a row longer than it.
     void room(std::size_t count) {
-        if (static_cast<std::size_t>(buffer_.data() + buffer_.size() - at_) >= count) return;
+        if (static_cast<std::size_t>(end_ - at_) >= count) return;
         const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
         buffer_.resize(std::max(2 * buffer_.size(), used + count));
         at_ = buffer_.data() + used;
+        end_ = buffer_.data() + buffer_.size();
     }
     void flush() {
         const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
@@ -125,7 +130,15 @@ private:
     bool ok_ = true;
     std::vector<char> buffer_;
     char* at_ = buffer_.data();
+    char* end_ = buffer_.data() + buffer_.size();
 };
+
+// The text cleaned as a field.
+std::string cleaned(std::string_view text) {
+    std::string out(text.size(), '\0');
+    clean_field(out.data(), text);
+    return out;
+}
 
 std::string_view alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
 std::string_view code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
@@ -147,7 +160,8 @@ void write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, cons
     rows.line("*** SYSSVWTABLES ***");
     // The root row takes the alias as it expands, neither cut nor made unique.
     const std::string root_alias = m.expanded(TABLE_ALIAS, root, [&] { set_table_vars(root); }).value_or(root->code);
-    rows.field(kRowHead).field("1").field(options.owner).field(root->code).field("").field("M").field("L");
+    const std::string owner = cleaned(options.owner);
+    rows.verbatim(kRowHead).plain("1").plain(owner).field(root->code).plain("").plain("M").plain("L");
     rows.field(root_alias).field(root_alias).end();
 
     gen_vwp_build_joins(parent, superview);
@@ -156,15 +170,15 @@ void write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, cons
         const PdmTable* other = gen_vwp_other_table(join);
         ++n;
         if (!join.alias.empty()) {
-            rows.field(kRowHead).field(n).field(options.owner).field(code_of(other)).field(alias_of(other));
-            rows.field("1").field("L").field(join.alias).field(alias_of(other)).end();
+            rows.verbatim(kRowHead).field(n).plain(owner).field(code_of(other)).field(alias_of(other));
+            rows.plain("1").plain("L").field(join.alias).field(alias_of(other)).end();
             ++n;
         }
         // A "0" join, like a "1" join, has its joined table as the reference's parent: it points
         // back to the other table as a "1" join does.
         const bool to_many = join.cardinality == "n";
-        rows.field(kRowHead).field(n).field(options.owner).field(code_of(join.joined));
-        rows.field(join.alias.empty() ? alias_of(other) : join.alias).field(join.cardinality).field("L");
+        rows.verbatim(kRowHead).field(n).plain(owner).field(code_of(join.joined));
+        rows.field(join.alias.empty() ? alias_of(other) : join.alias).plain(join.cardinality).plain("L");
         rows.field(alias_of(join.joined)).field(to_many ? alias_of(join.joined) : alias_of(other)).end();
     }
 }
@@ -180,7 +194,7 @@ void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
     gen_vwp_collect_columns(parent, superview);
     rows.line("*** SYSSVWJOINS ***");
     const auto row = [&](std::string_view table, long number, std::string_view from, std::string_view to) {
-        rows.field(kRowHead).field(table).field(number).field(from).field(to).field("").last("=");
+        rows.verbatim(kRowHead).field(table).field(number).field(from).field(to).plain("").verbatim("=").end();
     };
     for (const SuperViewJoin& join : gen_vwp_joins()) {
         const PdmTable* other = gen_vwp_other_table(join);
@@ -211,30 +225,36 @@ bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
     const std::vector<RecordFacts>& facts = record_facts();
     const std::string& texts = record_texts();
     const bool hiding = m.defined(HIDE_COLUMN);
-    // The records of a join follow one another: its table names are taken once for them (join
-    // ids start from 1).
+    const bool labelled = m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE);
+    // The head of a row up to its number: the row head and the table, cleaned once for all the
+    // records of the root, and of a join for each of its table names, since the records of a
+    // join follow one another (join ids start from 1).
+    const auto head = [](std::string& out, std::string_view table) {
+        out.resize(kRowHead.size() + table.size() + 1);
+        std::memcpy(out.data(), kRowHead.data(), kRowHead.size());
+        *clean_field(out.data() + kRowHead.size(), table) = '|';
+    };
+    std::string root_head, joined_head, join_head;
+    head(root_head, code_of(superview.root));
     std::int32_t join_id = 0;
-    std::string_view joined_alias, join_alias;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const SuperViewColumn& record = records[i];
         const RecordFacts& f = facts[i];
-        std::string_view table;
+        const std::string* row_head = &root_head;  // the table of the root's columns
         std::string_view hidden;
-        if (record.join_id == VWP_ROOT_JOIN) {
-            table = code_of(superview.root);  // the table of the root's columns
-        } else {
+        if (record.join_id != VWP_ROOT_JOIN) {
             if (record.join_id != join_id) {
                 const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
                 if (join == nullptr) return false;
                 join_id = record.join_id;
-                joined_alias = alias_of(join->joined);
-                join_alias = join->alias;
+                head(joined_head, alias_of(join->joined));
+                head(join_head, join->alias);
             }
             if (f.second_instance) {
-                table = join_alias;
+                row_head = &join_head;
                 if (!f.primary) hidden = "-";
             } else {
-                table = joined_alias;
+                row_head = &joined_head;
             }
         }
         PdmColumn* k = record.column;
@@ -242,7 +262,7 @@ bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
             if (const auto hide = m.get(HIDE_COLUMN, k); hide && str_compare_nocase(hide->c_str(), "TRUE") == 0) hidden = "-";
         }
         std::optional<std::string> label, title;
-        if (m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE)) {
+        if (labelled) {
             bool vars_set = false;
             const auto set_vars = [&] {
                 if (!vars_set) set_column_vars(k);
@@ -253,8 +273,12 @@ bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
         }
         const std::string_view code(texts.data() + f.code_at, f.code_length);
         const std::string_view name(texts.data() + f.code_at + f.code_length, f.name_length);
-        rows.field(kRowHead).field(table).field(hidden, f.number).field(code);
-        rows.field(record.alias).field(label ? std::string_view(*label) : name).field(title ? std::string_view(*title) : name).last("0");
+        rows.verbatim(*row_head).verbatim(hidden).field(f.number).plain(code).field(record.alias);
+        if (label) rows.field(*label);
+        else rows.plain(name);
+        if (title) rows.field(*title);
+        else rows.plain(name);
+        rows.verbatim("0").end();
     }
     return true;
 }
