@@ -37,12 +37,9 @@ protected:
         window = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
                                  0, 0, 0, nullptr);
         ASSERT_NE(window, 0u);
-        record = ged_window_record(window);
-        ASSERT_NE(record, nullptr);
         graph = graph::graph_create(0);
-        record->graph = graph;
-        record->view->graph = graph_symbol(graph);
-        graph->window_record = record;
+        record = editor_show_graph(window, graph);
+        ASSERT_NE(record, nullptr);
         // Two shapes far apart: two pages of the view's page grid hold one each.
         const Rect page = record->view->page_cell;
         const int step = geom_rect_width(&page) - 1;

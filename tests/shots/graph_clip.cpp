@@ -52,12 +52,9 @@ int main(int argc, char** argv) {
     const HWND window = CreateWindowExA(0, GED_CLASS_NAME, " Clipboard ", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
                                         480, 0, 0, 0, nullptr);
     shot::pump();
-    GraphWindowRecord* record = ged_window_record(window);
-    if (!record || !record->view) return 1;
     Graph* graph = graph::graph_create(0);
-    record->graph = graph;
-    record->view->graph = graph_symbol(graph);
-    graph->window_record = record;
+    GraphWindowRecord* record = editor_show_graph(window, graph);
+    if (!record) return 1;
 
     Symbol* a = box(graph, "ORDER", -22000, 9000, -15000, 13000);
     Symbol* b = box(graph, "CUSTOMER", -22000, -1000, -15000, 3000);

@@ -52,12 +52,9 @@ int main(int argc, char** argv) {
     const HWND window = CreateWindowExA(0, GED_CLASS_NAME, GED_UNTITLED, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 560,
                                         380, 0, 0, 0, nullptr);
     shot::pump();
-    GraphWindowRecord* record = ged_window_record(window);
-    if (!record || !record->view) return 1;
     Graph* graph = graph::graph_create(0);
-    record->graph = graph;
-    record->view->graph = graph_symbol(graph);
-    graph->window_record = record;
+    GraphWindowRecord* record = editor_show_graph(window, graph);
+    if (!record) return 1;
     record->tool = GED_TOOL_SELECT;
     const Point centre{0, 0};
     view_set_origin(record->view, &centre);

@@ -71,13 +71,10 @@ int main(int argc, char** argv) {
     const HWND window = CreateWindowExA(0, GED_CLASS_NAME, " Graph editor ", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                         640, 440, 0, 0, 0, nullptr);
     shot::pump();
-    GraphWindowRecord* record = ged_window_record(window);
-    if (!record || !record->view) return 1;
-    ViewRecord* view = record->view;
     Graph* graph = graph::graph_create(0);
-    record->graph = graph;
-    view->graph = graph_symbol(graph);
-    graph->window_record = record;
+    GraphWindowRecord* record = editor_show_graph(window, graph);
+    if (!record) return 1;
+    ViewRecord* view = record->view;
 
     Symbol* customer = box(graph, "CUSTOMER", -12000, 9000, -2000, 4000);
     Symbol* order = box(graph, "ORDER", 6000, 9000, 16000, 4000);
