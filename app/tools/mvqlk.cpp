@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cmdline.h"
-#include "app/shell.h"
+#include "app/shell/cmdline.h"
+#include "app/shell/shell.h"
 #include "framework/window/winmain.h"
 #include "resources/resources.h"
 

@@ -5,6 +5,13 @@ bench_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 bench_build="${BENCH_BUILD:-$bench_root/build-bench}"
 mkdir -p "$bench_build/bench"
 
+# The application's libraries that the generator benchmarks link: the loader, the kit and every
+# generator (the shell is left out: the benchmarks call the generators themselves).
+bench_app_libs=(app/libpdmodel.a app/libkit.a)
+for tool in nsaccess nsdesign objectview pdl powerbuilder progress teamwindows uniface viewpoint; do
+    bench_app_libs+=("app/libgen_$tool.a")
+done
+
 bench_configure() {
     cmake -S "$bench_root" -B "$bench_build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DMVQLK_TESTS=OFF >/dev/null
 }

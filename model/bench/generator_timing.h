@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"

@@ -12,8 +12,8 @@ tables="${1:-5000}"
 source "$(dirname "$0")/common.sh"
 
 bench_configure
-cmake --build "$bench_build" -j4 --target app >/dev/null
-bench_compile model/bench/load_bench.cc load_bench app/libapp.a model/libmodel.a \
+cmake --build "$bench_build" -j4 --target shell >/dev/null
+bench_compile model/bench/load_bench.cc load_bench "${bench_app_libs[@]}" model/libmodel.a \
     framework/window/libframework_window.a framework/draw/libframework_draw.a framework/base/libframework_base.a \
     platform/libplatform.a resources/libresources.a
 

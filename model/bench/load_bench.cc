@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
 #include "model/bench/read_tables.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/gen/progress/progress.h"
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
 #include "platform/script/script.h"

@@ -12,7 +12,7 @@
 
 #include "app/gen/uniface/uniface.h"
 #include "app/gen/viewpoint/viewpoint.h"
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "model/bench/generator_timing.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/shell.h"
+#include "app/shell/shell.h"
 #include "framework/base/appval.h"
 #include "framework/window/winmain.h"
 #include "platform/kernel/kernel.h"

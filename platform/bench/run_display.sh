@@ -10,8 +10,9 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BENCH_BUILD:-$root/build-bench}"
 mkdir -p "$build/bench"
 cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DMVQLK_TESTS=OFF >/dev/null
-cmake --build "$build" -j4 --target app >/dev/null
-libs=(app/libapp.a report/libreport.a graph/libgraph.a model/libmodel.a framework/window/libframework_window.a
+cmake --build "$build" -j4 --target shell >/dev/null
+libs=(app/libshell.a app/libgen_{nsaccess,nsdesign,objectview,pdl,powerbuilder,progress,teamwindows,uniface,viewpoint}.a
+      app/libkit.a app/libpdmodel.a report/libreport.a graph/libgraph.a model/libmodel.a framework/window/libframework_window.a
       framework/draw/libframework_draw.a framework/base/libframework_base.a resources/libresources.a
       resources/libmvqlk_rc_core.a platform/libplatform.a)
 g++ -std=c++20 -O2 -g -I"$root" "$root/platform/bench/display_bench.cc" -o "$build/bench/display_bench" \

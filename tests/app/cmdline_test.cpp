@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/shell/cmdline.h"
+#include "app/shell/commands.h"
 #include "framework/base/mem.h"
 
 namespace {

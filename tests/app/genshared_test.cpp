@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/genshared.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/data_types.h"
+#include "app/gen/kit/line_writer.h"
+#include "app/gen/kit/model_queries.h"
+#include "app/gen/kit/settings_section.h"
+#include "app/gen/kit/value_list.h"
+#include "app/pdmodel/pdmodel.h"
 #include "app/support/app_env.h"
 #include "framework/base/file.h"
 #include "framework/base/gtext.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/gen/progress/prg_dialog.h"
-#include "app/shell.h"
+#include "app/shell/shell.h"
 #include "framework/base/appval.h"
 #include "framework/window/winmain.h"
 #include "platform/gdi/gdi.h"

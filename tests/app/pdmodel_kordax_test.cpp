@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "app/support/app_env.h"
 #include "framework/base/stream.h"
 #include "model/dataset.h"

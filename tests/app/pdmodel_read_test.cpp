@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "app/support/app_env.h"
 #include "app/support/msgwin_standin.h"
 #include "framework/window/msgwin.h"

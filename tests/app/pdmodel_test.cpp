@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "app/support/app_env.h"
 #include "framework/base/gtext.h"
 #include "framework/base/pool.h"

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/shell/cmdline.h"
+#include "app/shell/commands.h"
 #include "app/gen/powerbuilder/powerbuilder.h"
-#include "app/genshared.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/settings_section.h"
 #include "app/support/progress_env.h"
 #include "framework/window/framectl.h"
 #include "platform/kernel/resource.h"

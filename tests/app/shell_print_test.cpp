@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/shell.h"
+#include "app/shell/shell.h"
 #include "framework/draw/printer.h"
 #include "framework/window/hooks.h"
 #include "model/support/model_env.h"

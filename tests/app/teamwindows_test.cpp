@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cmdline.h"
+#include "app/shell/cmdline.h"
 #include "app/gen/teamwindows/teamwindows.h"
-#include "app/genshared.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/settings_section.h"
 #include "app/support/golden.h"
 #include "app/support/progress_env.h"
 #include "framework/window/framectl.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
 #include "platform/kernel/profile.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/shell/cmdline.h"
+#include "app/shell/commands.h"
 #include "app/gen/powerbuilder/powerbuilder.h"
 #include "app/gen/progress/prg_dialog.h"
 #include "app/gen/teamwindows/teamwindows.h"
-#include "app/shell.h"
+#include "app/shell/shell.h"
 #include "framework/base/appval.h"
 #include "framework/window/dlg.h"
 #include "framework/window/winmain.h"

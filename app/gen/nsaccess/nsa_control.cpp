@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/gen/nsaccess/nsaccess.h"
-#include "app/gen/progress/prg_common.h"
-#include "app/genshared.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/line_writer.h"
+#include "app/gen/kit/run_model.h"
+#include "app/pdmodel/pdmodel.h"
 #include "model/xattr.h"
 
 namespace {
@@ -26,7 +26,7 @@ public:
     std::optional<std::string> operator()(const char* name, bool mapped = true) const {
         PdmModel* m = gen_nsa_model();
         // Most models define few of the NS_ attributes that every object is asked for.
-        if (m == nullptr || !prg::xattr_defined(m->xattr, class_id_, name)) return std::nullopt;
+        if (m == nullptr || !gen::xattr_defined(m->xattr, class_id_, name)) return std::nullopt;
         char out[XA_TEXT_MAX + 1] = {};
         if (!pdmodel_get_xattr(m->xattr, out, class_id_, name, object_, mapped ? 1 : 0)) return std::nullopt;
         return std::string(out);

@@ -2,10 +2,10 @@
 // fields (the model field excepted in batch mode).
 #include <cstring>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
+#include "app/gen/kit/help.h"
 #include "app/gen/nsaccess/nsaccess.h"
-#include "app/genshared.h"
 #include "framework/base/str.h"
 #include "framework/window/ctl.h"
 #include "framework/window/dlg.h"

@@ -1,6 +1,6 @@
 // One run of the NS-Access generator.
 #include "app/gen/nsaccess/nsaccess.h"
-#include "app/genshared.h"
+#include "app/gen/kit/run.h"
 #include "framework/base/fsys.h"
 #include "framework/base/stream.h"
 

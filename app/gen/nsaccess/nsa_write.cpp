@@ -28,9 +28,13 @@
 #include <vector>
 
 #include "app/gen/nsaccess/nsaccess.h"
-#include "app/gen/progress/prg_common.h"
-#include "app/genshared.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/data_types.h"
+#include "app/gen/kit/line_writer.h"
+#include "app/gen/kit/model_index.h"
+#include "app/gen/kit/run_model.h"
+#include "app/gen/kit/template_text.h"
+#include "app/gen/kit/value_list.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/datetime.h"
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
@@ -77,7 +81,7 @@ void set_int(const TemplateName& name, std::int32_t value) { name.set(TV_LONG, &
 
 // An attribute of the object as stored (constants not replaced).
 std::optional<std::string> model_attribute(std::int32_t class_id, const char* name, const ModelObject* object) {
-    if (g_model == nullptr || !prg::xattr_defined(g_model->xattr, class_id, name)) return std::nullopt;
+    if (g_model == nullptr || !gen::xattr_defined(g_model->xattr, class_id, name)) return std::nullopt;
     char out[XA_TEXT_MAX + 1] = {};
     if (!pdmodel_get_xattr(g_model->xattr, out, class_id, name, object, 0)) return std::nullopt;
     return std::string(out);
@@ -182,13 +186,13 @@ void set_kind_vars(const PdmDomain* d) {
         case 13: type = "TEXT"; break;
         default: break;
     }
-    prg::set_var("@INTDTTP", type);
-    prg::set_var("@LEN", "");
+    gen::set_var("@INTDTTP", type);
+    gen::set_var("@LEN", "");
     if (!bounds) {
-        prg::set_var("@VALMIN", "");
-        prg::set_var("@VALMAX", "");
+        gen::set_var("@VALMIN", "");
+        gen::set_var("@VALMAX", "");
     }
-    prg::set_var("@DEC", decimals);
+    gen::set_var("@DEC", decimals);
 }
 
 void write_header(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
@@ -197,13 +201,13 @@ void write_header(GenLineWriter& out, Stream* stream, const NsAccessOptions* opt
     char time[TIME_TEXT_SIZE] = {};
     time_format_today(date);
     time_format_now(time);
-    prg::set_var("@DATE", date);
-    prg::set_var("@TIME", time);
-    prg::set_var("@EOL", "\r\n");
-    prg::set_var("@EXONOFF", options->externals_only ? "ON" : "OFF");
-    prg::set_var("@TYONOFF", "ON");
-    prg::set_var("@DEONOFF", "ON");
-    prg::set_var("@PROGNAME", prg::take_text(res_load_string(IDS_PROGRAM_TITLE)));
+    gen::set_var("@DATE", date);
+    gen::set_var("@TIME", time);
+    gen::set_var("@EOL", "\r\n");
+    gen::set_var("@EXONOFF", options->externals_only ? "ON" : "OFF");
+    gen::set_var("@TYONOFF", "ON");
+    gen::set_var("@DEONOFF", "ON");
+    gen::set_var("@PROGNAME", gen::take_text(res_load_string(IDS_PROGRAM_TITLE)));
     out.resource(IDS_HEADER);
     // The lines of the string resource 15071, composed from the tables' codes; @TABLCODE is left
     // as they would leave it.
@@ -213,7 +217,7 @@ void write_header(GenLineWriter& out, Stream* stream, const NsAccessOptions* opt
         lines.line(";   ", as_var(t->code));
     }
     lines.write(out, stream);
-    if (!model.tables.empty()) prg::set_var(kTablCode, model.tables.back()->code);
+    if (!model.tables.empty()) gen::set_var(kTablCode, model.tables.back()->code);
     out.resource(IDS_HEADER_OPTIONS).resource(IDS_BEGIN);
 }
 
@@ -231,19 +235,19 @@ void write_target(GenLineWriter& out, const char* prefix, char (&target)[81], co
 
 void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d,
                   RunRoom& room) {
-    prg::set_var(kDomnCode, d->code);
-    prg::set_var("@DTTP", d->type.data_type);
+    gen::set_var(kDomnCode, d->code);
+    gen::set_var("@DTTP", d->type.data_type);
     if (!options->externals_only) {
-        prg::set_var("@VALMIN", d->type.low_value[0] != '\0' ? d->type.low_value : "NULL");
-        prg::set_var("@VALMAX", d->type.high_value[0] != '\0' ? d->type.high_value : "NULL");
+        gen::set_var("@VALMIN", d->type.low_value[0] != '\0' ? d->type.low_value : "NULL");
+        gen::set_var("@VALMAX", d->type.high_value[0] != '\0' ? d->type.high_value : "NULL");
         set_kind_vars(d);
         out.resource(IDS_TYPEDEF);
         // The domain's name keeps its quotes: only tables and columns have theirs blanked.
         out.joined({resource_piece(out, IDS_TYPEDEF_DESCR, room.first), "'", d->name, "'"});
         if (d->type.values != 0) {
             std::int32_t number = 0;
-            for (const prg::ValueEntry& entry : prg::value_entries(d->type.values)) {
-                prg::set_var("@LISTVAL", entry.value);
+            for (const gen::ValueEntry& entry : gen::value_entries(d->type.values)) {
+                gen::set_var("@LISTVAL", entry.value);
                 set_int(kNumr, ++number);
                 out.resource(IDS_TYPEDEF_ENUM);
             }
@@ -293,17 +297,17 @@ private:
 // The variables of a column that its NS_Text template may read when it is expanded: those set
 // before it for the column (the others still hold the column before's values).
 void set_column_vars(const PdmColumn* k) {
-    prg::set_var(kColumnName, k->name);
-    prg::set_var(kColumnCode, k->code);
-    prg::set_var(kColumnLabel, k->code);
-    prg::set_var(kColnName, k->name);
-    prg::set_var(kText, k->name);
+    gen::set_var(kColumnName, k->name);
+    gen::set_var(kColumnCode, k->code);
+    gen::set_var(kColumnLabel, k->code);
+    gen::set_var(kColnName, k->name);
+    gen::set_var(kText, k->name);
     set_int(kOrder, k->number);
     if (k->work_name[0] != '\0') {
-        prg::set_var(kOldCode, k->code);
-        prg::set_var(kNewCode, k->work_name);
+        gen::set_var(kOldCode, k->code);
+        gen::set_var(kNewCode, k->work_name);
     }
-    prg::set_var(kColnCode, k->work_name[0] != '\0' ? k->work_name : k->code);
+    gen::set_var(kColnCode, k->work_name[0] != '\0' ? k->work_name : k->code);
 }
 
 // The column variables of a run in which no NS_Text template reads them: rather than set for
@@ -316,24 +320,24 @@ public:
         : active_(active), externals_only_(externals_only), name_(name) {}
     ~ColumnVarsAtEnd() {
         if (!active_ || last_ == nullptr) return;
-        prg::set_var(kColumnName, name_);
-        prg::set_var(kColumnCode, last_->code);
-        prg::set_var(kColumnLabel, last_->code);
-        prg::set_var(kColnName, name_);
-        prg::set_var(kText, name_);
+        gen::set_var(kColumnName, name_);
+        gen::set_var(kColumnCode, last_->code);
+        gen::set_var(kColumnLabel, last_->code);
+        gen::set_var(kColnName, name_);
+        gen::set_var(kText, name_);
         set_int(kOrder, last_->number);
         if (renamed_ != nullptr) {
-            prg::set_var(kOldCode, renamed_->code);
-            prg::set_var(kNewCode, renamed_->work_name);
+            gen::set_var(kOldCode, renamed_->code);
+            gen::set_var(kNewCode, renamed_->work_name);
         }
         if (last_code_ != nullptr)
-            prg::set_var(kColnCode, last_code_->work_name[0] != '\0' ? last_code_->work_name : last_code_->code);
+            gen::set_var(kColnCode, last_code_->work_name[0] != '\0' ? last_code_->work_name : last_code_->code);
         if (!externals_only_) {
-            if (typed_ != nullptr) prg::set_var(kDomnCode, typed_->domain->code);
-            if (initial_ != nullptr) prg::set_var(kColnDval, initial_->type.default_value);
-            prg::set_var(kYesNo, last_->mandatory ? "YES" : "NO");
+            if (typed_ != nullptr) gen::set_var(kDomnCode, typed_->domain->code);
+            if (initial_ != nullptr) gen::set_var(kColnDval, initial_->type.default_value);
+            gen::set_var(kYesNo, last_->mandatory ? "YES" : "NO");
         }
-        prg::set_var(kExtDttp, last_->type.data_type);
+        gen::set_var(kExtDttp, last_->type.data_type);
     }
     ColumnVarsAtEnd(const ColumnVarsAtEnd&) = delete;
     ColumnVarsAtEnd& operator=(const ColumnVarsAtEnd&) = delete;
@@ -387,26 +391,26 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         const char* number_end = std::to_chars(number, number + sizeof number, k->number).ptr;
         line("ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number)));
         if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt) {
-            room.text = prg::expand(*text).value_or("");
+            room.text = gen::expand(*text).value_or("");
             room.text.resize(strnlen(room.text.c_str(), kTemplateTextMax));
-            prg::set_var(kText, room.text);
+            gen::set_var(kText, room.text);
         }
         line("TEXT '", room.text, "'");
         if (k->domain != nullptr) {
-            if (texts) prg::set_var(kDomnCode, k->domain->code);
+            if (texts) gen::set_var(kDomnCode, k->domain->code);
             line("TYPEDEF ", k->domain->code);
         }
-        if (prg::equals_nocase(k->type.data_type, "SERIAL")) line("AUTOMATIC YES");
+        if (gen::equals_nocase(k->type.data_type, "SERIAL")) line("AUTOMATIC YES");
         if (k->type.no_modify) line("ONUPDATERESTRICT YES");
         if (k->type.default_value[0] != '\0') {
-            if (texts) prg::set_var(kColnDval, k->type.default_value);
+            if (texts) gen::set_var(kColnDval, k->type.default_value);
             line("INIT ", k->type.default_value);
         }
         const std::string_view yes_no = k->mandatory ? std::string_view("YES") : std::string_view("NO");
-        if (texts) prg::set_var(kYesNo, yes_no.data());
+        if (texts) gen::set_var(kYesNo, yes_no.data());
         line("NOTNULL ", yes_no);
     }
-    if (texts) prg::set_var(kExtDttp, k->type.data_type);
+    if (texts) gen::set_var(kExtDttp, k->type.data_type);
     line("EXTERNAL DB.", room.db_target, " ", column_code, " '", name, "' ", " '", label, "' ", " '?NAME? ",
          k->type.data_type, "'");
     lines.write(out, stream);
@@ -418,7 +422,7 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
 // expanded later.
 int write_index(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
                 const PdmIndex* ix, RunRoom& room, ColumnVarsAtEnd& vars) {
-    prg::set_var(kIndxCode, ix->code);
+    gen::set_var(kIndxCode, ix->code);
     const std::string_view code(ix->code);
     ComposedLines lines(room.lines);
     if (!options->externals_only) {
@@ -437,9 +441,9 @@ int write_index(GenLineWriter& out, Stream* stream, const NsAccessOptions* optio
         set_int(kNumr, ++number);
         vars.index_column();
         const char* column_code = ic->column->work_name[0] != '\0' ? ic->column->work_name : ic->column->code;
-        prg::set_var(kColnCode, column_code);
+        gen::set_var(kColnCode, column_code);
         const std::string_view order = ic->ascending ? std::string_view("ASC") : std::string_view("DESC");
-        prg::set_var(kAscDesc, order.data());
+        gen::set_var(kAscDesc, order.data());
         char digits[16];
         const char* digits_end = std::to_chars(digits, digits + sizeof digits, number).ptr;
         if (!lines.room()) lines.write(out, stream);
@@ -665,9 +669,9 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     notes.expect(make_unique_codes(model));
     GenLineWriter out(stream, true);
     RunRoom room;
-    room.column_texts = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
+    room.column_texts = g_model != nullptr && gen::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
     // Without it no column has a control line.
-    room.column_controls = g_model != nullptr && prg::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Control");
+    room.column_controls = g_model != nullptr && gen::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Control");
     // Inactive, the room of TEXT holds each column's name before its quotes are blanked.
     ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0, room.text);
     write_header(out, stream, options, model, room);
@@ -675,8 +679,8 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
 
     // Set once: the targets are final now, and nothing below sets it again.
-    prg::set_var(kDbTargetName, options->db_target);
-    for (const PdmDomain* d : prg::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
+    gen::set_var(kDbTargetName, options->db_target);
+    for (const PdmDomain* d : gen::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
         if (!out.ok()) return 0;
         write_domain(parent, out, stream, options, d, room);
     }
@@ -685,11 +689,11 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     const bool orphan_indexes = model.table_indexes.count(nullptr) != 0;
     // The same for the columns' target; each table's code is set for the table, its columns and
     // its indexes.
-    prg::set_var(kDbName, options->db_target);
+    gen::set_var(kDbName, options->db_target);
     room.db_target = as_var(options->db_target);
     for (PdmTable* t : model.tables) {
         if (!out.ok()) return 0;
-        prg::set_var(kTablCode, t->code);
+        gen::set_var(kTablCode, t->code);
         room.table = as_var(t->code);
         blank_quotes(t->name);
         blank_quotes(t->label);

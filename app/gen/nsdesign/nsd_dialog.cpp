@@ -1,9 +1,9 @@
 // Dialog 16000 of the NS-Design generator. It keeps no settings; "Generate indexes" is ticked at
 // each opening.
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
+#include "app/gen/kit/help.h"
 #include "app/gen/nsdesign/nsdesign.h"
-#include "app/genshared.h"
 #include "framework/window/winmain.h"
 #include "framework/base/fsys.h"
 #include "framework/window/ctl.h"

@@ -1,6 +1,6 @@
 // One run of the NS-Design generator.
 #include "app/gen/nsdesign/nsdesign.h"
-#include "app/genshared.h"
+#include "app/gen/kit/run.h"
 
 int gen_nsd_run(HWND parent, const NsDesignOptions* options) {
     if (options == nullptr) return 0;

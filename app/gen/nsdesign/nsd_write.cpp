@@ -16,9 +16,11 @@
 #include <unordered_set>
 
 #include "app/gen/nsdesign/nsdesign.h"
-#include "app/gen/progress/prg_common.h"
-#include "app/genshared.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/data_types.h"
+#include "app/gen/kit/line_writer.h"
+#include "app/gen/kit/model_index.h"
+#include "app/gen/kit/template_text.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"
@@ -67,9 +69,9 @@ void set_field_vars(const PdmColumn* column) {
         case 5: type = "CSTRING"; break;
         default: break;
     }
-    prg::set_var(kIntDttp, type);
+    gen::set_var(kIntDttp, type);
     kLen.set(TV_LONG, &field_length);
-    prg::set_var(kColnCode, column->code);
+    gen::set_var(kColnCode, column->code);
 }
 
 std::string label_or_name(const char* label, const char* name) { return *label != '\0' ? label : name; }
@@ -87,7 +89,7 @@ int write_segment(HWND parent, const NsDesignOptions* options, const GenModelInd
     if (file == nullptr) return 0;
     const std::vector<PdmColumn*>& columns = model.columns_of(table);
     out.restart(file);
-    prg::set_var("@TABLCODE", table->work_name);
+    gen::set_var("@TABLCODE", table->work_name);
     out.resource(IDS_SEGMENT);
     for (const PdmColumn* column : columns) {
         set_field_vars(column);
@@ -109,10 +111,10 @@ int write_segment(HWND parent, const NsDesignOptions* options, const GenModelInd
         }
         out.resource(IDS_END_INDEXES);
     }
-    prg::set_var("@COLNCODE", "NULL");
+    gen::set_var("@COLNCODE", "NULL");
     out.resource(IDS_COMMENT, false)(label_or_name(table->label, table->name));
     for (const PdmColumn* column : columns) {
-        prg::set_var(kColnCode, column->code);
+        gen::set_var(kColnCode, column->code);
         out.resource(IDS_COMMENT, false)(label_or_name(column->label, column->name));
     }
     const bool closed = stream_close(file) != 0;
@@ -130,7 +132,7 @@ int gen_nsd_make_segment_names() {
     for (PdmTable* table : GenModelIndex::build().tables) {
         // A code may hold characters that a file name must not: the name stays one file of the
         // chosen directory, and the names compared are those of the files.
-        std::string name = prg::file_safe(table->code);
+        std::string name = gen::file_safe(table->code);
         if (name.empty()) return 0;
         for (int counter = 1; taken.count(name) != 0; ++counter) {
             const std::string digits = std::to_string(counter);

@@ -1,10 +1,10 @@
 // Dialog 18000 of the ObjectView generator, "Generate data file for ObjectView": the model file
 // and the data file, empty at each opening (nothing is kept in the settings). OK runs the
 // generator; the dialog stays open after a failed run.
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
+#include "app/gen/kit/help.h"
 #include "app/gen/objectview/objectview.h"
-#include "app/genshared.h"
 #include "framework/window/ctl.h"
 #include "framework/window/dlg.h"
 #include "framework/window/look3d.h"

@@ -1,5 +1,5 @@
 // One run of the ObjectView generator: the model and the data file around the data file writer.
-#include "app/gen/genrun.h"
+#include "app/gen/kit/run.h"
 #include "app/gen/objectview/objectview.h"
 
 int gen_obv_run(HWND parent, const ObjectViewOptions* options) {

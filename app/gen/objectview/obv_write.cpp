@@ -25,11 +25,13 @@
 #include <optional>
 #include <string>
 
-#include "app/gen/genattr.h"
+#include "app/gen/kit/attributes.h"
 #include "app/gen/objectview/objectview.h"
-#include "app/gen/progress/prg_common.h"
-#include "app/genshared.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/data_types.h"
+#include "app/gen/kit/line_writer.h"
+#include "app/gen/kit/model_index.h"
+#include "app/gen/kit/template_text.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
 #include "framework/draw/colour.h"
@@ -178,9 +180,9 @@ struct Writer {
 };
 
 void Writer::form(PdmTable* table, const WindowRow& window) {
-    prg::set_var("TableCode", table->code);
-    prg::set_var("TableName", table->name);
-    prg::set_var("TableLabel", table->label);
+    gen::set_var("TableCode", table->code);
+    gen::set_var("TableName", table->name);
+    gen::set_var("TableLabel", table->label);
     unquote_field(table->name);
     unquote_field(table->label);
     line("/BEGIN_FORM");
@@ -235,9 +237,9 @@ bool Writer::data_objects(PdmTable* table) {
 bool Writer::column(PdmColumn* c) {
     if (c->table == nullptr) return false;
     object_type.clear();
-    prg::set_var("ColumnCode", c->code);
-    prg::set_var("ColumnName", c->name);
-    prg::set_var("ColumnLabel", c->label);
+    gen::set_var("ColumnCode", c->code);
+    gen::set_var("ColumnName", c->name);
+    gen::set_var("ColumnLabel", c->label);
     unquote_field(c->name);
     unquote_field(c->label);
     const auto type = column_attr(c, "OV_ObjectType");
@@ -373,7 +375,7 @@ void Writer::data_field(const PdmColumn* c) {
     line("");
     const auto control = column_attr(c, "OV_ControlExp", false);
     const bool has_control = control && !control->empty();
-    const auto check = has_control ? prg::expand(*control) : std::nullopt;
+    const auto check = has_control ? gen::expand(*control) : std::nullopt;
     line(check ? flat(*check, true) : c->type.low_value);
     line(has_control ? "2" : "0");
     line(column_text(c, "OV_HelpMessage").value_or(""));
@@ -387,7 +389,7 @@ void Writer::input_box(const PdmColumn* c) {
     const auto control = column_attr(c, "OV_ControlExp", false);
     const bool has_bounds = c->type.low_value[0] != '\0' || c->type.high_value[0] != '\0';
     line(control ? "2" : has_bounds ? "1" : "0");
-    const auto check = control ? prg::expand(*control) : std::nullopt;
+    const auto check = control ? gen::expand(*control) : std::nullopt;
     line(check ? flat(*check, true) : c->type.low_value);
     if (control || c->type.high_value[0] == '\0') line(column_text(c, "OV_HelpMessage").value_or(""));
     else line(c->type.high_value);

@@ -2,10 +2,11 @@
 // with its settings in section Cognos.
 #include <cstdio>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
+#include "app/gen/kit/help.h"
+#include "app/gen/kit/settings_section.h"
 #include "app/gen/pdl/pdl.h"
-#include "app/genshared.h"
 #include "framework/window/ctl.h"
 #include "framework/window/dlg.h"
 #include "framework/window/look3d.h"

@@ -2,7 +2,7 @@
 // and extended attributes, the command file written, and the run's one ending for every outcome
 // after the files are open.
 #include "app/gen/pdl/pdl.h"
-#include "app/genshared.h"
+#include "app/gen/kit/run.h"
 #include "framework/base/file.h"
 #include "framework/base/fsys.h"
 #include "framework/base/msgbox.h"

@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "app/gen/pdl/pdl.h"
-#include "app/gen/progress/prg_common.h"
-#include "app/genshared.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/data_types.h"
+#include "app/gen/kit/run_model.h"
+#include "app/gen/kit/template_text.h"
+#include "app/gen/kit/value_list.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/tmpl.h"
 #include "model/xattr.h"
 #include "platform/kernel/codepage.h"
@@ -69,7 +71,7 @@ private:
 // texts for a CHARACTER type only.
 bool g_character = true;
 
-void set_text(const char* name, const std::string& value) { prg::set_var(name, value); }
+void set_text(const char* name, const std::string& value) { gen::set_var(name, value); }
 
 // The attribute found for the object (constants mapped), expanded; an expansion that made
 // nothing at all is empty.
@@ -77,7 +79,7 @@ std::optional<std::string> attribute(ExtAttrStore* store, std::int32_t class_id,
                                      const ModelObject* object) {
     char out[XA_TEXT_MAX + 1] = {};
     if (store == nullptr || !pdmodel_get_xattr(store, out, class_id, name, object, 1)) return std::nullopt;
-    return prg::expand(out).value_or(std::string());
+    return gen::expand(out).value_or(std::string());
 }
 
 // The attribute's expanded value when it is found and not blank.
@@ -90,7 +92,7 @@ std::optional<std::string> written_value(ExtAttrStore* store, std::int32_t class
 
 bool attribute_true(ExtAttrStore* store, std::int32_t class_id, const char* name, const ModelObject* object) {
     const std::optional<std::string> value = attribute(store, class_id, name, object);
-    return value && prg::equals_nocase(value->c_str(), "TRUE");
+    return value && gen::equals_nocase(value->c_str(), "TRUE");
 }
 
 void set_type_size(const char* data_type, std::int32_t length) {
@@ -127,7 +129,7 @@ void set_clause_vars(const PdmDataType& type) {
 
 // DESCRIPTION "first line" and the further lines under it; blank lines give nothing.
 void write_description(PdlFile& out, HGLOBAL text) {
-    const std::string all = prg::gtext_string(text);
+    const std::string all = gen::gtext_string(text);
     bool first = true;
     std::size_t at = 0;
     while (at < all.size()) {
@@ -144,8 +146,8 @@ void write_description(PdlFile& out, HGLOBAL text) {
 // VALUE with one entry a line; a caption follows its value and a comma ends every entry but the
 // last one written.
 void write_value_list(PdlFile& out, HGLOBAL list) {
-    std::vector<prg::ValueEntry> entries = prg::value_entries(list);
-    std::erase_if(entries, [](const prg::ValueEntry& e) { return e.value.empty(); });
+    std::vector<gen::ValueEntry> entries = gen::value_entries(list);
+    std::erase_if(entries, [](const gen::ValueEntry& e) { return e.value.empty(); });
     if (entries.empty()) return;
     out.oem(std::string(kContinuation) + "VALUE");
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -281,14 +283,14 @@ int gen_pdl_write(HWND, FileHandle file, const PdlOptions* options) {
     write_global(out, store, m, "PH_SystemOptions", "SYSTEM OPTIONS ");
 
     out.ascii("\r\n; Usages\r\n");
-    for (const PdmDomain* d : prg::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
+    for (const PdmDomain* d : gen::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
         if (!out.ok()) break;
         gen_pdl_set_domain_vars(d, store, 0);
         write_usage(out, d, store);
     }
 
     out.ascii("\r\n; Elements\r\n");
-    const std::vector<PdmColumn*> columns = prg::all_of<PdmColumn>(PDM_CLASS_COLUMN);
+    const std::vector<PdmColumn*> columns = gen::all_of<PdmColumn>(PDM_CLASS_COLUMN);
     // The codes of the foreign-key columns anywhere, and of the other columns met so far: an
     // element is written once per code, and the foreign keys' codes win unless they are left out.
     std::unordered_set<std::string> foreign_codes, written_codes;
@@ -304,7 +306,7 @@ int gen_pdl_write(HWND, FileHandle file, const PdlOptions* options) {
                                   (!without_foreign && foreign_codes.count(k->code) != 0);
             if (repeated) {
                 set_text("ELEMENT", k->code);
-                out.ascii(prg::res_expanded(IDS_PDL_ALREADY_DEFINED));
+                out.ascii(gen::res_expanded(IDS_PDL_ALREADY_DEFINED));
                 continue;
             }
         }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/gen/powerbuilder/powerbuilder.h"
-#include "app/genshared.h"
+#include "app/gen/kit/template_text.h"
 #include "framework/base/extprog.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"

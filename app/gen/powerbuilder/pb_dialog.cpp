@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
+#include "app/gen/kit/help.h"
+#include "app/gen/kit/line_writer.h"
+#include "app/gen/kit/settings_section.h"
 #include "app/gen/powerbuilder/powerbuilder.h"
-#include "app/genshared.h"
 #include "framework/base/fsys.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"

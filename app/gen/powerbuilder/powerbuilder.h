@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/path.h"
 #include "platform/types.h"
 #include "platform/user/constants.h"

@@ -1,5 +1,6 @@
-// Helpers shared by the Progress generator's writers: lines, texts, template variables, the PG_
-// attribute lookups and the walks over the object list.
+// Helpers of the Progress generator's writers: its lines and statements, and its .df strings. The
+// texts, template variables, attribute look-ups and walks of the model that every generator uses
+// are the kit's (app/gen/kit/), called here by their plain names.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/gen/kit/run_model.h"
+#include "app/gen/kit/template_text.h"
+#include "app/gen/kit/value_list.h"
+#include "app/pdmodel/pdmodel.h"
 #include "platform/types.h"
 
 class TemplateName;
@@ -16,6 +20,8 @@ struct ProgressOptions;
 struct Stream;
 
 namespace prg {
+
+using namespace gen;
 
 // ---- Output ----
 
@@ -96,38 +102,6 @@ void append_df_string(std::string& line, std::string_view text);
 // The text with each double quote doubled: the way a Progress .df keeps a quote inside a quoted
 // string (the dictionary reads its strings as the IMPORT statement does).
 std::string df_escaped(const std::string& text);
-// A piece of a file name made from a model code: '/' and control characters become '_', so that
-// the file stays in the current directory.
-std::string file_safe(std::string text);
-std::string lower(std::string text);
-
-// ---- Texts and variables ----
-
-// The text of a mem_alloc'd block, which is freed; "" for null.
-std::string take_text(char* text);
-// tmpl_expand of the text; nothing when the expansion produced nothing at all.
-std::optional<std::string> expand(const std::string& text);
-std::string res_expanded(UINT id);
-void set_var(const char* name, const std::string& value);
-void set_var(const char* name, const char* value);
-// The same through a name whose row is kept (for the variables set for every object).
-void set_var(const TemplateName& name, const std::string& value);
-void set_var(const TemplateName& name, const char* value);
-// The text of a global text handle; "" for none.
-std::string gtext_string(HGLOBAL handle);
-
-bool starts_with_nocase(const char* text, std::string_view prefix);
-bool equals_nocase(const char* a, const char* b);
-bool starts_with(const char* text, std::string_view prefix);
-
-// One entry of a value list: a line up to its first tab, and what follows the tab.
-struct ValueEntry {
-    std::string value;
-    std::string label;
-    bool has_label = false;
-};
-// The entries of a value list (gen_split_value_list); blank lines make no entry.
-std::vector<ValueEntry> value_entries(HGLOBAL values);
 
 // ---- Model ----
 
@@ -135,62 +109,5 @@ std::vector<ValueEntry> value_entries(HGLOBAL values);
 // referential integrity before version 7, a parent record): most fields have none, and their
 // validation writes nothing.
 bool field_has_validation(const ProgressOptions* options, const PdmColumn* column);
-
-PdmModel* model();
-void set_model(PdmModel* model);
-// Whether the store defines the attribute for the class; answers are kept for the store, so that
-// asking for an attribute that the model never defines costs no search of its definitions.
-bool xattr_defined(ExtAttrStore* store, std::int32_t class_id, const char* name);
-// An attribute that a writer asks for, by class and name, which keeps whether the model defines
-// it: a dozen of them are asked for each column, and most models define none of them.
-class AttrName {
-public:
-    AttrName(std::int32_t class_id, const char* name) : class_id_(class_id), name_(name) {}
-    std::int32_t class_id() const { return class_id_; }
-    const char* name() const { return name_; }
-    // xattr_defined for this name, kept until the store, its number of definitions or the
-    // writers' model changes.
-    bool defined_in(ExtAttrStore* store) const;
-
-private:
-    std::int32_t class_id_;
-    const char* name_;
-    mutable const ExtAttrStore* store_ = nullptr;
-    mutable int definitions_ = -1;
-    mutable unsigned model_generation_ = 0;
-    mutable bool defined_ = false;
-};
-
-// The attribute of the object (constants mapped) when found.
-std::optional<std::string> xattr(std::int32_t class_id, const char* name, const PdmObject* object);
-// The attribute expanded when found and the expansion made something.
-std::optional<std::string> xattr_expanded(std::int32_t class_id, const char* name, const PdmObject* object);
-// 1 when found and TRUE (any case); found and not TRUE gives false with found set.
-bool xattr_true(std::int32_t class_id, const char* name, const PdmObject* object, bool* found = nullptr);
-
-// The same through a kept name.
-std::optional<std::string> xattr(const AttrName& name, const PdmObject* object);
-std::optional<std::string> xattr_expanded(const AttrName& name, const PdmObject* object);
-bool xattr_true(const AttrName& name, const PdmObject* object, bool* found = nullptr);
-
-// Every object of the class in list order; the list's cursor is kept.
-std::vector<PdmObject*> objects_of(std::int32_t class_id);
-template <typename T>
-std::vector<T*> all_of(std::int32_t class_id) {
-    const std::vector<PdmObject*> objects = objects_of(class_id);
-    std::vector<T*> out;
-    out.reserve(objects.size());
-    for (PdmObject* o : objects) out.push_back(static_cast<T*>(o));
-    return out;
-}
-std::vector<PdmColumn*> columns_of(const PdmTable* table);
-std::vector<PdmIndex*> indexes_of(const PdmTable* table);
-std::vector<PdmIndexColumn*> index_columns_of(const PdmIndex* index);
-// The column couples of the reference, in the list order of its reference couples.
-std::vector<PdmColumnCouple*> couples_of(const PdmReference* reference);
-// The references whose parent is the table, in list order.
-std::vector<PdmReference*> references_to(const PdmTable* parent);
-// The first column couple in list order whose child is the column (by id); null for none or 0.
-PdmColumnCouple* couple_of_child(std::int32_t column_id);
 
 }  // namespace prg

@@ -20,7 +20,7 @@
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
 

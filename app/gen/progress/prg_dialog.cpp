@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
+#include "app/gen/kit/help.h"
 #include "app/gen/progress/progress.h"
-#include "app/genshared.h"
 #include "framework/base/fsys.h"
 #include "framework/base/mem.h"
 #include "framework/base/path.h"

@@ -7,12 +7,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/cmdline.h"
-#include "app/gen/genrun.h"
+#include "app/gen/kit/run.h"
 #include "framework/window/msgwin.h"
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/path.h"

@@ -18,8 +18,8 @@
 
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
-#include "app/genshared.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/settings_section.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/file.h"
 #include "framework/base/path.h"
 #include "framework/base/stream.h"

@@ -12,7 +12,7 @@
 #include "framework/window/msgwin.h"
 #include "app/gen/progress/prg_common.h"
 #include "app/gen/progress/progress.h"
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/mem.h"
 #include "framework/base/path.h"
 #include "framework/base/str.h"

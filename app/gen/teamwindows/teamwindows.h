@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/path.h"
 #include "platform/types.h"
 #include "platform/user/constants.h"

@@ -10,7 +10,11 @@
 #include <string>
 
 #include "app/gen/teamwindows/teamwindows.h"
-#include "app/genshared.h"
+#include "app/gen/kit/data_types.h"
+#include "app/gen/kit/line_writer.h"
+#include "app/gen/kit/model_index.h"
+#include "app/gen/kit/run.h"
+#include "app/gen/kit/template_text.h"
 #include "framework/base/file.h"
 #include "framework/base/fsys.h"
 #include "framework/base/msgbox.h"

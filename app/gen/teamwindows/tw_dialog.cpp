@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
+#include "app/gen/kit/help.h"
+#include "app/gen/kit/settings_section.h"
+#include "app/gen/kit/template_text.h"
 #include "app/gen/teamwindows/teamwindows.h"
-#include "app/genshared.h"
 #include "framework/base/extprog.h"
 #include "framework/base/fsys.h"
 #include "framework/base/mem.h"

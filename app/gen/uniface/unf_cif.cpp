@@ -21,11 +21,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/gen/progress/prg_common.h"
+#include "app/gen/kit/run_model.h"
+#include "app/gen/kit/settings_section.h"
+#include "app/gen/kit/template_text.h"
 #include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/unf_lists.h"
 #include "app/gen/uniface/uniface.h"
-#include "app/genshared.h"
 #include "framework/base/datetime.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
@@ -128,12 +129,12 @@ private:
         char time[TIME_TEXT_SIZE] = {};
         time_format_today(date);
         time_format_now(time);
-        const PdmModel* model = prg::model();
+        const PdmModel* model = gen::model();
         var(Var::ModCode).set_fixed(kSchemaCode);
-        prg::set_var("@MODLCODE", model != nullptr ? model->code : "");
-        prg::set_var("@PROGNAME", resource(IDS_TITLE));
-        prg::set_var("@DATE", date);
-        prg::set_var("@TIME", time);
+        gen::set_var("@MODLCODE", model != nullptr ? model->code : "");
+        gen::set_var("@PROGNAME", resource(IDS_TITLE));
+        gen::set_var("@DATE", date);
+        gen::set_var("@TIME", time);
         out_ << resource(IDS_HEAD_SCHEMA);
         out_.eol() << resource(IDS_HEAD_STAMP);
         out_.eol() << resource(IDS_SCHEMA);
@@ -488,7 +489,7 @@ private:
 
 int gen_unf_write_cif(HWND parent, Stream* cif, UnifaceOptions* options, PdmModel* model) {
     if (cif == nullptr || options == nullptr) return 0;
-    prg::set_model(model);
+    gen::set_model(model);
     msgwin_clear();
     options->keep_accents = settings_section_get_bool("Uniface", "EnableAccent", 1);
     Lookups lookups(model);
@@ -496,13 +497,13 @@ int gen_unf_write_cif(HWND parent, Stream* cif, UnifaceOptions* options, PdmMode
     const int answer = CifWriter(parent, options, lookups, out).write();
     // The variables as a run that sets each value at once leaves them.
     lookups.store_vars();
-    prg::set_model(nullptr);
+    gen::set_model(nullptr);
     return answer;
 }
 
 int gen_unf_reference_on_primary(const PdmReference* reference) {
     if (reference == nullptr || reference->parent == nullptr) return 0;
-    for (const PdmReferenceCouple* rc : prg::all_of<PdmReferenceCouple>(PDM_CLASS_REFERENCE_COUPLE)) {
+    for (const PdmReferenceCouple* rc : gen::all_of<PdmReferenceCouple>(PDM_CLASS_REFERENCE_COUPLE)) {
         if (rc->reference != reference) continue;
         const PdmColumn* c = rc->couple != nullptr ? rc->couple->parent : nullptr;
         if (c == nullptr || c->table != reference->parent || !c->primary) return 0;

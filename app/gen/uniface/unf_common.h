@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/gen/genattr.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/attributes.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
 

@@ -1,9 +1,9 @@
 // Dialog 17000 of the Uniface generator and its start of a run.
-#include "app/genshared.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
+#include "app/gen/kit/help.h"
 #include "app/gen/uniface/unf_dialog.h"
 
-#include "app/cmdline.h"
-#include "app/commands.h"
 #include "app/gen/uniface/uniface.h"
 #include "framework/base/str.h"
 #include "framework/window/ctl.h"

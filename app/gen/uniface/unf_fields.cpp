@@ -16,10 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/gen/progress/prg_common.h"
+#include "app/gen/kit/settings_section.h"
+#include "app/gen/kit/template_text.h"
+#include "app/gen/kit/value_list.h"
 #include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/uniface.h"
-#include "app/genshared.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
@@ -294,7 +295,7 @@ private:
 // The text passed through the template expansion, which may read the run's variables.
 std::string expanded(const std::string& text) {
     store_vars();
-    return prg::expand(text).value_or("");
+    return gen::expand(text).value_or("");
 }
 
 // The message setting of the key, expanded; its default is the string resource.
@@ -437,16 +438,16 @@ void put_checks_of(CifOut& out, const Field& f) {
     // A value list without a single value makes no condition: an empty "if (" would not compile.
     const std::string low = t.low_value;
     const std::string high = t.high_value;
-    const std::vector<prg::ValueEntry> values = prg::value_entries(t.values);
+    const std::vector<gen::ValueEntry> values = gen::value_entries(t.values);
     if (low.empty() && high.empty() && values.empty()) return;
     const std::string name = f.object()->code;
     const char* end = f.column != nullptr ? " #" : "#";
 
     out.eol() << "-" << " #04 ";
-    prg::set_var("@COLNLVAL", low);
-    prg::set_var("ColumnMin", low);
-    prg::set_var("@COLNHVAL", high);
-    prg::set_var("ColumnMax", high);
+    gen::set_var("@COLNLVAL", low);
+    gen::set_var("ColumnMin", low);
+    gen::set_var("@COLNHVAL", high);
+    gen::set_var("ColumnMax", high);
     const bool range = !low.empty() || !high.empty();
     if (range) {
         std::string condition = "if (";

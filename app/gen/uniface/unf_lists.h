@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 
 namespace unf {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/gen/progress/prg_common.h"
+#include "app/gen/kit/run_model.h"
+#include "app/gen/kit/template_text.h"
 #include "app/gen/uniface/unf_common.h"
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
@@ -272,7 +273,7 @@ std::size_t Lookups::head_pieces(CifOut& out, UINT id, const Head& head) {
 // ---- Outside a run, or inside ----
 
 std::optional<std::string> attr_outside_run(std::int32_t class_id, Un name, const PdmObject* object) {
-    return prg::xattr(class_id, name_of(name), object);
+    return gen::xattr(class_id, name_of(name), object);
 }
 
 Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
@@ -285,12 +286,12 @@ Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
 
 std::string resource(UINT id) {
     if (Lookups* run = Lookups::current()) return run->resource(id);
-    return prg::res_expanded(id);
+    return gen::res_expanded(id);
 }
 
 void set_var_outside_run(Var v, VarPart value) {
     const std::string text(value.text, strnlen(value.text, value.max));
-    prg::set_var(kVarNames[static_cast<int>(v)], text.c_str());
+    gen::set_var(kVarNames[static_cast<int>(v)], text.c_str());
 }
 
 void store_vars() {

@@ -1,5 +1,5 @@
 // One run of the Uniface generator: the model and the CIF file around the CIF writer.
-#include "app/gen/genrun.h"
+#include "app/gen/kit/run.h"
 #include "app/gen/uniface/uniface.h"
 
 int gen_unf_run(HWND parent, UnifaceOptions* options) {

@@ -12,10 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/gen/genattr.h"
-#include "app/gen/progress/prg_common.h"
-#include "app/genshared.h"
-#include "app/pdmodel.h"
+#include "app/gen/kit/attributes.h"
+#include "app/gen/kit/template_text.h"
+#include "app/pdmodel/pdmodel.h"
 
 namespace vwp {
 
@@ -62,7 +61,7 @@ struct RunModel {
         if (!value) return std::nullopt;
         if (value->find('%') != std::string_view::npos) {
             set_vars();
-            return prg::expand(std::string(*value));
+            return gen::expand(std::string(*value));
         }
         return constant_expansion(*value);
     }

@@ -1,9 +1,9 @@
 // Dialog 19500 of the ViewPoint generator, "Generate SuperViews for ViewPoint": the model file, the
 // work directory and the superviews owner, empty at each opening (nothing is kept in the
 // settings). OK runs the generator; the dialog stays open after a failed run.
-#include "app/cmdline.h"
+#include "app/gen/kit/batch.h"
+#include "app/gen/kit/dialog.h"
 #include "app/gen/viewpoint/viewpoint.h"
-#include "app/genshared.h"
 #include "framework/base/fsys.h"
 #include "framework/window/ctl.h"
 #include "framework/window/dlg.h"

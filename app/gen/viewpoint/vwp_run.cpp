@@ -1,6 +1,6 @@
 // One run of the ViewPoint generator: the model around the load file writer.
 #include "app/gen/viewpoint/viewpoint.h"
-#include "app/genshared.h"
+#include "app/gen/kit/run.h"
 
 int gen_vwp_run(HWND parent, const ViewPointOptions* options) {
     if (options == nullptr) return 0;

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/gen/progress/prg_common.h"
+#include "app/gen/kit/template_text.h"
 #include "app/gen/viewpoint/viewpoint.h"
 #include "app/gen/viewpoint/vwp_common.h"
 #include "app/gen/viewpoint/vwp_names.h"
@@ -135,7 +135,7 @@ std::optional<std::string> RunModel::get(Attribute a, const PdmObject* object) c
 const std::optional<std::string>& RunModel::constant_expansion(std::string_view text) const {
     if (last_expansion_ != nullptr && text == last_constant_) return *last_expansion_;
     const auto [at, added] = constant_expansions_.try_emplace(std::string(text));
-    if (added) at->second = prg::expand(at->first);
+    if (added) at->second = gen::expand(at->first);
     last_constant_ = text;
     last_expansion_ = &at->second;
     return at->second;
@@ -153,15 +153,15 @@ std::span<PdmColumnCouple* const> RunModel::couples_of(const PdmReference* refer
 }
 
 void set_table_vars(const PdmTable* table) {
-    prg::set_var("TableCode", table->code);
-    prg::set_var("TableName", table->name);
-    prg::set_var("TableLabl", table->label);
+    gen::set_var("TableCode", table->code);
+    gen::set_var("TableName", table->name);
+    gen::set_var("TableLabl", table->label);
 }
 
 void set_column_vars(const PdmColumn* column) {
-    prg::set_var("ColumnCode", column->code);
-    prg::set_var("ColumnName", column->name);
-    prg::set_var("ColumnLabl", column->label);
+    gen::set_var("ColumnCode", column->code);
+    gen::set_var("ColumnName", column->name);
+    gen::set_var("ColumnLabl", column->label);
 }
 
 namespace {
@@ -281,7 +281,7 @@ std::vector<std::string> items_of(const std::string& list) {
 // A load file's name never leaves the work directory and is never hidden: '/', control
 // characters and a leading '.' become '_'.
 std::string file_safe(std::string name) {
-    name = prg::file_safe(std::move(name));
+    name = gen::file_safe(std::move(name));
     if (!name.empty() && name[0] == '.') name[0] = '_';
     return name;
 }

@@ -26,7 +26,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/gen/progress/prg_common.h"
 #include "app/gen/viewpoint/viewpoint.h"
 #include "app/gen/viewpoint/vwp_common.h"
 #include "app/gen/viewpoint/vwp_names.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "model/support/model_env.h"
 
 class AppEnv : public ModelEnv {

@@ -1,5 +1,5 @@
 // The generators' class table, object records, object list and attribute look-up.
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 
 #include <algorithm>
 #include <cstring>

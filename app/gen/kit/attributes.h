@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 
 struct ExtAttrDefinition;
 struct ExtAttrValue;

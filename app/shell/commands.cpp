@@ -1,11 +1,11 @@
 // The main window's menu-init and command handlers, the generator dispatcher, the help hook and
 // the About box.
-#include "app/commands.h"
+#include "app/shell/commands.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/cmdline.h"
+#include "app/shell/cmdline.h"
 #include "app/gen/nsaccess/nsaccess.h"
 #include "app/gen/nsdesign/nsdesign.h"
 #include "app/gen/objectview/objectview.h"
@@ -29,9 +29,7 @@
 
 namespace {
 
-constexpr UINT kStringHelpFile = 5200;   // "MORVANTA.HLP"
 constexpr UINT kStringTitle = 20002;     // the program title
-constexpr int kHelpFileMax = 120;        // characters of the HelpFile setting read
 constexpr char kUsingHelpFile[] = "WINHELP.HLP";
 constexpr char kVersion[] = "2.01.05";
 constexpr int kAboutVersionText = 1001;
@@ -118,14 +116,6 @@ int app_on_command(HWND window, EventRecord* event) {
     case CMD_ABOUT: about_show(window); return 1;
     default: return 0;
     }
-}
-
-int shell_show_help(HWND owner, int context) {
-    const MemPtr<> def(res_load_string(kStringHelpFile));
-    char file[kHelpFileMax + 1] = {};
-    settings_get_string("HelpFile", file, sizeof file, def.get());
-    WinHelpA(owner, file, HELP_CONTEXT, static_cast<std::uintptr_t>(context));
-    return 1;
 }
 
 int shell_file_command(HWND, int) { return 0; }

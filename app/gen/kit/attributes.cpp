@@ -1,9 +1,9 @@
 // The extended attributes of a generator run's model, gathered once per attribute.
-#include "app/gen/genattr.h"
+#include "app/gen/kit/attributes.h"
 
 #include <algorithm>
 
-#include "app/gen/progress/prg_common.h"
+#include "app/gen/kit/template_text.h"
 #include "framework/base/str.h"
 #include "model/xattr.h"
 
@@ -93,7 +93,7 @@ std::optional<std::string> GenAttrs::expanded(std::int32_t class_id, const std::
                                               const ModelObject* object, bool mapped) {
     const std::optional<std::string> value = get(class_id, name, object, mapped);
     if (!value) return std::nullopt;
-    return prg::expand(*value);
+    return gen::expand(*value);
 }
 
 bool GenAttrs::is_true(std::int32_t class_id, const std::string& name, const ModelObject* object) {

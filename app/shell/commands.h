@@ -3,6 +3,7 @@
 // help commands.
 #pragma once
 
+#include "app/gen/kit/help.h"
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
@@ -37,10 +38,9 @@ int gen_dispatch_command(HWND parent, UINT command);
 int app_on_menu_init(HWND window, EventRecord* event);
 int app_on_command(HWND window, EventRecord* event);
 
-// The application hooks (framework/window/hooks.h): the help file at a context (the setting
-// HelpFile, default string 5200), and the desk-top frame's file, edit and help commands, which
-// this program leaves alone (the help commands are claimed). 1, 0, 0, 1.
-int shell_show_help(HWND owner, int context);
+// The application hooks (framework/window/hooks.h): the help file at a context (shell_show_help,
+// app/gen/kit/help.h), and the desk-top frame's file, edit and help commands, which this program
+// leaves alone (the help commands are claimed). 1, 0, 0, 1.
 int shell_file_command(HWND window, int command);
 int shell_edit_command(HWND window, int command);
 int shell_help_command(HWND window, int command);

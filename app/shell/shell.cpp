@@ -1,10 +1,10 @@
 // Start-up and the main window.
-#include "app/shell.h"
+#include "app/shell/shell.h"
 
 #include <algorithm>
 
-#include "app/cmdline.h"
-#include "app/commands.h"
+#include "app/shell/cmdline.h"
+#include "app/shell/commands.h"
 #include "framework/base/appval.h"
 #include "framework/base/mem.h"
 #include "framework/base/settings.h"

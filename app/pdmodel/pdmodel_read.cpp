@@ -24,7 +24,7 @@
 #include <span>
 #include <vector>
 
-#include "app/pdmodel.h"
+#include "app/pdmodel/pdmodel.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/stream.h"
