@@ -8,7 +8,11 @@
 
 #include "app/shell/cmdline.h"
 #include "app/shell/commands.h"
+#include "framework/base/appval.h"
 #include "framework/base/mem.h"
+#include "framework/window/framectl.h"
+#include "model/support/model_env.h"
+#include "platform/kernel/resource.h"
 
 namespace {
 
@@ -140,6 +144,42 @@ TEST(CommandLine, ModuleCodesAndTheirCommands) {
     }
     // Axiant and PowerHouse open the same dialog.
     EXPECT_EQ(gen_command_by_id(11041)->open, gen_command_by_id(11047)->open);
+}
+
+// Every generator's dialog answers alike: 0 when cancelled, and -1 when it cannot be made, which
+// batch mode's exit code reports as a failure rather than as a completed run.
+class GeneratorDialogs : public ModelEnv {
+protected:
+    void SetUp() override {
+        ModelEnv::SetUp();
+        ASSERT_TRUE(framectl_register_class(PLATFORM_INSTANCE));  // the dialogs' own controls
+    }
+};
+
+TEST_F(GeneratorDialogs, EveryDialogAnswersCancelAndFailureAlike) {
+    const struct {
+        UINT command;
+        int dialog;
+    } generators[] = {{11041, 11000}, {11042, 15000}, {11043, 16000}, {11044, 18000},
+                      {11045, 13000}, {11046, 13100}, {11048, 10000}, {11049, 14000},
+                      {11050, 14100}, {11051, 17000}, {11052, 19500}};
+    batch_reset();
+    for (const auto& g : generators) {
+        const GenCommand* command = gen_command_by_id(g.command);
+        ASSERT_NE(command, nullptr) << g.command;
+        script(("dialog " + std::to_string(g.dialog) + "\nclick 2\n").c_str());
+        EXPECT_EQ(command->open(0), 0) << g.command;
+    }
+    const HINSTANCE instance = app_instance();
+    app_set_instance(static_cast<HINSTANCE>(0x5A5A));  // holds no dialog templates
+    for (const auto& g : generators) {
+        batch_reset();
+        EXPECT_EQ(gen_command_by_id(g.command)->open(0), -1) << g.command;
+        gen_dispatch_command(0, g.command);
+        EXPECT_EQ(batch_exit_code(), 1) << g.command;
+    }
+    app_set_instance(instance);
+    batch_reset();
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ struct Stream;
 // model file without one) in the model field and locks it, and disables the browse button.
 // Answers the batch flag.
 int gen_prepare_batch_dialog(HWND dialog, int model_field, int browse_button);
+// Every generator dialog ends the same way: gen_end_dialog (dialog, IDOK) after a run that
+// completed, gen_end_dialog (dialog, 0) on Cancel; and each is run by gen_run_dialog, so that the
+// shell sees 1, 0 or -1 from every generator alike.
 // Hands the calling window back (enabled and raised) when one is known, then ends the dialog.
 void gen_end_dialog(HWND dialog, INT_PTR result);
 // Runs a generator's modal dialog: 1 when it ended with OK, 0 otherwise, and -1 when it could not

@@ -45,7 +45,7 @@ void on_ok(HWND dialog) {
 
 }  // namespace
 
-INT_PTR gen_nsa_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_nsa_dialog_proc, kDialog) != 0 ? 1 : 0; }
+INT_PTR gen_nsa_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_nsa_dialog_proc, kDialog); }
 
 LRESULT gen_nsa_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;

@@ -32,7 +32,7 @@ struct NsAccessOptions {
 inline constexpr UINT IDS_NSA_COMPLETED = 15002;   // "Generation completed"
 inline constexpr UINT IDS_NSA_TERMINATED = 15003;  // "Generation terminated with error"
 
-// Dialog 15000 (command 11042): 1 when it ended with a non-zero result.
+// Dialog 15000 (command 11042), run through gen_run_dialog (app/gen/kit/dialog.h).
 INT_PTR gen_nsa_open_dialog(HWND parent);
 LRESULT gen_nsa_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Runs the generator on the dialog's last values, with the dialog as parent.

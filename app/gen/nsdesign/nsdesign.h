@@ -23,7 +23,7 @@ struct NsDesignOptions {
 inline constexpr UINT IDS_NSD_COMPLETED = 16002;   // "Generation completed"
 inline constexpr UINT IDS_NSD_TERMINATED = 16003;  // "Generation terminated with error"
 
-// Dialog 16000 (command 11043): 1 when it ended with a non-zero result.
+// Dialog 16000 (command 11043), run through gen_run_dialog (app/gen/kit/dialog.h).
 INT_PTR gen_nsd_open_dialog(HWND parent);
 LRESULT gen_nsd_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Runs the generator on the dialog's last values, its messages owned by the main window.

@@ -46,7 +46,7 @@ void on_ok(HWND dialog) {
     if (!batch_request().batch) settings_section_set_string(PDL_SECTION, "ModelFileName", g_options.model_file);
     settings_section_set_string(PDL_SECTION, "PDLFileName", g_options.pdl_file);
     settings_section_set_bool(PDL_SECTION, "NoFKColumns", g_options.no_foreign_key_elements);
-    gen_end_dialog(dialog, 1);
+    gen_end_dialog(dialog, IDOK);
 }
 
 }  // namespace
@@ -69,5 +69,5 @@ LRESULT gen_pdl_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     }
 }
 
-INT_PTR gen_pdl_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_pdl_dialog_proc, kDialog); }
+INT_PTR gen_pdl_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_pdl_dialog_proc, kDialog); }
 INT_PTR gen_pdl_command(HWND parent) { return gen_pdl_open_dialog(parent); }

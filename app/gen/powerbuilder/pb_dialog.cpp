@@ -305,8 +305,8 @@ void gen_pb_fill_profiles(HWND dialog, int combo, const char* list) {
     }
 }
 
-INT_PTR gen_pbg_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_pbg_dialog_proc, PBG_DIALOG); }
-INT_PTR gen_pbr_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_pbr_dialog_proc, PBR_DIALOG); }
+INT_PTR gen_pbg_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_pbg_dialog_proc, PBG_DIALOG); }
+INT_PTR gen_pbr_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_pbr_dialog_proc, PBR_DIALOG); }
 
 LRESULT gen_pbg_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;

@@ -32,12 +32,12 @@ void on_ok(HWND dialog) {
     ctl_get_text(dialog, PRG_FIELD_DF, g_last.df_file, sizeof g_last.df_file - 1);
     g_last.referential_integrity = IsDlgButtonChecked(dialog, PRG_CHECK_INTEGRITY) ? 1 : 0;
     g_last.version7 = IsDlgButtonChecked(dialog, PRG_CHECK_VERSION7) ? 1 : 0;
-    if (gen_prg_start(dialog)) gen_end_dialog(dialog, 1);
+    if (gen_prg_start(dialog)) gen_end_dialog(dialog, IDOK);
 }
 
 }  // namespace
 
-INT_PTR gen_prg_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_prg_dialog_proc, PRG_DIALOG); }
+INT_PTR gen_prg_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_prg_dialog_proc, PRG_DIALOG); }
 
 LRESULT gen_prg_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;

@@ -18,7 +18,7 @@ inline constexpr int PRG_BROWSE_DF = 10004;
 inline constexpr int PRG_CHECK_INTEGRITY = 10005;
 inline constexpr int PRG_CHECK_VERSION7 = 10006;
 
-// Runs the dialog (command 11048); its result, -1 when it could not be created.
+// Runs the dialog (command 11048) through gen_run_dialog (app/gen/kit/dialog.h).
 INT_PTR gen_prg_open_dialog(HWND parent);
 LRESULT gen_prg_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Runs the generator with the dialog's last values; 1 when the .df file was written completely.

@@ -172,8 +172,8 @@ int gen_swr_start_export(HWND dialog) {
     return 1;
 }
 
-INT_PTR gen_swg_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_swg_dialog_proc, SWG_DIALOG); }
-INT_PTR gen_swr_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_swr_dialog_proc, SWR_DIALOG); }
+INT_PTR gen_swg_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_swg_dialog_proc, SWG_DIALOG); }
+INT_PTR gen_swr_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_swr_dialog_proc, SWR_DIALOG); }
 
 LRESULT gen_swg_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;

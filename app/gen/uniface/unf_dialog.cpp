@@ -27,12 +27,12 @@ void on_ok(HWND dialog) {
     ctl_get_text(dialog, UNF_FIELD_CIF, g_last.cif_file, sizeof g_last.cif_file - 1);
     ctl_get_text(dialog, UNF_FIELD_DBMS, g_last.dbms, sizeof g_last.dbms - 1);
     str_upper_folded(g_last.dbms);
-    if (gen_unf_start(dialog)) gen_end_dialog(dialog, 1);
+    if (gen_unf_start(dialog)) gen_end_dialog(dialog, IDOK);
 }
 
 }  // namespace
 
-INT_PTR gen_unf_open_dialog(HWND parent) { return dlg_run_modal(parent, gen_unf_dialog_proc, UNF_DIALOG); }
+INT_PTR gen_unf_open_dialog(HWND parent) { return gen_run_dialog(parent, gen_unf_dialog_proc, UNF_DIALOG); }
 
 LRESULT gen_unf_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     LRESULT result = 0;

@@ -17,7 +17,7 @@ inline constexpr int UNF_FIELD_CIF = 17003;
 inline constexpr int UNF_BROWSE_CIF = 17004;
 inline constexpr int UNF_FIELD_DBMS = 17005;
 
-// Runs the dialog (command 11051); its result, -1 when it could not be created.
+// Runs the dialog (command 11051) through gen_run_dialog (app/gen/kit/dialog.h).
 INT_PTR gen_unf_open_dialog(HWND parent);
 LRESULT gen_unf_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Runs the generator with the dialog's last values; 1 when the CIF file was written completely.
