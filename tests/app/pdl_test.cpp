@@ -7,12 +7,19 @@
 // is also a foreign key elsewhere, a plain column coded as another table's), a description of
 // several lines with quotes and a blank line, a value list whose last entry has no value, a
 // heading, a help, a label of blanks and ampersands only, and model attributes that use %+%.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include <cstring>
+
+#include "app/gen/kit/template_text.h"
 #include "app/gen/pdl/pdl.h"
 #include "app/support/golden.h"
 #include "app/support/progress_env.h"
+#include "framework/base/file.h"
+#include "framework/base/path.h"
+#include "platform/kernel/memory.h"
 
 namespace {
 
@@ -103,6 +110,62 @@ TEST(PdlText, BlankTexts) {
         int blank;
     } cases[] = {{nullptr, 1}, {"", 1}, {" \t\r\n&&", 1}, {" & x", 0}, {"TRUE", 0}};
     for (const auto& c : cases) EXPECT_EQ(gen_pdl_text_is_blank(c.text), c.blank) << (c.text ? c.text : "null");
+}
+
+// The clause variables of one type, each set by the step that names it: the type's category gives
+// the word and the default size, and only a CHARACTER type quotes the initial value and the bounds.
+TEST_F(PdlRun, ClauseVariablesOfAType) {
+    const struct {
+        const char* type;
+        int length;
+        const char *format, *initial, *low, *high;
+        const char* expected;  // Type Size|Picture|Format|Initial|MinMax, the continuation as "+"
+    } cases[] = {
+        {"VARCHAR", 0, "X(8)", "a", "a", "z", "CHARACTER 20|+PICTURE \"X(8)\"|+FORMAT X(8)|+INITIAL \"a\"|+VALUE \"a\" TO \"z\""},
+        {"INTEGER", 4, "", "0", "1", "", "NUMERIC 4|||+INITIAL 0|"},
+        {"NUMBER", 0, "", "0", "1", "9", "NUMERIC 15|||+INITIAL 0|+VALUE 1 TO 9"},
+        {"TIMESTAMP", 0, "", "", "", "", "DATE 10||||"},
+        {nullptr, 3, nullptr, nullptr, nullptr, nullptr, "CHARACTER 3||||"},
+    };
+    for (const auto& c : cases) {
+        gen_pdl_set_type_size(c.type, c.length);
+        gen_pdl_set_picture_format(c.format);
+        gen_pdl_set_initial(c.initial);
+        gen_pdl_set_min_max(c.low, c.high);
+        std::string got = gen_expand_text("%Type% %Size%|%Picture%|%Format%|%Initial%|%MinMax%");
+        for (std::size_t at; (at = got.find(" &\r\n    ")) != std::string::npos;) got.replace(at, 8, "+");
+        EXPECT_EQ(got, c.expected) << (c.type ? c.type : "null");
+    }
+}
+
+// The DESCRIPTION and VALUE clauses written on their own: blank lines give nothing, a caption
+// follows its value and a comma ends every captioned entry but the last.
+TEST_F(PdlRun, DescriptionAndValueListClauses) {
+    const auto handle = [](const char* text) {
+        const HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(std::strlen(text) + 1));
+        std::memcpy(GlobalLock(h), text, std::strlen(text) + 1);
+        GlobalUnlock(h);
+        return h;
+    };
+    const HGLOBAL description = handle("One\r\n\r\nTwo \"2\"");
+    const HGLOBAL values = handle("A\tFirst\r\n\r\nB\tSecond\r\nC");
+    char name[PATH_BUF_SIZE];
+    std::snprintf(name, sizeof name, "%s/clauses.pdl", out_dir.c_str());
+    const FileHandle file = file_open(0, name, FM_CREATE);
+    ASSERT_NE(file, 0u);
+    gen_pdl_set_type_size("CHAR", 1);
+    EXPECT_EQ(gen_pdl_write_description(file, description), 1);
+    EXPECT_EQ(gen_pdl_write_value_list(file, values), 1);
+    EXPECT_EQ(gen_pdl_write_value_list(0, values), 0);
+    file_close(file);
+    EXPECT_EQ(read_bytes(name), " &\r\n    DESCRIPTION \"One\""
+                                " &\r\n                \"Two \"2\"\""
+                                " &\r\n    VALUE"
+                                " &\r\n     \"A\" CAPTION \"First\","
+                                " &\r\n     \"B\" CAPTION \"Second\","
+                                " &\r\n     \"C\"");
+    GlobalFree(description);
+    GlobalFree(values);
 }
 
 }  // namespace

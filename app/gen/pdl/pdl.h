@@ -64,6 +64,17 @@ int gen_pdl_write_element(FileHandle file, const PdmColumn* column, ExtAttrStore
 // variables) and of a column.
 void gen_pdl_set_domain_vars(const PdmDomain* domain, ExtAttrStore* store, int column_context);
 void gen_pdl_set_column_vars(const PdmColumn* column, ExtAttrStore* store);
+// The clause variables of one object's type: Type and Size (the data type's category, the length
+// or the category's default size), Picture and Format, Initial (quoted for a CHARACTER type, as
+// set by the last gen_pdl_set_type_size), MinMax (both bounds or none).
+void gen_pdl_set_type_size(const char* data_type, std::int32_t length);
+void gen_pdl_set_picture_format(const char* format);
+void gen_pdl_set_initial(const char* default_value);
+void gen_pdl_set_min_max(const char* low_value, const char* high_value);
+// The DESCRIPTION clause of a text, and the VALUE clause of a value list (each entry quoted for a
+// CHARACTER type); 1 when written.
+int gen_pdl_write_description(FileHandle file, HGLOBAL text);
+int gen_pdl_write_value_list(FileHandle file, HGLOBAL list);
 
 // 1 for a null or empty text or one of blanks, tabs, CR, LF and ampersands only.
 int gen_pdl_text_is_blank(const char* text);

@@ -95,36 +95,17 @@ bool attribute_true(ExtAttrStore* store, std::int32_t class_id, const char* name
     return value && gen::equals_nocase(value->c_str(), "TRUE");
 }
 
-void set_type_size(const char* data_type, std::int32_t length) {
-    struct Kind {
-        const char* word;
-        std::int32_t default_size;
-    };
-    constexpr Kind kCharacter{"CHARACTER", 20}, kNumeric{"NUMERIC", 15}, kDate{"DATE", 10};
-    const int category = gen_type_category(data_type);
-    const Kind& kind = category == GEN_TYPE_CHARACTER ? kCharacter : category == GEN_TYPE_NUMERIC ? kNumeric : kDate;
-    g_character = category == GEN_TYPE_CHARACTER;
-    set_text("Type", kind.word);
-    const std::int32_t size = length != 0 ? length : kind.default_size;
-    tmpl_set_var("Size", TV_LONG, &size);
-}
-
 std::string quoted_if_character(const std::string& text) { return g_character ? '"' + text + '"' : text; }
 
+// The clause variables of one object's type, in the order the steps name them.
 void set_clause_vars(const PdmDataType& type) {
-    set_type_size(type.data_type, type.length);
-    const std::string format = type.format;
-    set_text("Picture", format.empty() ? "" : kContinuation + ("PICTURE \"" + format + '"'));
-    set_text("Format", format.empty() ? "" : kContinuation + ("FORMAT " + format));
+    gen_pdl_set_type_size(type.data_type, type.length);
+    gen_pdl_set_picture_format(type.format);
     set_text("Shift", type.upper ? std::string(kContinuation) + "UPSHIFT"
                       : type.lower ? std::string(kContinuation) + "DOWNSHIFT"
                                    : std::string());
-    const std::string initial = type.default_value;
-    set_text("Initial", initial.empty() ? "" : kContinuation + ("INITIAL " + quoted_if_character(initial)));
-    const std::string low = type.low_value, high = type.high_value;
-    set_text("MinMax", low.empty() || high.empty()
-                           ? ""
-                           : kContinuation + ("VALUE " + quoted_if_character(low) + " TO " + quoted_if_character(high)));
+    gen_pdl_set_initial(type.default_value);
+    gen_pdl_set_min_max(type.low_value, type.high_value);
 }
 
 // DESCRIPTION "first line" and the further lines under it; blank lines give nothing.
@@ -224,6 +205,52 @@ int gen_pdl_text_is_blank(const char* text) {
     for (const char* p = text; *p != '\0'; ++p)
         if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != '&') return 0;
     return 1;
+}
+
+void gen_pdl_set_type_size(const char* data_type, std::int32_t length) {
+    struct Kind {
+        const char* word;
+        std::int32_t default_size;
+    };
+    constexpr Kind kCharacter{"CHARACTER", 20}, kNumeric{"NUMERIC", 15}, kDate{"DATE", 10};
+    const int category = gen_type_category(data_type);
+    const Kind& kind = category == GEN_TYPE_CHARACTER ? kCharacter : category == GEN_TYPE_NUMERIC ? kNumeric : kDate;
+    g_character = category == GEN_TYPE_CHARACTER;
+    set_text("Type", kind.word);
+    const std::int32_t size = length != 0 ? length : kind.default_size;
+    tmpl_set_var("Size", TV_LONG, &size);
+}
+
+void gen_pdl_set_picture_format(const char* format) {
+    const std::string text = format != nullptr ? format : "";
+    set_text("Picture", text.empty() ? "" : kContinuation + ("PICTURE \"" + text + '"'));
+    set_text("Format", text.empty() ? "" : kContinuation + ("FORMAT " + text));
+}
+
+void gen_pdl_set_initial(const char* default_value) {
+    const std::string initial = default_value != nullptr ? default_value : "";
+    set_text("Initial", initial.empty() ? "" : kContinuation + ("INITIAL " + quoted_if_character(initial)));
+}
+
+void gen_pdl_set_min_max(const char* low_value, const char* high_value) {
+    const std::string low = low_value != nullptr ? low_value : "", high = high_value != nullptr ? high_value : "";
+    set_text("MinMax", low.empty() || high.empty()
+                           ? ""
+                           : kContinuation + ("VALUE " + quoted_if_character(low) + " TO " + quoted_if_character(high)));
+}
+
+int gen_pdl_write_description(FileHandle file, HGLOBAL text) {
+    if (file == 0) return 0;
+    PdlFile out(file);
+    write_description(out, text);
+    return out.flush() ? 1 : 0;
+}
+
+int gen_pdl_write_value_list(FileHandle file, HGLOBAL list) {
+    if (file == 0) return 0;
+    PdlFile out(file);
+    write_value_list(out, list);
+    return out.flush() ? 1 : 0;
 }
 
 void gen_pdl_set_domain_vars(const PdmDomain* d, ExtAttrStore* store, int column_context) {
