@@ -171,8 +171,8 @@ int is_attached(Graph* graph) { return graph_is_attached(graph); }
 
 }  // namespace
 
-// What fills each slot of the model dictionary's graph services, by the slot's name; the install
-// takes every slot of the list from here, so a slot without an entry does not compile.
+// What fills each slot of the model dictionary's graph services, by the slot's name. The install
+// takes every slot of the table's list from here, so a slot without an entry does not compile.
 namespace service {
 constexpr auto& graph_is_modified = is_modified;
 constexpr auto& graph_root = root_of;
@@ -238,25 +238,31 @@ constexpr auto& graph_has_selection = has_selection;
 constexpr auto& place_merged_symbols = gstore_place_merged_symbols;
 }  // namespace service
 
+// What fills each slot of the window framework's graph hooks, by the slot's name.
+namespace hook {
+constexpr auto& symclass_table_open = symtab_open;
+constexpr auto& symclass_table_close = symtab_close;
+constexpr auto& sym_init_module = graph::sym_init_module;
+constexpr auto& vp_points_init = graph::vp_points_init;
+constexpr auto& vp_points_free = graph::vp_points_free;
+constexpr auto& view_register_class = view_class_register;
+constexpr auto& view_record = view_get_record;
+constexpr auto& view_invalidate = graph::view_invalidate;
+constexpr auto& toolbox_register_class = graph::toolbox_register_class;
+constexpr auto& graph_create = graph::graph_create;
+constexpr auto& graph_destroy = graph::graph_destroy;
+constexpr auto& graph_add_symbol = graph::graph_add_symbol;
+constexpr auto& textsym_create = graph::textsym_create;
+constexpr auto& textsym_set_font = graph::textsym_set_font;
+constexpr auto& sym_destroy = graph::sym_destroy;
+constexpr auto& group_rewind = graph::group_rewind;
+constexpr auto& group_next_child = graph::group_next_child;
+}  // namespace hook
+
 int graph_install() {
     GraphHooks hooks{};
-    hooks.symclass_table_open = symtab_open;
-    hooks.symclass_table_close = symtab_close;
-    hooks.sym_init_module = graph::sym_init_module;
-    hooks.vp_points_init = graph::vp_points_init;
-    hooks.vp_points_free = graph::vp_points_free;
-    hooks.view_register_class = view_class_register;
-    hooks.view_record = view_get_record;
-    hooks.view_invalidate = graph::view_invalidate;
-    hooks.toolbox_register_class = graph::toolbox_register_class;
-    hooks.graph_create = graph::graph_create;
-    hooks.graph_destroy = graph::graph_destroy;
-    hooks.graph_add_symbol = graph::graph_add_symbol;
-    hooks.textsym_create = graph::textsym_create;
-    hooks.textsym_set_font = graph::textsym_set_font;
-    hooks.sym_destroy = graph::sym_destroy;
-    hooks.group_rewind = graph::group_rewind;
-    hooks.group_next_child = graph::group_next_child;
+#define GRAPH_HOOK(answer, slot, call, parameters, arguments, otherwise) hooks.slot = hook::slot;
+#include "framework/window/hooks.def"
     hooks_install_graph(&hooks);
     sym_install_link_ends(link_ends);
 
