@@ -161,92 +161,115 @@ int sym_redraw(Symbol* s) {
     return 1;
 }
 
+// The diagram of a deleted sub-model: its symbols, then its record.
+int free_graph(Graph* graph) {
+    graph_destroy_symbols(graph);
+    return graph::graph_destroy(graph);
+}
+
+int is_attached(Graph* graph) { return graph_is_attached(graph); }
+
 }  // namespace
+
+// What fills each slot of the model dictionary's graph services, by the slot's name. The install
+// takes every slot of the table's list from here, so a slot without an entry does not compile.
+namespace service {
+constexpr auto& graph_is_modified = is_modified;
+constexpr auto& graph_root = root_of;
+constexpr auto& graph_detach = ::graph_detach;
+constexpr auto& delete_object_symbol = ::delete_object_symbol;
+constexpr auto& graph_free = free_graph;
+constexpr auto& sym_destroy_default = ::sym_destroy_default;
+constexpr auto& link_destroy = destroy_link;
+constexpr auto& sym_is_link = is_link;
+constexpr auto& sym_owner = ::sym_owner;
+constexpr auto& sym_state = ::sym_state;
+constexpr auto& sym_set_state_bits = ::sym_set_state_bits;
+constexpr auto& sym_is_deleted = ::sym_is_deleted;
+constexpr auto& sym_object = ::sym_object;
+constexpr auto& sym_set_object = ::sym_set_object;
+constexpr auto& sym_delete_reversibly = delete_reversibly;
+constexpr auto& sym_undelete = undelete;
+constexpr auto& graph_is_attached = is_attached;
+constexpr auto& graph_model = ::graph_model;
+constexpr auto& graph_set_model = ::graph_set_model;
+constexpr auto& graph_delete_all = ::graph_delete_all;
+constexpr auto& graph_hide_all = ::graph_hide_all;
+constexpr auto& graph_destroy_symbols = ::graph_destroy_symbols;
+constexpr auto& graph_destroy = graph::graph_destroy;
+constexpr auto& graph_set_modified = ::graph_set_modified;
+constexpr auto& ged_window_record = ::ged_window_record;
+constexpr auto& ged_init_window_record = ::ged_init_window_record;
+constexpr auto& ged_record_size = ::ged_record_size;
+constexpr auto& ged_graph = ::ged_graph;
+constexpr auto& ged_root_record = ::ged_root_record;
+constexpr auto& ged_window = ::ged_window;
+constexpr auto& ged_viewport = ::ged_viewport;
+constexpr auto& ged_show_graph = ::ged_show_graph;
+constexpr auto& ged_clear_current = ::ged_clear_current;
+constexpr auto& undo_discard_model = undo_discard_model_of;
+constexpr auto& ged_set_root = ::ged_set_root;
+constexpr auto& graph_attach = ::graph_attach;
+constexpr auto& ged_draw_batch = ::ged_draw_batch;
+constexpr auto& ged_deselect_all = ged_deselect_all_of;
+constexpr auto& sym_display = ::sym_display;
+constexpr auto& graph_window = window_of;
+constexpr auto& ged_zoom_to_contents = zoom_to_contents;
+constexpr auto& ged_select_symbol = select_symbol;
+constexpr auto& sym_redraw = ::sym_redraw;
+constexpr auto& synonym_head = ::synonym_head;
+constexpr auto& synonym_count = ::synonym_count;
+constexpr auto& synonym_has_visible_members = ::synonym_has_visible_members;
+constexpr auto& synonym_create = ::synonym_create;
+constexpr auto& synonym_unlink = ::synonym_unlink;
+constexpr auto& synonym_dissolve = ::synonym_dissolve;
+constexpr auto& synonym_select_members = ::synonym_select_members;
+constexpr auto& synonym_show_members = ::synonym_show_members;
+constexpr auto& synonym_hide_members = ::synonym_hide_members;
+constexpr auto& synonym_redraw_members = ::synonym_redraw_members;
+constexpr auto& synonym_fit_members_to_text = ::synonym_fit_members_to_text;
+constexpr auto& reconnect_link_end = reconnect_end;
+constexpr auto& delete_symbol_keep_object = delete_keep_object;
+constexpr auto& sym_bounds = bounds_of;
+constexpr auto& graph_attached_rewind = ::graph_attached_rewind;
+constexpr auto& graph_attached_next = ::graph_attached_next;
+constexpr auto& copy_selection = submodel_copy_records;
+constexpr auto& graph_has_selection = has_selection;
+constexpr auto& place_merged_symbols = gstore_place_merged_symbols;
+}  // namespace service
+
+// What fills each slot of the window framework's graph hooks, by the slot's name.
+namespace hook {
+constexpr auto& symclass_table_open = symtab_open;
+constexpr auto& symclass_table_close = symtab_close;
+constexpr auto& sym_init_module = graph::sym_init_module;
+constexpr auto& vp_points_init = graph::vp_points_init;
+constexpr auto& vp_points_free = graph::vp_points_free;
+constexpr auto& view_register_class = view_class_register;
+constexpr auto& view_record = view_get_record;
+constexpr auto& view_invalidate = graph::view_invalidate;
+constexpr auto& toolbox_register_class = graph::toolbox_register_class;
+constexpr auto& graph_create = graph::graph_create;
+constexpr auto& graph_destroy = graph::graph_destroy;
+constexpr auto& graph_add_symbol = graph::graph_add_symbol;
+constexpr auto& textsym_create = graph::textsym_create;
+constexpr auto& textsym_set_font = graph::textsym_set_font;
+constexpr auto& sym_destroy = graph::sym_destroy;
+constexpr auto& group_rewind = graph::group_rewind;
+constexpr auto& group_next_child = graph::group_next_child;
+}  // namespace hook
 
 int graph_install() {
     GraphHooks hooks{};
-    hooks.symclass_table_open = symtab_open;
-    hooks.symclass_table_close = symtab_close;
-    hooks.sym_init_module = graph::sym_init_module;
-    hooks.vp_points_init = graph::vp_points_init;
-    hooks.vp_points_free = graph::vp_points_free;
-    hooks.view_register_class = view_class_register;
-    hooks.view_record = view_get_record;
-    hooks.view_invalidate = graph::view_invalidate;
-    hooks.toolbox_register_class = graph::toolbox_register_class;
-    hooks.graph_create = graph::graph_create;
-    hooks.graph_destroy = graph::graph_destroy;
-    hooks.graph_add_symbol = graph::graph_add_symbol;
-    hooks.textsym_create = graph::textsym_create;
-    hooks.textsym_set_font = graph::textsym_set_font;
-    hooks.sym_destroy = graph::sym_destroy;
-    hooks.group_rewind = graph::group_rewind;
-    hooks.group_next_child = graph::group_next_child;
+#define GRAPH_HOOK(answer, slot, call, parameters, arguments, otherwise) hooks.slot = hook::slot;
+#include "framework/window/hooks.def"
     hooks_install_graph(&hooks);
     sym_install_link_ends(link_ends);
 
     GraphServices services{};
-    services.graph_is_modified = is_modified;
-    services.graph_root = root_of;
-    services.graph_detach = graph_detach;
-    services.delete_object_symbol = delete_object_symbol;
-    services.sym_destroy_default = sym_destroy_default;
-    services.link_destroy = destroy_link;
-    services.sym_is_link = is_link;
-    services.reconnect_link_end = reconnect_end;
-    services.delete_symbol_keep_object = delete_keep_object;
-    services.sym_bounds = bounds_of;
-    services.graph_attached_rewind = graph_attached_rewind;
-    services.graph_attached_next = graph_attached_next;
-    services.copy_selection = submodel_copy_records;
-    services.graph_has_selection = has_selection;
-    services.sym_owner = sym_owner;
-    services.sym_state = sym_state;
-    services.sym_set_state_bits = sym_set_state_bits;
-    services.sym_is_deleted = sym_is_deleted;
-    services.sym_object = sym_object;
-    services.sym_set_object = sym_set_object;
-    services.sym_delete_reversibly = delete_reversibly;
-    services.sym_undelete = undelete;
-    services.graph_is_attached = [](Graph* g) { return graph_is_attached(g); };
-    services.graph_model = graph_model;
-    services.graph_set_model = graph_set_model;
-    services.graph_delete_all = graph_delete_all;
-    services.graph_hide_all = graph_hide_all;
-    services.graph_destroy_symbols = graph_destroy_symbols;
-    services.graph_destroy = graph::graph_destroy;
-    services.graph_set_modified = graph_set_modified;
-    services.ged_window_record = ged_window_record;
-    services.ged_init_window_record = ged_init_window_record;
-    services.ged_record_size = ged_record_size;
-    services.ged_graph = ged_graph;
-    services.ged_root_record = ged_root_record;
-    services.ged_window = ged_window;
-    services.ged_viewport = ged_viewport;
-    services.ged_show_graph = ged_show_graph;
-    services.ged_clear_current = ged_clear_current;
-    services.undo_discard_model = undo_discard_model_of;
-    services.ged_set_root = ged_set_root;
-    services.graph_attach = graph_attach;
-    services.ged_draw_batch = ged_draw_batch;
-    services.ged_deselect_all = ged_deselect_all_of;
-    services.sym_display = sym_display;
-    services.graph_window = window_of;
-    services.sym_redraw = sym_redraw;
-    services.ged_zoom_to_contents = zoom_to_contents;
-    services.ged_select_symbol = select_symbol;
-    services.synonym_head = synonym_head;
-    services.synonym_count = synonym_count;
-    services.synonym_has_visible_members = synonym_has_visible_members;
-    services.synonym_create = synonym_create;
-    services.synonym_unlink = synonym_unlink;
-    services.synonym_dissolve = synonym_dissolve;
-    services.synonym_select_members = synonym_select_members;
-    services.synonym_show_members = synonym_show_members;
-    services.synonym_hide_members = synonym_hide_members;
-    services.synonym_redraw_members = synonym_redraw_members;
-    services.synonym_fit_members_to_text = synonym_fit_members_to_text;
-    services.place_merged_symbols = gstore_place_merged_symbols;
+#define GRAPH_SERVICE(answer, name, parameters, arguments, condition, otherwise) services.name = service::name;
+#include "model/graph_services.def"
+#undef GRAPH_SERVICE
     graph_services_install(&services);
 
     // What the symbols ask of the editor window that shows their graph.

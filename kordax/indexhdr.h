@@ -21,8 +21,7 @@ inline constexpr unsigned char kFoxUnique = 0x01;
 
 // The key expression of the FoxPro index header `header` read at `offset`: false when the compact
 // form's second block is short.
-bool foxpro_key_expression(BinFile& file, std::uint64_t offset, const unsigned char* header,
-                           std::string& expression);
+bool foxpro_key_expression(BinFile& file, std::uint64_t offset, const unsigned char* header, std::string& expression);
 
 // An index record (no table yet) named `name`, with its own copy of the key expression.
 ScanItem make_index_record(std::string_view name, bool unique, const std::string& expression);

@@ -11,11 +11,11 @@ namespace kordax {
 
 // Name lists hold records of this type.
 struct NameRecord {
-  char name[kNameSize];
+    char name[kNameSize];
 };
 // Table lists hold records of this type.
 struct TableRef {
-  ScanItem* table;
+    ScanItem* table;
 };
 
 // The column names of a key expression, upper case, each at most 30 characters, without
@@ -37,7 +37,7 @@ int link_add_index_columns(ScanItem* table, ScanItem* index, RecList* names);
 void link_single_indexes();
 
 // Links the staged tags of one compound index file; 1 when linked, 0 (after a message) when not.
-int link_compound_tags(RecList* tag_names, RecList* tags, RecList* tag_columns,
-                       const char* base_name, const char* database_name);
+int link_compound_tags(RecList* tag_names, RecList* tags, RecList* tag_columns, const char* base_name,
+                       const char* database_name);
 
 }  // namespace kordax

@@ -12,8 +12,8 @@
 namespace kordax {
 
 struct ColumnRef {
-  std::size_t seq;  // orders columns as the master list does
-  ScanItem* column;
+    std::size_t seq;  // orders columns as the master list does
+    ScanItem* column;
 };
 
 // Creates the master list of the run (initial capacity 100, growth 100); 1/0.

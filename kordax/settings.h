@@ -20,22 +20,22 @@ inline constexpr std::size_t kMaxPath = 1023;
 enum Mode : int { kModeFoxPro = 1, kModeClipper = 2, kModeDBase4 = 3 };
 
 struct ScanSettings {
-  int mode = kModeFoxPro;
-  const char* dbms_name = "";
-  const char* def_file = "";
-  const char* type_prefix = "";
-  const char* type_suffix = "";
-  int clever = 1;
-  int overwrite = 0;
-  int verbose = 0;
-  FILE* msg = nullptr;  // every message, the banner and the usage
-  FILE* out = nullptr;  // the PDM file being written, or standard output
-  std::string out_name;  // the PDM file's name (empty for standard output)
-  RecList master;        // ScanItem records of everything found
+    int mode = kModeFoxPro;
+    const char* dbms_name = "";
+    const char* def_file = "";
+    const char* type_prefix = "";
+    const char* type_suffix = "";
+    int clever = 1;
+    int overwrite = 0;
+    int verbose = 0;
+    FILE* msg = nullptr;   // every message, the banner and the usage
+    FILE* out = nullptr;   // the PDM file being written, or standard output
+    std::string out_name;  // the PDM file's name (empty for standard output)
+    RecList master;        // ScanItem records of everything found
 
-  // The process's standard streams (tests hand their own).
-  FILE* std_err = nullptr;
-  FILE* std_out = nullptr;
+    // The process's standard streams (tests hand their own).
+    FILE* std_err = nullptr;
+    FILE* std_out = nullptr;
 };
 
 extern ScanSettings g_settings;

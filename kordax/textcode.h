@@ -27,7 +27,7 @@ std::string ascii_upper(std::string_view text);
 
 // Blank, tab, line feed, carriage return, vertical tab or form feed.
 constexpr bool is_white_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 }  // namespace kordax

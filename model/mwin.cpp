@@ -24,7 +24,7 @@ constexpr char kModelName[] = "@MODLNAME";
 bool g_layer_started = false;
 
 Graph* graph_of(GraphWindowRecord* record) {
-    return gsvc_or(&GraphServices::ged_graph, static_cast<Graph*>(nullptr), record);
+    return graph_editor::ged_graph(record);
 }
 
 void set_model_name(const Model* model) {
@@ -42,7 +42,7 @@ UINT title_id(const ModelWindowFields* fields, const Model* model) {
 }  // namespace
 
 ModelWindowFields* mwin_fields(GraphWindowRecord* record) {
-    const int offset = gsvc_or(&GraphServices::ged_record_size, 0);
+    const int offset = graph_editor::ged_record_size();
     if (!record || offset <= 0) return nullptr;
     return reinterpret_cast<ModelWindowFields*>(reinterpret_cast<char*>(record) + offset);
 }
@@ -70,7 +70,7 @@ int modlayer_exit(HINSTANCE) {
 // ---- Records and titles ----
 
 int mwin_init_record(int no_menu, GraphWindowRecord* record, HWND window, UINT menu, UINT accelerators) {
-    if (!gsvc_or(&GraphServices::ged_init_window_record, 0, no_menu, record, window, menu, accelerators)) return 0;
+    if (!graph_editor::ged_init_window_record(no_menu, record, window, menu, accelerators)) return 0;
     ModelWindowFields* fields = mwin_fields(record);
     if (!fields) return 0;
     *fields = ModelWindowFields{};
@@ -80,14 +80,14 @@ int mwin_init_record(int no_menu, GraphWindowRecord* record, HWND window, UINT m
 
 GraphWindowRecord* mwin_root_record(GraphWindowRecord* record) {
     if (!record) return nullptr;
-    GraphWindowRecord* root = gsvc_or(&GraphServices::ged_root_record, static_cast<GraphWindowRecord*>(nullptr), record);
+    GraphWindowRecord* root = graph_editor::ged_root_record(record);
     return root ? root : record;
 }
 
 void mwin_set_title(Model* model) {
     if (!model || !model->owner_window) return;
     GraphWindowRecord* record =
-        gsvc_or(&GraphServices::ged_window_record, static_cast<GraphWindowRecord*>(nullptr), model->owner_window);
+        graph_editor::ged_window_record(model->owner_window);
     ModelWindowFields* fields = mwin_fields(record);
     if (!fields) return;
     set_model_name(model);
@@ -96,7 +96,7 @@ void mwin_set_title(Model* model) {
 
 void mwin_update_title(HWND window) {
     GraphWindowRecord* record =
-        gsvc_or(&GraphServices::ged_window_record, static_cast<GraphWindowRecord*>(nullptr), window);
+        graph_editor::ged_window_record(window);
     if (ModelWindowFields* fields = mwin_fields(record)) mwin_set_title(fields->model);
 }
 
@@ -105,7 +105,7 @@ void mwin_append_submodel_title(HWND window, Model* model) {
     Model* root = model_root(model);
     if (!root || !root->owner_window) return;
     GraphWindowRecord* record =
-        gsvc_or(&GraphServices::ged_window_record, static_cast<GraphWindowRecord*>(nullptr), root->owner_window);
+        graph_editor::ged_window_record(root->owner_window);
     ModelWindowFields* fields = mwin_fields(record);
     if (!fields) return;
     set_model_name(model);
@@ -124,18 +124,18 @@ void mwin_append_submodel_title(HWND window, Model* model) {
 int mwin_attach_model(GraphWindowRecord* record, Model* model) {
     ModelWindowFields* fields = mwin_fields(record);
     if (!fields || !model || fields->model == model) return 0;
-    gsvc_do(&GraphServices::undo_discard_model, record);
+    graph_editor::undo_discard_model(record);
     Graph* graph = graph_of(record);
-    if (graph) gsvc_do(&GraphServices::graph_delete_all, graph);
+    if (graph) graph_editor::graph_delete_all(graph);
     if (fields->model) {
         model_destroy(fields->model);
         model_free(fields->model);
     }
     fields->model = model;
-    model->owner_window = gsvc_or(&GraphServices::ged_window, HWND{0}, record);
+    model->owner_window = graph_editor::ged_window(record);
     if (graph) {
         model->diagram = graph;
-        gsvc_do(&GraphServices::graph_set_model, graph, model);
+        graph_editor::graph_set_model(graph, model);
     }
     return 1;
 }
@@ -144,17 +144,17 @@ int mwin_attach_graph(GraphWindowRecord* record, Graph* graph) {
     ModelWindowFields* fields = mwin_fields(record);
     Graph* old = graph_of(record);
     if (!fields || !graph || old == graph) return 0;
-    gsvc_do(&GraphServices::undo_discard_model, record);
+    graph_editor::undo_discard_model(record);
     GraphWindowRecord* root = nullptr;
     if (old) {
-        root = gsvc_or(&GraphServices::ged_root_record, static_cast<GraphWindowRecord*>(nullptr), record);
-        gsvc_do(&GraphServices::graph_delete_all, old);
-        gsvc_do(&GraphServices::graph_destroy, old);
+        root = graph_editor::ged_root_record(record);
+        graph_editor::graph_delete_all(old);
+        graph_editor::graph_destroy(old);
     }
-    gsvc_do(&GraphServices::ged_show_graph, record, graph, root ? root : record);
+    graph_editor::ged_show_graph(record, graph, root ? root : record);
     if (Model* model = fields->model) {
         model->diagram = graph;
-        gsvc_do(&GraphServices::graph_set_model, graph, model);
+        graph_editor::graph_set_model(graph, model);
     }
     return 1;
 }
@@ -165,17 +165,17 @@ int mwin_close_model(GraphWindowRecord* record, int with_view) {
     if (!fields || !graph || !fields->model) return 0;
     Model* model = fields->model;
     const HCURSOR previous = win_wait_cursor();
-    gsvc_do(&GraphServices::undo_discard_model, record);
-    if (with_view) gsvc_do(&GraphServices::ged_clear_current, record);
+    graph_editor::undo_discard_model(record);
+    if (with_view) graph_editor::ged_clear_current(record);
     if (model_is_root(model)) {
         model->state |= MODEL_CLOSING;
         objlist_show_deleted(1);
-        gsvc_do(&GraphServices::graph_hide_all, graph, with_view ? record : nullptr);
+        graph_editor::graph_hide_all(graph, with_view ? record : nullptr);
         model_delete_submodels(model);
-        gsvc_do(&GraphServices::graph_destroy_symbols, graph);
+        graph_editor::graph_destroy_symbols(graph);
         model_destroy(model);
         model_set_modified(model, 0);
-        gsvc_do(&GraphServices::graph_set_modified, graph, 0);
+        graph_editor::graph_set_modified(graph, 0);
         model->state &= ~MODEL_CLOSING;
         objlist_show_deleted(0);
     }

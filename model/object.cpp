@@ -155,12 +155,12 @@ int model_is_changed(const Model* model) {
 int model_has_changes(Model* model) {
     if (model == nullptr) return 0;
     if ((model->kind & OBJ_KIND_MODEL) != 0 && (model->state & MODEL_CHANGED) != 0) return 1;
-    if (gsvc_graph_is_modified(model->diagram)) return 1;
+    if (graph_editor::graph_is_modified(model->diagram)) return 1;
     Model* root = model_root(model);
     for (int i = 0; root != nullptr && i < list_count(&root->submodels); ++i) {
         auto* sub = static_cast<Model*>(plist_at(&root->submodels, i));
         if (sub == nullptr || (sub->state & OBJ_DELETED) != 0) continue;
-        if ((sub->state & MODEL_CHANGED) != 0 || gsvc_graph_is_modified(sub->diagram)) return 1;
+        if ((sub->state & MODEL_CHANGED) != 0 || graph_editor::graph_is_modified(sub->diagram)) return 1;
     }
     return 0;
 }
@@ -201,7 +201,7 @@ int model_destroy(Model* model) {
         for (ModelObject* object : objects) obj_free(object);
     } else {
         model_drop_submodel(model_root(model), model);
-        if (model->diagram != nullptr) gsvc_graph_detach(gsvc_graph_root(model->diagram), model->diagram);
+        if (model->diagram != nullptr) graph_editor::graph_detach(graph_editor::graph_root(model->diagram), model->diagram);
     }
     model_destroy_contents(model);
     return 1;
@@ -678,12 +678,12 @@ int obj_delete_symbols(ObjectRecord* object) {
     if (object == nullptr) return 0;
     Symbol* main = object->main_symbol;
     object->main_symbol = nullptr;
-    if (main != nullptr) gsvc_delete_object_symbol(main);
+    if (main != nullptr) graph_editor::delete_object_symbol(main);
     if (object->symbols != nullptr) {
         while (list_count(object->symbols) > 0) {
             auto* symbol = static_cast<Symbol*>(plist_at(object->symbols, 0));
             list_remove_at(object->symbols, 0);
-            gsvc_delete_object_symbol(symbol);
+            graph_editor::delete_object_symbol(symbol);
         }
         list_destroy(object->symbols);
         object->symbols = nullptr;

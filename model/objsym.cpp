@@ -20,13 +20,13 @@ ObjectRecord* record_of(ModelObject* object) {
     return static_cast<ObjectRecord*>(object);
 }
 
-Graph* owner_of(Symbol* s) { return gsvc_or(&GraphServices::sym_owner, static_cast<Graph*>(nullptr), s); }
-std::uint32_t state_of(Symbol* s) { return gsvc_or(&GraphServices::sym_state, std::uint32_t{0}, s); }
-int is_deleted(Symbol* s) { return gsvc_or(&GraphServices::sym_is_deleted, 0, s); }
+Graph* owner_of(Symbol* s) { return graph_editor::sym_owner(s); }
+std::uint32_t state_of(Symbol* s) { return graph_editor::sym_state(s); }
+int is_deleted(Symbol* s) { return graph_editor::sym_is_deleted(s); }
 ModelObject* object_of(Symbol* s) {
-    return gsvc_or(&GraphServices::sym_object, static_cast<ModelObject*>(nullptr), s);
+    return graph_editor::sym_object(s);
 }
-void set_object(Symbol* s, ModelObject* o) { gsvc_do(&GraphServices::sym_set_object, s, o); }
+void set_object(Symbol* s, ModelObject* o) { graph_editor::sym_set_object(s, o); }
 
 std::vector<Symbol*> further_symbols(const ObjectRecord* object) {
     std::vector<Symbol*> out;
@@ -79,12 +79,12 @@ int obj_add_symbol(ObjectRecord* object, Symbol* symbol, Graph* graph) {
     if (!object || !symbol) return 0;
     obj_remove_symbol(object, symbol);
     set_object(symbol, object);
-    const bool in_submodel = (graph && gsvc_or(&GraphServices::graph_is_attached, 0, graph)) ||
+    const bool in_submodel = (graph && graph_editor::graph_is_attached(graph)) ||
                              (state_of(symbol) & kSymSubmodel);
     if (in_submodel) {
-        gsvc_do(&GraphServices::sym_set_state_bits, symbol, kSymSubmodel, 1);
+        graph_editor::sym_set_state_bits(symbol, kSymSubmodel, 1);
         obj_add_further_symbol(object, symbol);
-        if (Model* model = graph ? gsvc_or(&GraphServices::graph_model, static_cast<Model*>(nullptr), graph) : nullptr)
+        if (Model* model = graph ? graph_editor::graph_model(graph) : nullptr)
             submodel_add_member(model, object);
         if (object->main_symbol == symbol) object->main_symbol = nullptr;
     } else if (!object->main_symbol) {
@@ -109,13 +109,13 @@ void obj_detach_from_symbol(Symbol* symbol) {
 
 int obj_forget_symbol(ObjectRecord* object, Symbol* symbol) {
     if (!object || !symbol) return 0;
-    if (gsvc_synonym_count(symbol, 1) != 0) {
+    if (graph_editor::synonym_count(symbol, 1) != 0) {
         obj_remove_symbol(object, symbol);
-        gsvc_synonym_unlink(symbol);
+        graph_editor::synonym_unlink(symbol);
     } else if (state_of(symbol) & kSymSubmodel) {
         Graph* graph = owner_of(symbol);
         obj_remove_symbol(object, symbol);
-        if (Model* model = graph ? gsvc_or(&GraphServices::graph_model, static_cast<Model*>(nullptr), graph) : nullptr)
+        if (Model* model = graph ? graph_editor::graph_model(graph) : nullptr)
             model_remove_member(model, object, 1);
     } else {
         object->main_symbol = nullptr;
@@ -129,20 +129,20 @@ int obj_forget_symbol(ObjectRecord* object, Symbol* symbol) {
 int objsym_destroy(Symbol* symbol) {
     if (!symbol) return 0;
     if (ObjectRecord* object = record_of(object_of(symbol))) obj_forget_symbol(object, symbol);
-    return gsvc_or(&GraphServices::sym_destroy_default, 0, symbol);
+    return graph_editor::sym_destroy_default(symbol);
 }
 
 int objsym_destroy_link(Symbol* symbol) {
-    if (!symbol || !gsvc_or(&GraphServices::sym_is_link, 0, symbol)) return 0;
+    if (!symbol || !graph_editor::sym_is_link(symbol)) return 0;
     if (ObjectRecord* object = record_of(object_of(symbol))) obj_forget_symbol(object, symbol);
-    return gsvc_or(&GraphServices::link_destroy, 0, symbol);
+    return graph_editor::link_destroy(symbol);
 }
 
 int objsym_delete(Symbol* symbol) {
     if (!symbol || !owner_of(symbol)) return 0;
     // The object forgets the symbol too, so that it never keeps a symbol that is gone.
     obj_detach_from_symbol(symbol);
-    return gsvc_delete_object_symbol(symbol);
+    return graph_editor::delete_object_symbol(symbol);
 }
 
 void obj_delete_symbols_in_submodel(ObjectRecord* object, Model* submodel) {
@@ -155,7 +155,7 @@ void obj_delete_symbols_in_submodel(ObjectRecord* object, Model* submodel) {
 }
 
 int objsym_delete_reversibly(Symbol* symbol) {
-    return gsvc_or(&GraphServices::sym_delete_reversibly, 0, symbol);
+    return graph_editor::sym_delete_reversibly(symbol);
 }
 
 int obj_hide(ModelObject* object) {
@@ -172,7 +172,7 @@ int obj_unhide(ModelObject* object) {
     ObjectRecord* record = record_of(object);
     if (!record || !(record->state & OBJ_HIDDEN)) return 0;
     record->state &= ~(OBJ_DELETED | OBJ_HIDDEN);
-    for (Symbol* s : all_symbols(record)) gsvc_do(&GraphServices::sym_undelete, s);
+    for (Symbol* s : all_symbols(record)) graph_editor::sym_undelete(s);
     // The links are flagged deleted while hidden: the walk must see them.
     for (LinkRecord* link : attached_links(record)) {
         objlist_show_deleted(1);
@@ -187,7 +187,7 @@ Symbol* obj_symbol_in_graph(ObjectRecord* object, Graph* graph) {
     Symbol* found = nullptr;
     if (!graph) {
         found = object->main_symbol;
-    } else if (!gsvc_or(&GraphServices::graph_is_attached, 0, graph)) {
+    } else if (!graph_editor::graph_is_attached(graph)) {
         Symbol* main = object->main_symbol;
         if (main && !is_deleted(main) && owner_of(main) == graph) found = main;
     } else {
@@ -198,7 +198,7 @@ Symbol* obj_symbol_in_graph(ObjectRecord* object, Graph* graph) {
             }
     }
     if (found) {
-        if (Symbol* head = gsvc_synonym_head(found)) found = head;
+        if (Symbol* head = graph_editor::synonym_head(found)) found = head;
     }
     return found;
 }
@@ -213,7 +213,7 @@ int obj_is_shown_in(ObjectRecord* object, Model* model) {
     if (!s) return 0;
     if (!(state_of(s) & kSymHidden)) return 1;
     // A hidden head still shows its object through a visible member of its chain.
-    return gsvc_synonym_has_visible_members(s);
+    return graph_editor::synonym_has_visible_members(s);
 }
 
 namespace {
@@ -222,16 +222,16 @@ int show_or_hide(ObjectRecord* object, Model* model, bool show) {
     if (!object || !model || !model->diagram) return 0;
     Symbol* s = obj_symbol_in_model_graph(object, model);
     GraphWindowRecord* record =
-        gsvc_or(&GraphServices::graph_window, static_cast<GraphWindowRecord*>(nullptr), model->diagram);
+        graph_editor::graph_window(model->diagram);
     if (!s || !record) return 1;
     const bool hidden = (state_of(s) & kSymHidden) != 0;
     const int action = show ? (hidden ? 1 : 4) : (hidden ? 4 : 2);
-    gsvc_do(&GraphServices::sym_display, record, s, action);
-    Viewport* vp = gsvc_or(&GraphServices::ged_viewport, static_cast<Viewport*>(nullptr), record);
+    graph_editor::sym_display(record, s, action);
+    Viewport* vp = graph_editor::ged_viewport(record);
     if (show)
-        gsvc_synonym_show_members(vp, s);
+        graph_editor::synonym_show_members(vp, s);
     else
-        gsvc_synonym_hide_members(vp, s);
+        graph_editor::synonym_hide_members(vp, s);
     return 1;
 }
 
@@ -244,15 +244,15 @@ int obj_select_in_model(ObjectRecord* object, Model* model) {
     if (!object || !model || !model->diagram) return 0;
     Symbol* s = obj_symbol_in_model_graph(object, model);
     GraphWindowRecord* record =
-        gsvc_or(&GraphServices::graph_window, static_cast<GraphWindowRecord*>(nullptr), model->diagram);
+        graph_editor::graph_window(model->diagram);
     if (!s || !record) return 0;
     const int zoom = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0;
-    const int done = gsvc_or(&GraphServices::ged_select_symbol, 0, record, s, zoom);
-    gsvc_synonym_select_members(gsvc_or(&GraphServices::ged_viewport, static_cast<Viewport*>(nullptr), record), s);
+    const int done = graph_editor::ged_select_symbol(record, s, zoom);
+    graph_editor::synonym_select_members(graph_editor::ged_viewport(record), s);
     return done;
 }
 
-int objsym_redraw(Symbol* symbol) { return gsvc_or(&GraphServices::sym_redraw, 0, symbol); }
+int objsym_redraw(Symbol* symbol) { return graph_editor::sym_redraw(symbol); }
 
 int obj_redraw_symbols(ObjectRecord* object) {
     if (!object) return 0;
@@ -272,7 +272,7 @@ int model_remove_object(Model* model, int submodel_flag, ModelObject* object, in
     if (delete_flag) return obj_delete(object);
     if (record && record->main_symbol && owner_of(record->main_symbol)) {
         Symbol* main = record->main_symbol;
-        gsvc_synonym_unlink(main);
+        graph_editor::synonym_unlink(main);
         obj_remove_symbol(record, main);
         objsym_delete(main);
     }

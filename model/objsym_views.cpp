@@ -12,7 +12,7 @@
 namespace {
 
 Graph* graph_of(GraphWindowRecord* record) {
-    return record ? gsvc_or(&GraphServices::ged_graph, static_cast<Graph*>(nullptr), record) : nullptr;
+    return record ? graph_editor::ged_graph(record) : nullptr;
 }
 
 // The diagram of the model that the window shows.
@@ -22,7 +22,7 @@ Graph* diagram_of(GraphWindowRecord* record) {
 }
 
 ObjectRecord* object_of(Symbol* symbol) {
-    ModelObject* object = gsvc_or(&GraphServices::sym_object, static_cast<ModelObject*>(nullptr), symbol);
+    ModelObject* object = graph_editor::sym_object(symbol);
     return obj_is_valid(object) && (object->kind & (OBJ_KIND_OBJECT | OBJ_KIND_LINK)) ? static_cast<ObjectRecord*>(object)
                                                                                       : nullptr;
 }
@@ -35,11 +35,11 @@ std::vector<GraphWindowRecord*> model_windows(GraphWindowRecord* record) {
     out.push_back(root);
     Graph* root_graph = graph_of(root);
     if (!root_graph) return out;
-    gsvc_do(&GraphServices::graph_attached_rewind, root_graph);
+    graph_editor::graph_attached_rewind(root_graph);
     while (Graph* attached =
-               gsvc_or(&GraphServices::graph_attached_next, static_cast<Graph*>(nullptr), root_graph)) {
+               graph_editor::graph_attached_next(root_graph)) {
         GraphWindowRecord* window =
-            gsvc_or(&GraphServices::graph_window, static_cast<GraphWindowRecord*>(nullptr), attached);
+            graph_editor::graph_window(attached);
         if (window && window != root) out.push_back(window);
     }
     return out;
@@ -54,7 +54,7 @@ int obj_reconnect_link(GraphWindowRecord* record, Symbol* link, Symbol* end, con
     // The ends as they were, for the other views to find the link by.
     ObjectRecord* end1 = link_object ? static_cast<ObjectRecord*>(obj_from_handle(link_object->end1)) : nullptr;
     ObjectRecord* end2 = link_object ? static_cast<ObjectRecord*>(obj_from_handle(link_object->end2)) : nullptr;
-    gsvc_or(&GraphServices::reconnect_link_end, 0, record, link, end, point, first_end);
+    graph_editor::reconnect_link_end(record, link, end, point, first_end);
     if (link_object && (link_object->kind & OBJ_KIND_LINK) && new_end)
         obj_propagate_link_to_views(record, 0, link_object, end1, end2, new_end, first_end);
     return 1;
@@ -77,11 +77,11 @@ void obj_propagate_link_to_view(GraphWindowRecord* target, GraphWindowRecord*, L
     if (!link_symbol) return;
     if (Symbol* end_symbol = obj_symbol_in_graph(new_end, diagram)) {
         Rect bounds{};
-        gsvc_do(&GraphServices::sym_bounds, end_symbol, &bounds);
+        graph_editor::sym_bounds(end_symbol, &bounds);
         Point centre{};
         geom_rect_centre(&centre, &bounds);
-        gsvc_or(&GraphServices::reconnect_link_end, 0, target, link_symbol, end_symbol, &centre, first_end);
+        graph_editor::reconnect_link_end(target, link_symbol, end_symbol, &centre, first_end);
     } else {
-        gsvc_or(&GraphServices::delete_symbol_keep_object, 0, target, link_symbol);
+        graph_editor::delete_symbol_keep_object(target, link_symbol);
     }
 }

@@ -121,8 +121,8 @@ int submodel_delete(Model* submodel) {
     }
     submodel->owner_window = 0;
     if (submodel->diagram != nullptr) {
-        gsvc_graph_detach(gsvc_graph_root(submodel->diagram), submodel->diagram);
-        gsvc_graph_free(submodel->diagram);
+        graph_editor::graph_detach(graph_editor::graph_root(submodel->diagram), submodel->diagram);
+        graph_editor::graph_free(submodel->diagram);
         submodel->diagram = nullptr;
     }
     list_clear(&submodel->members);

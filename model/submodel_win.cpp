@@ -29,7 +29,7 @@ constexpr WPARAM kCommandNoMembers = 21092;  // posted to a new sub-model window
 enum Display : int { kShow = 1, kHide = 2, kSelect = 3 };
 
 GraphWindowRecord* record_of(HWND window) {
-    return window ? gsvc_or(&GraphServices::ged_window_record, static_cast<GraphWindowRecord*>(nullptr), window)
+    return window ? graph_editor::ged_window_record(window)
                   : nullptr;
 }
 
@@ -39,7 +39,7 @@ Model* model_of(GraphWindowRecord* record) {
 }
 
 Graph* graph_of(GraphWindowRecord* record) {
-    return record ? gsvc_or(&GraphServices::ged_graph, static_cast<Graph*>(nullptr), record) : nullptr;
+    return record ? graph_editor::ged_graph(record) : nullptr;
 }
 
 void copy_project(Model* to, const Model* from, bool author_always) {
@@ -59,7 +59,7 @@ HWND bring_up(HWND window) {
 // The window of the calling record gives up its undo state, and its factories when none is given.
 GraphWindowRecord* prepare(GraphWindowRecord* record, HWND window) {
     if (!record) record = record_of(window);
-    if (record) gsvc_do(&GraphServices::undo_discard_model, record);
+    if (record) graph_editor::undo_discard_model(record);
     return record;
 }
 
@@ -81,8 +81,8 @@ int display_chosen(HWND owner, Model* model, unsigned caption, Display action) {
         listdlg_free_result();
         return 0;
     }
-    gsvc_do(&GraphServices::ged_draw_batch, record, 1);
-    if (action == kSelect) gsvc_do(&GraphServices::ged_deselect_all, record);
+    graph_editor::ged_draw_batch(record, 1);
+    if (action == kSelect) graph_editor::ged_deselect_all(record);
     for (int i = 0; i < list_count(chosen); ++i) {
         auto* sub = static_cast<Model*>(plist_at(chosen, i));
         for (int j = 0; j < list_count(&sub->members); ++j) {
@@ -92,11 +92,11 @@ int display_chosen(HWND owner, Model* model, unsigned caption, Display action) {
             Symbol* symbol = static_cast<ObjectRecord*>(member)->main_symbol;
             if (!symbol) continue;
             // Hidden symbols are not selected.
-            if (action == kSelect && (gsvc_or(&GraphServices::sym_state, std::uint32_t{0}, symbol) & 1)) continue;
-            gsvc_do(&GraphServices::sym_display, record, symbol, static_cast<int>(action));
+            if (action == kSelect && (graph_editor::sym_state(symbol) & 1)) continue;
+            graph_editor::sym_display(record, symbol, static_cast<int>(action));
         }
     }
-    gsvc_do(&GraphServices::ged_draw_batch, record, 0);
+    graph_editor::ged_draw_batch(record, 0);
     listdlg_free_result();
     return 1;
 }
@@ -109,7 +109,7 @@ void submodel_window_inherit(HWND new_window, HWND source) {
     GraphWindowRecord* target = record_of(new_window);
     GraphWindowRecord* from = record_of(source);
     if (!target || !from) return;
-    gsvc_do(&GraphServices::ged_set_root, target, mwin_root_record(from));
+    graph_editor::ged_set_root(target, mwin_root_record(from));
     Model* model = model_of(target);
     Model* source_model = model_of(from);
     if (model && source_model) {
@@ -118,14 +118,14 @@ void submodel_window_inherit(HWND new_window, HWND source) {
     }
     Graph* graph = graph_of(target);
     Graph* source_graph = graph_of(from);
-    if (graph && source_graph) gsvc_do(&GraphServices::graph_attach, source_graph, graph);
+    if (graph && source_graph) graph_editor::graph_attach(source_graph, graph);
 }
 
 int submodel_copy_selection(HWND target, HWND source, int delete_source) {
     GraphWindowRecord* to = record_of(target);
     GraphWindowRecord* from = record_of(source);
     if (!to || !from) return 0;
-    return gsvc_or(&GraphServices::copy_selection, 0, to, from, delete_source);
+    return graph_editor::copy_selection(to, from, delete_source);
 }
 
 HWND submodel_new_window(HWND parent, HWND source, ModelWindowFactory factory) {
@@ -141,7 +141,7 @@ HWND submodel_new_window(HWND parent, HWND source, ModelWindowFactory factory) {
 HWND submodel_copy_to_target(HWND parent, HWND source, Model* model, ModelWindowFactory factory, int delete_source) {
     Model* root = model_root(model);
     if (!root || !model_has_submodels(root) || !model->diagram ||
-        !gsvc_or(&GraphServices::graph_has_selection, 0, model->diagram))
+        !graph_editor::graph_has_selection(model->diagram))
         return 0;
     // From a sub-model the root is offered too, and the sub-model itself is not.
     List* candidates = nullptr;
@@ -252,7 +252,7 @@ int submodel_choose_members(HWND owner, GraphWindowRecord* record, const char* t
     }
     if (chosen) list_destroy(chosen);
     if (changed && redraw && redraw(owner, record, sub, graph_of(record), 1))
-        gsvc_do(&GraphServices::ged_zoom_to_contents, record);
+        graph_editor::ged_zoom_to_contents(record);
     return result;
 }
 

@@ -87,8 +87,16 @@ int rptdoc_draw_sunken_frame(HDC dc, RECT* rect) {
     return 1;
 }
 
+// What fills each slot of the window framework's report hooks, by the slot's name.
+namespace hook {
+constexpr auto& print_text = rptdoc_print_text;
+constexpr auto& draw_sunken_frame = rptdoc_draw_sunken_frame;
+}  // namespace hook
+
 void report_install() {
-    static const ReportHooks hooks{rptdoc_print_text, rptdoc_draw_sunken_frame};
+    ReportHooks hooks{};
+#define REPORT_HOOK(answer, slot, call, parameters, arguments, otherwise) hooks.slot = hook::slot;
+#include "framework/window/hooks.def"
     hooks_install_report(&hooks);
     // The start-up sets the printer defaults through the frame services: without them the
     // printer has no resolution and no job can begin, so every Print would end without a page.

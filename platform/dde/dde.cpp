@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "platform/kernel/codepage.h"
+#include "platform/user/internal.h"
 #include "platform/user/user.h"
-
-namespace user {
-ATOM register_system_class(const char* name, WNDPROC proc, UINT style, int wnd_extra, HCURSOR cursor, HBRUSH background);
-}
 
 namespace {
 

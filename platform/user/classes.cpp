@@ -12,8 +12,6 @@ LRESULT combobox_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT scrollbar_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT mdiclient_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT grid_proc(HWND, UINT, WPARAM, LPARAM);
-ATOM register_system_class(const char* name, WNDPROC proc, UINT style, int wnd_extra, HCURSOR cursor, HBRUSH background);
-
 void register_system_classes() {
     static bool done = false;
     if (done) return;

@@ -12,10 +12,9 @@
 
 #include "platform/script/script.h"
 #include "platform/user/backend.h"
+#include "platform/user/internal.h"
 
 namespace user {
-
-ATOM register_system_class(const char* name, WNDPROC proc, UINT style, int wnd_extra, HCURSOR cursor, HBRUSH background);
 
 namespace {
 

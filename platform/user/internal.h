@@ -134,6 +134,9 @@ T* state_of(HWND handle) {
 WindowClass* find_class(LPCSTR name_or_atom);
 bool class_is(HWND handle, const char* name);  // case-insensitive class name comparison
 void register_system_classes();
+// A class of the system (global, registered before the program's), as the built-in controls are.
+ATOM register_system_class(const char* name, WNDPROC proc, UINT style, int wnd_extra, HCURSOR cursor,
+                           HBRUSH background);
 
 // Messages.
 LRESULT send(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0);

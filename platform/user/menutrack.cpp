@@ -19,8 +19,6 @@
 
 namespace user {
 
-ATOM register_system_class(const char* name, WNDPROC proc, UINT style, int wnd_extra, HCURSOR cursor, HBRUSH background);
-
 namespace {
 
 constexpr char kPopupClass[] = "#32768";

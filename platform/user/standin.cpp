@@ -35,8 +35,6 @@ void on_spawn(DWORD process) {
 
 namespace user {
 
-ATOM register_system_class(const char* name, WNDPROC proc, UINT style, int wnd_extra, HCURSOR cursor, HBRUSH background);
-
 void standins_install() {
     static bool done = false;
     if (done) return;

@@ -19,6 +19,7 @@
 #include "model/objsym.h"
 #include "model/submodel.h"
 #include "model/submodel_win.h"
+#include "platform/kernel/memory.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -297,6 +298,45 @@ TEST_F(ModelWindow, DestroyingObjectSymbols) {
     EXPECT_EQ(graph_symbol_count(g), 0);
     graph_detach(g, sg);
     graph::graph_destroy(sg);
+    graph::graph_destroy(g);
+    model_free(m);
+}
+
+// A deleted sub-model takes its diagram with it, through the graph editor's own services: the
+// diagram leaves the root graph and its symbols and record are freed, so that a deletion leaves no
+// block behind (the first one is left out of the count: the lists of the records that stay grow
+// then).
+TEST_F(ModelWindow, DeletingASubmodelFreesItsDiagram) {
+    const Rect r{0, 0, 100, 100};
+    Model* m = model_create(0, 0, kModelClass);
+    ObjectRecord* a = obj_create(m, kTableClass);
+    Graph* g = graph::graph_create(0);
+    Symbol* main = rect_create(&r);
+    graph::graph_add_symbol(g, main);
+    obj_add_symbol(a, main, g);
+    const auto delete_submodel_with_diagram = [&] {
+        Model* sub = model_create(0, 0, kModelClass);
+        model_add_submodel(m, sub);
+        submodel_add_member(sub, a);
+        Graph* sg = graph::graph_create(0);
+        sg->submodel = sub;
+        sub->diagram = sg;
+        ASSERT_EQ(graph_attach(g, sg), 1);
+        graph::graph_add_symbol(sg, rect_create(&r));
+        Symbol* shown = rect_create(&r);
+        graph::graph_add_symbol(sg, shown);
+        obj_add_symbol(a, shown, sg);
+        ASSERT_EQ(submodel_delete(sub), 1);
+        EXPECT_EQ(model_has_submodels(m), 0);
+        graph_attached_rewind(g);
+        EXPECT_EQ(graph_attached_next(g), nullptr);
+        EXPECT_EQ(a->main_symbol, main);
+    };
+    delete_submodel_with_diagram();
+    const std::size_t before = platform_global_block_count();
+    delete_submodel_with_diagram();
+    EXPECT_EQ(platform_global_block_count(), before);
+    graph_destroy_symbols(g);
     graph::graph_destroy(g);
     model_free(m);
 }

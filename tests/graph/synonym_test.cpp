@@ -154,8 +154,8 @@ TEST_F(Synonyms, DissolvingDeletesTheMembers) {
     synonym_of(a);
     const PoolHandle b_id = b->id;
     EXPECT_EQ(graph_symbol_count(graph_), 3);
-    EXPECT_EQ(gsvc_synonym_count(a, 1), 3) << "reached by the model dictionary";
-    gsvc_synonym_dissolve(nullptr, graph_, a);
+    EXPECT_EQ(graph_editor::synonym_count(a, 1), 3) << "reached by the model dictionary";
+    graph_editor::synonym_dissolve(nullptr, graph_, a);
     EXPECT_EQ(graph_symbol_count(graph_), 1);
     EXPECT_EQ(sym_from_id(b_id), nullptr);
     EXPECT_EQ(a->state & 0xC0, 0u);

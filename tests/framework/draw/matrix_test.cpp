@@ -2,14 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
-bool operator==(const Rect& a, const Rect& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
-std::ostream& operator<<(std::ostream& os, const Point& p) { return os << "(" << p.x << "," << p.y << ")"; }
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.x0 << "," << r.y0 << "," << r.x1 << "," << r.y1 << ")";
-}
+#include "framework/draw/support/geometry_print.h"
 
 namespace {
 
