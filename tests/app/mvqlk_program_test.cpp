@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/support/tools_model.h"
 #include "platform/support/programs.h"
 
 extern char** environ;
@@ -281,6 +283,128 @@ TEST_F(Program, NsAccessTargetNamesAreTrimmedAndUpperCased) {
     EXPECT_NE(nsa.find("TABLE CUSTOMER EXTERNAL DB.BASE CUSTOMER '' ''\r\n"), std::string::npos) << nsa;
     EXPECT_NE(nsa.find("EXTERNALS=ON"), std::string::npos);
     EXPECT_EQ(nsa.find("TABLE CUSTOMER DESCR"), std::string::npos);
+}
+
+// A text field keeps exactly the characters its dialog states: a text of that length is written
+// whole, one character more is cut back to it. NS-Access's DB target name (30) in every EXTERNAL
+// line, Uniface's DBMS code (30) in every entity record, ViewPoint's superviews owner (40) in
+// every superview row.
+TEST_F(Program, TextFieldsKeepTheirStatedLength) {
+    fs::create_directories(dir / "views");
+    {
+        std::ofstream(dir / "tools.pdm", std::ios::binary) << tools_model().text();
+    }
+    const struct {
+        const char* code;
+        std::string model;
+        std::string fields;  // the script's settings before the field under test
+        int field;
+        std::size_t length;
+        const char* output;
+        const char* before;  // what stands before the text in the output
+        const char* after;   // and after it
+    } cases[] = {
+        {"NSA", kModel, "dialog 15000\nset 15003 out.txt\ncheck 15005 1\n", 15006, 30, "out.txt", "EXTERNAL DB.", " "},
+        {"UNF", kModel, "dialog 17000\nset 17003 out.txt\n", 17005, 30, "out.txt", " #Z ", " #C "},
+        {"VWP", (dir / "tools.pdm").string(), "dialog 19500\nset 19503 views\n", 19505, 40, "views/Budget", "\n0|", "|Budget|"},
+    };
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const auto& c : cases) {
+        for (const std::size_t typed : {c.length, c.length + 1}) {
+            SCOPED_TRACE(std::string(c.code) + " " + std::to_string(typed));
+            fs::remove(dir / "out.txt");
+            const std::string text = letters.substr(0, typed);
+            ASSERT_EQ(run({"-m", c.code, "-f", c.model},
+                          c.fields + "set " + std::to_string(c.field) + " " + text + "\nclick 1\nanswer ok\n"),
+                      0);
+            EXPECT_EQ(log.back(), kCompleted);
+            const std::string out = file(c.output);
+            const std::string kept = std::string(c.before) + letters.substr(0, c.length) + c.after;
+            EXPECT_NE(out.find(kept), std::string::npos) << out.substr(0, 400);
+            EXPECT_EQ(out.find(letters.substr(0, c.length + 1)), std::string::npos);
+        }
+    }
+}
+
+// Paths are used whole: an output file below a directory of 100 characters is written under its
+// own name (not under a name cut at the 120th character), and a directory of 129 characters
+// receives the files. A path longer than a path buffer holds is refused with the invalid-name box
+// before anything is written, and the run then ends with exit code 1.
+TEST_F(Program, PathsAreUsedWholeOrRefused) {
+    {
+        std::ofstream(dir / "tools.pdm", std::ios::binary) << tools_model().text();
+    }
+    const std::string deep = "sub/" + std::string(100, 'd');
+    const std::string wide = "sub/" + std::string(125, 'w');  // 129 characters
+    const struct {
+        const char* code;
+        const char* dialog;  // the script's lines before the path is set
+        int field;
+        std::string path;
+        std::string written;  // the file that must be there afterwards
+        const char* completed;
+    } cases[] = {
+        {"PRG", "dialog 10000\n", 10003, deep + "/out.x", deep + "/out.x", "Generation completed"},
+        {"AXN", "dialog 11000\n", 11003, deep + "/out.x", deep + "/out.x", "Generation Completed"},
+        {"NSA", "dialog 15000\n", 15003, deep + "/out.x", deep + "/out.x", "Generation completed"},
+        {"UNF", "dialog 17000\n", 17003, deep + "/out.x", deep + "/out.x", "Generation completed"},
+        {"OBV", "dialog 18000\n", 18003, deep + "/out.x", deep + "/out.x", "Generation completed"},
+        {"NSD", "dialog 16000\n", 16003, wide, wide + "/DEPT.SEG", "Generation completed"},
+        {"VWP", "dialog 19500\nset 19505 SYSADM\n", 19503, wide, wide + "/Budget", "Generation completed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        fs::remove_all(dir / "sub");
+        fs::create_directories(dir / deep);
+        fs::create_directories(dir / wide);
+        const std::string set = "set " + std::to_string(c.field) + " ";
+        ASSERT_EQ(run({"-m", c.code, "-f", (dir / "tools.pdm").string()},
+                      c.dialog + set + c.path + "\nclick 1\nanswer ok\n"),
+                  0);
+        EXPECT_EQ(log.back(), "box  Morvanta / Quorlink - Message  | " + std::string(c.completed) + " | ok");
+        EXPECT_TRUE(fs::is_regular_file(dir / c.written));
+        std::vector<std::string> in_sub;
+        for (const auto& entry : fs::directory_iterator(dir / "sub")) in_sub.push_back(entry.path().filename().string());
+        std::sort(in_sub.begin(), in_sub.end());
+        EXPECT_EQ(in_sub, (std::vector<std::string>{std::string(100, 'd'), std::string(125, 'w')}));
+
+        // The same field given a path of 1100 characters: the box, no run, and Cancel exits 1.
+        const std::string too_long = "sub/" + std::string(1096, 'x');
+        ASSERT_EQ(run({"-m", c.code, "-f", (dir / "tools.pdm").string()},
+                      c.dialog + set + too_long + "\nclick 1\nanswer ok\nclick 2\n"),
+                  1);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind("box  Morvanta / Quorlink - Error  | Invalid file name 'sub/xxx", 0), 0u) << log[0];
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), fs::directory_iterator()), 2);
+    }
+}
+
+// The imports without -c find the model's name in their locked field: the invalid-name box, and
+// after Cancel the exit code of a failed run, as with every other dialog.
+TEST_F(Program, ImportsRefusingTheModelFileExitWithOne) {
+    const std::string model = (dir / "m.pdm").string();
+    fs::copy_file(kModel, model);
+    {
+        std::ofstream(dir / "pb.ini", std::ios::binary) << "[DBMS_PROFILES]\r\nPROFILES='P1'\r\n";
+    }
+    const struct {
+        const char* code;
+        const char* script;
+    } cases[] = {
+        {"PBR", "dialog 13100\nselect 13103 P1\nclick 1\nanswer ok\nclick 2\n"},
+        {"SWR", "dialog 14100\nclick 1\nanswer ok\nclick 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        {
+            std::ofstream(dir / "home" / "MVQLK.INI", std::ios::binary)
+                << "[PB]\r\nPBInit=" << (dir / "pb.ini").string() << "\r\n";
+        }
+        EXPECT_EQ(run({"-m", c.code, "-f", model, "-n", model}, c.script), 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Invalid file name '" + model +
+                                                 "'.Please change the name of file. | ok"}));
+        EXPECT_TRUE(fs::is_regular_file(model));
+    }
 }
 
 // The Messages window printed on the printer of WIN.INI. A run that cannot write its .df file

@@ -34,8 +34,10 @@ void on_init(HWND dialog) {
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldPdl, 1)) return;
-    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file - 1);
-    ctl_get_text(dialog, kFieldPdl, g_options.pdl_file, sizeof g_options.pdl_file - 1);
+    if (!ctl_get_path(dialog, kFieldModel, g_options.model_file) || !ctl_get_path(dialog, kFieldPdl, g_options.pdl_file)) {
+        batch_note_run(0);
+        return;
+    }
     g_options.no_foreign_key_elements = IsDlgButtonChecked(dialog, kCheckNoFk) ? 1 : 0;
     PdlOptions run = g_options;
     const int completed = gen_pdl_run(dialog, &run);

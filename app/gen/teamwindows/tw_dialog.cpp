@@ -97,8 +97,10 @@ void swg_ok(HWND dialog) {
         !ctl_has_text(dialog, SWG_FIELD_OWNER, 1))
         return;
     TwOptions& o = g_options;
-    ctl_get_text(dialog, SWG_FIELD_MODEL, o.model_file, sizeof o.model_file - 1);
-    ctl_get_text(dialog, SWG_FIELD_CSV, o.csv_file, sizeof o.csv_file - 1);
+    if (!ctl_get_path(dialog, SWG_FIELD_MODEL, o.model_file) || !ctl_get_path(dialog, SWG_FIELD_CSV, o.csv_file)) {
+        batch_note_run(0);
+        return;
+    }
     ctl_get_text(dialog, SWG_FIELD_OWNER, o.owner, sizeof o.owner - 1);
     o.not_import = IsDlgButtonChecked(dialog, SWG_CHECK_NOT_IMPORT) == BST_CHECKED;
     if (!o.not_import && !fits_variable(dialog, o.csv_file)) return;
@@ -127,14 +129,18 @@ void swr_init(HWND dialog) {
 void swr_ok(HWND dialog) {
     if (!ctl_has_text(dialog, SWR_FIELD_EXA, 1)) return;
     TwOptions& o = g_options;
-    ctl_get_text(dialog, SWR_FIELD_EXA, o.exa_file, sizeof o.exa_file - 1);
+    if (!ctl_get_path(dialog, SWR_FIELD_EXA, o.exa_file)) {
+        batch_note_run(0);
+        return;
+    }
     write_setting("ExaFileName", o.exa_file);
     // The caller's -c file is written without a question; else the named file, after one.
     if (!batch_copy_second_file(o.exa_file, sizeof o.exa_file)) {
-        ctl_get_text(dialog, SWR_FIELD_EXA, o.exa_file, sizeof o.exa_file - 1);
+        ctl_get_path(dialog, SWR_FIELD_EXA, o.exa_file);
         if (batch_names_model_file(o.exa_file)) {
             tmpl_set_var("@FILENAME", TV_TEXT, o.exa_file);
             msg_error(dialog, IDS_INVALID_FILE_NAME);
+            batch_note_run(0);
             return;
         }
         if (!file_confirm_overwrite(dialog, o.exa_file)) return;
