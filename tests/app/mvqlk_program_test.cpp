@@ -36,6 +36,15 @@ std::string read_text(const fs::path& p) {
     return s.str();
 }
 
+const std::string kShop = std::string(MVQLK_TEST_DATA) + "/app/gen/shop.pdm";
+
+// How often the piece stands in the text.
+std::size_t count(const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    return n;
+}
+
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -286,9 +295,10 @@ TEST_F(Program, NsAccessTargetNamesAreTrimmedAndUpperCased) {
 }
 
 // A text field keeps exactly the characters its dialog states: a text of that length is written
-// whole, one character more is cut back to it. NS-Access's DB target name (30) in every EXTERNAL
-// line, Uniface's DBMS code (30) in every entity record, ViewPoint's superviews owner (40) in
-// every superview row.
+// whole, one character more is cut back to it, in every place the output holds it. NS-Access's DB
+// and UI target names (30) in the EXTERNAL lines (shop.pdm names its own DB target, so its UI
+// target is the one typed), Uniface's DBMS code (30) in the entity records, ViewPoint's
+// superviews owner (40) in the superview row.
 TEST_F(Program, TextFieldsKeepTheirStatedLength) {
     fs::create_directories(dir / "views");
     {
@@ -305,6 +315,7 @@ TEST_F(Program, TextFieldsKeepTheirStatedLength) {
         const char* after;   // and after it
     } cases[] = {
         {"NSA", kModel, "dialog 15000\nset 15003 out.txt\ncheck 15005 1\n", 15006, 30, "out.txt", "EXTERNAL DB.", " "},
+        {"NSA", kShop, "dialog 15000\nset 15003 out.txt\n", 15007, 30, "out.txt", "EXTERNAL UI.", " "},
         {"UNF", kModel, "dialog 17000\nset 17003 out.txt\n", 17005, 30, "out.txt", " #Z ", " #C "},
         {"VWP", (dir / "tools.pdm").string(), "dialog 19500\nset 19503 views\n", 19505, 40, "views/Budget", "\n0|", "|Budget|"},
     };
@@ -320,8 +331,8 @@ TEST_F(Program, TextFieldsKeepTheirStatedLength) {
             EXPECT_EQ(log.back(), kCompleted);
             const std::string out = file(c.output);
             const std::string kept = std::string(c.before) + letters.substr(0, c.length) + c.after;
-            EXPECT_NE(out.find(kept), std::string::npos) << out.substr(0, 400);
-            EXPECT_EQ(out.find(letters.substr(0, c.length + 1)), std::string::npos);
+            EXPECT_GT(count(out, c.before), 0u) << out.substr(0, 400);
+            EXPECT_EQ(count(out, kept), count(out, c.before)) << out.substr(0, 400);
         }
     }
 }
