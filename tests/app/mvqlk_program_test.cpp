@@ -390,6 +390,40 @@ TEST_F(Program, PathsAreUsedWholeOrRefused) {
     }
 }
 
+// Saved paths come back whole: a file name of more than 120 characters in the settings is the
+// file written; one longer than a path buffer holds is left out of its field, never cut, so that
+// OK asks for it.
+TEST_F(Program, SavedPathsComeBackWholeOrNotAtAll) {
+    const std::string deep = "sub/" + std::string(100, 'd') + "/out.x";
+    const std::string too_long = "sub/" + std::string(1096, 'x');
+    const struct {
+        const char* code;
+        const char* section;
+        const char* key;
+        const char* others;  // the section's other settings
+        const char* dialog;
+        const char* ok;      // the script's answer to a completed run
+    } cases[] = {
+        {"AXN", "Cognos", "PDLFileName", "", "dialog 11000\n", "answer ok\n"},
+        {"SWG", "TW", "CsvFileName", "Owner=OWN\r\nNotImport=yes\r\n", "dialog 14000\n", ""},
+    };
+    const auto save = [&](const std::string& section, const std::string& text) {
+        std::ofstream(dir / "home" / "MVQLK.INI", std::ios::binary) << "[" << section << "]\r\n" << text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        fs::remove_all(dir / "sub");
+        fs::create_directories((dir / deep).parent_path());
+        save(c.section, std::string(c.key) + "=" + deep + "\r\n" + c.others);
+        EXPECT_EQ(run({"-m", c.code, "-f", kModel}, std::string(c.dialog) + "click 1\n" + c.ok), 0);
+        EXPECT_TRUE(fs::is_regular_file(dir / deep));
+
+        save(c.section, std::string(c.key) + "=" + too_long + "\r\n" + c.others);
+        EXPECT_EQ(run({"-m", c.code, "-f", kModel}, std::string(c.dialog) + "click 1\nanswer ok\nclick 2\n"), 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Value must be entered. | ok"}));
+    }
+}
+
 // The imports without -c find the model's name in their locked field: the invalid-name box, and
 // after Cancel the exit code of a failed run, as with every other dialog.
 TEST_F(Program, ImportsRefusingTheModelFileExitWithOne) {

@@ -39,6 +39,15 @@ TwOptions g_options{};
 
 void read_setting(const char* key, char* out, int size) { settings_section_get_string(TW_SECTION, key, out, size, ""); }
 
+// A path setting whole, or empty when it is longer than a path buffer holds: a cut path would
+// name another file.
+void read_path_setting(const char* key, char (&path)[PATH_BUF_SIZE]) {
+    char text[PATH_BUF_SIZE + 1] = {};
+    read_setting(key, text, sizeof text);
+    path[0] = '\0';
+    if (std::strlen(text) < PATH_BUF_SIZE) std::memcpy(path, text, std::strlen(text) + 1);
+}
+
 void write_setting(const char* key, const char* value) { settings_section_set_string(TW_SECTION, key, value); }
 
 // A file name becomes a template variable of at most kTemplateTextMax characters: a longer one
@@ -77,11 +86,11 @@ void start_program(HWND dialog, const char* mode, const char* file, const char* 
 void swg_init(HWND dialog) {
     if (!gen_prepare_batch_dialog(dialog, SWG_FIELD_MODEL, SWG_BROWSE_MODEL)) {
         char model[PATH_BUF_SIZE] = {};
-        read_setting("ModelFileName", model, sizeof model);
+        read_path_setting("ModelFileName", model);
         ctl_set_text(dialog, SWG_FIELD_MODEL, model);
     }
     TwOptions& o = g_options;
-    read_setting("CsvFileName", o.csv_file, sizeof o.csv_file);
+    read_path_setting("CsvFileName", o.csv_file);
     read_setting("Owner", o.owner, sizeof o.owner);
     o.not_import = settings_section_get_bool(TW_SECTION, "NotImport", 0);
     SendDlgItemMessageA(dialog, SWG_FIELD_MODEL, EM_LIMITTEXT, TW_FIELD_MAX, 0);
@@ -120,7 +129,7 @@ void swg_ok(HWND dialog) {
 void swr_init(HWND dialog) {
     if (!gen_prepare_batch_dialog(dialog, SWR_FIELD_EXA, SWR_BROWSE_EXA)) {
         char exa[PATH_BUF_SIZE] = {};
-        read_setting("ExaFileName", exa, sizeof exa);
+        read_path_setting("ExaFileName", exa);
         ctl_set_text(dialog, SWR_FIELD_EXA, exa);
     }
     SendDlgItemMessageA(dialog, SWR_FIELD_EXA, EM_LIMITTEXT, TW_FIELD_MAX, 0);
