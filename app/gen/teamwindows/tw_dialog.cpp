@@ -34,6 +34,7 @@ constexpr UINT kFilterExa = 14010;    // "EXA files|*.exa|"
 constexpr UINT kLanguage = 14020;     // "US"
 constexpr UINT kArguments = 14022;    // "-l %LANGUAGE% -m %MODE% -f %FILE% -w %HANDLE%"
 constexpr UINT kBatchArguments = 14023;  // the same with "-t %TMPFILE%"
+constexpr int kProposedMax = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path proposed to the chooser whole
 
 TwOptions g_options{};
 
@@ -197,8 +198,8 @@ LRESULT gen_swg_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     }
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
-    case SWG_BROWSE_MODEL: gen_browse_file(dialog, SWG_FIELD_MODEL, kTitleModel, kFilterModel, TW_FIELD_MAX); return 1;
-    case SWG_BROWSE_CSV: gen_browse_file(dialog, SWG_FIELD_CSV, kTitleCsv, kFilterCsv, TW_FIELD_MAX); return 1;
+    case SWG_BROWSE_MODEL: gen_browse_file(dialog, SWG_FIELD_MODEL, kTitleModel, kFilterModel, kProposedMax); return 1;
+    case SWG_BROWSE_CSV: gen_browse_file(dialog, SWG_FIELD_CSV, kTitleCsv, kFilterCsv, kProposedMax); return 1;
     case DLG_HELP_BUTTON: shell_show_help(dialog, SWG_HELP_CONTEXT); return 1;
     case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
     case IDOK: swg_ok(dialog); return 1;
@@ -215,7 +216,7 @@ LRESULT gen_swr_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     }
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
-    case SWR_BROWSE_EXA: gen_browse_file(dialog, SWR_FIELD_EXA, kTitleExa, kFilterExa, TW_FIELD_MAX); return 1;
+    case SWR_BROWSE_EXA: gen_browse_file(dialog, SWR_FIELD_EXA, kTitleExa, kFilterExa, kProposedMax); return 1;
     case DLG_HELP_BUTTON: shell_show_help(dialog, SWR_HELP_CONTEXT); return 1;
     case IDCANCEL:
         if (batch_request().batch) batch_delete_second_file(dialog);
