@@ -424,20 +424,25 @@ TEST_F(Program, SavedPathsComeBackWholeOrNotAtAll) {
     }
 }
 
-// The imports without -c find the model's name in their locked field: the invalid-name box, and
-// after Cancel the exit code of a failed run, as with every other dialog.
-TEST_F(Program, ImportsRefusingTheModelFileExitWithOne) {
+// A name a dialog refuses with the invalid-name box counts as a failed run: after Cancel the exit
+// code is 1, as with every other dialog. The imports without -c find the model's name in their
+// locked field and never hand it over; the export to TeamWindows passes its CSV file to the
+// program through a template variable of 160 characters, so a longer name is refused there.
+TEST_F(Program, RefusedNamesEndInExitCodeOne) {
     const std::string model = (dir / "m.pdm").string();
     fs::copy_file(kModel, model);
     {
         std::ofstream(dir / "pb.ini", std::ios::binary) << "[DBMS_PROFILES]\r\nPROFILES='P1'\r\n";
     }
+    const std::string csv = "sub/" + std::string(200, 'c') + ".csv";
     const struct {
         const char* code;
-        const char* script;
+        std::string script;
+        std::string name;  // the name the box shows
     } cases[] = {
-        {"PBR", "dialog 13100\nselect 13103 P1\nclick 1\nanswer ok\nclick 2\n"},
-        {"SWR", "dialog 14100\nclick 1\nanswer ok\nclick 2\n"},
+        {"PBR", "dialog 13100\nselect 13103 P1\nclick 1\nanswer ok\nclick 2\n", model},
+        {"SWR", "dialog 14100\nclick 1\nanswer ok\nclick 2\n", model},
+        {"SWG", "dialog 14000\nset 14003 " + csv + "\nset 14005 OWN\nclick 1\nanswer ok\nclick 2\n", csv.substr(0, 160)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -446,7 +451,7 @@ TEST_F(Program, ImportsRefusingTheModelFileExitWithOne) {
                 << "[PB]\r\nPBInit=" << (dir / "pb.ini").string() << "\r\n";
         }
         EXPECT_EQ(run({"-m", c.code, "-f", model, "-n", model}, c.script), 1);
-        EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Invalid file name '" + model +
+        EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Invalid file name '" + c.name +
                                                  "'.Please change the name of file. | ok"}));
         EXPECT_TRUE(fs::is_regular_file(model));
     }

@@ -113,7 +113,10 @@ void swg_ok(HWND dialog) {
     }
     ctl_get_text(dialog, SWG_FIELD_OWNER, o.owner, sizeof o.owner - 1);
     o.not_import = IsDlgButtonChecked(dialog, SWG_CHECK_NOT_IMPORT) == BST_CHECKED;
-    if (!o.not_import && !fits_variable(dialog, o.csv_file)) return;
+    if (!o.not_import && !fits_variable(dialog, o.csv_file)) {
+        batch_note_run(0);
+        return;
+    }
     const int ok = gen_swg_run(dialog, &o);
     batch_note_run(ok);
     if (!ok) return;
