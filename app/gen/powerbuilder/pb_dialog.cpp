@@ -193,6 +193,7 @@ void export_ok(HWND dialog) {
     ctl_get_text(dialog, PBG_FIELD_TABLES, o.tables_owner, sizeof o.tables_owner - 1);
     if (!make_temp_file(o.xad_file, sizeof o.xad_file)) {
         msg_error(dialog, IDS_PB_WRITE_ERROR);
+        batch_note_run(0);
         return;
     }
     o.replace_tables = checked(dialog, PBG_CHECK_TABLES);
