@@ -38,10 +38,10 @@ std::string read_text(const fs::path& p) {
 
 const std::string kShop = std::string(MVQLK_TEST_DATA) + "/app/gen/shop.pdm";
 
-// How often the piece stands in the text.
-std::size_t count(const std::string& text, const std::string& piece) {
+// How often the words stand in the text.
+std::size_t count(const std::string& text, const std::string& words) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + words.size())) ++n;
     return n;
 }
 
