@@ -165,6 +165,22 @@ int ctl_get_text(HWND dialog, int id, char* buffer, int max) {
     return buffer[0] ? 1 : 0;
 }
 
+int ctl_get_path(HWND dialog, int id, char* path, int max) {
+    if (!path) return 0;
+    path[0] = '\0';
+    if (max < 0) return 0;
+    const HWND h = GetDlgItem(dialog, id);
+    if (!h) return 1;
+    const std::string text = whole_text(h);
+    if (text.size() > static_cast<std::size_t>(max)) {
+        tmpl_set_var("@FILENAME", TV_TEXT, text.c_str());
+        msg_field_error(dialog, id, IDS_INVALID_FILE_NAME);
+        return 0;
+    }
+    std::memcpy(path, text.c_str(), text.size() + 1);
+    return 1;
+}
+
 void ctl_set_text(HWND dialog, int id, const char* text) {
     if (text) SetDlgItemTextA(dialog, id, text);
 }

@@ -6,6 +6,7 @@
 // that the dialog does not have do nothing, answer 0 or give an empty text.
 #pragma once
 
+#include "framework/base/path.h"
 #include "platform/types.h"
 
 struct DRAWITEMSTRUCT;
@@ -44,6 +45,14 @@ int ctl_is_state_button(HWND dialog, int id);
 // 0 for a null buffer. Otherwise the buffer is emptied and receives at most max characters (it
 // holds max + 1 bytes); max -1 copies the control's whole text. 1 when a character was copied.
 int ctl_get_text(HWND dialog, int id, char* buffer, int max);
+// A path field read whole into a buffer of max + 1 bytes: 1 when it fits. A longer text is never
+// cut, which would name another file: the buffer is emptied, @FILENAME takes the text and the
+// invalid-name box 22152 is shown on the field; 0. An empty or missing field gives 1 and "".
+int ctl_get_path(HWND dialog, int id, char* path, int max);
+// The same into a path buffer.
+inline int ctl_get_path(HWND dialog, int id, char (&path)[PATH_BUF_SIZE]) {
+    return ctl_get_path(dialog, id, path, static_cast<int>(PATH_BUF_SIZE) - 1);
+}
 void ctl_set_text(HWND dialog, int id, const char* text);  // nothing for a null text
 void ctl_copy_text(HWND dialog, int target_id, int source_id);
 void ctl_set_char(HWND dialog, int id, char c);

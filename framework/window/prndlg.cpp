@@ -46,8 +46,9 @@ int take_dialog_choice(HWND dialog) {
             msg_field_error(dialog, PRN_CHOOSE_FILE, kValueMissing);
             return 0;
         }
+        // The printer keeps PRN_NAME_MAX characters of its file: a longer name is refused, not cut.
         char file[PRN_NAME_MAX + 1];
-        ctl_get_text(dialog, PRN_CHOOSE_FILE, file, PRN_NAME_MAX);
+        if (!ctl_get_path(dialog, PRN_CHOOSE_FILE, file, PRN_NAME_MAX)) return 0;
         prn_set_output(0, file);
     } else {
         prn_set_output(1, nullptr);

@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/support/tools_model.h"
 #include "platform/support/programs.h"
 
 extern char** environ;
@@ -32,6 +34,15 @@ std::string read_text(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+const std::string kShop = std::string(MVQLK_TEST_DATA) + "/app/gen/shop.pdm";
+
+// How often the words stand in the text.
+std::size_t count(const std::string& text, const std::string& words) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + words.size())) ++n;
+    return n;
 }
 
 class Program : public ::testing::Test {
@@ -281,6 +292,169 @@ TEST_F(Program, NsAccessTargetNamesAreTrimmedAndUpperCased) {
     EXPECT_NE(nsa.find("TABLE CUSTOMER EXTERNAL DB.BASE CUSTOMER '' ''\r\n"), std::string::npos) << nsa;
     EXPECT_NE(nsa.find("EXTERNALS=ON"), std::string::npos);
     EXPECT_EQ(nsa.find("TABLE CUSTOMER DESCR"), std::string::npos);
+}
+
+// A text field keeps exactly the characters its dialog states: a text of that length is written
+// whole, one character more is cut back to it, in every place the output holds it. NS-Access's DB
+// and UI target names (30) in the EXTERNAL lines (shop.pdm names its own DB target, so its UI
+// target is the one typed), Uniface's DBMS code (30) in the entity records, ViewPoint's
+// superviews owner (40) in the superview row.
+TEST_F(Program, TextFieldsKeepTheirStatedLength) {
+    fs::create_directories(dir / "views");
+    {
+        std::ofstream(dir / "tools.pdm", std::ios::binary) << tools_model().text();
+    }
+    const struct {
+        const char* code;
+        std::string model;
+        std::string fields;  // the script's settings before the field under test
+        int field;
+        std::size_t length;
+        const char* output;
+        const char* before;  // what stands before the text in the output
+        const char* after;   // and after it
+    } cases[] = {
+        {"NSA", kModel, "dialog 15000\nset 15003 out.txt\ncheck 15005 1\n", 15006, 30, "out.txt", "EXTERNAL DB.", " "},
+        {"NSA", kShop, "dialog 15000\nset 15003 out.txt\n", 15007, 30, "out.txt", "EXTERNAL UI.", " "},
+        {"UNF", kModel, "dialog 17000\nset 17003 out.txt\n", 17005, 30, "out.txt", " #Z ", " #C "},
+        {"VWP", (dir / "tools.pdm").string(), "dialog 19500\nset 19503 views\n", 19505, 40, "views/Budget", "\n0|", "|Budget|"},
+    };
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const auto& c : cases) {
+        for (const std::size_t typed : {c.length, c.length + 1}) {
+            SCOPED_TRACE(std::string(c.code) + " " + std::to_string(typed));
+            fs::remove(dir / "out.txt");
+            const std::string text = letters.substr(0, typed);
+            ASSERT_EQ(run({"-m", c.code, "-f", c.model},
+                          c.fields + "set " + std::to_string(c.field) + " " + text + "\nclick 1\nanswer ok\n"),
+                      0);
+            EXPECT_EQ(log.back(), kCompleted);
+            const std::string out = file(c.output);
+            const std::string kept = std::string(c.before) + letters.substr(0, c.length) + c.after;
+            EXPECT_GT(count(out, c.before), 0u) << out.substr(0, 400);
+            EXPECT_EQ(count(out, kept), count(out, c.before)) << out.substr(0, 400);
+        }
+    }
+}
+
+// Paths are used whole: an output file below a directory of 100 characters is written under its
+// own name (not under a name cut at the 120th character), and a directory of 129 characters
+// receives the files. A path longer than a path buffer holds is refused with the invalid-name box
+// before anything is written, and the run then ends with exit code 1.
+TEST_F(Program, PathsAreUsedWholeOrRefused) {
+    {
+        std::ofstream(dir / "tools.pdm", std::ios::binary) << tools_model().text();
+    }
+    const std::string deep = "sub/" + std::string(100, 'd');
+    const std::string wide = "sub/" + std::string(125, 'w');  // 129 characters
+    const struct {
+        const char* code;
+        const char* dialog;  // the script's lines before the path is set
+        int field;
+        std::string path;
+        std::string written;  // the file that must be there afterwards
+        const char* completed;
+    } cases[] = {
+        {"PRG", "dialog 10000\n", 10003, deep + "/out.x", deep + "/out.x", "Generation completed"},
+        {"AXN", "dialog 11000\n", 11003, deep + "/out.x", deep + "/out.x", "Generation Completed"},
+        {"NSA", "dialog 15000\n", 15003, deep + "/out.x", deep + "/out.x", "Generation completed"},
+        {"UNF", "dialog 17000\n", 17003, deep + "/out.x", deep + "/out.x", "Generation completed"},
+        {"OBV", "dialog 18000\n", 18003, deep + "/out.x", deep + "/out.x", "Generation completed"},
+        {"NSD", "dialog 16000\n", 16003, wide, wide + "/DEPT.SEG", "Generation completed"},
+        {"VWP", "dialog 19500\nset 19505 SYSADM\n", 19503, wide, wide + "/Budget", "Generation completed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        fs::remove_all(dir / "sub");
+        fs::create_directories(dir / deep);
+        fs::create_directories(dir / wide);
+        const std::string set = "set " + std::to_string(c.field) + " ";
+        ASSERT_EQ(run({"-m", c.code, "-f", (dir / "tools.pdm").string()},
+                      c.dialog + set + c.path + "\nclick 1\nanswer ok\n"),
+                  0);
+        EXPECT_EQ(log.back(), "box  Morvanta / Quorlink - Message  | " + std::string(c.completed) + " | ok");
+        EXPECT_TRUE(fs::is_regular_file(dir / c.written));
+        std::vector<std::string> in_sub;
+        for (const auto& entry : fs::directory_iterator(dir / "sub")) in_sub.push_back(entry.path().filename().string());
+        std::sort(in_sub.begin(), in_sub.end());
+        EXPECT_EQ(in_sub, (std::vector<std::string>{std::string(100, 'd'), std::string(125, 'w')}));
+
+        // The same field given a path of 1100 characters: the box, no run, and Cancel exits 1.
+        const std::string too_long = "sub/" + std::string(1096, 'x');
+        ASSERT_EQ(run({"-m", c.code, "-f", (dir / "tools.pdm").string()},
+                      c.dialog + set + too_long + "\nclick 1\nanswer ok\nclick 2\n"),
+                  1);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind("box  Morvanta / Quorlink - Error  | Invalid file name 'sub/xxx", 0), 0u) << log[0];
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), fs::directory_iterator()), 2);
+    }
+}
+
+// Saved paths come back whole: a file name of more than 120 characters in the settings is the
+// file written; one longer than a path buffer holds is left out of its field, never cut, so that
+// OK asks for it.
+TEST_F(Program, SavedPathsComeBackWholeOrNotAtAll) {
+    const std::string deep = "sub/" + std::string(100, 'd') + "/out.x";
+    const std::string too_long = "sub/" + std::string(1096, 'x');
+    const struct {
+        const char* code;
+        const char* section;
+        const char* key;
+        const char* others;  // the section's other settings
+        const char* dialog;
+        const char* ok;      // the script's answer to a completed run
+    } cases[] = {
+        {"AXN", "Cognos", "PDLFileName", "", "dialog 11000\n", "answer ok\n"},
+        {"SWG", "TW", "CsvFileName", "Owner=OWN\r\nNotImport=yes\r\n", "dialog 14000\n", ""},
+    };
+    const auto save = [&](const std::string& section, const std::string& text) {
+        std::ofstream(dir / "home" / "MVQLK.INI", std::ios::binary) << "[" << section << "]\r\n" << text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        fs::remove_all(dir / "sub");
+        fs::create_directories((dir / deep).parent_path());
+        save(c.section, std::string(c.key) + "=" + deep + "\r\n" + c.others);
+        EXPECT_EQ(run({"-m", c.code, "-f", kModel}, std::string(c.dialog) + "click 1\n" + c.ok), 0);
+        EXPECT_TRUE(fs::is_regular_file(dir / deep));
+
+        save(c.section, std::string(c.key) + "=" + too_long + "\r\n" + c.others);
+        EXPECT_EQ(run({"-m", c.code, "-f", kModel}, std::string(c.dialog) + "click 1\nanswer ok\nclick 2\n"), 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Value must be entered. | ok"}));
+    }
+}
+
+// A name a dialog refuses with the invalid-name box counts as a failed run: after Cancel the exit
+// code is 1, as with every other dialog. The imports without -c find the model's name in their
+// locked field and never hand it over; the export to TeamWindows passes its CSV file to the
+// program through a template variable of 160 characters, so a longer name is refused there.
+TEST_F(Program, RefusedNamesEndInExitCodeOne) {
+    const std::string model = (dir / "m.pdm").string();
+    fs::copy_file(kModel, model);
+    {
+        std::ofstream(dir / "pb.ini", std::ios::binary) << "[DBMS_PROFILES]\r\nPROFILES='P1'\r\n";
+    }
+    const std::string csv = "sub/" + std::string(200, 'c') + ".csv";
+    const struct {
+        const char* code;
+        std::string script;
+        std::string name;  // the name the box shows
+    } cases[] = {
+        {"PBR", "dialog 13100\nselect 13103 P1\nclick 1\nanswer ok\nclick 2\n", model},
+        {"SWR", "dialog 14100\nclick 1\nanswer ok\nclick 2\n", model},
+        {"SWG", "dialog 14000\nset 14003 " + csv + "\nset 14005 OWN\nclick 1\nanswer ok\nclick 2\n", csv.substr(0, 160)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        {
+            std::ofstream(dir / "home" / "MVQLK.INI", std::ios::binary)
+                << "[PB]\r\nPBInit=" << (dir / "pb.ini").string() << "\r\n";
+        }
+        EXPECT_EQ(run({"-m", c.code, "-f", model, "-n", model}, c.script), 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"box  Morvanta / Quorlink - Error  | Invalid file name '" + c.name +
+                                                 "'.Please change the name of file. | ok"}));
+        EXPECT_TRUE(fs::is_regular_file(model));
+    }
 }
 
 // The Messages window printed on the printer of WIN.INI. A run that cannot write its .df file

@@ -27,7 +27,7 @@ NsAccessOptions g_options{};
 // A target name: its first 30 characters, trimmed, accents folded and upper-cased.
 void read_target(HWND dialog, int field, char (&out)[81]) {
     out[0] = '\0';
-    ctl_get_text(dialog, field, out, NSA_TARGET_MAX + 1);
+    ctl_get_text(dialog, field, out, NSA_TARGET_MAX);
     str_trim_right(out);
     str_trim_left(out);
     str_upper_folded(out);
@@ -35,8 +35,11 @@ void read_target(HWND dialog, int field, char (&out)[81]) {
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldOut, 1)) return;
-    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file - 1);
-    ctl_get_text(dialog, kFieldOut, g_options.output_file, sizeof g_options.output_file - 1);
+    if (!ctl_get_path(dialog, kFieldModel, g_options.model_file) ||
+        !ctl_get_path(dialog, kFieldOut, g_options.output_file)) {
+        batch_note_run(0);
+        return;
+    }
     read_target(dialog, kFieldDb, g_options.db_target);
     read_target(dialog, kFieldUi, g_options.ui_target);
     g_options.externals_only = IsDlgButtonChecked(dialog, kCheckExternals) ? 1 : 0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "framework/base/path.h"
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
@@ -18,12 +19,12 @@ struct PdmModel;
 struct PdmObject;
 struct Stream;
 
-inline constexpr int NSA_PATH_MAX = 120;   // characters of the two file fields
+inline constexpr int NSA_PATH_MAX = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path field: used whole or refused
 inline constexpr int NSA_TARGET_MAX = 30;  // characters of a target name
 
 struct NsAccessOptions {
-    char model_file[NSA_PATH_MAX + 1];
-    char output_file[NSA_PATH_MAX + 1];
+    char model_file[PATH_BUF_SIZE];
+    char output_file[PATH_BUF_SIZE];
     char db_target[80 + 1];  // trimmed and upper-cased; NS_DBName of the model replaces it
     char ui_target[80 + 1];  // the same; NS_UIName replaces it
     std::int32_t externals_only;  // check box 15005

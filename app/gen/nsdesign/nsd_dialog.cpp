@@ -23,8 +23,11 @@ NsDesignOptions g_options{};
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldDirectory, 1)) return;
-    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file - 1);
-    ctl_get_text(dialog, kFieldDirectory, g_options.directory, sizeof g_options.directory - 1);
+    if (!ctl_get_path(dialog, kFieldModel, g_options.model_file) ||
+        !ctl_get_path(dialog, kFieldDirectory, g_options.directory)) {
+        batch_note_run(0);
+        return;
+    }
     g_options.generate_indexes = IsDlgButtonChecked(dialog, kCheckIndexes) ? 1 : 0;
     if (gen_nsd_start()) gen_end_dialog(dialog, IDOK);
 }

@@ -9,14 +9,15 @@
 
 #include <cstdint>
 
+#include "framework/base/path.h"
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
-inline constexpr int NSD_PATH_MAX = 120;  // characters of the two fields
+inline constexpr int NSD_PATH_MAX = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path field: used whole or refused
 
 struct NsDesignOptions {
-    char model_file[NSD_PATH_MAX + 1];
-    char directory[NSD_PATH_MAX + 1];  // where the segment files go
+    char model_file[PATH_BUF_SIZE];
+    char directory[PATH_BUF_SIZE];  // where the segment files go
     std::int32_t generate_indexes;     // check box 16005
 };
 

@@ -10,17 +10,18 @@
 
 #include <string>
 
+#include "framework/base/path.h"
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
 struct PdmModel;
 struct Stream;
 
-inline constexpr int OBV_PATH_MAX = 120;  // characters of the two file fields
+inline constexpr int OBV_PATH_MAX = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path field: used whole or refused
 
 struct ObjectViewOptions {
-    char model_file[OBV_PATH_MAX + 1];  // the PDM file
-    char data_file[OBV_PATH_MAX + 1];   // the ObjectView data file
+    char model_file[PATH_BUF_SIZE];  // the PDM file
+    char data_file[PATH_BUF_SIZE];   // the ObjectView data file
 };
 
 inline constexpr UINT IDS_OBV_COMPLETED = 18002;   // "Generation completed"

@@ -25,8 +25,10 @@ ObjectViewOptions g_options{};
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldData, 1)) return;
-    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file - 1);
-    ctl_get_text(dialog, kFieldData, g_options.data_file, sizeof g_options.data_file - 1);
+    if (!ctl_get_path(dialog, kFieldModel, g_options.model_file) || !ctl_get_path(dialog, kFieldData, g_options.data_file)) {
+        batch_note_run(0);
+        return;
+    }
     if (gen_obv_start(dialog)) gen_end_dialog(dialog, IDOK);
 }
 

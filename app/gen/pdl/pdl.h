@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "framework/base/file.h"
+#include "framework/base/path.h"
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
@@ -20,12 +21,12 @@ struct PdmColumn;
 struct PdmDomain;
 struct PdmModel;
 
-inline constexpr int PDL_PATH_MAX = 120;  // characters of the two file fields
+inline constexpr int PDL_PATH_MAX = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path field: used whole or refused
 
 // The options of one run, as the dialog leaves them.
 struct PdlOptions {
-    char model_file[PDL_PATH_MAX + 1];
-    char pdl_file[PDL_PATH_MAX + 1];
+    char model_file[PATH_BUF_SIZE];
+    char pdl_file[PATH_BUF_SIZE];
     std::int32_t no_foreign_key_elements;  // check box 11005
     PdmModel* model;                       // the run's model, set by gen_pdl_run
 };

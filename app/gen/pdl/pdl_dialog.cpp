@@ -1,6 +1,7 @@
 // Dialog 11000 of the PDL generator, opened by Development > Axiant and Development > PowerHouse,
 // with its settings in section Cognos.
 #include <cstdio>
+#include <cstring>
 
 #include "app/gen/kit/batch.h"
 #include "app/gen/kit/dialog.h"
@@ -24,19 +25,24 @@ PdlOptions g_options{};
 
 void on_init(HWND dialog) {
     const int batch = gen_prepare_batch_dialog(dialog, kFieldModel, kBrowseModel);
-    char text[PDL_PATH_MAX + 1] = {};
-    if (!batch && settings_section_get_string(PDL_SECTION, "ModelFileName", text, sizeof text, ""))
-        ctl_set_text(dialog, kFieldModel, text);
-    if (settings_section_get_string(PDL_SECTION, "PDLFileName", text, sizeof text, ""))
-        ctl_set_text(dialog, kFieldPdl, text);
+    // A saved path is shown whole; one longer than a path buffer holds is left out, not cut.
+    const auto show_setting = [&](const char* key, int field) {
+        char text[PATH_BUF_SIZE + 1] = {};
+        if (settings_section_get_string(PDL_SECTION, key, text, sizeof text, "") && std::strlen(text) < PATH_BUF_SIZE)
+            ctl_set_text(dialog, field, text);
+    };
+    if (!batch) show_setting("ModelFileName", kFieldModel);
+    show_setting("PDLFileName", kFieldPdl);
     CheckDlgButton(dialog, kCheckNoFk,
                    settings_section_get_bool(PDL_SECTION, "NoFKColumns", 1) ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldPdl, 1)) return;
-    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file - 1);
-    ctl_get_text(dialog, kFieldPdl, g_options.pdl_file, sizeof g_options.pdl_file - 1);
+    if (!ctl_get_path(dialog, kFieldModel, g_options.model_file) || !ctl_get_path(dialog, kFieldPdl, g_options.pdl_file)) {
+        batch_note_run(0);
+        return;
+    }
     g_options.no_foreign_key_elements = IsDlgButtonChecked(dialog, kCheckNoFk) ? 1 : 0;
     PdlOptions run = g_options;
     const int completed = gen_pdl_run(dialog, &run);

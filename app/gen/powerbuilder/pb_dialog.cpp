@@ -34,7 +34,7 @@ constexpr UINT kTitleExa = 13003;     // "Select the .EXA file name"
 constexpr UINT kFilterModel = 13011;  // "PDM files|*.pdm|"
 constexpr UINT kFilterExa = 13013;    // "EXA File|*.exa|"
 constexpr UINT kSettingsFile = 20013; // "MVQLK.INI"
-constexpr int kFieldMax = 120;        // characters proposed to the file chooser
+constexpr int kFieldMax = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path proposed to the file chooser whole
 constexpr char kPbIni[] = "pb.ini";
 constexpr char kXadPrefix[] = "XAD";
 
@@ -186,12 +186,16 @@ void export_ok(HWND dialog) {
         !ctl_has_text(dialog, PBG_FIELD_TABLES, 1))
         return;
     PbExportOptions& o = g_export;
-    ctl_get_text(dialog, PBG_FIELD_MODEL, o.model_file, sizeof o.model_file - 1);
+    if (!ctl_get_path(dialog, PBG_FIELD_MODEL, o.model_file)) {
+        batch_note_run(0);
+        return;
+    }
     ctl_get_text(dialog, PBG_FIELD_PROFILE, o.profile, sizeof o.profile - 1);
     ctl_get_text(dialog, PBG_FIELD_CATALOG, o.catalog_owner, sizeof o.catalog_owner - 1);
     ctl_get_text(dialog, PBG_FIELD_TABLES, o.tables_owner, sizeof o.tables_owner - 1);
     if (!make_temp_file(o.xad_file, sizeof o.xad_file)) {
         msg_error(dialog, IDS_PB_WRITE_ERROR);
+        batch_note_run(0);
         return;
     }
     o.replace_tables = checked(dialog, PBG_CHECK_TABLES);
@@ -236,7 +240,10 @@ void import_init(HWND dialog) {
 void import_ok(HWND dialog) {
     if (!ctl_has_text(dialog, PBR_FIELD_EXA, 1) || !ctl_has_text(dialog, PBR_FIELD_PROFILE, 1)) return;
     PbImportOptions& o = g_import;
-    ctl_get_text(dialog, PBR_FIELD_EXA, o.exa_file, sizeof o.exa_file - 1);
+    if (!ctl_get_path(dialog, PBR_FIELD_EXA, o.exa_file)) {
+        batch_note_run(0);
+        return;
+    }
     settings_section_set_string(PB_SECTION, "ExaFileName", o.exa_file);
     ctl_get_text(dialog, PBR_FIELD_PROFILE, o.profile, sizeof o.profile - 1);
     ctl_get_text(dialog, PBR_FIELD_CATALOG, o.catalog_owner, sizeof o.catalog_owner - 1);
@@ -245,10 +252,11 @@ void import_ok(HWND dialog) {
     o.import_styles = checked(dialog, PBR_CHECK_STYLES);
     // The caller's -c file is written without a question; else the named file, after one.
     if (!batch_copy_second_file(o.exa_file, sizeof o.exa_file)) {
-        ctl_get_text(dialog, PBR_FIELD_EXA, o.exa_file, sizeof o.exa_file - 1);
+        ctl_get_path(dialog, PBR_FIELD_EXA, o.exa_file);
         if (batch_names_model_file(o.exa_file)) {
             tmpl_set_var("@FILENAME", TV_TEXT, o.exa_file);
             msg_error(dialog, IDS_INVALID_FILE_NAME);
+            batch_note_run(0);
             return;
         }
         if (!file_confirm_overwrite(dialog, o.exa_file)) return;

@@ -28,8 +28,10 @@ ProgressOptions g_last{};
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, PRG_FIELD_MODEL, 1) || !ctl_has_text(dialog, PRG_FIELD_DF, 1)) return;
-    ctl_get_text(dialog, PRG_FIELD_MODEL, g_last.model_file, sizeof g_last.model_file - 1);
-    ctl_get_text(dialog, PRG_FIELD_DF, g_last.df_file, sizeof g_last.df_file - 1);
+    if (!ctl_get_path(dialog, PRG_FIELD_MODEL, g_last.model_file) || !ctl_get_path(dialog, PRG_FIELD_DF, g_last.df_file)) {
+        batch_note_run(0);
+        return;
+    }
     g_last.referential_integrity = IsDlgButtonChecked(dialog, PRG_CHECK_INTEGRITY) ? 1 : 0;
     g_last.version7 = IsDlgButtonChecked(dialog, PRG_CHECK_VERSION7) ? 1 : 0;
     if (gen_prg_start(dialog)) gen_end_dialog(dialog, IDOK);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "framework/base/path.h"
 #include "platform/types.h"
 
 struct PdmColumn;
@@ -24,14 +25,14 @@ struct PdmColumnCouple;
 struct PdmTable;
 struct Stream;
 
-inline constexpr int PRG_PATH_MAX = 120;  // characters of the two file fields
+inline constexpr int PRG_PATH_MAX = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path field: used whole or refused
 
 // The options of one run, as the dialog leaves them.
 struct ProgressOptions {
     std::int32_t referential_integrity;   // check box 10005
     std::int32_t version7;                // check box 10006
-    char model_file[PRG_PATH_MAX + 1];    // the PDM file
-    char df_file[PRG_PATH_MAX + 1];       // the .df file
+    char model_file[PATH_BUF_SIZE];    // the PDM file
+    char df_file[PATH_BUF_SIZE];       // the .df file
 };
 
 // ---- Strings of the generator ----

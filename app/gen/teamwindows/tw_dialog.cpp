@@ -36,10 +36,20 @@ constexpr UINT kFilterExa = 14010;    // "EXA files|*.exa|"
 constexpr UINT kLanguage = 14020;     // "US"
 constexpr UINT kArguments = 14022;    // "-l %LANGUAGE% -m %MODE% -f %FILE% -w %HANDLE%"
 constexpr UINT kBatchArguments = 14023;  // the same with "-t %TMPFILE%"
+constexpr int kProposedMax = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path proposed to the chooser whole
 
 TwOptions g_options{};
 
 void read_setting(const char* key, char* out, int size) { settings_section_get_string(TW_SECTION, key, out, size, ""); }
+
+// A path setting whole, or empty when it is longer than a path buffer holds: a cut path would
+// name another file.
+void read_path_setting(const char* key, char (&path)[PATH_BUF_SIZE]) {
+    char text[PATH_BUF_SIZE + 1] = {};
+    read_setting(key, text, sizeof text);
+    path[0] = '\0';
+    if (std::strlen(text) < PATH_BUF_SIZE) std::memcpy(path, text, std::strlen(text) + 1);
+}
 
 void write_setting(const char* key, const char* value) { settings_section_set_string(TW_SECTION, key, value); }
 
@@ -79,11 +89,11 @@ void start_program(HWND dialog, const char* mode, const char* file, const char* 
 void swg_init(HWND dialog) {
     if (!gen_prepare_batch_dialog(dialog, SWG_FIELD_MODEL, SWG_BROWSE_MODEL)) {
         char model[PATH_BUF_SIZE] = {};
-        read_setting("ModelFileName", model, sizeof model);
+        read_path_setting("ModelFileName", model);
         ctl_set_text(dialog, SWG_FIELD_MODEL, model);
     }
     TwOptions& o = g_options;
-    read_setting("CsvFileName", o.csv_file, sizeof o.csv_file);
+    read_path_setting("CsvFileName", o.csv_file);
     read_setting("Owner", o.owner, sizeof o.owner);
     o.not_import = settings_section_get_bool(TW_SECTION, "NotImport", 0);
     SendDlgItemMessageA(dialog, SWG_FIELD_MODEL, EM_LIMITTEXT, TW_FIELD_MAX, 0);
@@ -99,11 +109,16 @@ void swg_ok(HWND dialog) {
         !ctl_has_text(dialog, SWG_FIELD_OWNER, 1))
         return;
     TwOptions& o = g_options;
-    ctl_get_text(dialog, SWG_FIELD_MODEL, o.model_file, sizeof o.model_file - 1);
-    ctl_get_text(dialog, SWG_FIELD_CSV, o.csv_file, sizeof o.csv_file - 1);
+    if (!ctl_get_path(dialog, SWG_FIELD_MODEL, o.model_file) || !ctl_get_path(dialog, SWG_FIELD_CSV, o.csv_file)) {
+        batch_note_run(0);
+        return;
+    }
     ctl_get_text(dialog, SWG_FIELD_OWNER, o.owner, sizeof o.owner - 1);
     o.not_import = IsDlgButtonChecked(dialog, SWG_CHECK_NOT_IMPORT) == BST_CHECKED;
-    if (!o.not_import && !fits_variable(dialog, o.csv_file)) return;
+    if (!o.not_import && !fits_variable(dialog, o.csv_file)) {
+        batch_note_run(0);
+        return;
+    }
     const int ok = gen_swg_run(dialog, &o);
     batch_note_run(ok);
     if (!ok) return;
@@ -120,7 +135,7 @@ void swg_ok(HWND dialog) {
 void swr_init(HWND dialog) {
     if (!gen_prepare_batch_dialog(dialog, SWR_FIELD_EXA, SWR_BROWSE_EXA)) {
         char exa[PATH_BUF_SIZE] = {};
-        read_setting("ExaFileName", exa, sizeof exa);
+        read_path_setting("ExaFileName", exa);
         ctl_set_text(dialog, SWR_FIELD_EXA, exa);
     }
     SendDlgItemMessageA(dialog, SWR_FIELD_EXA, EM_LIMITTEXT, TW_FIELD_MAX, 0);
@@ -129,14 +144,18 @@ void swr_init(HWND dialog) {
 void swr_ok(HWND dialog) {
     if (!ctl_has_text(dialog, SWR_FIELD_EXA, 1)) return;
     TwOptions& o = g_options;
-    ctl_get_text(dialog, SWR_FIELD_EXA, o.exa_file, sizeof o.exa_file - 1);
+    if (!ctl_get_path(dialog, SWR_FIELD_EXA, o.exa_file)) {
+        batch_note_run(0);
+        return;
+    }
     write_setting("ExaFileName", o.exa_file);
     // The caller's -c file is written without a question; else the named file, after one.
     if (!batch_copy_second_file(o.exa_file, sizeof o.exa_file)) {
-        ctl_get_text(dialog, SWR_FIELD_EXA, o.exa_file, sizeof o.exa_file - 1);
+        ctl_get_path(dialog, SWR_FIELD_EXA, o.exa_file);
         if (batch_names_model_file(o.exa_file)) {
             tmpl_set_var("@FILENAME", TV_TEXT, o.exa_file);
             msg_error(dialog, IDS_INVALID_FILE_NAME);
+            batch_note_run(0);
             return;
         }
         if (!file_confirm_overwrite(dialog, o.exa_file)) return;
@@ -184,8 +203,8 @@ LRESULT gen_swg_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     }
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
-    case SWG_BROWSE_MODEL: gen_browse_file(dialog, SWG_FIELD_MODEL, kTitleModel, kFilterModel, TW_FIELD_MAX); return 1;
-    case SWG_BROWSE_CSV: gen_browse_file(dialog, SWG_FIELD_CSV, kTitleCsv, kFilterCsv, TW_FIELD_MAX); return 1;
+    case SWG_BROWSE_MODEL: gen_browse_file(dialog, SWG_FIELD_MODEL, kTitleModel, kFilterModel, kProposedMax); return 1;
+    case SWG_BROWSE_CSV: gen_browse_file(dialog, SWG_FIELD_CSV, kTitleCsv, kFilterCsv, kProposedMax); return 1;
     case DLG_HELP_BUTTON: shell_show_help(dialog, SWG_HELP_CONTEXT); return 1;
     case IDCANCEL: gen_end_dialog(dialog, 0); return 1;
     case IDOK: swg_ok(dialog); return 1;
@@ -202,7 +221,7 @@ LRESULT gen_swr_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     }
     if (message != WM_COMMAND) return 0;
     switch (LOWORD(wparam)) {
-    case SWR_BROWSE_EXA: gen_browse_file(dialog, SWR_FIELD_EXA, kTitleExa, kFilterExa, TW_FIELD_MAX); return 1;
+    case SWR_BROWSE_EXA: gen_browse_file(dialog, SWR_FIELD_EXA, kTitleExa, kFilterExa, kProposedMax); return 1;
     case DLG_HELP_BUTTON: shell_show_help(dialog, SWR_HELP_CONTEXT); return 1;
     case IDCANCEL:
         if (batch_request().batch) batch_delete_second_file(dialog);

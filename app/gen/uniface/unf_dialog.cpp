@@ -23,8 +23,10 @@ UnifaceOptions g_last{};
 
 void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, UNF_FIELD_MODEL, 1) || !ctl_has_text(dialog, UNF_FIELD_CIF, 1)) return;
-    ctl_get_text(dialog, UNF_FIELD_MODEL, g_last.model_file, sizeof g_last.model_file - 1);
-    ctl_get_text(dialog, UNF_FIELD_CIF, g_last.cif_file, sizeof g_last.cif_file - 1);
+    if (!ctl_get_path(dialog, UNF_FIELD_MODEL, g_last.model_file) || !ctl_get_path(dialog, UNF_FIELD_CIF, g_last.cif_file)) {
+        batch_note_run(0);
+        return;
+    }
     ctl_get_text(dialog, UNF_FIELD_DBMS, g_last.dbms, sizeof g_last.dbms - 1);
     str_upper_folded(g_last.dbms);
     if (gen_unf_start(dialog)) gen_end_dialog(dialog, IDOK);

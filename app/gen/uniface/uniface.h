@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "framework/base/path.h"
 #include "platform/types.h"
 
 struct PdmColumn;
@@ -21,13 +22,13 @@ struct PdmModel;
 struct PdmReference;
 struct Stream;
 
-inline constexpr int UNF_PATH_MAX = 120;  // characters of the two file fields
+inline constexpr int UNF_PATH_MAX = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path field: used whole or refused
 inline constexpr int UNF_DBMS_MAX = 30;   // characters of the DBMS code
 
 // The options of one run, as the dialog leaves them.
 struct UnifaceOptions {
-    char model_file[UNF_PATH_MAX + 1];  // the PDM file
-    char cif_file[UNF_PATH_MAX + 1];    // the CIF file
+    char model_file[PATH_BUF_SIZE];  // the PDM file
+    char cif_file[PATH_BUF_SIZE];    // the CIF file
     char dbms[UNF_DBMS_MAX + 1];        // accents folded, upper case
     std::int32_t keep_accents;          // EnableAccent, read by each run
 };

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/path.h"
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
@@ -30,7 +31,7 @@ struct PdmModel;
 struct PdmReference;
 struct PdmTable;
 
-inline constexpr int VWP_PATH_MAX = 120;   // characters of the model and directory fields
+inline constexpr int VWP_PATH_MAX = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path field: used whole or refused
 inline constexpr int VWP_OWNER_MAX = 40;   // characters of the owner
 inline constexpr std::size_t VWP_NAME_MAX = 80;       // characters of a superview's name
 inline constexpr std::size_t VWP_FILE_NAME_MAX = 8;   // characters of a load file's name
@@ -38,8 +39,8 @@ inline constexpr std::size_t VWP_ALIAS_MAX = 20;      // characters of an alias
 inline constexpr std::int32_t VWP_ROOT_JOIN = -200;   // the join id of the root table
 
 struct ViewPointOptions {
-    char model_file[VWP_PATH_MAX + 1];
-    char directory[VWP_PATH_MAX + 1];  // where the load files go
+    char model_file[PATH_BUF_SIZE];
+    char directory[PATH_BUF_SIZE];  // where the load files go
     char owner[VWP_OWNER_MAX + 1];     // the superviews owner, in every row
 };
 

@@ -26,8 +26,11 @@ void on_ok(HWND dialog) {
     if (!ctl_has_text(dialog, kFieldModel, 1) || !ctl_has_text(dialog, kFieldDirectory, 1) ||
         !ctl_has_text(dialog, kFieldOwner, 1))
         return;
-    ctl_get_text(dialog, kFieldModel, g_options.model_file, sizeof g_options.model_file - 1);
-    ctl_get_text(dialog, kFieldDirectory, g_options.directory, sizeof g_options.directory - 1);
+    if (!ctl_get_path(dialog, kFieldModel, g_options.model_file) ||
+        !ctl_get_path(dialog, kFieldDirectory, g_options.directory)) {
+        batch_note_run(0);
+        return;
+    }
     ctl_get_text(dialog, kFieldOwner, g_options.owner, sizeof g_options.owner - 1);
     if (gen_vwp_start(dialog)) gen_end_dialog(dialog, IDOK);
 }

@@ -125,6 +125,35 @@ TEST_F(FrameworkControls, HasTextComplainsOnTheField) {
     EXPECT_EQ(ctl_has_text(dialog, 102, 1), 1);
 }
 
+// A path is taken whole or refused: a text that fits is copied as it is; one more character shows
+// the invalid-name box on the field and leaves the buffer empty, since a cut path names another
+// file. Max 0 stands for a path buffer (PATH_BUF_SIZE bytes).
+TEST_F(FrameworkControls, PathsAreTakenWholeOrRefused) {
+    const struct {
+        std::size_t length;
+        int max;
+        int taken;
+    } cases[] = {{0, 5, 1}, {5, 5, 1}, {6, 5, 0}, {PATH_BUF_SIZE - 1, 0, 1}, {PATH_BUF_SIZE, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        script("answer ok\n");
+        const std::string typed = "/" + std::string(c.length > 0 ? c.length - 1 : 0, 'p');
+        ctl_set_text(dialog, 101, c.length > 0 ? typed.c_str() : "");
+        char path[PATH_BUF_SIZE];
+        std::memset(path, 'x', sizeof path);
+        const std::size_t logged = log().size();
+        EXPECT_EQ(c.max ? ctl_get_path(dialog, 101, path, c.max) : ctl_get_path(dialog, 101, path), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(std::string(path), c.length > 0 ? typed : "");
+            EXPECT_EQ(log().size(), logged);
+        } else {
+            EXPECT_STREQ(path, "");
+            EXPECT_EQ(last_box_text().rfind("Invalid file name '/ppp", 0), 0u) << last_box_text();
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+        }
+    }
+}
+
 // One check of a field: the text entered, the answer, the message shown ("" none) and the field's
 // text afterwards.
 struct Check {

@@ -89,6 +89,17 @@ TEST_F(ChoosePrinter, PrintingToAFile) {
     EXPECT_EQ(saved_printer(), "Office PDF,PDF,PDF:");
 }
 
+// The printer keeps PRN_NAME_MAX characters of its file: a longer name is refused with the
+// invalid-name box and the dialog stays; a name of that length is taken whole.
+TEST_F(ChoosePrinter, AFileNameLongerThanThePrinterKeepsIsRefused) {
+    const std::string longest = "/" + std::string(PRN_NAME_MAX - 1, 'f');
+    script(("dialog 20007\nclick 102\nset 104 " + longest + "g\nclick 1\nanswer ok\nset 104 " + longest + "\nclick 1\n").c_str());
+    EXPECT_EQ(prn_choose_printer(0), IDOK);
+    ASSERT_FALSE(log().empty());
+    EXPECT_NE(log().back().find("| Invalid file name '/fff"), std::string::npos) << log().back();
+    EXPECT_EQ(std::string(prn_output_file()), longest);
+}
+
 TEST_F(ChoosePrinter, CancelAfterAConfirmedSetupIsOk) {
     script("dialog 20007\nclick 105\nprinter-setup ok paper 11\nclick 2\n");
     EXPECT_EQ(prn_choose_printer(0), IDOK);
