@@ -4,7 +4,7 @@
 // program, where a test with a stand-in would not notice.
 #include <gtest/gtest.h>
 
-#include "app/shell.h"
+#include "app/shell/shell.h"
 #include "framework/window/desk.h"
 #include "framework/window/fwinit.h"
 #include "framework/window/hooks.h"
