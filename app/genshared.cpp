@@ -20,6 +20,7 @@
 #include "framework/window/ctl.h"
 #include "framework/window/wclass.h"
 #include "app/cmdline.h"
+#include "platform/kernel/filename.h"
 #include "platform/kernel/memory.h"
 
 namespace {
@@ -372,8 +373,8 @@ int GenRun::finish(bool ok, UINT completed, UINT terminated) {
 
 int gen_delete_regular_file(const char* path) {
     struct stat info {};
-    if (path == nullptr || !*path || lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return std::remove(path) == 0 ? 1 : 0;
+    if (path == nullptr || !*path || platform_file_lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return platform_file_remove(path) == 0 ? 1 : 0;
 }
 
 // ---- Template texts ----

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/filename.h"
 
 namespace {
 
@@ -113,17 +114,19 @@ void write_to_log(const std::string& line) {
 }  // namespace
 
 bool script_init_from_env() {
-    if (const char* log = std::getenv("MVQLK_LOG"); log && *log) script_set_log_file(log);
-    const char* path = std::getenv("MVQLK_SCRIPT");
-    if (!path || !*path) return false;
-    if (script_load_file(path)) return true;
-    std::fprintf(stderr, "mvqlk: cannot read the input script %s\n", path);
+    if (const std::string log = platform_environment_path("MVQLK_LOG"); !log.empty()) script_set_log_file(log.c_str());
+    const std::string path = platform_environment_path("MVQLK_SCRIPT");
+    if (path.empty()) return false;
+    if (script_load_file(path.c_str())) return true;
+    std::fprintf(stderr, "mvqlk: cannot read the input script %s\n", cp1252_to_utf8(path).c_str());
     return false;
 }
 
 bool script_load_file(const char* path) {
     if (!path) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::string name;
+    if (!filename_to_system(path, name)) return false;
+    std::ifstream in(name, std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;
@@ -177,8 +180,9 @@ void script_set_log_file(const char* path) {
         s.log_file = nullptr;
     }
     if (!path) return;
-    s.log_file = std::fopen(path, "wb");
-    if (!s.log_file) std::fprintf(stderr, "mvqlk: cannot write the log file %s; logging to standard error\n", path);
+    s.log_file = platform_file_fopen(path, "wb");
+    if (!s.log_file)
+        std::fprintf(stderr, "mvqlk: cannot write the log file %s; logging to standard error\n", cp1252_to_utf8(path).c_str());
 }
 
 void script_log(const std::string& line) {
