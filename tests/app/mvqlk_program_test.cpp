@@ -105,6 +105,21 @@ TEST_F(Program, BatchRunWritesTheDefinitionFile) {
     EXPECT_EQ(settings(), "");  // the hidden main window saves no position
 }
 
+// File names in UTF-8, as a desktop gives them: the model named on the command line and the
+// output named in the (UTF-8) script are found and written under those names.
+TEST_F(Program, BatchRunOnUtf8NamesWritesUtf8Names) {
+    fs::create_directories(dir / "mod\xC3\xA8les");
+    fs::copy_file(kModel, dir / "mod\xC3\xA8les" / "commandes \xC3\xA9t\xC3\xA9.pdm");
+    const int code = run({"-m", "PRG", "-f", (dir / "mod\xC3\xA8les" / "commandes \xC3\xA9t\xC3\xA9.pdm").string()},
+                         "dialog 10000\n"
+                         "set 10003 mod\xC3\xA8les/sortie \xE2\x82\xAC.df\n"
+                         "click 1\n"
+                         "answer ok\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{kCompleted}));
+    EXPECT_EQ(file("mod\xC3\xA8les/sortie \xE2\x82\xAC.df"), read_text(kGolden + "orders.df"));
+}
+
 // Uniface in batch mode: dialog 17000 shows the -n name, reads the -f file and ends through the
 // common ending (the calling window given back).
 TEST_F(Program, BatchUnifaceRunWritesTheCifFile) {
