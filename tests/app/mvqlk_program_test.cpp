@@ -4,6 +4,7 @@
 // directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,12 +51,34 @@ protected:
         {
             std::ofstream(dir / "script.txt") << script;
         }
-        std::vector<std::string> env_text = {"MVQLK_HOME=" + (dir / "home").string(),
-                                             "MVQLK_SCRIPT=" + (dir / "script.txt").string(),
-                                             "MVQLK_LOG=" + (dir / "log.txt").string()};
+        const int code = start(words, {"MVQLK_SCRIPT=" + (dir / "script.txt").string(),
+                                       "MVQLK_LOG=" + (dir / "log.txt").string()});
+        log.clear();
+        std::istringstream lines(read_text(dir / "log.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("beep ", 0) != 0) log.push_back(line);
+        return code;
+    }
+
+    // Runs mvqlk as typed in a terminal: no display, no script, no log file. Its standard error
+    // lands in terminal.
+    int run_in_terminal(const std::vector<std::string>& words) {
+        const int code = start(words, {}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+        terminal = read_text(dir / "stderr.txt");
+        return code;
+    }
+
+    // Starts mvqlk in dir with the words and the environment (MVQLK_HOME and the settings given
+    // here in place of the caller's MVQLK_ ones and those named in left_out), standard error
+    // into dir/stderr.txt; the exit code.
+    int start(const std::vector<std::string>& words, std::vector<std::string> env_text,
+              const std::vector<std::string>& left_out = {}) {
+        env_text.push_back("MVQLK_HOME=" + (dir / "home").string());
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
-            if (v.rfind("MVQLK_", 0) != 0) env_text.push_back(v);
+            bool keep = v.rfind("MVQLK_", 0) != 0;
+            for (const std::string& name : left_out) keep = keep && v.rfind(name, 0) != 0;
+            if (keep) env_text.push_back(v);
         }
         std::vector<char*> env;
         for (std::string& v : env_text) env.push_back(v.data());
@@ -70,16 +93,14 @@ protected:
         posix_spawn_file_actions_init(&actions);
         const std::string cwd = dir.string();
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        const std::string err = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, MVQLK_PROGRAM, &actions, nullptr, args.data(), env.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return -1;
         int status = 0;
         waitpid(pid, &status, 0);
-        log.clear();
-        std::istringstream lines(read_text(dir / "log.txt"));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("beep ", 0) != 0) log.push_back(line);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -88,6 +109,7 @@ protected:
 
     fs::path dir;
     std::vector<std::string> log;
+    std::string terminal;
 };
 
 // The modelling tool's call: the model field shows the display name, locked; the model read is
@@ -200,6 +222,30 @@ TEST_F(Program, RefusedCommandLineGoesOnInteractively) {
         EXPECT_EQ(log, expected);
         // The main window was shown and closed: it saved its position.
         EXPECT_NE(settings().find("WindowRight="), std::string::npos);
+    }
+}
+
+// Started in a terminal without a display or a script: the person reads the box's caption and
+// text, then how to give mvqlk a display or a script (and no beep); the exit code is 1, as for an
+// error. 3 stays for a script that was given and ran out (BatchExitCodes).
+TEST_F(Program, TerminalWithoutDisplayOrScriptShowsTheBoxAndExitsOne) {
+    const std::string how = " needs input, and there is no display or input script to give it: run mvqlk on a desktop "
+                            "(DISPLAY) or with an input script (MVQLK_SCRIPT=file)\n";
+    const std::string error_box = "mvqlk: message box \" Morvanta / Quorlink - Error \"" + how;
+    const struct {
+        std::vector<std::string> words;
+        std::string shown;
+    } cases[] = {
+        {{"-x", "1", "-m", "PRG"}, "Morvanta / Quorlink - Error\nInvalid argument\n" + error_box},
+        {{"-h"}, "Morvanta / Quorlink - Error\nInvalid number of arguments\n" + error_box},
+        {{"--help"}, "Morvanta / Quorlink - Error\nInvalid number of arguments\n" + error_box},
+        {{"-m", "XYZ", "-f", "a.pdm"}, "Morvanta / Quorlink - Error\nInvalid module name\n" + error_box},
+        {{}, "mvqlk: the message loop (the active window is \"Morvanta / Quorlink\")" + how},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? std::string("no words") : c.words[0]);
+        EXPECT_EQ(run_in_terminal(c.words), 1);
+        EXPECT_EQ(terminal, c.shown);
     }
 }
 
