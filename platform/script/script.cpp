@@ -259,9 +259,7 @@ namespace {
     std::ostringstream message;
     message << "error: " << need << " needs input from the script and ";
     ScriptCommand cmd;
-    if (!s.active) {
-        message << "no script is loaded (set MVQLK_SCRIPT)";
-    } else if (script_peek(cmd)) {
+    if (script_peek(cmd)) {
         message << "the next command, line " << cmd.line << " of " << s.source << " (\"" << cmd.verb
                 << (cmd.rest.empty() ? "" : " ") << cmd.rest << "\"), is not of the kind needed";
     } else {

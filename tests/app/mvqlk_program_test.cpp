@@ -47,12 +47,14 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs mvqlk with the words and the script; the exit code. The log's lines land in log.
-    int run(const std::vector<std::string>& words, const std::string& script) {
+    // More MVQLK_ settings may be given in env.
+    int run(const std::vector<std::string>& words, const std::string& script, std::vector<std::string> env = {}) {
         {
             std::ofstream(dir / "script.txt") << script;
         }
-        const int code = start(words, {"MVQLK_SCRIPT=" + (dir / "script.txt").string(),
-                                       "MVQLK_LOG=" + (dir / "log.txt").string()});
+        env.push_back("MVQLK_SCRIPT=" + (dir / "script.txt").string());
+        env.push_back("MVQLK_LOG=" + (dir / "log.txt").string());
+        const int code = start(words, env);
         log.clear();
         std::istringstream lines(read_text(dir / "log.txt"));
         for (std::string line; std::getline(lines, line);)
@@ -250,32 +252,58 @@ TEST_F(Program, TerminalWithoutDisplayOrScriptShowsTheBoxAndExitsOne) {
 }
 
 // The main window: the Development menu opens the Progress dialog (its Help button and F1 open
-// the help), Help > Index, Using Help, the About box that only OK closes, and Exit.
+// the help), Help > Index, Using Help, the About box that only OK closes, and Exit. No help viewer
+// is set and no help file is there: each help request shows the help engine's box naming the
+// file, and the program goes on.
 TEST_F(Program, MenusHelpAndAboutBox) {
-    const int code = run({}, "menu 11048\n"
-                             "dialog 10000\n"
-                             "click 20008\n"
-                             "key F1\n"
-                             "click 2\n"
-                             "menu 11045\n"
-                             "dialog 13000\n"
-                             "click 2\n"
-                             "key F1\n"
-                             "menu 21342\n"
-                             "menu 21343\n"
-                             "dialog 20001\n"
-                             "key Escape\n"
-                             "close\n"
-                             "dialog 20001\n"
-                             "click 1\n"
-                             "menu 21038\n");
-    EXPECT_EQ(code, 0);
+    const auto script = [](const std::string& after_help) {
+        return "menu 11048\n"
+               "dialog 10000\n"
+               "click 20008\n" + after_help +
+               "key F1\n" + after_help +
+               "click 2\n"
+               "menu 11045\n"
+               "dialog 13000\n"
+               "click 2\n"
+               "key F1\n" + after_help +
+               "menu 21342\n" + after_help +
+               "menu 21343\n"
+               "dialog 20001\n"
+               "key Escape\n"
+               "close\n"
+               "dialog 20001\n"
+               "click 1\n"
+               "menu 21038\n";
+    };
+    const std::string missing = "box Windows Help | Cannot find the MORVANTA.HLP file. | ok";
+    EXPECT_EQ(run({}, script("answer ok\n")), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "help MORVANTA.HLP | context | 3050", missing,
+                       "help MORVANTA.HLP | context | 3050", missing,
+                       "help MORVANTA.HLP | context | 1", missing,
+                       "help WINHELP.HLP | contents | 0", "box Windows Help | Cannot find the WINHELP.HLP file. | ok",
+                   }));
+
+    // The help files in the Windows directory: found, no box.
+    std::ofstream(dir / "home" / "MORVANTA.HLP") << "help";
+    std::ofstream(dir / "home" / "WINHELP.HLP") << "help";
+    EXPECT_EQ(run({}, script("")), 0);
     EXPECT_EQ(log, (std::vector<std::string>{
                        "help MORVANTA.HLP | context | 3050",
                        "help MORVANTA.HLP | context | 3050",
                        "help MORVANTA.HLP | context | 1",
                        "help WINHELP.HLP | contents | 0",
                    }));
+}
+
+// A help viewer set: it is started with the help file and the context, whether the file is there
+// or not, and no box is shown. (touch stands for the viewer: it makes a file of each argument.)
+TEST_F(Program, HelpViewerGetsTheFileAndContext) {
+    EXPECT_EQ(run({}, "key F1\nmenu 21038\n", {"MVQLK_HELP_VIEWER=touch"}), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"help MORVANTA.HLP | context | 1"}));
+    for (int i = 0; i < 100 && !(fs::exists(dir / "MORVANTA.HLP") && fs::exists(dir / "1")); ++i) ::usleep(50000);
+    EXPECT_TRUE(fs::exists(dir / "MORVANTA.HLP"));
+    EXPECT_TRUE(fs::exists(dir / "1"));
 }
 
 // F3 hides the status bar and writes ShowStatBar; the next start keeps it hidden, and F3 there
