@@ -16,6 +16,8 @@
 
 #include "platform/comdlg/comdlg.h"
 #include "platform/kernel/filename.h"
+#include "platform/kernel/process.h"
+#include "platform/kernel/profile.h"
 #include "user_fixture.h"
 
 namespace {
@@ -171,6 +173,31 @@ TEST_F(FileNames, FileChooserListsAndAnswersAnsiNames) {
     EXPECT_EQ(std::string(file), ansi("caf\xE9.pdm"));
     EXPECT_EQ(files, (std::vector<std::string>{"caf\xE9.pdm", "plain.pdm"}));
     EXPECT_EQ(dirs, (std::vector<std::string>{"[..]", "[mod\xE8les]"}));
+}
+
+// Names handed on: a started program gets its words in UTF-8, and a path of the environment (the
+// Windows directory of MVQLK_HOME) is taken in ANSI and reaches its UTF-8 directory again.
+TEST_F(FileNames, StartedProgramsAndEnvironmentPathsSpeakUtf8) {
+    const std::string target = ansi("caf\xE9 cr\xE8me.txt");
+    const char* args[] = {target.c_str(), nullptr};
+    std::vector<std::string> received;
+    platform_set_start_seam([&](DWORD, const std::vector<std::string>& argv) { received = argv; });
+    DWORD process = 0;
+    ASSERT_EQ(platform_spawn("touch", args, &process), 0);
+    platform_set_start_seam({});
+    EXPECT_EQ(received, (std::vector<std::string>{"touch", (dir_ / "caf\xC3\xA9 cr\xC3\xA8me.txt").string()}));
+    for (int i = 0; i < 200 && platform_process_running(process); ++i) ::usleep(10000);
+    DWORD code = 99;
+    EXPECT_TRUE(platform_process_exit_code(process, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(on_disk(), (std::set<std::string>{"caf\xC3\xA9 cr\xC3\xA8me.txt"}));
+
+    const fs::path home = dir_ / "r\xC3\xA9glages";
+    ASSERT_EQ(::setenv("MVQLK_HOME", home.c_str(), 1), 0);
+    EXPECT_EQ(platform_windows_directory(), ansi("r\xE9glages"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Files", "Last", "mod\xE8le.cif", "MVQLK.INI"));
+    ::unsetenv("MVQLK_HOME");
+    EXPECT_TRUE(fs::exists(home / "MVQLK.INI"));
 }
 
 }  // namespace
