@@ -430,8 +430,7 @@ UINT_PTR filedlg_hook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         char name[PATH_BUF_SIZE] = {};
         GetDlgItemTextA(dialog, edt1, name, sizeof name);
         char ext[PATH_BUF_SIZE];
-        struct stat st;
-        const bool is_dir = name[0] && platform_file_stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+        const bool is_dir = name[0] && platform_is_directory(name);
         if (name[0] && !is_dir && !path_extension_of(ext, name)) {
             const LRESULT type = SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0);
             char text[PATH_BUF_SIZE] = {};

@@ -59,10 +59,7 @@ std::string current_dir() {
     return platform_dir_current(dir) ? dir : std::string();
 }
 
-bool is_directory(const std::string& name) {
-    struct stat st;
-    return platform_file_stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool is_directory(const std::string& name) { return platform_is_directory(name.c_str()); }
 
 bool exists(const std::string& name) {
     struct stat st;

@@ -25,10 +25,7 @@ std::string spool_path(const std::string& name) { return platform_spool_director
 
 bool ensure_spool_directory() {
     const std::string dir = platform_spool_directory();
-    if (platform_dir_make(dir.c_str(), 0755) == 0 || errno == EEXIST) {
-        struct stat st {};
-        return platform_file_stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
+    if (platform_dir_make(dir.c_str(), 0755) == 0 || errno == EEXIST) return platform_is_directory(dir.c_str());
     // The Windows directory itself may not be there yet.
     if (platform_dir_make(platform_windows_directory().c_str(), 0755) != 0 && errno != EEXIST) return false;
     return platform_dir_make(dir.c_str(), 0755) == 0 || errno == EEXIST;

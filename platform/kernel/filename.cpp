@@ -105,6 +105,11 @@ int platform_dir_change(const char* name) {
     return sys != nullptr ? ::chdir(sys) : -1;
 }
 
+bool platform_is_directory(const char* name) {
+    struct stat st;
+    return platform_file_stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool platform_dir_current(std::string& out) {
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::current_path(ec);

@@ -40,6 +40,8 @@ int platform_dir_make(const char* name, mode_t mode = 0777);
 int platform_dir_make_all(const char* name);  // with the directories above it; 0 when they exist
 int platform_dir_remove(const char* name);
 int platform_dir_change(const char* name);
+// The name stands for a directory (through links too).
+bool platform_is_directory(const char* name);
 
 // The current directory; false when the system cannot say.
 bool platform_dir_current(std::string& out);

@@ -306,8 +306,7 @@ bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperVi
 int gen_vwp_write_superviews(HWND parent, const ViewPointOptions* options) {
     if (options == nullptr || model() == nullptr) return 0;
     msgwin_clear();
-    struct stat info {};
-    if (platform_file_stat(options->directory, &info) != 0 || !S_ISDIR(info.st_mode)) return 0;
+    if (!platform_is_directory(options->directory)) return 0;
     gen_vwp_collect_superviews(parent);
     bool ok = true;
     for (const SuperViewEntry& superview : gen_vwp_superviews())
