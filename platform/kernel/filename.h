@@ -2,16 +2,16 @@
 //
 // Names in memory are ANSI (code page 1252), like every other text; the file system holds them
 // in UTF-8, as the Linux desktop and its locales do. Every call of the layer and of the framework
-// that hands a name to the system or takes one from it goes through these functions, so the
-// rule lives here alone:
+// that hands one of the program's names to the system or takes one from it goes through these
+// functions, so the rule lives here alone:
 // - a name going out is converted from ANSI to UTF-8 (every ANSI code has a character, so this
 //   never fails);
 // - a name coming in (a directory listing, the current directory, a real path, an environment
 //   variable, the argument vector) is converted from UTF-8 to ANSI; a character that code page
 //   1252 cannot hold, and a byte that is not UTF-8, becomes '?';
-// - a name holding '?' or '*' is refused (EINVAL, the system's invalid name), as the system
-//   refuses wildcards in names: so a listed name that could not be held in ANSI shows as '?' and
-//   cannot be opened in place of some other file.
+// - a name holding '?' or '*' is refused with EINVAL, as Windows refuses wildcards in a file name
+//   (ERROR_INVALID_NAME): so a listed name that could not be held in ANSI shows as '?' and cannot
+//   be opened in place of some other file. The framework shows its invalid-name message for it.
 // File contents keep their bytes: nothing here touches them.
 #pragma once
 
