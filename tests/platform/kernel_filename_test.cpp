@@ -111,8 +111,8 @@ TEST_F(FileNames, ListedInAnsiAndRefusedWhenCp1252CannotHoldThem) {
 
     // A list box's LB_DIR, as the directory lists of the dialogs fill it.
     const HWND list = CreateWindowExA(0, "ListBox", "", WS_POPUP | LBS_SORT, 0, 0, 100, 100, 0, 0, 0, nullptr);
-    const std::string spec = ansi("*.*");
-    ASSERT_NE(SendMessageA(list, LB_DIR, 0, reinterpret_cast<LPARAM>(spec.c_str())), LB_ERR);
+    const std::string pattern = ansi("*.*");
+    ASSERT_NE(SendMessageA(list, LB_DIR, 0, reinterpret_cast<LPARAM>(pattern.c_str())), LB_ERR);
     listed.clear();
     char text[256];
     for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
