@@ -13,6 +13,7 @@
 #include "framework/base/msgbox.h"
 #include "framework/base/path.h"
 #include "framework/base/tmpl.h"
+#include "platform/kernel/filename.h"
 
 namespace {
 
@@ -78,10 +79,7 @@ int open_descriptor(const char* full_name, int mode) {
         case FM_WRITE: flags = O_WRONLY; break;
         default: errno = EINVAL; return -1;
     }
-    int fd;
-    do {
-        fd = ::open(full_name, flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = platform_file_open(full_name, flags, 0666);
     if (fd >= 0) {
         struct stat st;
         if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // a directory is not a file to open

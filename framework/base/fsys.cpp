@@ -1,14 +1,10 @@
 // Whole-file and directory operations, the file and directory choosers, text files.
 #include "framework/base/fsys.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +18,7 @@
 #include "framework/base/tmpl.h"
 #include "framework/base/waitcursor.h"
 #include "platform/comdlg/comdlg.h"
+#include "platform/kernel/filename.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 
@@ -49,7 +46,7 @@ bool copy_path(char (&out)[PATH_BUF_SIZE], const char* name) {
 // Both names stand for the same file (also through links or other spellings).
 bool same_file(const char* a, const char* b) {
     struct stat sa, sb;
-    if (stat(a, &sa) != 0 || stat(b, &sb) != 0) return false;
+    if (platform_file_stat(a, &sa) != 0 || platform_file_stat(b, &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -144,28 +141,26 @@ int run_chooser(HWND owner, const char* title, const char* filter, char* file,
 
 int copy_tree(const std::string& destination, const std::string& source) {
     path_make_dir(destination.c_str());
-    DIR* dir = opendir(source.c_str());
-    if (!dir) return 0;
+    std::vector<DirectoryEntry> entries;
+    if (!platform_dir_list(source.c_str(), entries)) return 0;
     int copied = 0;
-    while (const dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+    for (const DirectoryEntry& e : entries) {
+        const std::string& name = e.name;
         const std::string from = source + "/" + name;
         const std::string to = destination + "/" + name;
         if (from.size() >= PATH_BUF_SIZE || to.size() >= PATH_BUF_SIZE) continue;
         struct stat st;
-        if (lstat(from.c_str(), &st) != 0) continue;
+        if (platform_file_lstat(from.c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
             copied += copy_tree(to, from);
             continue;
         }
         // A link counts as what it points to; links to directories are not followed (they could
         // lead back into the tree), and only regular files are copied.
-        if (S_ISLNK(st.st_mode) && stat(from.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode) && platform_file_stat(from.c_str(), &st) != 0) continue;
         if (!S_ISREG(st.st_mode)) continue;
         copied += file_copy(to.c_str(), from.c_str());
     }
-    closedir(dir);
     return copied;
 }
 
@@ -270,7 +265,7 @@ int dir_ensure(HWND owner, char* directory, int ask) {
 
 int dir_remove(const char* directory) {
     if (!directory || !*directory) return 0;
-    return rmdir(directory) == 0 ? 1 : 0;
+    return platform_dir_remove(directory) == 0 ? 1 : 0;
 }
 
 int file_temp_name(char* out, const char* prefix) {
@@ -297,7 +292,7 @@ int file_copy(const char* destination, const char* source) {
     file_close(in);
     file_close(out);
     if (!ok) {
-        unlink(dst);
+        platform_file_remove(dst);
         return 0;
     }
     return 1;
@@ -321,18 +316,13 @@ int dir_copy_tree(const char* destination, const char* source) {
     path_strip_backslash(src);
     path_strip_backslash(dst);
     // A destination inside the source would be copied into itself again and again.
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path from = fs::canonical(src, ec);
-    if (ec) {
+    std::string f, t;
+    if (!platform_real_path(src, true, f)) {
         // A source that cannot be listed copies nothing; the destination is made all the same.
         path_make_dir(dst);
         return 0;
     }
-    const fs::path to = fs::weakly_canonical(dst, ec);
-    if (ec) return 0;
-    const std::string f = from.string();
-    const std::string t = to.string();
+    if (!platform_real_path(dst, false, t)) return 0;
     if (t == f || (t.size() > f.size() && t.compare(0, f.size(), f) == 0 && (f == "/" || t[f.size()] == '/')))
         return 0;
     return copy_tree(dst, src);
@@ -341,7 +331,7 @@ int dir_copy_tree(const char* destination, const char* source) {
 int file_exists(HWND owner, char* name) {
     if (!name || !path_check_file_name(owner, name, nullptr)) return 0;
     struct stat st;
-    return stat(name, &st) == 0 ? 1 : 0;
+    return platform_file_stat(name, &st) == 0 ? 1 : 0;
 }
 
 int file_confirm_overwrite(HWND owner, char* name) {
@@ -356,13 +346,13 @@ void file_delete(HWND owner, char* name, int ask) {
         set_text_var("@FILENAME", name);
         if (msg_ask(owner, IDS_FILE_DELETE_ASK, MB_YESNO) != IDYES) return;
     }
-    unlink(name);
+    platform_file_remove(name);
 }
 
 int file_rename(const char* old_name, const char* new_name) {
     if (!old_name || !new_name || !*old_name || !*new_name) return 0;
     // rename replaces the target in one step: when it fails the target is still there.
-    return std::rename(old_name, new_name) == 0 ? 1 : 0;
+    return platform_file_rename(old_name, new_name) == 0 ? 1 : 0;
 }
 
 // ---- Choosers ---------------------------------------------------------------------------------
@@ -440,8 +430,7 @@ UINT_PTR filedlg_hook(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         char name[PATH_BUF_SIZE] = {};
         GetDlgItemTextA(dialog, edt1, name, sizeof name);
         char ext[PATH_BUF_SIZE];
-        struct stat st;
-        const bool is_dir = name[0] && stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+        const bool is_dir = name[0] && platform_is_directory(name);
         if (name[0] && !is_dir && !path_extension_of(ext, name)) {
             const LRESULT type = SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0);
             char text[PATH_BUF_SIZE] = {};

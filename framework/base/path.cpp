@@ -1,15 +1,13 @@
 // Paths and file names on Linux paths (see path.h).
 #include "framework/base/path.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "framework/base/msgbox.h"
 #include "framework/base/tmpl.h"
+#include "platform/kernel/filename.h"
 
 namespace {
 
@@ -24,12 +22,7 @@ bool put_path(char* out, std::string_view text) {
     return true;
 }
 
-bool current_dir(std::string& out) {
-    char buf[PATH_BUF_SIZE];
-    if (getcwd(buf, sizeof buf) == nullptr) return false;
-    out = buf;
-    return true;
-}
+bool current_dir(std::string& out) { return platform_dir_current(out) && out.size() < PATH_BUF_SIZE; }
 
 // The full path of a name as a string; false when the name is empty or the current directory
 // cannot be had.
@@ -279,10 +272,10 @@ int path_change_dir(const char* path) {
     std::string dir = path;
     if (dir.size() >= PATH_BUF_SIZE) return 0;
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    return chdir(dir.c_str()) == 0 ? 1 : 0;
+    return platform_dir_change(dir.c_str()) == 0 ? 1 : 0;
 }
 
 int path_make_dir(const char* path) {
     if (path == nullptr || path[0] == '\0' || std::strlen(path) >= PATH_BUF_SIZE) return 0;
-    return mkdir(path, 0777) == 0 ? 1 : 0;
+    return platform_dir_make(path) == 0 ? 1 : 0;
 }

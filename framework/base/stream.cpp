@@ -267,7 +267,7 @@ Stream* stream_open(HWND owner, char* name, int mode) {
 Stream* stream_open_replace(HWND owner, char* name, int binary) {
     const int flag = binary ? FM_BINARY : 0;
     struct stat st;
-    if (name == nullptr || ::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
+    if (name == nullptr || platform_file_stat(name, &st) != 0 || !S_ISREG(st.st_mode))
         return stream_open(owner, name, FM_CREATE | flag);
     const int fd = file_open_checked(owner, name, FM_WRITE | flag);
     Stream* s = fd < 0 ? nullptr : stream_of(fd, FM_WRITE | flag);

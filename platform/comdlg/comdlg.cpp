@@ -2,6 +2,7 @@
 // on a desktop without a script, by the person.
 #include "platform/comdlg/comdlg.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/filename.h"
 #include "platform/script/script.h"
 #include "platform/user/backend.h"
 #include "platform/user/dlgtemplate.h"
@@ -50,10 +52,18 @@ constexpr DialogItemTemplate kFileItems[] = {
     {"Button", "&Read only", chx1, 208, 68, 50, 12, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
 };
 
+// Names are ANSI here and reach the file system through filename.h: a listed name that code
+// page 1252 cannot hold shows '?' there.
 std::string current_dir() {
-    std::error_code ec;
-    const fs::path p = fs::current_path(ec);
-    return ec ? std::string() : p.string();
+    std::string dir;
+    return platform_dir_current(dir) ? dir : std::string();
+}
+
+bool is_directory(const std::string& name) { return platform_is_directory(name.c_str()); }
+
+bool exists(const std::string& name) {
+    struct stat st;
+    return platform_file_stat(name.c_str(), &st) == 0;
 }
 
 void fill_lists(HWND dlg, FileDialog& d) {
@@ -65,11 +75,11 @@ void fill_lists(HWND dlg, FileDialog& d) {
     const std::string dir = current_dir();
     SetDlgItemTextA(dlg, stc1, dir.c_str());
     SendDlgItemMessageA(dlg, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[..]"));
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        const std::string name = e.path().filename().string();
-        std::error_code ec2;
-        if (e.is_directory(ec2))
+    std::vector<DirectoryEntry> entries;
+    platform_dir_list(dir.c_str(), entries);
+    for (const DirectoryEntry& e : entries) {
+        const std::string& name = e.name;
+        if (e.directory)
             SendDlgItemMessageA(dlg, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("[" + name + "]").c_str()));
         else if (user::file_name_matches(name, pattern))
             SendDlgItemMessageA(dlg, lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
@@ -84,8 +94,7 @@ void enter_listed_directory(HWND dlg, FileDialog& d) {
     SendDlgItemMessageA(dlg, lst2, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
     std::string name = text;
     if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-    std::error_code ec;
-    fs::current_path(name, ec);
+    platform_dir_change(name.c_str());
     fill_lists(dlg, d);
 }
 
@@ -112,27 +121,26 @@ bool accept(HWND dlg, FileDialog& d) {
         fill_lists(dlg, d);
         return false;
     }
-    fs::path p(name);
-    std::error_code ec;
-    if (fs::is_directory(p, ec)) {
-        fs::current_path(p, ec);
+    fs::path p(name);  // for its parts only: the file system is asked through filename.h
+    if (is_directory(name)) {
+        platform_dir_change(name.c_str());
         fill_lists(dlg, d);
         return false;
     }
     if (p.is_relative()) p = fs::path(current_dir()) / p;
     if (!p.has_extension() && ofn->lpstrDefExt && *ofn->lpstrDefExt) p += std::string(".") + ofn->lpstrDefExt;
     const std::string full = p.lexically_normal().string();
-    if ((ofn->Flags & OFN_FILEMUSTEXIST) && !fs::exists(p, ec)) {
+    if ((ofn->Flags & OFN_FILEMUSTEXIST) && !exists(p.string())) {
         const std::string msg = full + "\nFile not found.\nPlease verify the correct filename was given.";
         MessageBoxA(dlg, msg.c_str(), d.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if ((ofn->Flags & OFN_PATHMUSTEXIST) && !fs::is_directory(p.parent_path(), ec)) {
+    if ((ofn->Flags & OFN_PATHMUSTEXIST) && !is_directory(p.parent_path().string())) {
         const std::string msg = full + "\nPath does not exist.\nPlease verify the correct path was given.";
         MessageBoxA(dlg, msg.c_str(), d.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (d.save && (ofn->Flags & OFN_OVERWRITEPROMPT) && fs::exists(p, ec)) {
+    if (d.save && (ofn->Flags & OFN_OVERWRITEPROMPT) && exists(p.string())) {
         const std::string msg = full + " already exists.\nDo you want to replace it?";
         if (MessageBoxA(dlg, msg.c_str(), d.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
     }
@@ -227,9 +235,8 @@ bool take_choose_file(const ScriptCommand& cmd) {
         PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return true;
     }
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        fs::current_path(path, ec);
+    if (is_directory(path)) {
+        platform_dir_change(path.c_str());
         fill_lists(dlg, *g_current);
         SetDlgItemTextA(dlg, edt1, "");
     } else {
@@ -251,10 +258,7 @@ BOOL run_file_dialog(OPENFILENAMEA* ofn, bool save) {
         d.filters.emplace_back(std::move(text), std::move(pattern));
     }
     const std::string start_dir = current_dir();
-    if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir) {
-        std::error_code ec;
-        fs::current_path(ofn->lpstrInitialDir, ec);
-    }
+    if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir) platform_dir_change(ofn->lpstrInitialDir);
     const DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 264, 134,
                               d.title.c_str(), nullptr, nullptr, 8, "MS Sans Serif", kFileItems,
                               static_cast<int>(std::size(kFileItems))};
@@ -273,10 +277,7 @@ BOOL run_file_dialog(OPENFILENAMEA* ofn, bool save) {
     // A hook that ends the dialog with OK itself (a directory chooser) chose the current directory.
     if (r == 1 && d.answer == "cancel") d.answer = current_dir();
     script_log("file " + d.title + " | " + (r == 1 ? d.answer : std::string("cancel")));
-    if ((ofn->Flags & OFN_NOCHANGEDIR) && !start_dir.empty()) {
-        std::error_code ec;
-        fs::current_path(start_dir, ec);
-    }
+    if ((ofn->Flags & OFN_NOCHANGEDIR) && !start_dir.empty()) platform_dir_change(start_dir.c_str());
     return r == 1 ? TRUE : FALSE;
 }
 

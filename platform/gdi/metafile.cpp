@@ -10,6 +10,7 @@
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/memory.h"
+#include "platform/kernel/filename.h"
 
 namespace gdi {
 
@@ -42,12 +43,12 @@ bool valid_header(const std::uint8_t* bits, std::size_t size) {
 
 // Writes the bits to the file; a file that could not be written whole is removed.
 bool write_file(const char* path, const std::uint8_t* bits, std::size_t size) {
-    std::FILE* f = std::fopen(path, "wb");
+    std::FILE* f = platform_file_fopen(path, "wb");
     if (!f) return false;
     const bool ok = std::fwrite(bits, 1, size, f) == size;
     const bool closed = std::fclose(f) == 0;
     if (ok && closed) return true;
-    std::remove(path);
+    platform_file_remove(path);
     return false;
 }
 
@@ -148,7 +149,7 @@ HMETAFILE CopyMetaFileA(HMETAFILE metafile, LPCSTR file) {
 
 HMETAFILE GetMetaFileA(LPCSTR file) {
     if (!file) return 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file, "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(platform_file_fopen(file, "rb"), std::fclose);
     if (!f) return 0;
     std::vector<std::uint8_t> bits;
     std::uint8_t buffer[65536];

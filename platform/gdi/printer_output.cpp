@@ -12,6 +12,7 @@
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/printer_internal.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/filename.h"
 
 namespace gdi::prn {
 
@@ -24,13 +25,10 @@ std::string spool_path(const std::string& name) { return platform_spool_director
 
 bool ensure_spool_directory() {
     const std::string dir = platform_spool_directory();
-    if (mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST) {
-        struct stat st {};
-        return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
+    if (platform_dir_make(dir.c_str(), 0755) == 0 || errno == EEXIST) return platform_is_directory(dir.c_str());
     // The Windows directory itself may not be there yet.
-    if (mkdir(platform_windows_directory().c_str(), 0755) != 0 && errno != EEXIST) return false;
-    return mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST;
+    if (platform_dir_make(platform_windows_directory().c_str(), 0755) != 0 && errno != EEXIST) return false;
+    return platform_dir_make(dir.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
 class PngWriter final : public JobWriter {
@@ -64,7 +62,7 @@ public:
             if (first_fd_ >= 0) {
                 close(first_fd_);
                 first_fd_ = -1;
-                unlink(spool_path(page_name(1)).c_str());
+                platform_file_remove(spool_path(page_name(1)).c_str());
             }
             return true;
         }
@@ -93,9 +91,9 @@ public:
         if (first_fd_ >= 0) {
             close(first_fd_);
             first_fd_ = -1;
-            unlink(spool_path(page_name(1)).c_str());
+            platform_file_remove(spool_path(page_name(1)).c_str());
         }
-        for (const std::string& f : files_) unlink(f.c_str());
+        for (const std::string& f : files_) platform_file_remove(f.c_str());
         files_.clear();
         pages_.clear();
     }
@@ -140,14 +138,14 @@ const Surface& page_raster(Page& page) {
 
 int open_spool_file(const std::string& name) {
     if (!ensure_spool_directory()) return -1;
-    return open(spool_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return platform_file_open(spool_path(name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
 }
 
 int open_job_file(Destination& where, const char* suffix) {
     if (!ensure_spool_directory()) return -1;
     for (int job = 1; job <= kMaxJobs; ++job) {
         const std::string name = spool_path("job-" + std::to_string(job) + suffix);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = platform_file_open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
             where.job = job;
             return fd;
@@ -158,7 +156,7 @@ int open_job_file(Destination& where, const char* suffix) {
 }
 
 int open_chosen_file(const std::string& path) {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return platform_file_open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 }
 
 bool write_all(int fd, const void* data, std::size_t size) {

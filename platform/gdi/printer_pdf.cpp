@@ -10,6 +10,7 @@
 
 #include "platform/gdi/printer_pdf.h"
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/filename.h"
 
 namespace gdi::prn {
 
@@ -62,7 +63,7 @@ public:
         }
         if (fd_ >= 0) close(fd_);
         fd_ = -1;
-        unlink(path_.c_str());
+        platform_file_remove(path_.c_str());
         files_.clear();
     }
 

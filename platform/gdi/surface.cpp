@@ -1,4 +1,5 @@
 #include "platform/gdi/surface.h"
+#include "platform/kernel/filename.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +39,7 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform_file_fopen(path.c_str(), "wb"), std::fclose);
     if (!file) return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
     return std::fclose(file.release()) == 0;

@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/filename.h"
+
 extern char** environ;
 
 namespace {
@@ -71,16 +74,19 @@ int platform_spawn(const char* program, const char* const* args, DWORD* process)
     if (process) *process = 0;
     if (!program || !*program) return EINVAL;
     platform_reap_processes();
+    // The program and its arguments are texts in ANSI; the started program reads UTF-8 (file
+    // names and every other word alike).
     std::vector<char*> argv;
-    std::string name = program;
+    std::string name;
+    if (!filename_to_system(program, name)) return EINVAL;
     argv.push_back(name.data());
     std::vector<std::string> copies;
     if (args)
-        for (const char* const* a = args; *a; ++a) copies.emplace_back(*a);
+        for (const char* const* a = args; *a; ++a) copies.push_back(cp1252_to_utf8(*a));
     for (auto& c : copies) argv.push_back(c.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc != 0) return rc;
     children()[pid] = Child{};
     if (process) *process = static_cast<DWORD>(pid);

@@ -3,7 +3,8 @@
 // A program is started with posix_spawn and an argument vector: the program itself, then each
 // argument as one word exactly as given. Nothing goes through a shell, so blanks, quotes or
 // semicolons inside an argument are never interpreted. A program name without "/" is looked up
-// in the directories of PATH.
+// in the directories of PATH. The program's name and its words are ANSI here and reach the
+// program in UTF-8 (filename.h); a program name holding a wildcard is refused (EINVAL).
 //
 // Started programs are the layer's child processes; an ended child is reaped by the next query
 // (or the next start), so none is left behind as a zombie.
@@ -32,7 +33,8 @@ using PlatformSpawnHook = void (*)(DWORD process);
 void platform_set_spawn_hook(PlatformSpawnHook hook);
 
 // Tests: called after every successful platform_spawn (after the spawn hook) with the new process
-// and its argument vector, the program first, before the caller goes on. A test stands in for the
+// and its argument vector as the program receives it (UTF-8), the program first, before the
+// caller goes on. A test stands in for the
 // started program's side here (registers its DDE service, creates its window), so that what the
 // program would do at its start is there when the caller first looks. An empty seam removes it.
 using PlatformStartSeam = std::function<void(DWORD process, const std::vector<std::string>& argv)>;

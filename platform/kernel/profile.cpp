@@ -6,16 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/filename.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/system.h"
 
@@ -76,7 +75,9 @@ ParsedLine parse_line(std::string_view line) {
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path) : path_(std::move(path)) {
-        std::ifstream in(path_, std::ios::binary);
+        std::string name;
+        if (!filename_to_system(path_.c_str(), name)) return;
+        std::ifstream in(name, std::ios::binary);
         if (!in) return;
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::size_t start = 0;
@@ -165,19 +166,20 @@ public:
         for (const std::string& line : lines_) bytes.append(line).append("\r\n");
         const std::string beside = path_ + "." + std::to_string(getpid()) + ".new";
         {
-            std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+            std::string name;
+            if (!filename_to_system(beside.c_str(), name)) return false;
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
             if (!out) return false;
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             out.close();
             if (out.fail()) {
-                std::remove(beside.c_str());
+                platform_file_remove(beside.c_str());
                 return false;
             }
         }
-        std::error_code ec;
-        std::filesystem::rename(beside, path_, ec);
-        if (ec) std::remove(beside.c_str());
-        return !ec;
+        if (platform_file_rename(beside.c_str(), path_.c_str()) == 0) return true;
+        platform_file_remove(beside.c_str());
+        return false;
     }
 
 private:
@@ -238,12 +240,13 @@ void platform_set_windows_directory(const char* path) {
 
 std::string platform_windows_directory() {
     if (windows_directory_override()) return *windows_directory_override();
-    if (const char* home = std::getenv("MVQLK_HOME"); home && *home) return strip_trailing_slashes(home);
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return strip_trailing_slashes(xdg) + "/mvqlk";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
+    if (std::string home = platform_environment_path("MVQLK_HOME"); !home.empty()) return strip_trailing_slashes(home);
+    if (std::string xdg = platform_environment_path("XDG_CONFIG_HOME"); !xdg.empty() && xdg.front() == '/')
+        return strip_trailing_slashes(xdg) + "/mvqlk";
+    std::string home = platform_environment_path("HOME");
+    if (home.empty()) {
         const passwd* pw = getpwuid(getuid());
-        home = pw && pw->pw_dir ? pw->pw_dir : "/tmp";
+        home = pw && pw->pw_dir ? filename_from_system(pw->pw_dir) : "/tmp";
     }
     return strip_trailing_slashes(home) + "/.config/mvqlk";
 }
@@ -312,8 +315,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         ini.set(section, key, value);
     }
     if (writes_to_windows_directory(file)) {
-        std::error_code ec;
-        std::filesystem::create_directories(platform_windows_directory(), ec);
+        platform_dir_make_all(platform_windows_directory().c_str());
     }
     if (!ini.save()) {
         SetLastError(ERROR_ACCESS_DENIED);

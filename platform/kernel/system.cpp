@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/kernel/filename.h"
 #include "platform/kernel/memory.h"
 
 namespace {
@@ -48,8 +49,8 @@ std::time_t now(WORD& ms) {
 }
 
 std::string temp_directory() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = dir && *dir == '/' ? dir : "/tmp";
+    std::string path = platform_environment_path("TMPDIR");
+    if (path.empty() || path.front() != '/') path = "/tmp";
     if (path.back() != '/') path += '/';
     return path;
 }
@@ -126,9 +127,15 @@ int platform_temp_file(const char* prefix, const char* suffix, char* out, DWORD 
     const std::string tail = suffix ? suffix : "";
     name += tail;
     if (name.size() + 1 > size) return 0;
-    const int fd = mkstemps(name.data(), static_cast<int>(tail.size()));
+    // The six X become letters and digits in the system's form of the name, which are the same
+    // codes in ANSI.
+    std::string system;
+    if (!filename_to_system(name.c_str(), system)) return 0;
+    const int fd = mkstemps(system.data(), static_cast<int>(tail.size()));
     if (fd < 0) return 0;
     close(fd);
+    name = filename_from_system(system);
+    if (name.size() + 1 > size) return 0;
     std::memcpy(out, name.c_str(), name.size() + 1);
     return 1;
 }
@@ -160,7 +167,7 @@ UINT GetTempFileNameA(LPCSTR directory, LPCSTR prefix, UINT unique, LPSTR out) {
     for (int attempt = 0; attempt < 0x10000; ++attempt, number = (number + 1) & 0xFFFF) {
         if (number == 0) continue;
         std::string name = name_for(number);
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = platform_file_open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd >= 0) {
             close(fd);
             std::memcpy(out, name.c_str(), name.size() + 1);
@@ -183,14 +190,15 @@ DWORD GetModuleFileNameA(HMODULE /*module*/, LPSTR buffer, DWORD size) {
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n < 0) n = 0;
     path[n] = '\0';
-    std::size_t len = static_cast<std::size_t>(n);
+    const std::string name = filename_from_system(path);
+    std::size_t len = name.size();
     if (len >= size) {
-        std::memcpy(buffer, path, size - 1);
+        std::memcpy(buffer, name.data(), size - 1);
         buffer[size - 1] = '\0';
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return size;
     }
-    std::memcpy(buffer, path, len + 1);
+    std::memcpy(buffer, name.c_str(), len + 1);
     return static_cast<DWORD>(len);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/filename.h"
 
 namespace {
 
@@ -102,7 +103,12 @@ void load_commands(std::string_view text, std::string source) {
     s.active = true;
 }
 
+// Without a script and a log file, standard error is a person's terminal: a beep is a sound for
+// that person, not a line to read, and is kept for tests alone.
+bool is_beep(const std::string& line) { return line.rfind("beep ", 0) == 0; }
+
 void write_to_log(const std::string& line) {
+    if (!state().log_file && !state().active && is_beep(line)) return;
     std::FILE* out = state().log_file ? state().log_file : stderr;
     std::string utf8 = cp1252_to_utf8(line);
     utf8 += '\n';
@@ -113,17 +119,19 @@ void write_to_log(const std::string& line) {
 }  // namespace
 
 bool script_init_from_env() {
-    if (const char* log = std::getenv("MVQLK_LOG"); log && *log) script_set_log_file(log);
-    const char* path = std::getenv("MVQLK_SCRIPT");
-    if (!path || !*path) return false;
-    if (script_load_file(path)) return true;
-    std::fprintf(stderr, "mvqlk: cannot read the input script %s\n", path);
+    if (const std::string log = platform_environment_path("MVQLK_LOG"); !log.empty()) script_set_log_file(log.c_str());
+    const std::string path = platform_environment_path("MVQLK_SCRIPT");
+    if (path.empty()) return false;
+    if (script_load_file(path.c_str())) return true;
+    std::fprintf(stderr, "mvqlk: cannot read the input script %s\n", cp1252_to_utf8(path).c_str());
     return false;
 }
 
 bool script_load_file(const char* path) {
     if (!path) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::string name;
+    if (!filename_to_system(path, name)) return false;
+    std::ifstream in(name, std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;
@@ -177,8 +185,9 @@ void script_set_log_file(const char* path) {
         s.log_file = nullptr;
     }
     if (!path) return;
-    s.log_file = std::fopen(path, "wb");
-    if (!s.log_file) std::fprintf(stderr, "mvqlk: cannot write the log file %s; logging to standard error\n", path);
+    s.log_file = platform_file_fopen(path, "wb");
+    if (!s.log_file)
+        std::fprintf(stderr, "mvqlk: cannot write the log file %s; logging to standard error\n", cp1252_to_utf8(path).c_str());
 }
 
 void script_log(const std::string& line) {
@@ -210,6 +219,29 @@ namespace {
     std::exit(3);
 }
 
+// Started in a terminal, with neither a display nor a script: the person reads what the program
+// wanted to ask and how to let it ask. The log file, when one is set, gets the same lines.
+[[noreturn]] void end_without_script(const char* need, const std::string& shown) {
+    std::string text;
+    for (std::size_t start = 0; start < shown.size();) {
+        std::size_t end = shown.find('\n', start);
+        if (end == std::string::npos) end = shown.size();
+        std::string_view line(shown.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        text.append(line).append("\n");
+        start = end + 1;
+    }
+    text += "mvqlk: ";
+    text += need;
+    text += " needs input, and there is no display or input script to give it: run mvqlk on a desktop (DISPLAY) or with "
+            "an input script (MVQLK_SCRIPT=file)\n";
+    const std::string utf8 = cp1252_to_utf8(text);
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    if (ScriptState& s = state(); s.log_file) std::fwrite(utf8.data(), 1, utf8.size(), s.log_file);
+    std::fflush(nullptr);
+    std::exit(1);
+}
+
 }  // namespace
 
 [[noreturn]] void script_fail(const std::string& problem) {
@@ -218,17 +250,16 @@ namespace {
     end_with_error("error: " + problem);
 }
 
-[[noreturn]] void script_exhausted(const char* what) {
+[[noreturn]] void script_exhausted(const char* what, const std::string& shown) {
     ScriptState& s = state();
     const char* need = what && *what ? what : "input";
     if (s.handler) s.handler(need);  // a handler that returns falls through to the default
+    if (!s.active) end_without_script(need, shown);
 
     std::ostringstream message;
     message << "error: " << need << " needs input from the script and ";
     ScriptCommand cmd;
-    if (!s.active) {
-        message << "no script is loaded (set MVQLK_SCRIPT)";
-    } else if (script_peek(cmd)) {
+    if (script_peek(cmd)) {
         message << "the next command, line " << cmd.line << " of " << s.source << " (\"" << cmd.verb
                 << (cmd.rest.empty() ? "" : " ") << cmd.rest << "\"), is not of the kind needed";
     } else {

@@ -26,11 +26,16 @@
 // script_load_text takes its text as ANSI already.
 //
 // Every message box, help call and chooser writes one line to the log (standard error, or the file
-// named by MVQLK_LOG), e.g. "box <caption> | <text> | <answer>". Lines are given in ANSI and
-// written in UTF-8; the log file is emptied when it is set.
+// named by MVQLK_LOG), e.g. "box <caption> | <text> | <answer>". Without a script and a log file,
+// standard error is the terminal of a person: the beeps ("beep 48") are left out there. Lines are
+// given in ANSI and written in UTF-8; the log file is emptied when it is set.
 //
-// A modal loop that needs input and has none left calls script_exhausted: by default it writes a
-// clear error to the log and standard error and ends the program with exit code 3 instead of hanging.
+// A modal loop that needs input and has none left calls script_exhausted. When a script was
+// given and has run out, by default it writes a clear error to the log and standard error and
+// ends the program with exit code 3 instead of hanging. When no script was given (mvqlk started
+// in a terminal without a display), it shows what was to be answered (a message box's caption
+// and text) on standard error, then one line saying how to give a display or a script, and ends
+// the program with exit code 1.
 // A script command that the program cannot carry out (a control it does not have, an answer that
 // is not one of the box's buttons) ends it the same way through script_fail.
 // Tests may install their own handler (which must not return normally: throw or longjmp).
@@ -49,7 +54,7 @@ struct ScriptCommand {
 
 // Loading. A new script replaces the one before; script_clear removes it.
 bool script_init_from_env();              // reads MVQLK_SCRIPT and MVQLK_LOG; 1 when a script was loaded
-bool script_load_file(const char* path);  // 0 when the file cannot be read
+bool script_load_file(const char* path);  // an ANSI name; 0 when the file cannot be read
 void script_load_text(const char* text);
 void script_clear();
 bool script_active();                     // a script is loaded (it may be used up)
@@ -63,7 +68,7 @@ bool script_take(const char* verb, ScriptCommand& out);  // consumed only when i
 std::string script_text_after(const ScriptCommand& cmd, std::size_t words);
 
 // The log.
-void script_set_log_file(const char* path);  // null: back to standard error
+void script_set_log_file(const char* path);  // an ANSI name; null: back to standard error
 void script_log(const std::string& line);    // writes line + "\n"
 // Tests: every line logged is also kept here until cleared.
 const std::vector<std::string>& script_log_lines();
@@ -72,8 +77,10 @@ void script_clear_log_lines();
 // Input needed and none left (or a command of the wrong kind where one was needed). what names
 // who needs it ("message box \"Question\"", "file chooser"); the error says why the script cannot
 // give it: "error: <what> needs input from the script and the script run.txt is used up after line 4".
+// shown is what a person would have been asked (a box's caption and text, lines apart), for the
+// terminal when no script was given; it may be empty.
 using ScriptExhaustedHandler = void (*)(const char* what);
-[[noreturn]] void script_exhausted(const char* what);
+[[noreturn]] void script_exhausted(const char* what, const std::string& shown = std::string());
 // A command of the script that cannot be carried out: the error is "error: <problem>". The handler
 // is called with the problem.
 [[noreturn]] void script_fail(const std::string& problem);

@@ -1,10 +1,9 @@
-// File-name templates and the directory listings of LB_DIR and CB_DIR.
+// File-name templates and the directory listings of LB_DIR and CB_DIR. Names are listed in ANSI
+// (filename.h): one that code page 1252 cannot hold shows '?' where it has such a character.
 #include <algorithm>
-#include <filesystem>
 
+#include "platform/kernel/filename.h"
 #include "platform/user/internal.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,28 +50,27 @@ bool directory_listing(UINT kinds, const char* spec, std::vector<std::string>& n
     names.clear();
     const std::string s = spec && *spec ? spec : "*";
     const std::size_t slash = s.find_last_of('/');
-    const fs::path dir = slash == std::string::npos ? fs::path(".") : fs::path(slash == 0 ? "/" : s.substr(0, slash));
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : s.substr(0, slash);
     std::string pattern = slash == std::string::npos ? s : s.substr(slash + 1);
     if (pattern.empty()) pattern = "*";
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return false;
+    std::vector<DirectoryEntry> entries;
+    if (!platform_dir_list(dir.c_str(), entries)) return false;
     // Files are listed unless only other kinds are asked for.
     const bool files = !(kinds & DDL_EXCLUSIVE) || (kinds & (DDL_READONLY | DDL_HIDDEN | DDL_SYSTEM | DDL_ARCHIVE)) ||
                        !(kinds & (DDL_DIRECTORY | DDL_DRIVES));
     const bool dirs = (kinds & DDL_DIRECTORY) != 0;
     std::vector<std::string> found_dirs, found_files;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (const DirectoryEntry& e : entries) {
+        const std::string& name = e.name;
         if (name.front() == '.' && !(kinds & DDL_HIDDEN)) continue;  // hidden, as on Linux
-        std::error_code type_ec;
-        if (it->is_directory(type_ec)) {
+        if (e.directory) {
             if (dirs) found_dirs.push_back("[" + name + "]");
         } else if (files && file_name_matches(name, pattern)) {
             found_files.push_back(name);
         }
     }
-    if (ec) return false;
-    if (dirs && fs::absolute(dir, ec).lexically_normal() != fs::path("/")) found_dirs.push_back("[..]");
+    std::string real;
+    if (dirs && !(platform_real_path(dir.c_str(), true, real) && real == "/")) found_dirs.push_back("[..]");
     std::sort(found_dirs.begin(), found_dirs.end());
     std::sort(found_files.begin(), found_files.end());
     names = std::move(found_files);

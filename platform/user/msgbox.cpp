@@ -185,7 +185,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     ScriptCommand cmd;
     if (!script_take("answer", cmd)) {
         const std::string what = "message box \"" + line_caption + "\"";
-        script_exhausted(what.c_str());
+        // For a terminal without a script: the caption without its framing blanks, then the text.
+        std::string_view shown_caption = caption ? caption : "Error";
+        while (!shown_caption.empty() && shown_caption.front() == ' ') shown_caption.remove_prefix(1);
+        while (!shown_caption.empty() && shown_caption.back() == ' ') shown_caption.remove_suffix(1);
+        script_exhausted(what.c_str(), std::string(shown_caption) + "\n" + (text ? text : ""));
     }
     const std::string word = user::lower_ascii(cmd.args.empty() ? std::string() : cmd.args.front());
     const int id = id_of(word);

@@ -4,6 +4,7 @@
 // directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,16 +58,40 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs mvqlk with the words and the script; the exit code. The log's lines land in log.
-    int run(const std::vector<std::string>& words, const std::string& script) {
+    // More MVQLK_ settings may be given in env.
+    int run(const std::vector<std::string>& words, const std::string& script, std::vector<std::string> env = {}) {
         {
             std::ofstream(dir / "script.txt") << script;
         }
-        std::vector<std::string> env_text = {"MVQLK_HOME=" + (dir / "home").string(),
-                                             "MVQLK_SCRIPT=" + (dir / "script.txt").string(),
-                                             "MVQLK_LOG=" + (dir / "log.txt").string()};
+        env.push_back("MVQLK_SCRIPT=" + (dir / "script.txt").string());
+        env.push_back("MVQLK_LOG=" + (dir / "log.txt").string());
+        const int code = start(words, env);
+        log.clear();
+        std::istringstream lines(read_text(dir / "log.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("beep ", 0) != 0) log.push_back(line);
+        return code;
+    }
+
+    // Runs mvqlk as typed in a terminal: no display, no script, no log file. Its standard error
+    // lands in terminal.
+    int run_in_terminal(const std::vector<std::string>& words) {
+        const int code = start(words, {}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+        terminal = read_text(dir / "stderr.txt");
+        return code;
+    }
+
+    // Starts mvqlk in dir with the words and the environment (MVQLK_HOME and the settings given
+    // here in place of the caller's MVQLK_ ones and those named in left_out), standard error
+    // into dir/stderr.txt; the exit code.
+    int start(const std::vector<std::string>& words, std::vector<std::string> env_text,
+              const std::vector<std::string>& left_out = {}) {
+        env_text.push_back("MVQLK_HOME=" + (dir / "home").string());
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
-            if (v.rfind("MVQLK_", 0) != 0) env_text.push_back(v);
+            bool keep = v.rfind("MVQLK_", 0) != 0;
+            for (const std::string& name : left_out) keep = keep && v.rfind(name, 0) != 0;
+            if (keep) env_text.push_back(v);
         }
         std::vector<char*> env;
         for (std::string& v : env_text) env.push_back(v.data());
@@ -81,16 +106,14 @@ protected:
         posix_spawn_file_actions_init(&actions);
         const std::string cwd = dir.string();
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        const std::string err = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, MVQLK_PROGRAM, &actions, nullptr, args.data(), env.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return -1;
         int status = 0;
         waitpid(pid, &status, 0);
-        log.clear();
-        std::istringstream lines(read_text(dir / "log.txt"));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("beep ", 0) != 0) log.push_back(line);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -99,6 +122,7 @@ protected:
 
     fs::path dir;
     std::vector<std::string> log;
+    std::string terminal;
 };
 
 // The modelling tool's call: the model field shows the display name, locked; the model read is
@@ -114,6 +138,21 @@ TEST_F(Program, BatchRunWritesTheDefinitionFile) {
     EXPECT_EQ(file("orders.df"), read_text(kGolden + "orders.df"));
     EXPECT_EQ(file("ccolo1.v"), read_text(kGolden + "ccolo1.v"));
     EXPECT_EQ(settings(), "");  // the hidden main window saves no position
+}
+
+// File names in UTF-8, as a desktop gives them: the model named on the command line and the
+// output named in the (UTF-8) script are found and written under those names.
+TEST_F(Program, BatchRunOnUtf8NamesWritesUtf8Names) {
+    fs::create_directories(dir / "mod\xC3\xA8les");
+    fs::copy_file(kModel, dir / "mod\xC3\xA8les" / "commandes \xC3\xA9t\xC3\xA9.pdm");
+    const int code = run({"-m", "PRG", "-f", (dir / "mod\xC3\xA8les" / "commandes \xC3\xA9t\xC3\xA9.pdm").string()},
+                         "dialog 10000\n"
+                         "set 10003 mod\xC3\xA8les/sortie \xE2\x82\xAC.df\n"
+                         "click 1\n"
+                         "answer ok\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{kCompleted}));
+    EXPECT_EQ(file("mod\xC3\xA8les/sortie \xE2\x82\xAC.df"), read_text(kGolden + "orders.df"));
 }
 
 // Uniface in batch mode: dialog 17000 shows the -n name, reads the -f file and ends through the
@@ -199,33 +238,83 @@ TEST_F(Program, RefusedCommandLineGoesOnInteractively) {
     }
 }
 
+// Started in a terminal without a display or a script: the person reads the box's caption and
+// text, then how to give mvqlk a display or a script (and no beep); the exit code is 1, as for an
+// error. 3 stays for a script that was given and ran out (BatchExitCodes).
+TEST_F(Program, TerminalWithoutDisplayOrScriptShowsTheBoxAndExitsOne) {
+    const std::string how = " needs input, and there is no display or input script to give it: run mvqlk on a desktop "
+                            "(DISPLAY) or with an input script (MVQLK_SCRIPT=file)\n";
+    const std::string error_box = "mvqlk: message box \" Morvanta / Quorlink - Error \"" + how;
+    const struct {
+        std::vector<std::string> words;
+        std::string shown;
+    } cases[] = {
+        {{"-x", "1", "-m", "PRG"}, "Morvanta / Quorlink - Error\nInvalid argument\n" + error_box},
+        {{"-h"}, "Morvanta / Quorlink - Error\nInvalid number of arguments\n" + error_box},
+        {{"--help"}, "Morvanta / Quorlink - Error\nInvalid number of arguments\n" + error_box},
+        {{"-m", "XYZ", "-f", "a.pdm"}, "Morvanta / Quorlink - Error\nInvalid module name\n" + error_box},
+        {{}, "mvqlk: the message loop (the active window is \"Morvanta / Quorlink\")" + how},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? std::string("no words") : c.words[0]);
+        EXPECT_EQ(run_in_terminal(c.words), 1);
+        EXPECT_EQ(terminal, c.shown);
+    }
+}
+
 // The main window: the Development menu opens the Progress dialog (its Help button and F1 open
-// the help), Help > Index, Using Help, the About box that only OK closes, and Exit.
+// the help), Help > Index, Using Help, the About box that only OK closes, and Exit. No help viewer
+// is set and no help file is there: each help request shows the help engine's box naming the
+// file, and the program goes on.
 TEST_F(Program, MenusHelpAndAboutBox) {
-    const int code = run({}, "menu 11048\n"
-                             "dialog 10000\n"
-                             "click 20008\n"
-                             "key F1\n"
-                             "click 2\n"
-                             "menu 11045\n"
-                             "dialog 13000\n"
-                             "click 2\n"
-                             "key F1\n"
-                             "menu 21342\n"
-                             "menu 21343\n"
-                             "dialog 20001\n"
-                             "key Escape\n"
-                             "close\n"
-                             "dialog 20001\n"
-                             "click 1\n"
-                             "menu 21038\n");
-    EXPECT_EQ(code, 0);
+    const auto script = [](const std::string& after_help) {
+        return "menu 11048\n"
+               "dialog 10000\n"
+               "click 20008\n" + after_help +
+               "key F1\n" + after_help +
+               "click 2\n"
+               "menu 11045\n"
+               "dialog 13000\n"
+               "click 2\n"
+               "key F1\n" + after_help +
+               "menu 21342\n" + after_help +
+               "menu 21343\n"
+               "dialog 20001\n"
+               "key Escape\n"
+               "close\n"
+               "dialog 20001\n"
+               "click 1\n"
+               "menu 21038\n";
+    };
+    const std::string missing = "box Windows Help | Cannot find the MORVANTA.HLP file. | ok";
+    EXPECT_EQ(run({}, script("answer ok\n")), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "help MORVANTA.HLP | context | 3050", missing,
+                       "help MORVANTA.HLP | context | 3050", missing,
+                       "help MORVANTA.HLP | context | 1", missing,
+                       "help WINHELP.HLP | contents | 0", "box Windows Help | Cannot find the WINHELP.HLP file. | ok",
+                   }));
+
+    // The help files in the Windows directory: found, no box.
+    std::ofstream(dir / "home" / "MORVANTA.HLP") << "help";
+    std::ofstream(dir / "home" / "WINHELP.HLP") << "help";
+    EXPECT_EQ(run({}, script("")), 0);
     EXPECT_EQ(log, (std::vector<std::string>{
                        "help MORVANTA.HLP | context | 3050",
                        "help MORVANTA.HLP | context | 3050",
                        "help MORVANTA.HLP | context | 1",
                        "help WINHELP.HLP | contents | 0",
                    }));
+}
+
+// A help viewer set: it is started with the help file and the context, whether the file is there
+// or not, and no box is shown. (touch stands for the viewer: it makes a file of each argument.)
+TEST_F(Program, HelpViewerGetsTheFileAndContext) {
+    EXPECT_EQ(run({}, "key F1\nmenu 21038\n", {"MVQLK_HELP_VIEWER=touch"}), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"help MORVANTA.HLP | context | 1"}));
+    for (int i = 0; i < 100 && !(fs::exists(dir / "MORVANTA.HLP") && fs::exists(dir / "1")); ++i) ::usleep(50000);
+    EXPECT_TRUE(fs::exists(dir / "MORVANTA.HLP"));
+    EXPECT_TRUE(fs::exists(dir / "1"));
 }
 
 // F3 hides the status bar and writes ShowStatBar; the next start keeps it hidden, and F3 there

@@ -73,19 +73,23 @@ protected:
 TEST_F(SessionTest, ScriptAndLogFromTheEnvironmentThenExitCodeThreeWhenUsedUp) {
     const fs::path script = dir_ / "run.txt", log = dir_ / "run.log";
     // UTF-8 in the script file ("\xE9"), ANSI inside the program, UTF-8 again in the log.
-    std::ofstream(script, std::ios::binary) << "dialog 500\r\nset 101 caf\xC3\xA9.pdm\r\nclick 1\r\nanswer yes\r\n";
-    EXPECT_EXIT(run_program(script, log), ::testing::ExitedWithCode(3), "mvqlk: error: .*script .*used up after line 4");
+    // No help viewer is set and there is no help file: the help engine's box names it.
+    std::ofstream(script, std::ios::binary)
+        << "dialog 500\r\nset 101 caf\xC3\xA9.pdm\r\nclick 1\r\nanswer yes\r\nanswer ok\r\n";
+    EXPECT_EXIT(run_program(script, log), ::testing::ExitedWithCode(3), "mvqlk: error: .*script .*used up after line 5");
     EXPECT_EQ(read_file(log),
               "box Question | Replace caf\xC3\xA9.pdm? | yes\n"
               "help MORVANTA.HLP | context | 10000\n"
+              "box Windows Help | Cannot find the MORVANTA.HLP file. | ok\n"
               "error: the message loop (the active window is \"Export\" (dialog #500)) needs input from the "
-              "script and the script " + script.string() + " is used up after line 4\n");
+              "script and the script " + script.string() + " is used up after line 5\n");
 }
 
 TEST_F(SessionTest, AScriptThatDoesNotFitEndsWithTheReason) {
     struct Case {
         const char* script;  // null: MVQLK_SCRIPT names a file that does not exist
         std::string error;
+        int code = 3;        // 1: no script could be read, as in a terminal without one
     };
     const Case cases[] = {
         {"dialog 500\nset 999 x\n", "error: script line 2 (set 999 x): no control 999 in the active window"},
@@ -93,15 +97,17 @@ TEST_F(SessionTest, AScriptThatDoesNotFitEndsWithTheReason) {
                          "script line 1 waits for dialog 501, which is not open"},
         {"dialog 500\nclick 1\nanswer maybe\n",
          "error: script line 3 answers \"maybe\" to message box \"Question\", which has no such button"},
-        {nullptr, "error: the message loop (the active window is \"Export\" (dialog #500)) needs input from the "
-                  "script and no script is loaded (set MVQLK_SCRIPT)"},
+        {nullptr,
+         "mvqlk: the message loop (the active window is \"Export\" (dialog #500)) needs input, and there is no "
+         "display or input script to give it: run mvqlk on a desktop (DISPLAY) or with an input script (MVQLK_SCRIPT=file)",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script ? c.script : "(no script file)");
         const fs::path script = dir_ / "run.txt", log = dir_ / "run.log";
         fs::remove(script);
         if (c.script) std::ofstream(script, std::ios::binary) << c.script;
-        EXPECT_EXIT(run_program(script, log), ::testing::ExitedWithCode(3), "");
+        EXPECT_EXIT(run_program(script, log), ::testing::ExitedWithCode(c.code), "");
         std::string text = read_file(log);
         ASSERT_FALSE(text.empty());
         text.pop_back();

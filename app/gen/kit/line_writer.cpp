@@ -9,6 +9,7 @@
 #include "framework/base/copysize.h"
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
+#include "platform/kernel/filename.h"
 
 GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) {
     // Cut as stream_write_line cuts.
@@ -62,6 +63,6 @@ GenLineWriter& GenLineWriter::resource(UINT id, bool eol) {
 
 int gen_delete_regular_file(const char* path) {
     struct stat info {};
-    if (path == nullptr || !*path || lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return std::remove(path) == 0 ? 1 : 0;
+    if (path == nullptr || !*path || platform_file_lstat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return platform_file_remove(path) == 0 ? 1 : 0;
 }

@@ -19,11 +19,9 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/gen/viewpoint/viewpoint.h"
@@ -34,6 +32,7 @@
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
 #include "framework/window/msgwin.h"
+#include "platform/kernel/filename.h"
 
 using namespace vwp;
 
@@ -306,8 +305,7 @@ bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperVi
 int gen_vwp_write_superviews(HWND parent, const ViewPointOptions* options) {
     if (options == nullptr || model() == nullptr) return 0;
     msgwin_clear();
-    std::error_code error;
-    if (!std::filesystem::is_directory(options->directory, error)) return 0;
+    if (!platform_is_directory(options->directory)) return 0;
     gen_vwp_collect_superviews(parent);
     bool ok = true;
     for (const SuperViewEntry& superview : gen_vwp_superviews())

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
 #include "framework/base/mem.h"
+#include "framework/base/path.h"
 #include "framework/base/support/base_env.h"
 #include "platform/script/script.h"
 
@@ -59,6 +62,43 @@ TEST_F(FileTest, OpenFailures) {
     script_load_text("answer ok\n");
     EXPECT_EQ(file_open(0, name, FM_READ), 0u);  // a directory is no file
     EXPECT_EQ(boxes().size(), 2u);
+}
+
+// Names in ANSI reach their UTF-8 files, and the current directory comes back in ANSI. A name
+// that CP1252 could not hold was listed with '?': opening it is refused with the invalid-name
+// box, not taken for another file.
+TEST_F(FileTest, AnsiNamesReachUtf8Files) {
+    write_file("mod\xC3\xA8le.cif", "abc");
+    DWORD size = 0;
+    char* block = static_cast<char*>(file_read_all(0, path("mod\xE8le.cif").c_str(), &size));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(block, size), "abc");
+    mem_free(block);
+    EXPECT_EQ(file_write_all(0, path("caf\xE9.pdm").c_str(), "pdm", 3), 1);
+    EXPECT_EQ(read_file("caf\xC3\xA9.pdm"), "pdm");
+
+    ASSERT_EQ(::mkdir(path("r\xC3\xA9pertoire").c_str(), 0755), 0);
+    char cwd[PATH_BUF_SIZE];
+    ASSERT_NE(path_current_dir(cwd), nullptr);
+    ASSERT_EQ(path_change_dir(path("r\xE9pertoire").c_str()), 1);
+    char here[PATH_BUF_SIZE];
+    ASSERT_NE(path_current_dir(here), nullptr);
+    EXPECT_EQ(std::string(here), path("r\xE9pertoire"));
+    char relative[PATH_BUF_SIZE] = "inside.txt";
+    const FileHandle f = file_open(0, relative, FM_CREATE);
+    EXPECT_NE(f, 0u);
+    file_close(f);
+    EXPECT_EQ(std::string(relative), path("r\xE9pertoire/inside.txt"));
+    path_change_dir(cwd);
+
+    script_load_text("answer ok\n");
+    char name[PATH_BUF_SIZE];
+    std::snprintf(name, sizeof name, "%s", path("?mega.pdm").c_str());
+    EXPECT_EQ(file_open(/*owner*/ 1, name, FM_READ), 0u);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Invalid file name '" + path("?mega.pdm") + "'.Please change the name of file."),
+              std::string::npos)
+        << boxes()[0];
 }
 
 TEST_F(FileTest, WholeFiles) {
