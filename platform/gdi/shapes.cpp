@@ -74,13 +74,9 @@ bool style_on(const StylePattern& p, long long step) {
 // styled pen) the background colour when the background mode is opaque.
 class PathRaster {
 public:
-    PathRaster(const DevicePen& pen, const RECT& limit) : pen_(pen), pattern_(style_pattern(pen.style)), limit_(limit) {
-        // Wide pens reach beyond their path by half their width.
-        limit_.left -= pen.width + 2;
-        limit_.top -= pen.width + 2;
-        limit_.right += pen.width + 2;
-        limit_.bottom += pen.width + 2;
-    }
+    // Only pixels inside the limit (the clip box) are collected: a wide pen's rows and runs are
+    // cut to it before they are walked, so the work follows what can show, not the pen's width.
+    PathRaster(const DevicePen& pen, const RECT& limit) : pen_(pen), pattern_(style_pattern(pen.style)), limit_(limit) {}
 
     // One segment from a to b, leaving out b for one-pixel pens.
     void segment(POINT a, POINT b) {

@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi.h"
 #include "tests/platform/gdi_canvas.h"
 #include "tests/platform/support/dib_builder.h"
+#include "tests/platform/support/metafile_builder.h"
 
 namespace {
 
@@ -393,27 +394,6 @@ TEST(GdiMetafile, TabbedAndFormattedTextIsRecorded) {
 }
 
 // ---- Malformed metafiles -----------------------------------------------------------------------
-
-// Words of a metafile: the header (with the given slot count) and the records, then META_EOF.
-std::vector<std::uint8_t> metafile_bits(const std::vector<std::vector<int>>& records, int slots = 1) {
-    std::vector<int> words = {1, 9, 0x300, 0, 0, slots, 0, 0, 0};
-    for (const auto& r : records) words.insert(words.end(), r.begin(), r.end());
-    words.insert(words.end(), {3, 0, 0});
-    words[3] = static_cast<int>(words.size());
-    std::vector<std::uint8_t> out;
-    for (int w : words) {
-        out.push_back(static_cast<std::uint8_t>(w));
-        out.push_back(static_cast<std::uint8_t>(w >> 8));
-    }
-    return out;
-}
-
-// A record of the function with its size worked out.
-std::vector<int> rec(int function, std::vector<int> params) {
-    std::vector<int> r = {static_cast<int>(params.size()) + 3, 0, function};
-    r.insert(r.end(), params.begin(), params.end());
-    return r;
-}
 
 // A DIB record (META_STRETCHDIB, 8 x 2 pixels drawn at 0,0) around a DIB header with fields
 // changed; rows: the bytes of pixel data present.
