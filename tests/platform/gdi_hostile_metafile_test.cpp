@@ -87,4 +87,84 @@ TEST(GdiHostileMetafile, TheEdgeOfAWidePenLiesWhereANarrowOnesDoes) {
     EXPECT_EQ(pixels_of(wide), pixels_of(narrow));
 }
 
+// The records, count times over.
+std::vector<std::vector<int>> repeated(const std::vector<int>& record, int count) {
+    return std::vector<std::vector<int>>(static_cast<std::size_t>(count), record);
+}
+
+TEST(GdiHostileMetafile, OriginsExtentsAndClippingPiledUpPastTheRange) {
+    // 66,000 offsets of 32767 reach 2^31 and beyond; 40 scalings by 32767 much further. What is set
+    // afterwards holds again; a clipping region moved out of reach clips everything away.
+    const std::vector<int> box = rec(0x041B, {20, 20, 10, 10});  // Rectangle 10,10 - 20,20
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> before;  // then the offsets or scalings, then after, then the box
+        std::vector<std::vector<int>> storm;
+        std::vector<std::vector<int>> after;
+        bool box_drawn;
+    };
+    const std::vector<Case> cases = {
+        {"window origin forward", {}, repeated(rec(0x020F, {32767, 32767}), 66000), {rec(0x020B, {0, 0})}, true},
+        {"window origin back", {}, repeated(rec(0x020F, {-32768, -32768}), 66000), {rec(0x020B, {0, 0})}, true},
+        {"viewport origin", {}, repeated(rec(0x0211, {32767, 32767}), 66000), {rec(0x020D, {0, 0})}, true},
+        {"window origin left far off", {}, repeated(rec(0x020F, {32767, 32767}), 66000), {}, false},
+        {"viewport extent", {rec(0x0103, {MM_ANISOTROPIC})}, repeated(rec(0x0412, {1, 32767, 1, 32767}), 40),
+         {rec(0x020E, {1, 1})}, true},
+        {"window extent", {rec(0x0103, {MM_ANISOTROPIC})}, repeated(rec(0x0410, {1, 32767, 1, 32767}), 40),
+         {rec(0x020C, {1, 1})}, true},
+        {"clipping forward", {rec(0x0416, {30, 30, 0, 0})}, repeated(rec(0x0220, {32767, 32767}), 66000), {}, false},
+        {"clipping back", {rec(0x0416, {30, 30, 0, 0})}, repeated(rec(0x0220, {-32768, -32768}), 66000), {}, false},
+    };
+    BitmapCanvas plain(kSide, kSide);
+    SelectObject(plain.dc, GetStockObject(BLACK_BRUSH));
+    play(metafile_bits({box}), plain);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<int>> records = c.before;
+        records.insert(records.end(), c.storm.begin(), c.storm.end());
+        records.insert(records.end(), c.after.begin(), c.after.end());
+        records.push_back(box);
+        BitmapCanvas canvas(kSide, kSide);
+        SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+        play(metafile_bits(records), canvas);
+        if (c.box_drawn)
+            EXPECT_EQ(pixels_of(canvas), pixels_of(plain));
+        else
+            EXPECT_EQ(pixels_of(canvas), pixels_of(BitmapCanvas(kSide, kSide)));
+    }
+}
+
+TEST(GdiHostileMetafile, OffsetsStayAtTheEndOfTheRange) {
+    BitmapCanvas canvas(kSide, kSide);
+    for (int i = 0; i < 66000; ++i) {
+        OffsetWindowOrgEx(canvas.dc, 32767, -32768, nullptr);
+        OffsetViewportOrgEx(canvas.dc, -32768, 32767, nullptr);
+    }
+    POINT window{}, viewport{};
+    GetWindowOrgEx(canvas.dc, &window);
+    GetViewportOrgEx(canvas.dc, &viewport);
+    EXPECT_EQ(window.x, 2147483647);
+    EXPECT_EQ(window.y, -2147483647 - 1);
+    EXPECT_EQ(viewport.x, -2147483647 - 1);
+    EXPECT_EQ(viewport.y, 2147483647);
+    // Device coordinates of such a mapping stay far off the canvas, on the side they went to.
+    POINT p{0, 0};
+    LPtoDP(canvas.dc, &p, 1);
+    EXPECT_LT(p.x, -1000000);
+    EXPECT_GT(p.y, 1000000);
+    DPtoLP(canvas.dc, &p, 1);
+    EXPECT_GT(p.x, 1000000);
+
+    // A region moved past the range keeps what is still inside it and stays a sound region.
+    const HRGN region = CreateRectRgn(-10, 0, 2147483600, 10);
+    EXPECT_EQ(OffsetRgn(region, 100, 0), SIMPLEREGION);
+    RECT box{};
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.left, 90);
+    EXPECT_EQ(box.right, 2147483647);
+    EXPECT_EQ(OffsetRgn(region, 2147483647, 0), NULLREGION);
+    EXPECT_EQ(OffsetRgn(region, -2147483647, 0), NULLREGION);  // gone for good
+    DeleteObject(region);
+}
+
 }  // namespace

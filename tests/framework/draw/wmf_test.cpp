@@ -209,6 +209,28 @@ TEST_F(WmfTest, SizesFromRectanglesAndBack) {
     wmf_free(picture);
 }
 
+TEST_F(WmfTest, SizesAtTheEndsOfTheRangeStayThere) {
+    // A graph symbol reaching 2147483647 and a pasted picture 2,000,000,000 wide: their sizes do
+    // not fit the other unit; they stay at the largest side a picture has, or at the end of LONG.
+    const MetafilePict picture = wmf_make_picture(0, 0, 0);
+    for (Rect model : {Rect{0, 0, 2147483647, 7199}, Rect{-2147483647 - 1, 0, 2147483647, 7199}}) {
+        ASSERT_EQ(wmf_set_extent(nullptr, picture, &model), 1);
+        const auto* rec = static_cast<const MetafilePictRecord*>(GlobalLock(picture));
+        EXPECT_GE(rec->x_ext, 31999);
+        EXPECT_LE(rec->x_ext, 32000);
+        EXPECT_EQ(rec->y_ext, 0);  // 2540 scaled down with the larger side
+        GlobalUnlock(picture);
+    }
+    auto* rec = static_cast<MetafilePictRecord*>(GlobalLock(picture));
+    rec->x_ext = 2000000000;
+    rec->y_ext = -2000000000;
+    GlobalUnlock(picture);
+    Rect r{0, 0, 0, 0};
+    ASSERT_EQ(wmf_size_rect(picture, &r), 1);
+    EXPECT_EQ(std::int64_t{r.x1} - r.x0 + 1, 2147483647);  // the largest width, about the old centre
+    wmf_free(picture);
+}
+
 TEST_F(WmfTest, CopiesOwnTheirMetafile) {
     const MetafilePict picture = wmf_make_picture(small_metafile(), 1234, 567);
     const MetafilePict copy = wmf_copy(picture);
