@@ -6,6 +6,7 @@
 #include "framework/base/display.h"
 #include "framework/base/mem.h"
 #include "framework/draw/dc.h"
+#include "framework/draw/dctext.h"
 #include "framework/draw/gdicache.h"
 #include "framework/draw/viewport.h"
 #include "platform/checked.h"
@@ -102,6 +103,9 @@ void wmf_record_extent(Viewport* vp, const Rect* model) {
 MetafilePict wmf_record_end(Viewport* vp) {
     Recording& r = g_recording;
     if (!vp || !r.active || r.viewport != vp) return 0;
+    // The export font is still selected into the metafile DC: deleting it there is recorded, so
+    // the picture frees its slot as it ends.
+    dc_free_export_font();
     const HMETAFILE metafile = CloseMetaFile(vp->dc.dc);
     if (r.scale_forced) {
         vp->scale = r.saved_scale;

@@ -677,6 +677,7 @@ int clip_type(DcObj& dc) {
 }  // namespace
 
 int ExtSelectClipRgn(HDC handle, HRGN region, int mode) {
+    if (auto* mf = recording_metafile(handle)) mf->select_clip_region(region, mode);
     DcObj* dc = find_dc(handle);
     if (!dc) return ERROR;
     RegionObj* rgn = find<RegionObj>(region);
