@@ -23,7 +23,7 @@ namespace {
 using namespace wmf;
 
 // A slot that holds an object the player does not make (palettes, bitmaps of old pattern
-// brushes): it keeps the numbering of later slots right and is never selected.
+// brushes, malformed regions): it keeps the numbering of later slots right and is never selected.
 constexpr HGDIOBJ kPlaceholder = 0xFFFFFFFF;
 
 using Params = RecordParams;
@@ -215,16 +215,17 @@ Region join_all(std::vector<Region> parts) {
     return parts.empty() ? Region{} : std::move(parts.front());
 }
 
-// META_CREATEREGION (see metafile_format.h): the region of its scans. A scan whose counts
-// disagree or that runs past the record ends the region there; the scans before it are kept.
+// META_CREATEREGION (see metafile_format.h): the region of its scans. A record whose scans run
+// past it or whose counts disagree makes no region: its slot is kept and never selected.
 void Player::create_region(const Params& p) {
     if (p.words < kRegionHeaderWords) return add_object(kPlaceholder);
     std::vector<Region> rects;
     std::size_t at = kRegionHeaderWords;
     for (std::size_t scan = 0; scan < p.u(5); ++scan) {
-        if (at + kScanFixedWords > p.words) break;
+        if (at + kScanFixedWords > p.words) return add_object(kPlaceholder);
         const std::size_t count = p.u(at);
-        if (count % 2 != 0 || at + kScanFixedWords + count > p.words || p.u(at + 3 + count) != count) break;
+        if (count % 2 != 0 || at + kScanFixedWords + count > p.words || p.u(at + 3 + count) != count)
+            return add_object(kPlaceholder);
         const int top = p.s(at + 1), bottom = p.s(at + 2);
         for (std::size_t i = 0; i < count; i += 2) rects.push_back(Region::rect(p.s(at + 3 + i), top, p.s(at + 4 + i), bottom));
         at += kScanFixedWords + count;

@@ -416,6 +416,12 @@ std::vector<int> stretch_dib(std::uint32_t header, int width, int height, int pl
     return rec(0x0F43, params);
 }
 
+// META_CREATEREGION of one scan [left, 30) x [0, 30), with the scan count and the scan's two x
+// counts as given (2, 2 for a sound record).
+std::vector<int> region_record(int scans, int count, int count2, int left = 0) {
+    return rec(0x06FF, {0, 6, 0, 0, 2 * 18, scans, 1, left, 0, 30, 30, count, 0, 30, left, 30, count2});
+}
+
 TEST(GdiMetafile, MalformedRecordsAreSkippedOrEndThePlay) {
     const std::vector<int> black_box = rec(0x041B, {20, 20, 10, 10});  // Rectangle 10,10 - 20,20
     struct Case {
@@ -452,6 +458,15 @@ TEST(GdiMetafile, MalformedRecordsAreSkippedOrEndThePlay) {
         {"header of 128 bytes", metafile_bits({stretch_dib(128, 8, 2, 1, 24, 0, 0, 88 + 48), black_box}), true, false},
         {"257 colours at 24 bits", metafile_bits({stretch_dib(40, 8, 2, 1, 24, 0, 257, 257 * 4 + 48), black_box}), true, false},
         {"rows outside the block", metafile_bits({stretch_dib(40, 8, 2, 1, 24, 0, 0, 46), black_box}), true, false},
+        // Regions: one scan of [0, 30) x [0, 30), then the scan count or the scan's counts broken.
+        {"clipping region", metafile_bits({region_record(1, 2, 2), rec(0x012C, {0}), black_box}), true, false},
+        {"region of more scans than it holds", metafile_bits({region_record(2, 2, 2), rec(0x012C, {0}), black_box}), true, false},
+        {"region scan of an odd count", metafile_bits({region_record(1, 3, 3), rec(0x012C, {0}), black_box}), true, false},
+        {"region scan counts that differ", metafile_bits({region_record(1, 2, 4), rec(0x012C, {0}), black_box}), true, false},
+        {"region record too short", metafile_bits({rec(0x06FF, {0, 6, 0}), rec(0x012C, {0}), black_box}), true, false},
+        {"region selected from a pen's slot", metafile_bits({rec(0x02FA, {0, 1, 0, 0, 0}), rec(0x012C, {0}), black_box}), true, false},
+        {"clipping region away from the box",
+         metafile_bits({region_record(1, 2, 2, 25), rec(0x012C, {0}), black_box}), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
