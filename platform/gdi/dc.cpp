@@ -189,14 +189,17 @@ void adjust_isotropic(DcObj& dc) {
     if (caps.width_px <= 0 || caps.height_px <= 0 || caps.width_mm <= 0 || caps.height_mm <= 0) return;
     const double mm_x = static_cast<double>(caps.width_mm) / caps.width_px;
     const double mm_y = static_cast<double>(caps.height_mm) / caps.height_px;
-    const double ux = std::fabs(static_cast<double>(s.viewport_ext.cx)) * mm_x / std::abs(s.window_ext.cx);
-    const double uy = std::fabs(static_cast<double>(s.viewport_ext.cy)) * mm_y / std::abs(s.window_ext.cy);
+    const double ux = std::fabs(static_cast<double>(s.viewport_ext.cx)) * mm_x / std::fabs(static_cast<double>(s.window_ext.cx));
+    const double uy = std::fabs(static_cast<double>(s.viewport_ext.cy)) * mm_y / std::fabs(static_cast<double>(s.window_ext.cy));
+    // The shrunk extent keeps its sign and stays between 1 and the end of the range.
+    auto shrunk = [](double magnitude, LONG sign_of) {
+        const LONG v = std::max(checked::round32(magnitude), 1);
+        return sign_of < 0 ? -v : v;
+    };
     if (ux > uy) {
-        const long v = std::lround(uy * std::abs(s.window_ext.cx) / mm_x);
-        s.viewport_ext.cx = static_cast<LONG>((s.viewport_ext.cx < 0 ? -1 : 1) * std::max(v, 1L));
+        s.viewport_ext.cx = shrunk(uy * std::fabs(static_cast<double>(s.window_ext.cx)) / mm_x, s.viewport_ext.cx);
     } else if (uy > ux) {
-        const long v = std::lround(ux * std::abs(s.window_ext.cy) / mm_y);
-        s.viewport_ext.cy = static_cast<LONG>((s.viewport_ext.cy < 0 ? -1 : 1) * std::max(v, 1L));
+        s.viewport_ext.cy = shrunk(ux * std::fabs(static_cast<double>(s.window_ext.cy)) / mm_y, s.viewport_ext.cy);
     }
 }
 
@@ -461,9 +464,12 @@ BOOL set_extent(HDC handle, SIZE DcState::*field, int cx, int cy, SIZE* previous
 BOOL scale_extent(HDC handle, SIZE DcState::*field, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
     return change_extent(handle, field, previous, [&](SIZE e) -> std::optional<SIZE> {
         if (xdenom == 0 || ydenom == 0) return std::nullopt;
-        // Scalings pile up as offsets do: the extent stays at the end of the range it reaches.
-        return SIZE{checked::clamp32(static_cast<long long>(e.cx) * xnum / xdenom),
-                    checked::clamp32(static_cast<long long>(e.cy) * ynum / ydenom)};
+        // Scalings pile up as offsets do: the extent stays at the end of the range it reaches, on
+        // either side alike, so that its magnitude fits too.
+        auto scaled = [](LONG e, int num, int denom) {
+            return std::clamp<std::int64_t>(std::int64_t{e} * num / denom, -checked::kMax32, checked::kMax32);
+        };
+        return SIZE{static_cast<LONG>(scaled(e.cx, xnum, xdenom)), static_cast<LONG>(scaled(e.cy, ynum, ydenom))};
     });
 }
 

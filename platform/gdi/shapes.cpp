@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/checked.h"
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster.h"
 
@@ -562,7 +563,7 @@ Region logical_region(const DcState& s, const Region& r) {
     // scaling maps each rectangle's corners.
     if (s.window_ext.cx == s.viewport_ext.cx && s.window_ext.cy == s.viewport_ext.cy) {
         Region out = r;
-        out.offset(s.viewport_org.x - s.window_org.x, s.viewport_org.y - s.window_org.y);
+        out.offset(checked::sub(s.viewport_org.x, s.window_org.x), checked::sub(s.viewport_org.y, s.window_org.y));
         return out;
     }
     Region out;

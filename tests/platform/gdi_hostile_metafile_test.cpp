@@ -112,6 +112,8 @@ TEST(GdiHostileMetafile, OriginsExtentsAndClippingPiledUpPastTheRange) {
          {rec(0x020E, {1, 1})}, true},
         {"window extent", {rec(0x0103, {MM_ANISOTROPIC})}, repeated(rec(0x0410, {1, 32767, 1, 32767}), 40),
          {rec(0x020C, {1, 1})}, true},
+        {"isotropic extents of either sign", {rec(0x0103, {MM_ISOTROPIC})},
+         repeated(rec(0x0410, {1, -32768, 1, -32768}), 40), {rec(0x0103, {MM_TEXT})}, true},
         {"clipping forward", {rec(0x0416, {30, 30, 0, 0})}, repeated(rec(0x0220, {32767, 32767}), 66000), {}, false},
         {"clipping back", {rec(0x0416, {30, 30, 0, 0})}, repeated(rec(0x0220, {-32768, -32768}), 66000), {}, false},
     };
