@@ -4,7 +4,8 @@
 // Checks: a record has at least its 3 words and ends inside the bits (the rest of the bits is
 // unreadable otherwise, so playing stops there); every count fits the record's parameters; object
 // slots lie below the header's object count; saved states are restored only down to the first one
-// the metafile made; embedded DIBs pass gdi_dib_check. A record that fails its check is skipped.
+// the metafile made; embedded DIBs pass gdi_dib_check; a region's scans fit its record and their
+// counts agree. A record that fails its check is skipped (a create record still takes its slot).
 #include <algorithm>
 #include <cstring>
 #include <vector>

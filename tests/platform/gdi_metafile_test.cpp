@@ -1,5 +1,6 @@
 // Metafiles: a picture recorded and played back equals the same drawing done directly; the bits,
-// disk metafiles and copies; the player's checks against malformed records.
+// disk metafiles and copies; the player's checks against malformed records; deletions, pattern
+// brushes and clipping regions recorded as the format lays them out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
