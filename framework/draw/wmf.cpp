@@ -1,11 +1,15 @@
 // Metafile pictures: recording through a viewport, playing, copying and sizing (see wmf.h).
 #include "framework/draw/wmf.h"
 
+#include <cmath>
+
 #include "framework/base/display.h"
 #include "framework/base/mem.h"
 #include "framework/draw/dc.h"
+#include "framework/draw/dctext.h"
 #include "framework/draw/gdicache.h"
 #include "framework/draw/viewport.h"
+#include "platform/checked.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 
@@ -26,10 +30,15 @@ struct Recording {
 };
 Recording g_recording;
 
-LONG rounded(double v) { return static_cast<LONG>(v + 0.5); }
+// v + 0.5 cut toward zero, as the picture sizes have always been rounded; a size past the range
+// of LONG (a pasted picture 2,000,000,000 wide) stays at its end.
+LONG rounded(double v) { return checked::round32(std::trunc(v + 0.5)); }
+
+// The number of units from a to b, both included, of a normalised rectangle's side.
+double inclusive_side(std::int32_t a, std::int32_t b) { return static_cast<double>(b) - a + 1; }
 
 // Sets the picture's size from inclusive sides in some unit per inch.
-int set_size(MetafilePict picture, LONG width, LONG height, double units_per_inch_x, double units_per_inch_y) {
+int set_size(MetafilePict picture, double width, double height, double units_per_inch_x, double units_per_inch_y) {
     auto* rec = static_cast<MetafilePictRecord*>(GlobalLock(picture));
     if (!rec) return 0;
     LONG a = rounded(width * kHundredthsPerInch / units_per_inch_x);
@@ -86,13 +95,17 @@ void wmf_record_extent(Viewport* vp, const Rect* model) {
     geom_matrix_apply_rect(&device, model, &vp->model_to_device);
     geom_rect_normalize(&device);
     SetWindowOrgEx(vp->dc.dc, device.x0, device.y0, nullptr);
-    SetWindowExtEx(vp->dc.dc, device.x1 - device.x0 + 1, device.y1 - device.y0 + 1, nullptr);
+    SetWindowExtEx(vp->dc.dc, checked::round32(inclusive_side(device.x0, device.x1)),
+                   checked::round32(inclusive_side(device.y0, device.y1)), nullptr);
     g_recording.extent = *model;
 }
 
 MetafilePict wmf_record_end(Viewport* vp) {
     Recording& r = g_recording;
     if (!vp || !r.active || r.viewport != vp) return 0;
+    // The export font is still selected into the metafile DC: deleting it there is recorded, so
+    // the picture frees its slot as it ends.
+    dc_free_export_font();
     const HMETAFILE metafile = CloseMetaFile(vp->dc.dc);
     if (r.scale_forced) {
         vp->scale = r.saved_scale;
@@ -149,7 +162,8 @@ int wmf_size_rect(MetafilePict picture, Rect* model) {
 int wmf_set_extent(Viewport*, MetafilePict picture, Rect* model) {
     if (!picture || !model) return 0;
     geom_rect_normalize(model);
-    return set_size(picture, model->x1 - model->x0 + 1, model->y1 - model->y0 + 1, kModelPerInch, kModelPerInch);
+    return set_size(picture, inclusive_side(model->x0, model->x1), inclusive_side(model->y0, model->y1), kModelPerInch,
+                    kModelPerInch);
 }
 
 int wmf_set_extent_device(Viewport*, MetafilePict picture, Rect* device) {
@@ -157,7 +171,7 @@ int wmf_set_extent_device(Viewport*, MetafilePict picture, Rect* device) {
     geom_rect_normalize(device);
     const float dpi_x = display_dpi_x(), dpi_y = display_dpi_y();
     if (dpi_x <= 0.0f || dpi_y <= 0.0f) return 0;
-    return set_size(picture, device->x1 - device->x0 + 1, device->y1 - device->y0 + 1, dpi_x, dpi_y);
+    return set_size(picture, inclusive_side(device->x0, device->x1), inclusive_side(device->y0, device->y1), dpi_x, dpi_y);
 }
 
 void wmf_play(DrawContext* context, MetafilePict picture, Rect* device) {
@@ -171,7 +185,8 @@ void wmf_play(DrawContext* context, MetafilePict picture, Rect* device) {
     const int saved = SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetViewportOrgEx(dc, device->x0, device->y0, nullptr);
-    SetViewportExtEx(dc, device->x1 - device->x0 + 1, device->y1 - device->y0 + 1, nullptr);
+    SetViewportExtEx(dc, checked::round32(inclusive_side(device->x0, device->x1)),
+                     checked::round32(inclusive_side(device->y0, device->y1)), nullptr);
     PlayMetaFile(dc, metafile);
     if (saved) RestoreDC(dc, saved);
 }

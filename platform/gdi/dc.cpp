@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/checked.h"
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/printer_internal.h"
 #include "platform/gdi/raster.h"
@@ -65,22 +66,28 @@ Region drawable_region(DcObj& dc) {
 
 namespace {
 
-long round_div(double num, double den) { return static_cast<long>(std::llround(num / den)); }
+// Device coordinates stay within the range the shape rasterisers keep (kRegionLimit), so that the
+// sums and differences of two of them and of pen widths fit in 32 bits whatever origins, extents
+// and offsets a metafile piles up.
+LONG device_coord(double scaled, LONG origin) {
+    return std::clamp(checked::add(checked::round32(scaled), origin), -kRegionLimit, kRegionLimit);
+}
+
+// The offset of a coordinate from an origin, in double: both may lie anywhere in 32 bits.
+double from_origin(LONG v, LONG origin) { return static_cast<double>(v) - origin; }
 
 }  // namespace
 
 POINT to_device(const DcState& s, POINT p) {
-    return {static_cast<LONG>(round_div(static_cast<double>(p.x - s.window_org.x) * s.viewport_ext.cx, s.window_ext.cx) +
-                              s.viewport_org.x),
-            static_cast<LONG>(round_div(static_cast<double>(p.y - s.window_org.y) * s.viewport_ext.cy, s.window_ext.cy) +
-                              s.viewport_org.y)};
+    return {device_coord(from_origin(p.x, s.window_org.x) * s.viewport_ext.cx / s.window_ext.cx, s.viewport_org.x),
+            device_coord(from_origin(p.y, s.window_org.y) * s.viewport_ext.cy / s.window_ext.cy, s.viewport_org.y)};
 }
 
 POINT to_logical(const DcState& s, POINT p) {
-    return {static_cast<LONG>(round_div(static_cast<double>(p.x - s.viewport_org.x) * s.window_ext.cx, s.viewport_ext.cx) +
-                              s.window_org.x),
-            static_cast<LONG>(round_div(static_cast<double>(p.y - s.viewport_org.y) * s.window_ext.cy, s.viewport_ext.cy) +
-                              s.window_org.y)};
+    return {checked::add(checked::round32(from_origin(p.x, s.viewport_org.x) * s.window_ext.cx / s.viewport_ext.cx),
+                         s.window_org.x),
+            checked::add(checked::round32(from_origin(p.y, s.viewport_org.y) * s.window_ext.cy / s.viewport_ext.cy),
+                         s.window_org.y)};
 }
 
 PointF to_device_f(const DcState& s, double x, double y) {
@@ -89,7 +96,8 @@ PointF to_device_f(const DcState& s, double x, double y) {
 }
 
 int length_to_device(const DcState& s, int length) {
-    return static_cast<int>(std::llround(std::fabs(static_cast<double>(length) * s.viewport_ext.cx / s.window_ext.cx)));
+    return std::min(checked::round32(std::fabs(static_cast<double>(length) * s.viewport_ext.cx / s.window_ext.cx)),
+                    kRegionLimit);
 }
 
 RECT rect_to_device(const DcState& s, int left, int top, int right, int bottom) {
@@ -181,14 +189,17 @@ void adjust_isotropic(DcObj& dc) {
     if (caps.width_px <= 0 || caps.height_px <= 0 || caps.width_mm <= 0 || caps.height_mm <= 0) return;
     const double mm_x = static_cast<double>(caps.width_mm) / caps.width_px;
     const double mm_y = static_cast<double>(caps.height_mm) / caps.height_px;
-    const double ux = std::fabs(static_cast<double>(s.viewport_ext.cx)) * mm_x / std::abs(s.window_ext.cx);
-    const double uy = std::fabs(static_cast<double>(s.viewport_ext.cy)) * mm_y / std::abs(s.window_ext.cy);
+    const double ux = std::fabs(static_cast<double>(s.viewport_ext.cx)) * mm_x / std::fabs(static_cast<double>(s.window_ext.cx));
+    const double uy = std::fabs(static_cast<double>(s.viewport_ext.cy)) * mm_y / std::fabs(static_cast<double>(s.window_ext.cy));
+    // The shrunk extent keeps its sign and stays between 1 and the end of the range.
+    auto shrunk = [](double magnitude, LONG sign_of) {
+        const LONG v = std::max(checked::round32(magnitude), 1);
+        return sign_of < 0 ? -v : v;
+    };
     if (ux > uy) {
-        const long v = std::lround(uy * std::abs(s.window_ext.cx) / mm_x);
-        s.viewport_ext.cx = static_cast<LONG>((s.viewport_ext.cx < 0 ? -1 : 1) * std::max(v, 1L));
+        s.viewport_ext.cx = shrunk(uy * std::fabs(static_cast<double>(s.window_ext.cx)) / mm_x, s.viewport_ext.cx);
     } else if (uy > ux) {
-        const long v = std::lround(ux * std::abs(s.window_ext.cy) / mm_y);
-        s.viewport_ext.cy = static_cast<LONG>((s.viewport_ext.cy < 0 ? -1 : 1) * std::max(v, 1L));
+        s.viewport_ext.cy = shrunk(ux * std::fabs(static_cast<double>(s.window_ext.cy)) / mm_y, s.viewport_ext.cy);
     }
 }
 
@@ -416,7 +427,8 @@ BOOL offset_point(HDC handle, POINT DcState::*field, int dx, int dy, POINT* prev
     return with_state(handle, [&](DcObj& d) {
         const POINT p = d.state.*field;
         if (previous) *previous = p;
-        d.state.*field = {p.x + dx, p.y + dy};
+        // Offsets pile up record after record: the origin stays at the end of the range it reaches.
+        d.state.*field = {checked::add(p.x, dx), checked::add(p.y, dy)};
         return true;
     });
 }
@@ -452,8 +464,12 @@ BOOL set_extent(HDC handle, SIZE DcState::*field, int cx, int cy, SIZE* previous
 BOOL scale_extent(HDC handle, SIZE DcState::*field, int xnum, int xdenom, int ynum, int ydenom, SIZE* previous) {
     return change_extent(handle, field, previous, [&](SIZE e) -> std::optional<SIZE> {
         if (xdenom == 0 || ydenom == 0) return std::nullopt;
-        return SIZE{static_cast<LONG>(static_cast<long long>(e.cx) * xnum / xdenom),
-                    static_cast<LONG>(static_cast<long long>(e.cy) * ynum / ydenom)};
+        // Scalings pile up as offsets do: the extent stays at the end of the range it reaches, on
+        // either side alike, so that its magnitude fits too.
+        auto scaled = [](LONG e, int num, int denom) {
+            return std::clamp<std::int64_t>(std::int64_t{e} * num / denom, -checked::kMax32, checked::kMax32);
+        };
+        return SIZE{static_cast<LONG>(scaled(e.cx, xnum, xdenom)), static_cast<LONG>(scaled(e.cy, ynum, ydenom))};
     });
 }
 
@@ -667,6 +683,7 @@ int clip_type(DcObj& dc) {
 }  // namespace
 
 int ExtSelectClipRgn(HDC handle, HRGN region, int mode) {
+    if (auto* mf = recording_metafile(handle)) mf->select_clip_region(region, mode);
     DcObj* dc = find_dc(handle);
     if (!dc) return ERROR;
     RegionObj* rgn = find<RegionObj>(region);
@@ -716,7 +733,7 @@ int OffsetClipRgn(HDC handle, int dx, int dy) {
     if (!dc) return ERROR;
     if (dc->state.clip) {
         const POINT o = to_device(dc->state, {0, 0}), p = to_device(dc->state, {dx, dy});
-        dc->state.clip->offset(p.x - o.x, p.y - o.y);
+        dc->state.clip->offset(checked::sub(p.x, o.x), checked::sub(p.y, o.y));
     }
     return clip_type(*dc);
 }

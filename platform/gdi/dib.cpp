@@ -377,6 +377,8 @@ HBRUSH CreateDIBPatternBrushPt(const void* packed_dib, UINT usage) {
     BrushObj b;
     b.style = BS_DIBPATTERN;
     b.pattern = std::make_shared<const Surface>(decode_dib(l, p + l.header_size, p + l.bits_offset));
+    b.dib = std::make_shared<const std::vector<std::uint8_t>>(p, p + l.bits_offset + l.image_size);
+    b.dib_usage = usage;
     return add_object(b);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/objects.h"
@@ -34,6 +35,9 @@ HMETAFILE block_of(const std::uint8_t* bits, std::size_t size) {
     return h;
 }
 
+// Where the header keeps the size of the whole metafile in words (32 bits, low word first).
+constexpr std::size_t kSizeField = 6;
+
 // The header checks of a metafile's first 18 bytes: type 1 or 2, 9 header words.
 bool valid_header(const std::uint8_t* bits, std::size_t size) {
     if (!bits || size < static_cast<std::size_t>(wmf::kHeaderBytes)) return false;
@@ -59,6 +63,20 @@ MetafileRecorder* recording_metafile(HDC dc) {
     if (map.empty()) return nullptr;
     auto it = map.find(dc);
     return it == map.end() ? nullptr : it->second.get();
+}
+
+int metafile_dc_holds(HGDIOBJ object) {
+    int holds = 0;
+    for (const auto& [handle, recorder] : recorders()) {
+        const DcObj* dc = find_dc(handle);
+        if (!dc || dc->kind != DcKind::Metafile) continue;
+        auto count = [&](const DcState& s) {
+            for (HGDIOBJ h : {s.pen, s.brush, s.font, s.bitmap, s.palette}) holds += h == object;
+        };
+        count(dc->state);
+        for (const DcState& s : dc->saved) count(s);
+    }
+    return holds;
 }
 
 void metafile_object_deleted(HGDIOBJ object) {
@@ -129,8 +147,14 @@ UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* buffer) {
 }
 
 HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* bits) {
-    if (!valid_header(bits, size)) return 0;
-    return block_of(bits, size);
+    // Metafiles are made of 16-bit words: an odd count is no metafile.
+    if (size % 2 != 0 || !valid_header(bits, size)) return 0;
+    // The header's size field is taken from the count given, as Windows does, so that what other
+    // programs wrote with a doubled or zero size reads back as the bits it came with.
+    std::vector<std::uint8_t> copy(bits, bits + size);
+    const std::uint32_t words = size / 2;
+    for (int i = 0; i < 4; ++i) copy[kSizeField + i] = static_cast<std::uint8_t>(words >> (8 * i));
+    return block_of(copy.data(), copy.size());
 }
 
 HMETAFILE CopyMetaFileA(HMETAFILE metafile, LPCSTR file) {

@@ -34,8 +34,9 @@ HMETAFILE GetMetaFileA(LPCSTR file);
 // Copies at most size bytes of the bits into the buffer and answers the number copied; with a null
 // buffer answers the size of the bits. 0 for a bad handle.
 UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* buffer);
-// A new memory metafile holding a copy of the bits; 0 when they do not start with a metafile
-// header (18 bytes, type 1 or 2, header size 9 words).
+// A new memory metafile holding a copy of the bits, its header's size field set from the size
+// given; 0 for an odd size or bits that do not start with a metafile header (18 bytes, type 1 or
+// 2, header size 9 words).
 HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* bits);
 // Plays the records into the DC, in its current mapping. Records that do not fit the bits, name
 // objects that do not exist or carry a bad bitmap are skipped, as are unknown records and escapes.

@@ -104,6 +104,14 @@ enum Function : std::uint16_t {
 // family) and the face name in 32 bytes.
 inline constexpr int kFontRecordBytes = 10 + 8 + 32;
 
+// The region of META_CREATEREGION, in words: next in chain (0), object type (6), object count (32
+// bits, 0), size of the region object in bytes, number of scans, the most left-right pairs of a
+// scan, the bounding box (left, top, right, bottom), then the scans. A scan: the number of x
+// values (two per left-right pair), top, bottom, the pairs, and the number of x values again.
+inline constexpr std::uint16_t kRegionObjectType = 6;
+inline constexpr std::size_t kRegionHeaderWords = 11;
+inline constexpr std::size_t kScanFixedWords = 4;
+
 // One record's parameter words, little-endian. Callers check the count before they read.
 struct RecordParams {
     const std::uint8_t* bytes;

@@ -4,7 +4,8 @@
 // Checks: a record has at least its 3 words and ends inside the bits (the rest of the bits is
 // unreadable otherwise, so playing stops there); every count fits the record's parameters; object
 // slots lie below the header's object count; saved states are restored only down to the first one
-// the metafile made; embedded DIBs pass gdi_dib_check. A record that fails its check is skipped.
+// the metafile made; embedded DIBs pass gdi_dib_check; a region's scans fit its record and their
+// counts agree. A record that fails its check is skipped (a create record still takes its slot).
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -22,8 +23,8 @@ namespace {
 
 using namespace wmf;
 
-// A slot that holds an object the player does not make (regions, palettes, bitmaps of old
-// pattern brushes): it keeps the numbering of later slots right and is never selected.
+// A slot that holds an object the player does not make (palettes, bitmaps of old pattern
+// brushes, malformed regions): it keeps the numbering of later slots right and is never selected.
 constexpr HGDIOBJ kPlaceholder = 0xFFFFFFFF;
 
 using Params = RecordParams;
@@ -58,6 +59,7 @@ private:
                   int hs);
     void stretch_dib(const Params& p);
     void pattern_brush(const Params& p);
+    void create_region(const Params& p);
 
     HDC dc_;
     int base_;
@@ -169,12 +171,69 @@ void Player::stretch_dib(const Params& p) {
                   reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS, p.dw(0));
 }
 
+// A monochrome bitmap of a 1-bit DIB's bits, whatever its colour table: the pattern of a
+// BS_PATTERN brush, whose 0 bits take the text colour and 1 bits the background colour.
+HBITMAP mono_bitmap_of(const std::uint8_t* dib, const DibLayout& layout) {
+    const HBITMAP bitmap = CreateBitmap(layout.width, layout.height, 1, 1, nullptr);
+    BitmapObj* b = find<BitmapObj>(bitmap);
+    if (!b) return bitmap;
+    for (int y = 0; y < layout.height; ++y) {
+        const std::uint8_t* row =
+            dib + layout.bits_offset + static_cast<std::size_t>(layout.top_down ? y : layout.height - 1 - y) * layout.row_bytes;
+        for (int x = 0; x < layout.width; ++x) b->surface.set(x, y, ((row[x / 8] >> (7 - x % 8)) & 1) ? 0xFFFFFF : 0);
+    }
+    return bitmap;
+}
+
+// META_DIBCREATEPATTERNBRUSH: style, colour usage, the DIB. BS_PATTERN makes the brush of a
+// monochrome bitmap; any other style a DIB pattern brush, in the DIB's own colours.
 void Player::pattern_brush(const Params& p) {
+    constexpr std::size_t kDibAt = 2;
     DibLayout layout{};
-    if (p.words <= 2 || !gdi_dib_check(p.at(2), p.bytes_from(2), true, &layout)) return add_object(kPlaceholder);
-    const HBITMAP bitmap = bitmap_of(p.at(2), layout);
-    add_object(CreatePatternBrush(bitmap));
-    DeleteObject(bitmap);
+    if (p.words <= kDibAt || !gdi_dib_check(p.at(kDibAt), p.bytes_from(kDibAt), true, &layout))
+        return add_object(kPlaceholder);
+    if (p.u(0) == BS_PATTERN && layout.bits == 1) {
+        const HBITMAP bitmap = mono_bitmap_of(p.at(kDibAt), layout);
+        add_object(CreatePatternBrush(bitmap));
+        DeleteObject(bitmap);
+        return;
+    }
+    // Palette-relative colour tables (usage 1) need the DC's palette: not played, as for
+    // META_STRETCHDIB; the slot is kept.
+    if (p.u(1) != DIB_RGB_COLORS) return add_object(kPlaceholder);
+    add_object(CreateDIBPatternBrushPt(p.at(kDibAt), DIB_RGB_COLORS));
+}
+
+// The union of the parts, joined pairwise: rectangles in any order, a file's many scans or
+// pairs cost n log n, never n^2.
+Region join_all(std::vector<Region> parts) {
+    while (parts.size() > 1) {
+        std::vector<Region> joined;
+        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) joined.push_back(parts[i] | parts[i + 1]);
+        if (parts.size() % 2) joined.push_back(std::move(parts.back()));
+        parts = std::move(joined);
+    }
+    return parts.empty() ? Region{} : std::move(parts.front());
+}
+
+// META_CREATEREGION (see metafile_format.h): the region of its scans. A record whose scans run
+// past it or whose counts disagree makes no region: its slot is kept and never selected.
+void Player::create_region(const Params& p) {
+    if (p.words < kRegionHeaderWords) return add_object(kPlaceholder);
+    std::vector<Region> rects;
+    std::size_t at = kRegionHeaderWords;
+    for (std::size_t scan = 0; scan < p.u(5); ++scan) {
+        if (at + kScanFixedWords > p.words) return add_object(kPlaceholder);
+        const std::size_t count = p.u(at);
+        if (count % 2 != 0 || at + kScanFixedWords + count > p.words || p.u(at + 3 + count) != count)
+            return add_object(kPlaceholder);
+        const int top = p.s(at + 1), bottom = p.s(at + 2);
+        for (std::size_t i = 0; i < count; i += 2) rects.push_back(Region::rect(p.s(at + 3 + i), top, p.s(at + 4 + i), bottom));
+        at += kScanFixedWords + count;
+    }
+    const HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (RegionObj* r = find<RegionObj>(region)) r->region = join_all(std::move(rects));
+    add_object(region);
 }
 
 LOGFONTA font_of(const Params& p) {
@@ -283,6 +342,10 @@ void Player::play(std::uint16_t function, const Params& p) {
                 if (const HGDIOBJ o = object_at(p.u(0))) SelectPalette(dc_, o, FALSE);
             break;
         case META_DELETEOBJECT: if (need(1)) delete_object(p.u(0)); break;
+        case META_SELECTCLIPREGION:
+            if (need(1))
+                if (const HGDIOBJ o = object_at(p.u(0)); o && GetObjectType(o) == OBJ_REGION) SelectClipRgn(dc_, o);
+            break;
         case META_CREATEPENINDIRECT:
             if (!need(5)) return add_object(kPlaceholder);
             add_object(CreatePen(p.u(0) & PS_STYLE_MASK, p.s(1), p.dw(3)));
@@ -307,10 +370,10 @@ void Player::play(std::uint16_t function, const Params& p) {
             break;
         }
         case META_DIBCREATEPATTERNBRUSH: pattern_brush(p); break;
+        case META_CREATEREGION: create_region(p); break;
         case META_CREATEPALETTE:
-        case META_CREATEPATTERNBRUSH:
-        case META_CREATEREGION: add_object(kPlaceholder); break;
-        default: break;  // escapes, palettes, regions, flood fills and unknown records
+        case META_CREATEPATTERNBRUSH: add_object(kPlaceholder); break;
+        default: break;  // escapes, palettes, region drawing, flood fills and unknown records
     }
 }
 

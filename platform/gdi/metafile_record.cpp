@@ -53,6 +53,28 @@ std::vector<std::uint16_t> font_params(const LOGFONTA& lf) {
     return out;
 }
 
+// The parameters of META_CREATEREGION for a region (see metafile_format.h), values clamped to 16
+// bits.
+std::vector<std::uint16_t> region_params(const Region& region) {
+    std::vector<std::uint16_t> scans;
+    int max_scan = 0;
+    for (const Band& band : region.bands()) {
+        const int count = 2 * static_cast<int>(band.spans.size());
+        max_scan = std::max(max_scan, count / 2);
+        scans.insert(scans.end(), {word(count), word(band.top), word(band.bottom)});
+        for (const Span& s : band.spans) scans.insert(scans.end(), {word(s.left), word(s.right)});
+        scans.push_back(word(count));
+    }
+    const RECT box = region.bounds();
+    std::vector<std::uint16_t> out = {0, kRegionObjectType, 0, 0,
+                                      word(static_cast<int>(std::min<std::size_t>(2 * (kRegionHeaderWords + scans.size()), 32767))),
+                                      word(static_cast<int>(std::min<std::size_t>(region.bands().size(), 32767))),
+                                      word(max_scan)};
+    put_rect(out, box);
+    out.insert(out.end(), scans.begin(), scans.end());
+    return out;
+}
+
 }  // namespace
 
 void MetafileRecorder::append(Function function, const std::uint16_t* params, std::size_t count) {
@@ -93,11 +115,17 @@ int MetafileRecorder::slot_for(HGDIOBJ object) {
         params = {word(pen->style), word(pen->width), 0};
         put_colour(params, pen->colour);
     } else if (const auto* brush = std::get_if<BrushObj>(&slot->payload)) {
-        if (brush->style == BS_PATTERN && brush->pattern) {
+        if (brush->style == BS_DIBPATTERN && brush->dib) {
+            // A DIB pattern goes with the DIB it was made from and its colour usage.
             function = META_DIBCREATEPATTERNBRUSH;
-            params = {static_cast<std::uint16_t>(BS_DIBPATTERN), 0};
-            // A monochrome pattern goes as a 1-bit DIB of black and white, so that the player makes
-            // a monochrome pattern again, which draws in the DC's text and background colours.
+            params = {static_cast<std::uint16_t>(BS_DIBPATTERN), static_cast<std::uint16_t>(brush->dib_usage)};
+            put_bytes(params, brush->dib->data(), brush->dib->size());
+        } else if (brush->style == BS_PATTERN && brush->pattern) {
+            // A monochrome bitmap's pattern is BS_PATTERN with its bits as a 1-bit DIB: readers draw
+            // its 0 bits in the text colour and its 1 bits in the background colour. A colour
+            // bitmap's pattern goes as a 24-bit DIB that draws in its own colours.
+            function = META_DIBCREATEPATTERNBRUSH;
+            params = {static_cast<std::uint16_t>(brush->pattern_mono ? BS_PATTERN : BS_DIBPATTERN), DIB_RGB_COLORS};
             const std::vector<std::uint8_t> dib = dib_from_surface(*brush->pattern, brush->pattern_mono);
             put_bytes(params, dib.data(), dib.size());
         } else {
@@ -114,6 +142,14 @@ int MetafileRecorder::slot_for(HGDIOBJ object) {
     } else {
         return -1;
     }
+    const int index = take_slot(object);
+    if (index < 0) return -1;
+    slot_of_[object] = index;
+    append(function, params.data(), params.size());
+    return index;
+}
+
+int MetafileRecorder::take_slot(HGDIOBJ object) {
     auto free_slot = std::find(slots_.begin(), slots_.end(), HGDIOBJ{0});
     const int index = static_cast<int>(free_slot - slots_.begin());
     // The header counts the slots in 16 bits.
@@ -122,9 +158,18 @@ int MetafileRecorder::slot_for(HGDIOBJ object) {
         slots_.push_back(object);
     else
         *free_slot = object;
-    slot_of_[object] = index;
-    append(function, params.data(), params.size());
     return index;
+}
+
+void MetafileRecorder::select_clip_region(HRGN region, int mode) {
+    const RegionObj* rgn = find<RegionObj>(region);
+    if (!rgn || mode != RGN_COPY) return;
+    const int index = take_slot(region);
+    if (index < 0) return;
+    record(META_CREATEREGION, region_params(rgn->region));
+    record(META_SELECTCLIPREGION, {index});
+    record(META_DELETEOBJECT, {index});
+    slots_[static_cast<std::size_t>(index)] = 0;
 }
 
 void MetafileRecorder::select(HGDIOBJ object) {

@@ -32,6 +32,11 @@ public:
     // The object is being deleted: its slot is freed with a delete record when it has one.
     void forget(HGDIOBJ object);
 
+    // SelectClipRgn and ExtSelectClipRgn with RGN_COPY: the region is made in a free slot
+    // (META_CREATEREGION), selected as the clipping region and deleted again, as the system records
+    // it. Other modes and a null region are not recorded.
+    void select_clip_region(HRGN region, int mode);
+
     BOOL lines(wmf::Function function, const POINT* points, int count);
     BOOL poly_polygon(const POINT* points, const int* counts, int polygons);
     BOOL text_out(int x, int y, const char* text, int length);
@@ -54,6 +59,8 @@ public:
 
 private:
     int slot_for(HGDIOBJ object);
+    // The lowest free slot, taken by the object; -1 when the 16-bit slot count is used up.
+    int take_slot(HGDIOBJ object);
     void append(wmf::Function function, const std::uint16_t* params, std::size_t count);
 
     std::string path_;
@@ -65,8 +72,12 @@ private:
 
 // The recorder of a metafile DC, null for any other DC.
 MetafileRecorder* recording_metafile(HDC dc);
-// Hooks of DeleteObject and DeleteDC: an object about to be deleted leaves every recording; a
-// metafile DC deleted without CloseMetaFile drops its recording.
+// How many selections of the object the metafile DCs hold (current and saved states): a metafile
+// DC only records its selections, so they do not keep the object from being deleted.
+int metafile_dc_holds(HGDIOBJ object);
+// Hooks of DeleteObject and DeleteDC: an object about to be deleted leaves every recording that
+// made it (a delete record frees its slot there); a metafile DC deleted without CloseMetaFile drops
+// its recording.
 void metafile_object_deleted(HGDIOBJ object);
 void metafile_dc_deleted(HDC dc);
 // Recording on a DC that is not a metafile DC (a printer page): the DC keeps its kind, and its

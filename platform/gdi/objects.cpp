@@ -308,7 +308,9 @@ BOOL DeleteObject(HGDIOBJ object) {
     Slot* slot = find_slot(object);
     if (!slot || std::holds_alternative<DcObj>(slot->payload)) return FALSE;
     if (slot->stock) return TRUE;
-    if (slot->holds > 0) return FALSE;
+    // Selected into a DC that draws, an object stays; selections of metafile DCs let it go, as
+    // on Windows (their states keep a stale handle, which reaches nothing).
+    if (slot->holds > 0 && slot->holds > metafile_dc_holds(object)) return FALSE;
     if (auto* bmp = std::get_if<BitmapObj>(&slot->payload); bmp && bmp->selected_in) return FALSE;
     metafile_object_deleted(object);
     return remove_object(object) ? TRUE : FALSE;

@@ -2,6 +2,7 @@
 // device context lives here under its handle. Internal to platform/gdi.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -26,6 +27,10 @@ struct BrushObj {
     std::shared_ptr<const Surface> pattern;  // BS_PATTERN, BS_DIBPATTERN: a copy of the picture
     bool pattern_mono = false;
     HBITMAP pattern_source = 0;  // answered by GetObjectA
+    // BS_DIBPATTERN: the packed DIB the brush was made from (header, colour table, rows) and its
+    // colour usage, which a metafile records as they were given.
+    std::shared_ptr<const std::vector<std::uint8_t>> dib;
+    UINT dib_usage = DIB_RGB_COLORS;
     int sys_colour = -1;         // a system-colour brush: follows that colour
 };
 

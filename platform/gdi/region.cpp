@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/checked.h"
 #include "platform/gdi/gdi.h"
 
 namespace gdi {
@@ -104,13 +105,16 @@ std::vector<RECT> Region::rects() const {
 }
 
 void Region::offset(int dx, int dy) {
-    for (Band& b : bands_) {
-        b.top += dy;
-        b.bottom += dy;
-        for (Span& s : b.spans) {
-            s.left += dx;
-            s.right += dx;
-        }
+    // Edges pushed past the range of int stay at its end; what is squeezed to nothing there is
+    // dropped, so the bands stay sorted and no span is empty.
+    std::vector<Band> bands = std::move(bands_);
+    bands_.clear();
+    for (Band& b : bands) {
+        std::vector<Span> spans;
+        for (const Span& s : b.spans)
+            if (const Span moved{checked::add(s.left, dx), checked::add(s.right, dx)}; moved.left < moved.right)
+                spans.push_back(moved);
+        append_band(checked::add(b.top, dy), checked::add(b.bottom, dy), std::move(spans));
     }
 }
 

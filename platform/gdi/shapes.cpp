@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/checked.h"
 #include "platform/gdi/metafile_record.h"
 #include "platform/gdi/raster.h"
 
@@ -74,13 +75,9 @@ bool style_on(const StylePattern& p, long long step) {
 // styled pen) the background colour when the background mode is opaque.
 class PathRaster {
 public:
-    PathRaster(const DevicePen& pen, const RECT& limit) : pen_(pen), pattern_(style_pattern(pen.style)), limit_(limit) {
-        // Wide pens reach beyond their path by half their width.
-        limit_.left -= pen.width + 2;
-        limit_.top -= pen.width + 2;
-        limit_.right += pen.width + 2;
-        limit_.bottom += pen.width + 2;
-    }
+    // Only pixels inside the limit (the clip box) are collected: a wide pen's rows and runs are
+    // cut to it before they are walked, so the work follows what can show, not the pen's width.
+    PathRaster(const DevicePen& pen, const RECT& limit) : pen_(pen), pattern_(style_pattern(pen.style)), limit_(limit) {}
 
     // One segment from a to b, leaving out b for one-pixel pens.
     void segment(POINT a, POINT b) {
@@ -566,7 +563,7 @@ Region logical_region(const DcState& s, const Region& r) {
     // scaling maps each rectangle's corners.
     if (s.window_ext.cx == s.viewport_ext.cx && s.window_ext.cy == s.viewport_ext.cy) {
         Region out = r;
-        out.offset(s.viewport_org.x - s.window_org.x, s.viewport_org.y - s.window_org.y);
+        out.offset(checked::sub(s.viewport_org.x, s.window_org.x), checked::sub(s.viewport_org.y, s.window_org.y));
         return out;
     }
     Region out;

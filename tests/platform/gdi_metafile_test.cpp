@@ -1,5 +1,6 @@
 // Metafiles: a picture recorded and played back equals the same drawing done directly; the bits,
-// disk metafiles and copies; the player's checks against malformed records.
+// disk metafiles and copies; the player's checks against malformed records; deletions, pattern
+// brushes and clipping regions recorded as the format lays them out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "tests/platform/gdi_canvas.h"
 #include "tests/platform/support/dib_builder.h"
+#include "tests/platform/support/metafile_builder.h"
 
 namespace {
 
@@ -394,27 +396,6 @@ TEST(GdiMetafile, TabbedAndFormattedTextIsRecorded) {
 
 // ---- Malformed metafiles -----------------------------------------------------------------------
 
-// Words of a metafile: the header (with the given slot count) and the records, then META_EOF.
-std::vector<std::uint8_t> metafile_bits(const std::vector<std::vector<int>>& records, int slots = 1) {
-    std::vector<int> words = {1, 9, 0x300, 0, 0, slots, 0, 0, 0};
-    for (const auto& r : records) words.insert(words.end(), r.begin(), r.end());
-    words.insert(words.end(), {3, 0, 0});
-    words[3] = static_cast<int>(words.size());
-    std::vector<std::uint8_t> out;
-    for (int w : words) {
-        out.push_back(static_cast<std::uint8_t>(w));
-        out.push_back(static_cast<std::uint8_t>(w >> 8));
-    }
-    return out;
-}
-
-// A record of the function with its size worked out.
-std::vector<int> rec(int function, std::vector<int> params) {
-    std::vector<int> r = {static_cast<int>(params.size()) + 3, 0, function};
-    r.insert(r.end(), params.begin(), params.end());
-    return r;
-}
-
 // A DIB record (META_STRETCHDIB, 8 x 2 pixels drawn at 0,0) around a DIB header with fields
 // changed; rows: the bytes of pixel data present.
 std::vector<int> stretch_dib(std::uint32_t header, int width, int height, int planes, int bits, int compression,
@@ -434,6 +415,12 @@ std::vector<int> stretch_dib(std::uint32_t header, int width, int height, int pl
     std::vector<int> params = {0x0020, 0x00CC, 0, 2, 8, 0, 0, 2, 8, 0, 0};
     for (std::size_t i = 0; i < dib.size(); i += 2) params.push_back(dib[i] | (i + 1 < dib.size() ? dib[i + 1] << 8 : 0));
     return rec(0x0F43, params);
+}
+
+// META_CREATEREGION of one scan [left, 30) x [0, 30), with the scan count and the scan's two x
+// counts as given (2, 2 for a sound record).
+std::vector<int> region_record(int scans, int count, int count2, int left = 0) {
+    return rec(0x06FF, {0, 6, 0, 0, 2 * 18, scans, 1, left, 0, 30, 30, count, 0, 30, left, 30, count2});
 }
 
 TEST(GdiMetafile, MalformedRecordsAreSkippedOrEndThePlay) {
@@ -472,6 +459,15 @@ TEST(GdiMetafile, MalformedRecordsAreSkippedOrEndThePlay) {
         {"header of 128 bytes", metafile_bits({stretch_dib(128, 8, 2, 1, 24, 0, 0, 88 + 48), black_box}), true, false},
         {"257 colours at 24 bits", metafile_bits({stretch_dib(40, 8, 2, 1, 24, 0, 257, 257 * 4 + 48), black_box}), true, false},
         {"rows outside the block", metafile_bits({stretch_dib(40, 8, 2, 1, 24, 0, 0, 46), black_box}), true, false},
+        // Regions: one scan of [0, 30) x [0, 30), then the scan count or the scan's counts broken.
+        {"clipping region", metafile_bits({region_record(1, 2, 2), rec(0x012C, {0}), black_box}), true, false},
+        {"region of more scans than it holds", metafile_bits({region_record(2, 2, 2), rec(0x012C, {0}), black_box}), true, false},
+        {"region scan of an odd count", metafile_bits({region_record(1, 3, 3), rec(0x012C, {0}), black_box}), true, false},
+        {"region scan counts that differ", metafile_bits({region_record(1, 2, 4), rec(0x012C, {0}), black_box}), true, false},
+        {"region record too short", metafile_bits({rec(0x06FF, {0, 6, 0}), rec(0x012C, {0}), black_box}), true, false},
+        {"region selected from a pen's slot", metafile_bits({rec(0x02FA, {0, 1, 0, 0, 0}), rec(0x012C, {0}), black_box}), true, false},
+        {"clipping region away from the box",
+         metafile_bits({region_record(1, 2, 2, 25), rec(0x012C, {0}), black_box}), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,6 +490,233 @@ TEST(GdiMetafile, MalformedRecordsAreSkippedOrEndThePlay) {
     const HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data());
     EXPECT_FALSE(PlayMetaFile(0, mf));
     DeleteMetaFile(mf);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Records as the format lays them out ------------------------------------------------------
+
+// The words of a metafile after its header.
+std::vector<int> records_of(HMETAFILE mf) {
+    constexpr std::size_t wmf_header_bytes = 18;
+    const std::vector<std::uint8_t> b = bits_of(mf);
+    std::vector<int> words;
+    for (std::size_t i = wmf_header_bytes; i + 1 < b.size(); i += 2) words.push_back(b[i] | b[i + 1] << 8);
+    return words;
+}
+
+// The records one after another, closed by META_EOF.
+std::vector<int> records(const std::vector<std::vector<int>>& list) {
+    std::vector<int> out;
+    for (const auto& r : list) out.insert(out.end(), r.begin(), r.end());
+    out.insert(out.end(), {3, 0, 0});
+    return out;
+}
+
+// Bytes as words, the last one padded with 0.
+std::vector<int> words_of(const std::vector<BYTE>& bytes) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) out.push_back(bytes[i] | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0));
+    return out;
+}
+
+int slots_of(HMETAFILE mf) {
+    const std::vector<std::uint8_t> b = bits_of(mf);
+    return b[10] | b[11] << 8;
+}
+
+// META_CREATEPENINDIRECT of a solid pen: style, width x, width y, colour.
+std::vector<int> solid_pen(COLORREF c, int width = 1) {
+    return rec(0x02FA, {PS_SOLID, width, 0, static_cast<int>(c & 0xFFFF), static_cast<int>(c >> 16)});
+}
+
+TEST(GdiMetafile, DeletingAnObjectRecordsItsDeletionInEveryMetafileThatUsesIt) {
+    const HDC still = CreateMetaFileA(nullptr), before = CreateMetaFileA(nullptr), never = CreateMetaFileA(nullptr);
+    const HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    SelectObject(still, pen);  // still selected when deleted
+    SelectObject(before, GetStockObject(BLACK_PEN));
+    SelectObject(before, pen);
+    SelectObject(before, GetStockObject(BLACK_PEN));  // selected and selected out again (a stock pen: width 0)
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(GetObjectType(pen), 0u);
+    // The freed slot is the next object's.
+    const HPEN next = CreatePen(PS_SOLID, 1, RGB(4, 5, 6));
+    SelectObject(still, next);
+    SelectObject(still, GetStockObject(BLACK_PEN));
+    DeleteObject(next);
+    const HMETAFILE a = CloseMetaFile(still), b = CloseMetaFile(before), c = CloseMetaFile(never);
+    const std::vector<int> select0 = rec(0x012D, {0}), select1 = rec(0x012D, {1}), delete0 = rec(0x01F0, {0});
+    EXPECT_EQ(records_of(a), records({solid_pen(RGB(1, 2, 3)), select0, delete0, solid_pen(RGB(4, 5, 6)), select0,
+                                      solid_pen(0, 0), select1, delete0}));
+    EXPECT_EQ(records_of(b), records({solid_pen(0, 0), select0, solid_pen(RGB(1, 2, 3)), select1, select0, rec(0x01F0, {1})}));
+    EXPECT_EQ(records_of(c), records({}));
+    EXPECT_EQ(slots_of(a), 2);
+    for (HMETAFILE h : {a, b, c}) DeleteMetaFile(h);
+
+    // A DC that draws keeps what is selected into it: deleting it there fails.
+    BitmapCanvas canvas(4, 4);
+    const HPEN held = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    SelectObject(canvas.dc, held);
+    EXPECT_FALSE(DeleteObject(held));
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    EXPECT_TRUE(DeleteObject(held));
+}
+
+TEST(GdiMetafile, APictureThatDeletesItsSelectedPenPlaysAsDrawn) {
+    // Deleting the selected pen and drawing on with it, as the framework's recording does with its
+    // export font: the copy draws what the calls draw on a DC that keeps the pen.
+    expect_played_as_drawn(
+        [](HDC dc) {
+            const HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 0, 0));
+            const HGDIOBJ old = SelectObject(dc, pen);
+            MoveToEx(dc, 2, 2, nullptr);
+            LineTo(dc, 30, 20);
+            SelectObject(dc, old);
+            DeleteObject(pen);
+            Rectangle(dc, 5, 10, 25, 18);
+        },
+        32, 24);
+    BitmapCanvas played(32, 24);
+    const int objects = gdi_object_count();
+    const HDC dc = CreateMetaFileA(nullptr);
+    const HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 0, 0));
+    SelectObject(dc, pen);
+    LineTo(dc, 30, 20);
+    EXPECT_TRUE(DeleteObject(pen));
+    LineTo(dc, 0, 20);
+    const HMETAFILE mf = CloseMetaFile(dc);
+    EXPECT_EQ(gdi_object_count(), objects);
+    EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+    EXPECT_EQ(gdi_object_count(), objects);
+    EXPECT_EQ(played.at(15, 20), RGB(200, 0, 0));  // the line after the deletion is drawn with the pen
+    DeleteMetaFile(mf);
+}
+
+// A 1-bit DIB of 8 x 8 pixels (40-byte header, colour table black and white, bottom-up rows of
+// 32 bits) whose row y has the bits of pattern[y], as a BS_PATTERN brush's record holds it.
+std::vector<BYTE> mono_pattern_dib(const BYTE (&pattern)[8]) {
+    std::vector<BYTE> v(40 + 8 + 8 * 4, 0);
+    put32(v, 0, 40);
+    put32(v, 4, 8);
+    put32(v, 8, 8);
+    put16(v, 12, 1);   // planes
+    put16(v, 14, 1);   // bits per pixel
+    put32(v, 20, 32);  // image size
+    v[44] = v[45] = v[46] = 0xFF;  // entry 1: white
+    for (int y = 0; y < 8; ++y) v[48 + 4 * (7 - y)] = pattern[y];
+    return v;
+}
+
+TEST(GdiMetafile, PatternBrushesTravelWithTheirBits) {
+    static constexpr BYTE kStripes[8] = {0xF0, 0xF0, 0x0F, 0x0F, 0xAA, 0x55, 0xFF, 0x00};
+    // A monochrome bitmap's brush is BS_PATTERN with the bitmap's bits; it draws in the text and
+    // background colours wherever it is played.
+    std::vector<BYTE> rows(16, 0);
+    for (int y = 0; y < 8; ++y) rows[2 * y] = kStripes[y];  // rows of 16 bits
+    const HBITMAP mono = CreateBitmap(8, 8, 1, 1, rows.data());
+    const HBRUSH pattern = CreatePatternBrush(mono);
+    // A DIB pattern brush goes with the DIB it was made from.
+    const std::vector<BYTE> dib = make_dib({.width = 8, .height = 8, .bits = 4,
+                                             .table = {RGB(0, 0, 0), RGB(0, 150, 0), RGB(250, 200, 0)},
+                                             .colour = [](int x, int y) {
+                                                 return (x + y) % 3 == 0 ? RGB(0, 150, 0) : x > y ? RGB(250, 200, 0) : RGB(0, 0, 0);
+                                             }});
+    const HBRUSH dib_brush = CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS);
+    ASSERT_NE(dib_brush, 0u);
+    auto draw = [&](HDC dc) {
+        SetTextColor(dc, RGB(220, 0, 0));
+        SetBkColor(dc, RGB(0, 0, 230));
+        const HGDIOBJ old = SelectObject(dc, pattern);
+        Rectangle(dc, 0, 0, 20, 20);
+        SelectObject(dc, dib_brush);
+        Rectangle(dc, 20, 0, 40, 20);
+        SelectObject(dc, old);
+    };
+    const HMETAFILE mf = record(draw);
+    std::vector<int> pattern_params = {3, 0};  // BS_PATTERN, DIB_RGB_COLORS
+    const std::vector<int> mono_words = words_of(mono_pattern_dib(kStripes));
+    pattern_params.insert(pattern_params.end(), mono_words.begin(), mono_words.end());
+    std::vector<int> dib_params = {5, 0};  // BS_DIBPATTERN, DIB_RGB_COLORS
+    const std::vector<int> dib_words = words_of(dib);
+    dib_params.insert(dib_params.end(), dib_words.begin(), dib_words.end());
+    EXPECT_EQ(records_of(mf), records({rec(0x0209, {0xDC, 0}), rec(0x0201, {0, 0xE6}), rec(0x0142, pattern_params),
+                                       rec(0x012D, {0}), rec(0x041B, {20, 20, 0, 0}), rec(0x0142, dib_params),
+                                       rec(0x012D, {1}), rec(0x041B, {20, 40, 0, 20}),
+                                       rec(0x02FC, {BS_SOLID, 0xFFFF, 0xFF, 0}), rec(0x012D, {2})}));
+    BitmapCanvas direct(40, 20), played(40, 20);
+    draw(direct.dc);
+    EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+    EXPECT_EQ(pixels_of(played), pixels_of(direct));
+    EXPECT_GT(played.count(RGB(220, 0, 0), 1, 1, 19, 19), 50);   // the 0 bits in the text colour
+    EXPECT_GT(played.count(RGB(0, 0, 230), 1, 1, 19, 19), 50);   // the 1 bits in the background colour
+    EXPECT_GT(played.count(RGB(250, 200, 0), 21, 1, 39, 19), 50);  // the DIB in its own colours
+    DeleteMetaFile(mf);
+    DeleteObject(pattern);
+    DeleteObject(dib_brush);
+    DeleteObject(mono);
+}
+
+TEST(GdiMetafile, ClippingRegionsAreRecordedAndPlayed) {
+    // Two boxes side by side, the right one split in two bands.
+    const HRGN region = CreateRectRgn(2, 2, 12, 20);
+    const HRGN right = CreateRectRgn(14, 2, 30, 8);
+    const HRGN lower = CreateRectRgn(14, 12, 30, 20);
+    CombineRgn(region, region, right, RGN_OR);
+    CombineRgn(region, region, lower, RGN_OR);
+    auto draw = [&](HDC dc) {
+        SelectClipRgn(dc, region);
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        Rectangle(dc, 0, 0, 32, 24);
+    };
+    const HMETAFILE mf = record(draw);
+    // The region object: next in chain, type 6, object count (32 bits), size in bytes, scans, the
+    // most pairs in a scan, the box, then each scan: x count, top, bottom, pairs, x count again.
+    const std::vector<int> scans = {4, 2, 8, 2, 12, 14, 30, 4,  //
+                                    2, 8, 12, 2, 12, 2,         //
+                                    4, 12, 20, 2, 12, 14, 30, 4};
+    std::vector<int> region_object = {0, 6, 0, 0, static_cast<int>(2 * (11 + scans.size())), 3, 2, 2, 2, 30, 20};
+    region_object.insert(region_object.end(), scans.begin(), scans.end());
+    EXPECT_EQ(records_of(mf), records({rec(0x06FF, region_object), rec(0x012C, {0}), rec(0x01F0, {0}),
+                                       rec(0x02FC, {BS_SOLID, 0, 0, 0}), rec(0x012D, {0}), rec(0x041B, {24, 32, 0, 0})}));
+    EXPECT_EQ(slots_of(mf), 1);
+    BitmapCanvas direct(32, 24), played(32, 24);
+    draw(direct.dc);
+    const int objects = gdi_object_count();
+    EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+    EXPECT_EQ(gdi_object_count(), objects);
+    EXPECT_EQ(pixels_of(played), pixels_of(direct));
+    EXPECT_EQ(played.at(13, 5), RGB(255, 255, 255));  // between the boxes
+    EXPECT_EQ(played.at(20, 10), RGB(255, 255, 255));  // between the bands
+    EXPECT_EQ(played.count(RGB(0, 0, 0)), 10 * 18 + 16 * 6 + 16 * 8);
+    RECT clip{};
+    GetClipBox(played.dc, &clip);
+    EXPECT_EQ(clip.right, 32);  // the player gives the DC its clipping back
+    DeleteMetaFile(mf);
+    for (HRGN r : {region, right, lower}) DeleteObject(r);
+}
+
+TEST(GdiMetafile, BitsFromOutsideTakeTheirSizeFromTheCount) {
+    const std::vector<std::uint8_t> good = metafile_bits({rec(0x041B, {20, 20, 10, 10})});
+    struct Case {
+        const char* what;
+        int size_words;  // what the header says
+    } cases[] = {{"size as given", static_cast<int>(good.size() / 2)}, {"doubled", static_cast<int>(good.size())}, {"zero", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bits = good;
+        bits[6] = static_cast<std::uint8_t>(c.size_words);
+        bits[7] = static_cast<std::uint8_t>(c.size_words >> 8);
+        const HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data());
+        ASSERT_NE(mf, 0u);
+        EXPECT_EQ(bits_of(mf), good);
+        DeleteMetaFile(mf);
+    }
+    std::vector<std::uint8_t> odd = good;
+    odd.push_back(0);
+    EXPECT_EQ(SetMetaFileBitsEx(static_cast<UINT>(odd.size()), odd.data()), 0u);
+    EXPECT_EQ(SetMetaFileBitsEx(static_cast<UINT>(good.size() - 1), good.data()), 0u);
 }
 
 }  // namespace

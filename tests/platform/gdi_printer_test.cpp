@@ -1,6 +1,7 @@
 // The layer's printers: devices from WIN.INI, their capabilities, the set-up service, the escapes
 // of a job, banding, the abort procedure and the files the PDF and PNG drivers write.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -341,6 +342,37 @@ TEST_F(Printers, EveryPageStartsFromTheStateOfTheDc) {
     const std::string first = read_file(path("spool/job-1-1.png"));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, read_file(path("spool/job-1-2.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// A pie goes onto a PDF page as the raster code draws it: a pen far wider than the page (8000
+// units of 40 pixels) costs what the page costs, about what a narrow pen does.
+TEST_F(Printers, AWidePenOnAPdfPageCostsWhatThePageShows) {
+    write_file("PRINTERS.INI", "[Office PDF]\r\nResolution=72\r\n");
+    auto pie_job = [&](int pen_width) {
+        const HDC dc = CreateDCA(nullptr, "Office PDF", "PDF:", nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_GT(start_doc(dc, "pie"), 0);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, 1, 1, nullptr);
+        SetViewportExtEx(dc, 40, 40, nullptr);
+        const HPEN pen = CreatePen(PS_SOLID, pen_width, RGB(0, 0, 255));
+        const HGDIOBJ old = SelectObject(dc, pen);
+        Pie(dc, 2, 2, 10, 10, 10, 6, 6, 2);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+        EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        DeleteDC(dc);
+        return took.count();
+    };
+    const double narrow = pie_job(1), wide = pie_job(8000);
+    EXPECT_LT(wide, 4 * narrow + 0.1) << wide << " s against " << narrow << " s";
+    EXPECT_EQ(spool_files(), (std::vector<std::string>{"job-1.pdf", "job-2.pdf"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "framework/base/display.h"
 #include "framework/draw/dc.h"
+#include "framework/draw/dctext.h"
 #include "framework/draw/gdicache.h"
 #include "framework/draw/support/temp_dir.h"
 #include "framework/draw/viewport.h"
@@ -155,6 +157,30 @@ TEST_F(WmfTest, ARecordedPicturePlaysBackAsDrawn) {
     EXPECT_LE(gdi_object_count(), objects + 4);  // the cached pens and brushes of draw_shapes
 }
 
+TEST_F(WmfTest, TheRecordingEndsByDeletingItsExportFont) {
+    const HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    ASSERT_EQ(wmf_record_begin(&vp_, nullptr), 1);
+    const HDC metafile_dc = vp_.dc.dc;
+    dc_select_font(&vp_.dc, font);  // a new export font, selected into the metafile DC
+    const HGDIOBJ export_font = GetCurrentObject(metafile_dc, OBJ_FONT);
+    EXPECT_NE(export_font, font);
+    TextOutA(metafile_dc, 5, 5, "ab", 2);
+    const MetafilePict picture = wmf_record_end(&vp_);
+    ASSERT_NE(picture, 0u);
+    EXPECT_EQ(GetObjectType(export_font), 0u);  // deleted while still selected
+    const auto* rec = static_cast<const MetafilePictRecord*>(GlobalLock(picture));
+    const std::vector<BYTE> bits = bits_of(rec->hmf);
+    GlobalUnlock(picture);
+    // The records end with the font's deletion (META_DELETEOBJECT of the slot it was selected
+    // from), then META_EOF.
+    const std::vector<BYTE> tail(bits.end() - 14, bits.end());
+    const std::vector<BYTE> select_font{4, 0, 0, 0, 0x2D, 0x01, tail[6], tail[7]};
+    EXPECT_EQ(tail, (std::vector<BYTE>{4, 0, 0, 0, 0xF0, 0x01, tail[6], tail[7], 3, 0, 0, 0, 0, 0}));
+    EXPECT_NE(std::search(bits.begin(), bits.end(), select_font.begin(), select_font.end()), bits.end());
+    wmf_free(picture);
+    DeleteObject(font);
+}
+
 TEST_F(WmfTest, RecordingAZoomedViewportForcesTheScaleForTheRecordingOnly) {
     vp_.scale = 1600.0f;
     vp_.dc.zoom = 2.0f;
@@ -206,6 +232,28 @@ TEST_F(WmfTest, SizesFromRectanglesAndBack) {
     EXPECT_EQ(geom_rect_height(&r), 3600);
     EXPECT_EQ(wmf_size_rect(0, &r), 0);
     EXPECT_EQ(wmf_set_extent(nullptr, 0, &r), 0);
+    wmf_free(picture);
+}
+
+TEST_F(WmfTest, SizesAtTheEndsOfTheRangeStayThere) {
+    // A graph symbol reaching 2147483647 and a pasted picture 2,000,000,000 wide: their sizes do
+    // not fit the other unit; they stay at the largest side a picture has, or at the end of LONG.
+    const MetafilePict picture = wmf_make_picture(0, 0, 0);
+    for (Rect model : {Rect{0, 0, 2147483647, 7199}, Rect{-2147483647 - 1, 0, 2147483647, 7199}}) {
+        ASSERT_EQ(wmf_set_extent(nullptr, picture, &model), 1);
+        const auto* rec = static_cast<const MetafilePictRecord*>(GlobalLock(picture));
+        EXPECT_GE(rec->x_ext, 31999);
+        EXPECT_LE(rec->x_ext, 32000);
+        EXPECT_EQ(rec->y_ext, 0);  // 2540 scaled down with the larger side
+        GlobalUnlock(picture);
+    }
+    auto* rec = static_cast<MetafilePictRecord*>(GlobalLock(picture));
+    rec->x_ext = 2000000000;
+    rec->y_ext = -2000000000;
+    GlobalUnlock(picture);
+    Rect r{0, 0, 0, 0};
+    ASSERT_EQ(wmf_size_rect(picture, &r), 1);
+    EXPECT_EQ(std::int64_t{r.x1} - r.x0 + 1, 2147483647);  // the largest width, about the old centre
     wmf_free(picture);
 }
 
