@@ -457,7 +457,8 @@ int read_objects(Stream* file, const ObjectTable& table) {
         // id, and nothing read with the model looks an object up by its OID.
         idmap_put_object_id(object->object_id, object);
     }
-    return answer;
+    // A table cut before its end line fails, its rows read or not: the rest of the model is gone.
+    return pdm_table_failed(file) ? 0 : answer;
 }
 
 constexpr ObjectTable kDomainTable{"KUVDOMN", pdmodel_desc_domn, PDM_CLASS_DOMAIN, fill_domain, domain_fields};
@@ -559,7 +560,7 @@ int pdmodel_read_modl(HWND, Stream* file, PdmModel* model) {
     // Further rows are passed over, their texts given back.
     while (reader.next(file, "KUVMODL")) {
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int pdmodel_check_header(HWND parent, Stream* file) {

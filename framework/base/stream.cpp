@@ -224,7 +224,28 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
     return n;
 }
 
-int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
+void stream_skip_line_rest(Stream* s) {
+    if (s == nullptr || s->eof || s->wlen > 0) return;
+    for (;;) {
+        if (s->rpos == s->rlen && !refill(s)) {
+            s->eof = true;
+            return;
+        }
+        if (at_eof_mark(s)) {
+            s->eof = true;
+            return;
+        }
+        const char* p = s->buf.get() + s->rpos;
+        const std::size_t take = s->rstop - s->rpos;
+        if (const void* nl = std::memchr(p, '\n', take); nl != nullptr) {
+            s->rpos += static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1;
+            return;
+        }
+        s->rpos += take;
+    }
+}
+
+int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed, bool cut_rest) {
     std::string_view view;
     if (stream_peek_trimmed_line(s, room, view)) {
         consumed = true;
@@ -233,6 +254,9 @@ int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
         return static_cast<int>(view.size());
     }
     int n = stream_get_line(s, out, room, consumed);
+    // A line longer than the room ends here: the rest of it is passed over, so that it does not
+    // come back as a line of its own (a value of a table would move every later value).
+    if (cut_rest && n == room && out[n - 1] != '\n') stream_skip_line_rest(s);
     while (n > 0 && stream_is_trailing_control(out[n - 1])) --n;
     if (room >= 0) out[n] = '\0';
     return n;

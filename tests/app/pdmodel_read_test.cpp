@@ -348,7 +348,7 @@ TEST_F(PdmodelRead, TableSequence) {
         {"model without rows", pdm_header() + pdm_table("KUVMODL", kModl, {}) + kTables, 0, 0, 0, -1, nullptr},
         {"declarations up to the end", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\n", 0, 0, 0, -1, nullptr},
         {"row cut by the end", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\nDESC TXT\r\nOID N8\r\n"
-                                              "/BEGIN_DATA KUVTABL\r\n0\r\ncut\\\r\n", 0, 1, 0, -1, nullptr},
+                                              "/BEGIN_DATA KUVTABL\r\n0\r\ncut\\\r\n", 0, 0, 0, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -244,23 +244,40 @@ TEST_F(ModelPdm, LaterDeclarationOfANameWins) {
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
 }
 
-// A width no row can hold (the record length would overflow) is refused with the allocation box;
-// the table's other columns read as before.
-TEST_F(ModelPdm, HugeDeclaredWidthIsRefused) {
-    script("answer ok\n");
-    const std::string text =
-        "/BEGIN_TABLE T\nA N5\nHUGE A2147483647\nB A4\n/BEGIN_DATA T\n1\nlost\nbee\n/END_TABLE T\n";
-    ASSERT_EQ(open_table(text, {col("A", CT_INT, 5)}), 3);
-    ASSERT_EQ(ds_column_count(ds), 2);
-    EXPECT_STREQ(ds_column(ds, 1)->name, "B");
-    EXPECT_EQ(ds->record_length, 4 + 4);
-    ASSERT_EQ(log().size(), 2u);  // the beep, then the box
-    EXPECT_NE(log()[1].find("Can't allocate enough memory !!!"), std::string::npos);
+// No line gives a value longer than PDM_LINE_MAX characters: a wider declaration of a column the
+// table lacks takes no more room than that, however wide, and its values read as any other.
+// Columns that no row could hold together fail the declarations, after the allocation box.
+TEST_F(ModelPdm, WideDeclarationsTakeTheRoomOfALineAndTooManyFailTheTable) {
+    const std::string text = "/BEGIN_TABLE T\nA N5\nHUGE A2147483647\nWIDE A10000000\nB A4\n/BEGIN_DATA T\n1\n" +
+                             std::string(600, 'h') + "\nwide\nbee\n/END_TABLE T\n";
+    ASSERT_EQ(open_table(text, {col("A", CT_INT, 5)}), 4);
+    ASSERT_EQ(ds_column_count(ds), 4);
+    EXPECT_EQ(ds_column(ds, 1)->width, PDM_LINE_MAX);
+    EXPECT_EQ(ds->record_length, 4 + 2 * PDM_LINE_MAX + 4);
+    EXPECT_TRUE(log().empty());
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(pdm_read_row(file, "T", row), 1);
     EXPECT_EQ(cell(0), "1");
-    EXPECT_EQ(cell(1), "bee");
+    EXPECT_EQ(cell(1), std::string(PDM_LINE_MAX, 'h'));
+    EXPECT_EQ(cell(2), "wide");
+    EXPECT_EQ(cell(3), "bee");
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
+    EXPECT_EQ(pdm_table_failed(file), 0);
+    ds_row_free(row);
+    row = nullptr;
+    ds_destroy(ds);
+    ds = nullptr;
+    stream_close(file);
+
+    // 2100 columns of a full line each pass the largest record (1 MiB).
+    script("answer ok\n");
+    std::string many = "/BEGIN_TABLE T\n";
+    for (int i = 0; i < 2100; ++i) many += "C" + std::to_string(i) + " A511\n";
+    many += "/BEGIN_DATA T\n/END_TABLE T\n";
+    EXPECT_EQ(open_table(many), 0);
+    EXPECT_EQ(pdm_table_failed(file), 1);
+    ASSERT_FALSE(log().empty());
+    EXPECT_NE(log().back().find("Can't allocate enough memory !!!"), std::string::npos);
 }
 
 TEST_F(ModelPdm, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
