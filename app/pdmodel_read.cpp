@@ -117,12 +117,23 @@ std::int32_t count(const DatasetRow* row, int column) {
     return value < 0 ? 0 : value;
 }
 
-// The cell's text cut at the field's width, as ds_row_get_text gives it.
+// Control characters of a single-line text (a CR inside a value line, a form feed, an escape)
+// become blanks, as the PDM writer makes CR and LF blanks: the generators write names, codes and
+// labels into lines of their own files, which such a character would split or break. A tab splits
+// no line and stays: the generators that make names of codes have their own rule for it.
+void blank_controls(char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size && text[i] != '\0'; ++i) {
+        if (static_cast<unsigned char>(text[i]) < 32 && text[i] != '\t') text[i] = ' ';
+    }
+}
+
+// The cell's text cut at the field's width, as ds_row_get_text gives it, its controls made blanks.
 template <std::size_t N>
 void text(const DatasetRow* row, int column, char (&field)[N]) {
     const DatasetColumn& col = column_of(row, column);
     if (col.type != CT_TEXT) {
         ds_row_get_text(row, column, field, static_cast<int>(N - 1));
+        blank_controls(field, N);
         return;
     }
     const auto limit = std::min({static_cast<std::size_t>(col.size), static_cast<std::size_t>(col.width), N - 1});
@@ -130,6 +141,7 @@ void text(const DatasetRow* row, int column, char (&field)[N]) {
     const std::size_t n = strnlen(cell, limit);
     std::memcpy(field, cell, n);
     field[n] = '\0';
+    blank_controls(field, n);
 }
 
 // The cell's text handle, now the caller's: the cell is cleared, so that the row's leftover
@@ -441,6 +453,9 @@ int read_objects(Stream* file, const ObjectTable& table) {
         if (!reader.next_into(file, table.tag, object, fields)) {
             pdmodel_free_object(object);
             break;
+        }
+        for (const PdmTextField& field : fields) {
+            blank_controls(reinterpret_cast<char*>(object) + field.offset, static_cast<std::size_t>(field.capacity));
         }
         fill_ids(object, row);
         const bool linked_up = table.fill(object, row);

@@ -417,6 +417,32 @@ TEST_F(PdmodelRead, RecordTextsAreCutAndConverted) {
     EXPECT_STREQ(second->type.unit, "");
 }
 
+// Control characters inside a name, code or label (a lone CR, a form feed, an escape) are read as
+// blanks, in the objects' records and in the model's own texts: a generator writes these texts into
+// lines of its files, and a CR there would split a line. A tab splits no line and is kept.
+TEST_F(PdmodelRead, ControlCharactersOfTextsReadAsBlanks) {
+    const std::string model_table = pdm_table("KUVMODL", kModl, {{"0", "9", "1", "Model\rName"}});
+    const std::string tables = pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "NAME A30", "CODE A30", "LABL A80"},
+                                         {{"0", "1", "10", "Or\x0c" "ders", "ORD\rERS", "All\torders\x1b!"}});
+    const std::string columns =
+        pdm_table("KUVCOLN", {"@ N5", "OID N8", "COLN N8", "NAME A30", "CODE A30", "TABL N8", "DTTP A30"},
+                  {{"0", "2", "11", "\x01Id", "ID\x1f", "10", "VARCHAR2\r(20)"}});
+    Stream* in = open_text("c.pdm", pdm_header() + model_table + tables + columns);
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(pdmodel_read_file(0, in, 1, 0, &model), 1);
+    stream_close(in);
+    EXPECT_STREQ(model.name, "Model Name");
+    ASSERT_EQ(pdmodel_object_count(), 2);
+    auto* table = as<PdmTable>(pdmodel_entry(0));
+    EXPECT_STREQ(table->name, "Or ders");
+    EXPECT_STREQ(table->code, "ORD ERS");
+    EXPECT_STREQ(table->label, "All\torders !");
+    auto* column = as<PdmColumn>(pdmodel_entry(1));
+    EXPECT_STREQ(column->name, " Id");
+    EXPECT_STREQ(column->code, "ID");  // a trailing control is trimmed with the line end
+    EXPECT_STREQ(column->type.data_type, "VARCHAR2 (20)");
+}
+
 TEST_F(PdmodelRead, ModelRecordIsOptionalWithoutAttributes) {
     Stream* file = open_text("m.pdm", pdm_header() + kModel + kTables);
     ASSERT_NE(file, nullptr);
