@@ -366,6 +366,42 @@ TEST_F(ModelXattrFile, ExportedTablesReadBackIntoAFreshStore) {
     xattr_store_destroy(fresh);
 }
 
+// An attribute table that ends before its end line fails the load, as a model table fails the
+// model's read: a file cut inside a row, right after a data head, or a table without its data head.
+TEST_F(ModelXattrFile, TablesCutBeforeTheirEndFailTheLoad) {
+    const std::string cnst = pdm_table("KUVCNST", kCnst, {{"0", "3", "1", "RED", "COLOR", "FF0000", "0"}});
+    const std::string exat = pdm_table("KUVEXAT", kExat, {{"0", "5", "1", "PG_LABEL", "(Text)", "Label", "x", "35", "0"}});
+    const std::string exav = pdm_table("KUVEXAV", kExav, {{"0", "11", "1", "5", "col value", "101"}});
+    const auto cut_after = [](const std::string& text, const std::string& mark, int lines) {
+        std::size_t at = text.find(mark);
+        for (int i = 0; i < lines && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
+        return text.substr(0, at);
+    };
+    const auto without = [](std::string text, const std::string& line) {
+        return text.erase(text.find(line), line.size());
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        int answer;
+    } cases[] = {
+        {"whole", cnst + exat + exav, 1},
+        {"constants cut inside a row", cut_after(cnst, "/BEGIN_DATA", 4), 0},
+        {"definitions cut after the data head", cnst + cut_after(exat, "/BEGIN_DATA", 1), 0},
+        {"values cut inside a row", cnst + exat + cut_after(exav, "/BEGIN_DATA", 3), 0},
+        {"values cut before the end line", cnst + exat + cut_after(exav, "/BEGIN_DATA", 7), 0},
+        {"definitions without a data head", cnst + without(exat, "/BEGIN_DATA KUVEXAT\r\n") + exav, 0},
+    };
+    idmap_open_all();
+    enter_objects();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stream* file = open_text("cut.pdm", c.text);
+        EXPECT_EQ(xattr_load(0, file, store), c.answer);
+        stream_close(file);
+    }
+}
+
 // A file may hold ids up to 2147483647; the next record then has no fresh id left, and its reader
 // fails instead of counting on into ids that wrap onto others. The id counters are program-wide,
 // so each case runs in a child process and the other tests keep the counters they had.
