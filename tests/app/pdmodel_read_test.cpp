@@ -349,6 +349,12 @@ TEST_F(PdmodelRead, TableSequence) {
         {"declarations up to the end", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\n", 0, 0, 0, -1, nullptr},
         {"row cut by the end", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\nDESC TXT\r\nOID N8\r\n"
                                               "/BEGIN_DATA KUVTABL\r\n0\r\ncut\\\r\n", 0, 0, 0, -1, nullptr},
+        {"table without its data head", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\nOID N8\r\n0\r\n1\r\n"
+                                                       "/END_TABLE KUVTABL\r\n" + kColumns, 0, 0, 0, -1, nullptr},
+        // No line holds a value that wide: the column takes a line's room, no allocation box.
+        {"unknown column declared A10000000",
+         pdm_header() + pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "XTRA A10000000"}, {{"0", "1", "10", "x"}}),
+         0, 1, 1, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
