@@ -97,6 +97,16 @@ bool refill(Stream* s) {
 // where it is: the stream ends there).
 bool at_eof_mark(const Stream* s) { return !s->binary && s->rstop < s->rlen && s->rpos == s->rstop; }
 
+// Makes bytes to deliver ready at rpos, reading the next piece when the buffer is used up. False,
+// with the end-of-file state set, at the end of the file or at the byte 26 of a text stream.
+bool bytes_ready(Stream* s) {
+    if ((s->rpos == s->rlen && !refill(s)) || at_eof_mark(s)) {
+        s->eof = true;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void stream_report_write_failure() { msg_error(0, IDS_CANT_WRITE_FILE); }
@@ -173,14 +183,7 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
     }
     int n = 0;
     while (n < room) {
-        if (s->rpos == s->rlen && !refill(s)) {
-            s->eof = true;
-            break;
-        }
-        if (at_eof_mark(s)) {
-            s->eof = true;
-            break;
-        }
+        if (!bytes_ready(s)) break;
         const char* p = s->buf.get() + s->rpos;
         std::size_t take = s->rstop - s->rpos;
         if (take > static_cast<std::size_t>(room - n)) take = static_cast<std::size_t>(room - n);
@@ -226,15 +229,7 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
 
 void stream_skip_line_rest(Stream* s) {
     if (s == nullptr || s->eof || s->wlen > 0) return;
-    for (;;) {
-        if (s->rpos == s->rlen && !refill(s)) {
-            s->eof = true;
-            return;
-        }
-        if (at_eof_mark(s)) {
-            s->eof = true;
-            return;
-        }
+    while (bytes_ready(s)) {
         const char* p = s->buf.get() + s->rpos;
         const std::size_t take = s->rstop - s->rpos;
         if (const void* nl = std::memchr(p, '\n', take); nl != nullptr) {

@@ -19,10 +19,18 @@ namespace {
 class ModelPdm : public ModelEnv {
 protected:
     void TearDown() override {
-        if (row != nullptr) ds_row_free(row);
-        ds_destroy(ds);
-        stream_close(file);
+        close_table();
         ModelEnv::TearDown();
+    }
+
+    // Frees what open_table made, so that a test can open another table.
+    void close_table() {
+        if (row != nullptr) ds_row_free(row);
+        row = nullptr;
+        ds_destroy(ds);
+        ds = nullptr;
+        stream_close(file);
+        file = nullptr;
     }
 
     // Writes the table of the Dataset with the rows filled by fill(row, index), answers the bytes.
@@ -264,11 +272,7 @@ TEST_F(ModelPdm, WideDeclarationsTakeTheRoomOfALineAndTooManyFailTheTable) {
     EXPECT_EQ(cell(3), "bee");
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
     EXPECT_EQ(pdm_table_failed(file), 0);
-    ds_row_free(row);
-    row = nullptr;
-    ds_destroy(ds);
-    ds = nullptr;
-    stream_close(file);
+    close_table();
 
     // 2100 columns of a full line each pass the largest record (1 MiB).
     script("answer ok\n");
@@ -435,12 +439,7 @@ TEST_F(ModelPdm, LongValuesAreCutToTheirColumnAndMoveNothing) {
             }
             EXPECT_EQ(pdm_read_row(file, "T", row), 0);
             EXPECT_EQ(pdm_table_failed(file), 0);
-            ds_row_free(row);
-            row = nullptr;
-            ds_destroy(ds);
-            ds = nullptr;
-            stream_close(file);
-            file = nullptr;
+            close_table();
         }
     }
 }
@@ -480,12 +479,7 @@ TEST_F(ModelPdm, TablesCutBeforeTheirEndFail) {
         ds_row_free_values(row);
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(pdm_table_failed(file), c.failed);
-        ds_row_free(row);
-        row = nullptr;
-        ds_destroy(ds);
-        ds = nullptr;
-        stream_close(file);
-        file = nullptr;
+        close_table();
     }
 }
 
@@ -504,11 +498,7 @@ TEST_F(ModelPdm, ManyDeclarationsAreReadInTimeThatFollowsTheirNumber) {
     EXPECT_EQ(ds_column_count(ds), kLines + 1);
 
     // One line of 40 MB among the declarations is one declaration, read once.
-    ds_row_free(row);
-    row = nullptr;
-    ds_destroy(ds);
-    ds = nullptr;
-    stream_close(file);
+    close_table();
     text = "/BEGIN_TABLE T\r\nA N5\r\n" + std::string(40u << 20, 'L') + "\r\nB N5\r\n/BEGIN_DATA T\r\n1\r\n\r\n2\r\n/END_TABLE T\r\n";
     ASSERT_EQ(open_table(text, {col("A", CT_INT, 5), col("B", CT_INT, 5)}), 3);
     ASSERT_EQ(pdm_read_row(file, "T", row), 1);
