@@ -1,8 +1,6 @@
 // The command line's parser, the batch request, and what the generator dialogs call in batch mode.
 #include "app/cmdline.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -18,7 +16,6 @@
 #include "framework/base/path.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
-#include "framework/base/tmpl.h"
 #include "framework/window/ctl.h"
 #include "framework/window/dlg.h"
 #include "framework/window/wclass.h"
@@ -233,23 +230,6 @@ INT_PTR gen_run_dialog(HWND parent, DLGPROC proc, int resource) {
     return result < 0 ? result : result == IDOK ? 1 : 0;
 }
 
-namespace {
-
-// A model is read from a regular file only: opening a named pipe waits for a writer that may never
-// come, and a device such as /dev/zero never ends. Such a name is refused with the can't-open box,
-// as a directory is, looked at before anything opens it. A name that does not exist is left to the
-// open, which reports it.
-bool is_openable_model(HWND parent, char* name) {
-    if (!path_check_file_name(parent, name, nullptr)) return false;
-    struct stat st;
-    if (::stat(name, &st) != 0 || S_ISREG(st.st_mode)) return true;
-    tmpl_set_var("@FILENAME", TV_TEXT, name);
-    msg_error(parent, IDS_CANT_OPEN_FILE);
-    return false;
-}
-
-}  // namespace
-
 Stream* gen_open_model_file(HWND parent, char* path, int mode) {
     char model[PATH_BUF_SIZE];
     char* name = path;
@@ -257,7 +237,8 @@ Stream* gen_open_model_file(HWND parent, char* path, int mode) {
         if (!batch_copy_model_file(model, sizeof model)) return nullptr;
         name = model;
     }
-    return is_openable_model(parent, name) ? stream_open(parent, name, mode) : nullptr;
+    // A named pipe or a device as the model would block the run or never end: a regular file only.
+    return stream_open_regular(parent, name, mode);
 }
 
 int batch_copy_display_name(char* out, int size) {

@@ -429,7 +429,7 @@ int xattr_import_file(HWND owner, ExtAttrStore* store, const char* path, int wit
         return 0;
     }
     std::snprintf(name, sizeof name, "%s", path);
-    Stream* file = stream_open(owner, name, FM_READ);
+    Stream* file = stream_open_regular(owner, name, FM_READ);
     if (file == nullptr || !xattr_file_has_constants(owner, file, 0)) {
         msg_error(owner, IDS_XATTR_CANT_IMPORT);
         stream_close(file);

@@ -18,7 +18,9 @@
 #include "framework/base/file.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
+#include "framework/base/path.h"
 #include "framework/base/stream_io.h"
+#include "framework/base/tmpl.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -281,6 +283,17 @@ Stream* stream_of(int fd, int mode) {
 Stream* stream_open(HWND owner, char* name, int mode) {
     const int fd = file_open_checked(owner, name, mode);
     return fd < 0 ? nullptr : stream_of(fd, mode);
+}
+
+Stream* stream_open_regular(HWND owner, char* name, int mode) {
+    if (!path_check_file_name(owner, name, nullptr)) return nullptr;
+    struct stat st;
+    if (::stat(name, &st) == 0 && !S_ISREG(st.st_mode)) {
+        tmpl_set_var("@FILENAME", TV_TEXT, name);
+        msg_error(owner, IDS_CANT_OPEN_FILE);
+        return nullptr;
+    }
+    return stream_open(owner, name, mode);
 }
 
 Stream* stream_open_replace(HWND owner, char* name, int binary) {

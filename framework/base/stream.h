@@ -46,6 +46,11 @@ struct Stream;
 // A new stream on the file (modes of file.h); the name buffer is rewritten to the full path. Null
 // on any failure (an unknown mode gives null without a message).
 Stream* stream_open(HWND owner, char* name, int mode);
+// stream_open for a file from outside that is read as a whole (a model, an import): a name that
+// stands for anything but a regular file (a named pipe, a device such as /dev/zero) is refused like
+// a directory, with the box 22151, looked at before the open, which could wait for a pipe's writer.
+// A name that does not exist is left to the open, which reports it.
+Stream* stream_open_regular(HWND owner, char* name, int mode);
 // A new stream that replaces the file's content like FM_CREATE (FM_BINARY may be given), but
 // writes over the bytes of an existing regular file and cuts it where the writes ended when the
 // stream is closed: a file written again at about the same size then gives back and takes no
