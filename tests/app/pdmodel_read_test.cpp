@@ -423,6 +423,32 @@ TEST_F(PdmodelRead, RecordTextsAreCutAndConverted) {
     EXPECT_STREQ(second->type.unit, "");
 }
 
+// A name longer than a line's room is cut to its field and moves nothing: the code and label after
+// it, and the next row, read as written, at lengths around the 511 characters a line holds.
+TEST_F(PdmodelRead, LongValuesMoveNoLaterValue) {
+    for (const std::size_t length : {510u, 511u, 512u, 600u, 100000u}) {
+        SCOPED_TRACE(length);
+        pdmodel_free_all(&model);
+        const std::string tables =
+            pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "NAME A30", "CODE A30", "LABL A80"},
+                      {{"0", "1", "10", std::string(length, 'N'), "CUSTOMER", "Customers"},
+                       {"0", "2", "11", "Order", std::string(length, 'C'), "Orders"}});
+        Stream* in = open_text("long.pdm", pdm_header() + tables);
+        ASSERT_NE(in, nullptr);
+        ASSERT_EQ(pdmodel_read_file(0, in, 1, 0, &model), 1);
+        stream_close(in);
+        ASSERT_EQ(pdmodel_object_count(), 2);
+        auto* first = as<PdmTable>(pdmodel_entry(0));
+        EXPECT_EQ(std::string(first->name), std::string(30, 'N'));
+        EXPECT_STREQ(first->code, "CUSTOMER");
+        EXPECT_STREQ(first->label, "Customers");
+        auto* second = as<PdmTable>(pdmodel_entry(1));
+        EXPECT_EQ(second->object_id, 11);
+        EXPECT_EQ(std::string(second->code), std::string(30, 'C'));
+        EXPECT_STREQ(second->label, "Orders");
+    }
+}
+
 // Control characters inside a name, code or label (a lone CR, a form feed, an escape) are read as
 // blanks, in the objects' records and in the model's own texts: a generator writes these texts into
 // lines of its files, and a CR there would split a line. A tab splits no line and is kept.
