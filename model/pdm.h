@@ -52,9 +52,9 @@ void pdm_unread_table(Stream* file);
 int pdm_find_table(Stream* file, const char* name);
 // Reads the declarations up to "/BEGIN_DATA", tying each to the Dataset's column of that name
 // (columns added for unknown names, a text column at most PDM_LINE_MAX wide). The number of
-// declarations (also stored as file_columns); 0, the table failed (pdm_table_failed), at the end of
-// the file, at a "/END_TABLE" or "/BEGIN_TABLE" line among the declarations (a table that lost its
-// data head), or when a column could not be added.
+// declarations (also stored as file_columns). 0 as well when the table failed (pdm_table_failed):
+// at the end of the file, at a "/END_TABLE" or "/BEGIN_TABLE" line among the declarations (a table
+// that lost its data head), or when a column could not be added.
 int pdm_read_field_decls(Stream* file, const char* table, Dataset* ds);
 // 1 after one complete row, 0 at the table's end or at the end of the file (the table failed: the
 // file ends inside a row or before the table's end line).
