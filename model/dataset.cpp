@@ -250,9 +250,11 @@ int ds_add_column(Dataset* ds, DatasetColumn* column) {
         return 0;
     }
     column->offset = ds->record_length;
-    int display = 0;
-    for (int i = 0; i < list_count(&ds->columns); ++i) display += ds_column(ds, i)->display_width;
-    column->display_offset = display;
+    // The display widths of the columns before it: the last one's offset and width. Summing them
+    // all again would make a Dataset of many columns (a damaged table's) quadratic to build.
+    const int count = list_count(&ds->columns);
+    const DatasetColumn* last = count > 0 ? ds_column(ds, count - 1) : nullptr;
+    column->display_offset = last != nullptr ? last->display_offset + last->display_width : 0;
     if (!list_append(&ds->columns, column)) return 0;
     ds->record_length += column->size;
     return 1;

@@ -16,6 +16,7 @@
 #include "model/objlist.h"
 #include "model/objtext.h"
 #include "model/submodel.h"
+#include "platform/checked.h"
 
 namespace {
 
@@ -95,9 +96,11 @@ List* make_small_list(int capacity, int grow) {
 
 Model* model_create(HWND owner, int record_size, std::int32_t class_id) {
     const int size = record_size > static_cast<int>(sizeof(Model)) ? record_size : static_cast<int>(sizeof(Model));
+    // A model read from a file may carry the largest id: no new one is made after it rather than
+    // wrapping to an id in use.
+    if (!checked::add_fits(g_model_counter, 1, &g_model_counter)) return nullptr;
     auto* model = static_cast<Model*>(mem_alloc(static_cast<DWORD>(size)));
     if (model == nullptr) return nullptr;
-    ++g_model_counter;
     model->oid = g_model_counter;
     model->object_id = g_model_counter;
     model->number = g_model_counter;
@@ -408,7 +411,7 @@ int obj_init_in_model(Model* model, ObjectRecord* record, std::int32_t class_id)
     Model* root = model_root(model);
     if (root == nullptr || record == nullptr) return 0;
     if (objclass_find(class_id) == nullptr) return 0;
-    ++root->last_object_id;
+    if (!checked::add_fits(root->last_object_id, 1, &root->last_object_id)) return 0;  // no id left
     model_set_modified(root, 1);
     record->oid = root->last_object_id;
     record->object_id = root->last_object_id;

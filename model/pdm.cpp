@@ -1,10 +1,14 @@
 // Reading and writing the tables of the PDM text table format.
 #include "model/pdm.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/base/mem.h"
@@ -120,9 +124,10 @@ void type_of_word(const char* word, ColumnType* type, int* width) {
         *width = 12;
     } else {
         // "A<width>", and any other word: a text column, so that its values are read as one line.
+        // No line gives a value longer than PDM_LINE_MAX: a wider declaration needs no more room.
         *type = CT_TEXT;
         int w = word[0] == '\0' ? 0 : ds_parse_long(word + 1, -1);
-        *width = w > 0 ? w : 0;
+        *width = w > 0 ? std::min(w, PDM_LINE_MAX) : 0;
     }
 }
 
@@ -285,7 +290,7 @@ struct FlagChars {
     char false_char;
 };
 
-// A single-line value stored into its column of a row's values. The line is as stream_read_line
+// A single-line value stored into its column of a row's values. The line is as stream_read_line_cut
 // gives it: converted from OEM for texts, characters and flags when converted is set, raw
 // otherwise. Its bytes are followed by one that ends a number (a terminator, or a line-end
 // character in the stream's buffer), so that numbers are parsed in place.
@@ -342,7 +347,7 @@ inline void store_value(std::uint8_t* values, std::uint8_t* record, const Slot& 
 }
 
 // A value line that is the table's end mark. For a text the mark is looked for in the converted
-// characters, as stream_read_line would give them.
+// characters, as stream_read_line_cut would give them.
 bool is_end_mark(const char* line, int length, bool convert) {
     if (length < kEndTableLen || line[0] != '/') return false;
     if (!convert) return std::memcmp(line, kEndTable, kEndTableLen) == 0;
@@ -486,13 +491,22 @@ int pdm_write_header(Stream* file, const char* name, const char* version, const 
 
 namespace {
 
+// The stream whose last table could not be read whole (see pdm_table_failed).
+const Stream* g_failed_file = nullptr;
+
+// Notes that the table being read from the file is cut or damaged; answers 0 for the reader.
+int table_failed(const Stream* file) {
+    g_failed_file = file;
+    return 0;
+}
+
 // Reads up to the next head line and answers its upper-cased, trimmed name (inside line, which
 // holds PDM_NAME_BUF characters), or null at the end of the file. With mark set, the stream mark
 // is taken before each line, so that afterwards it is the start of the head line found.
 const char* read_head_line(Stream* file, char* line, bool mark) {
     for (;;) {
         if (mark) stream_mark(file);
-        int length = stream_read_line(file, line, PDM_NAME_BUF, false);
+        int length = stream_read_line_cut(file, line, PDM_NAME_BUF, false);
         if (length == 0) {
             if (stream_eof(file)) return nullptr;
             continue;
@@ -532,17 +546,27 @@ int pdm_find_table(Stream* file, const char* name) {
 int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
     if (file == nullptr || ds == nullptr) return 0;
     g_plan.ds = nullptr;
+    g_failed_file = nullptr;
+    // The columns by name, the first of each name as a walk would find it: a damaged table whose
+    // rows are read as declarations (its data head lost) then costs no more than its lines.
+    std::unordered_map<std::string, int> by_name;
+    for (int i = 0; i < ds_column_count(ds); ++i) by_name.emplace(ds_column(ds, i)->name, i);
     char line[PDM_NAME_BUF];
     int n = 0;
     for (;;) {
-        int length = stream_read_line(file, line, PDM_NAME_BUF, false);
+        int length = stream_read_line_cut(file, line, PDM_NAME_BUF, false);
         if (length == 0) {
-            if (stream_eof(file)) return 0;
+            if (stream_eof(file)) return table_failed(file);
             continue;
         }
         if (starts_with(line, kBeginData, kBeginDataLen)) {
             ds->file_columns = n;
             return n;
+        }
+        // A table's end or the next table's head before any data head: the table is damaged.
+        if (line[0] == '/' && (strncasecmp(line, kEndTable, kEndTableLen) == 0 ||
+                               strncasecmp(line, kBeginTable, kBeginTableLen) == 0)) {
+            return table_failed(file);
         }
         // Name before the first blank, the type word after it.
         char* blank = std::strchr(line, ' ');
@@ -555,16 +579,8 @@ int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
         for (char* p = word; *p != '\0'; ++p) {
             if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
         }
-        DatasetColumn* match = nullptr;
-        for (int i = 0; i < ds_column_count(ds); ++i) {
-            DatasetColumn* col = ds_column(ds, i);
-            if (std::strcmp(col->name, line) == 0) {
-                match = col;
-                break;
-            }
-        }
-        if (match != nullptr) {
-            match->link = n + 1;
+        if (auto match = by_name.find(line); match != by_name.end()) {
+            ds_column(ds, match->second)->link = n + 1;
         } else {
             DatasetColumn col{};
             const size_t name_length = strnlen(line, DS_NAME_MAX);
@@ -574,11 +590,20 @@ int pdm_read_field_decls(Stream* file, const char* /*table*/, Dataset* ds) {
             type_of_word(word, &col.type, &width);
             col.width = width;
             col.link = n + 1;
-            ds_add_column(ds, &col);
+            // The storage grows by doubling: a column at a time would copy all of them each time.
+            List* columns = &ds->columns;
+            if (columns->count == columns->capacity && !list_reserve(columns, 2 * columns->count + 16)) {
+                return table_failed(file);
+            }
+            // Without room for the column the table's values cannot be read (the box was shown).
+            if (!ds_add_column(ds, &col)) return table_failed(file);
+            by_name.emplace(col.name, ds_column_count(ds) - 1);
         }
         ++n;
     }
 }
+
+int pdm_table_failed(const Stream* file) { return file != nullptr && file == g_failed_file ? 1 : 0; }
 
 int pdm_read_row(Stream* file, const char* table, DatasetRow* row) {
     return pdm_read_row_into(file, table, row, nullptr, {});
@@ -623,7 +648,7 @@ int pdm_read_row_into(Stream* file, const char* /*table*/, DatasetRow* row, void
         if (slot.blob) {
             HGLOBAL handle = read_blob(file, slot.type);
             direct = stream_line_view_ready(file);
-            if (handle == 0 && stream_eof(file)) return 0;
+            if (handle == 0 && stream_eof(file)) return table_failed(file);
             if (fits) {
                 put_i32(values, slot, static_cast<std::int32_t>(handle));
             } else {
@@ -633,7 +658,7 @@ int pdm_read_row_into(Stream* file, const char* /*table*/, DatasetRow* row, void
         }
         const bool text = slot.text;
         // A line that lies whole in the stream's buffer is taken from there; the others are copied
-        // (and converted) by stream_read_line.
+        // (and converted) by stream_read_line_cut.
         std::string_view view;
         if (direct && stream_take_buffered_line(file, kViewRoom, view)) {
             const int length = static_cast<int>(view.size());
@@ -641,9 +666,10 @@ int pdm_read_row_into(Stream* file, const char* /*table*/, DatasetRow* row, void
             if (fits) store_value(values, record, slot, flags, view.data(), length, !text);
             continue;
         }
-        const int length = stream_read_line(file, line, PDM_NAME_BUF, text);
+        const int length = stream_read_line_cut(file, line, PDM_NAME_BUF, text);
         direct = stream_line_view_ready(file);
-        if (length == 0 && stream_eof(file)) return 0;
+        // The file ends before the table's end mark: inside a row or where the next row would be.
+        if (length == 0 && stream_eof(file)) return table_failed(file);
         if (line[0] == '/' && starts_with(line, kEndTable, kEndTableLen)) return 0;
         if (fits) store_value(values, record, slot, flags, line, length, true);
     }

@@ -51,11 +51,18 @@ void pdm_unread_table(Stream* file);
 // 1 when a head line of that (upper-case) name was found, 0 at the end of the file.
 int pdm_find_table(Stream* file, const char* name);
 // Reads the declarations up to "/BEGIN_DATA", tying each to the Dataset's column of that name
-// (columns added for unknown names). The number of declarations (also stored as file_columns), 0
-// at the end of the file.
+// (columns added for unknown names, a text column at most PDM_LINE_MAX wide). The number of
+// declarations (also stored as file_columns). 0 as well when the table failed (pdm_table_failed):
+// at the end of the file, at a "/END_TABLE" or "/BEGIN_TABLE" line among the declarations (a table
+// that lost its data head), or when a column could not be added.
 int pdm_read_field_decls(Stream* file, const char* table, Dataset* ds);
-// 1 after one complete row, 0 at the table's end or at the end of the file.
+// 1 after one complete row, 0 at the table's end or at the end of the file (the table failed: the
+// file ends inside a row or before the table's end line).
 int pdm_read_row(Stream* file, const char* table, DatasetRow* row);
+// 1 when the table last read from the file failed: its declarations or rows ended before the table
+// did (see above). A reader answers 0 for such a table, whatever rows it read: the rest of the
+// table is gone. Cleared when the next table's declarations are read.
+int pdm_table_failed(const Stream* file);
 // A text column whose values a reader puts straight into a field of its own record rather than into
 // the row: the field of capacity bytes (its terminator included) at offset in the record.
 struct PdmTextField {

@@ -404,7 +404,7 @@ int submodel_read_table(void* /*context*/, Stream* file, Model* model, SubmodelF
         if (std::int32_t t = ds_row_get_int(row, kMdat); t != 0) sub->modified = t;
         model_add_submodel(root, sub);
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int submodel_read_members(void* /*context*/, Stream* file, Model* model) {
@@ -432,7 +432,7 @@ int submodel_read_members(void* /*context*/, Stream* file, Model* model) {
         if (cls == nullptr || !cls->submodel_member || !cls->submodel_stored) continue;
         submodel_add_member(sub, object);
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int submodel_skip_tables(void* /*context*/, Stream* file) {

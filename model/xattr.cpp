@@ -9,6 +9,7 @@
 #include "framework/base/pool.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
+#include "platform/checked.h"
 #include "model/object.h"
 #include "model/objlist.h"
 #include "model/xattr_settings.h"
@@ -44,6 +45,10 @@ template <typename Record>
 void give_block(Record* record) {
     if (record != nullptr && pool_block_of(record->handle) == record) pool_free(record->handle);
 }
+
+// The next fresh id of a counter, or false when the counter has reached the largest id: a file may
+// hold ids up to 2147483647, and counting on from there would wrap to ids already in use.
+bool next_id(std::int32_t& counter) { return checked::add_fits(counter, 1, &counter); }
 
 // Lowers the counter when it still equals the record's fresh id, raises it to the file's id.
 void adopt_id(std::int32_t& counter, std::int32_t& record_id, std::int32_t id) {
@@ -257,9 +262,10 @@ ExtAttrConstant* xattr_consts_next_of_type(ExtAttrStore* store, const char* type
 
 ExtAttrConstant* xattr_const_new(ExtAttrStore* store) {
     if (store == nullptr) return nullptr;
+    if (!next_id(g_const_counter)) return nullptr;
     auto* c = take_block<ExtAttrConstant>(g_const_pool, XATTR_CONST_POOL, 20);
     if (c == nullptr) return nullptr;
-    c->id = ++g_const_counter;
+    c->id = g_const_counter;
     c->state = XATTR_NEW;
     if (!plist_append(&store->constants, c)) {
         xattr_const_free(c);
@@ -341,9 +347,10 @@ int xattr_defs_pop_cursor(ExtAttrStore* store) { return store == nullptr ? 0 : l
 
 ExtAttrDefinition* xattr_def_new(ExtAttrStore* store) {
     if (store == nullptr) return nullptr;
+    if (!next_id(g_def_counter)) return nullptr;
     auto* d = take_block<ExtAttrDefinition>(g_def_pool, XATTR_DEF_POOL, 40);
     if (d == nullptr) return nullptr;
-    d->id = ++g_def_counter;
+    d->id = g_def_counter;
     d->state = XATTR_NEW;
     plist_init(&d->values, 0, 100);
     if (!plist_append(&store->definitions, d)) {
@@ -410,9 +417,10 @@ ExtAttrValue* xattr_values_next_if_type(ExtAttrDefinition* definition, const cha
 
 ExtAttrValue* xattr_value_new(ExtAttrStore* store, ExtAttrDefinition* definition, ModelObject* object) {
     if (store == nullptr || definition == nullptr) return nullptr;
+    if (!next_id(g_value_counter)) return nullptr;
     auto* v = take_block<ExtAttrValue>(g_value_pool, XATTR_VALUE_POOL, 100);
     if (v == nullptr) return nullptr;
-    v->id = ++g_value_counter;
+    v->id = g_value_counter;
     v->definition = definition;
     v->object = object;
     copy_text(v->value, definition->default_value, XA_TEXT_MAX);

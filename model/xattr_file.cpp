@@ -161,7 +161,7 @@ int xattr_read_constants(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
         text_of(row, kcValue, c->value, XA_TEXT_MAX);
         c->reserved = ds_row_get_int(row, kcReserved);
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int xattr_read_definitions(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
@@ -184,7 +184,7 @@ int xattr_read_definitions(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
         d->class_id = class_id;
         enter_definition(d->id, d);
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int xattr_read_values(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
@@ -217,7 +217,7 @@ int xattr_read_values(HWND /*owner*/, Stream* file, ExtAttrStore* store) {
         if (std::int32_t id = ds_row_get_int(row, kvId); id != 0) xattr_value_set_id(v, id);
         text_of(row, kvValue, v->value, XA_TEXT_MAX);
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int xattr_load(HWND owner, Stream* file, ExtAttrStore* store) {
@@ -320,7 +320,7 @@ int xattr_import_constants(HWND owner, Stream* file, ExtAttrStore* store, int co
         std::memcpy(c->value, value, sizeof value);
         c->reserved = ds_row_get_int(row, kcReserved);
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int xattr_import_definitions(HWND owner, Stream* file, ExtAttrStore* store, int confirm, int overwrite) {
@@ -367,7 +367,7 @@ int xattr_import_definitions(HWND owner, Stream* file, ExtAttrStore* store, int 
         d->class_id = class_id;
         enter_definition(file_id, d);
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int xattr_import_values(HWND /*owner*/, Stream* file, ExtAttrStore* store, int /*confirm*/, int overwrite) {
@@ -389,7 +389,7 @@ int xattr_import_values(HWND /*owner*/, Stream* file, ExtAttrStore* store, int /
         }
         text_of(row, kvValue, v->value, XA_TEXT_MAX);
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int xattr_import_tables(HWND owner, Stream* file, ExtAttrStore* store, int with_values, int confirm,
@@ -429,7 +429,7 @@ int xattr_import_file(HWND owner, ExtAttrStore* store, const char* path, int wit
         return 0;
     }
     std::snprintf(name, sizeof name, "%s", path);
-    Stream* file = stream_open(owner, name, FM_READ);
+    Stream* file = stream_open_regular(owner, name, FM_READ);
     if (file == nullptr || !xattr_file_has_constants(owner, file, 0)) {
         msg_error(owner, IDS_XATTR_CANT_IMPORT);
         stream_close(file);

@@ -41,7 +41,7 @@ int store_choice(HWND dialog, ExtAttrStore* store) {
     // Names are compared exactly: on this file system two spellings are two files.
     if (std::strcmp(name, xattr_def_file(store->code)) != 0) {
         if (name[0]) {
-            Stream* file = stream_open(dialog, name, FM_READ);
+            Stream* file = stream_open_regular(dialog, name, FM_READ);
             if (!file) return -1;
             const bool constants = xattr_file_has_constants(dialog, file, 1) != 0;
             stream_close(file);

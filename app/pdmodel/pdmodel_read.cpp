@@ -117,12 +117,23 @@ std::int32_t count(const DatasetRow* row, int column) {
     return value < 0 ? 0 : value;
 }
 
-// The cell's text cut at the field's width, as ds_row_get_text gives it.
+// Control characters of a single-line text (a CR inside a value line, a form feed, an escape)
+// become blanks, as the PDM writer makes CR and LF blanks: the generators write names, codes and
+// labels into lines of their own files, which such a character would split or break. A tab splits
+// no line and stays: the generators that make names of codes have their own rule for it.
+void blank_controls(char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size && text[i] != '\0'; ++i) {
+        if (static_cast<unsigned char>(text[i]) < 32 && text[i] != '\t') text[i] = ' ';
+    }
+}
+
+// The cell's text cut at the field's width, as ds_row_get_text gives it, its controls made blanks.
 template <std::size_t N>
 void text(const DatasetRow* row, int column, char (&field)[N]) {
     const DatasetColumn& col = column_of(row, column);
     if (col.type != CT_TEXT) {
         ds_row_get_text(row, column, field, static_cast<int>(N - 1));
+        blank_controls(field, N);
         return;
     }
     const auto limit = std::min({static_cast<std::size_t>(col.size), static_cast<std::size_t>(col.width), N - 1});
@@ -130,6 +141,7 @@ void text(const DatasetRow* row, int column, char (&field)[N]) {
     const std::size_t n = strnlen(cell, limit);
     std::memcpy(field, cell, n);
     field[n] = '\0';
+    blank_controls(field, n);
 }
 
 // The cell's text handle, now the caller's: the cell is cleared, so that the row's leftover
@@ -442,6 +454,9 @@ int read_objects(Stream* file, const ObjectTable& table) {
             pdmodel_free_object(object);
             break;
         }
+        for (const PdmTextField& field : fields) {
+            blank_controls(reinterpret_cast<char*>(object) + field.offset, static_cast<std::size_t>(field.capacity));
+        }
         fill_ids(object, row);
         const bool linked_up = table.fill(object, row);
         if ((object->state & OBJ_DELETED) != 0 || !linked_up) {
@@ -457,7 +472,8 @@ int read_objects(Stream* file, const ObjectTable& table) {
         // id, and nothing read with the model looks an object up by its OID.
         idmap_put_object_id(object->object_id, object);
     }
-    return answer;
+    // A table cut before its end line fails, its rows read or not: the rest of the model is gone.
+    return pdm_table_failed(file) ? 0 : answer;
 }
 
 constexpr ObjectTable kDomainTable{"KUVDOMN", pdmodel_desc_domn, PDM_CLASS_DOMAIN, fill_domain, domain_fields};
@@ -559,7 +575,7 @@ int pdmodel_read_modl(HWND, Stream* file, PdmModel* model) {
     // Further rows are passed over, their texts given back.
     while (reader.next(file, "KUVMODL")) {
     }
-    return 1;
+    return pdm_table_failed(file) ? 0 : 1;
 }
 
 int pdmodel_check_header(HWND parent, Stream* file) {

@@ -18,7 +18,9 @@
 #include "framework/base/file.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
+#include "framework/base/path.h"
 #include "framework/base/stream_io.h"
+#include "framework/base/tmpl.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -97,6 +99,16 @@ bool refill(Stream* s) {
 // where it is: the stream ends there).
 bool at_eof_mark(const Stream* s) { return !s->binary && s->rstop < s->rlen && s->rpos == s->rstop; }
 
+// Makes bytes to deliver ready at rpos, reading the next piece when the buffer is used up. False,
+// with the end-of-file state set, at the end of the file or at the byte 26 of a text stream.
+bool bytes_ready(Stream* s) {
+    if ((s->rpos == s->rlen && !refill(s)) || at_eof_mark(s)) {
+        s->eof = true;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void stream_report_write_failure() { msg_error(0, IDS_CANT_WRITE_FILE); }
@@ -173,14 +185,7 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
     }
     int n = 0;
     while (n < room) {
-        if (s->rpos == s->rlen && !refill(s)) {
-            s->eof = true;
-            break;
-        }
-        if (at_eof_mark(s)) {
-            s->eof = true;
-            break;
-        }
+        if (!bytes_ready(s)) break;
         const char* p = s->buf.get() + s->rpos;
         std::size_t take = s->rstop - s->rpos;
         if (take > static_cast<std::size_t>(room - n)) take = static_cast<std::size_t>(room - n);
@@ -224,7 +229,20 @@ int stream_get_line(Stream* s, char* out, int room, bool& consumed) {
     return n;
 }
 
-int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
+void stream_skip_line_rest(Stream* s) {
+    if (s == nullptr || s->eof || s->wlen > 0) return;
+    while (bytes_ready(s)) {
+        const char* p = s->buf.get() + s->rpos;
+        const std::size_t take = s->rstop - s->rpos;
+        if (const void* nl = std::memchr(p, '\n', take); nl != nullptr) {
+            s->rpos += static_cast<std::size_t>(static_cast<const char*>(nl) - p) + 1;
+            return;
+        }
+        s->rpos += take;
+    }
+}
+
+int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed, bool cut_rest) {
     std::string_view view;
     if (stream_peek_trimmed_line(s, room, view)) {
         consumed = true;
@@ -233,6 +251,9 @@ int stream_get_trimmed_line(Stream* s, char* out, int room, bool& consumed) {
         return static_cast<int>(view.size());
     }
     int n = stream_get_line(s, out, room, consumed);
+    // A line longer than the room ends here: the rest of it is passed over, so that it does not
+    // come back as a line of its own (a value of a table would move every later value).
+    if (cut_rest && n == room && out[n - 1] != '\n') stream_skip_line_rest(s);
     while (n > 0 && stream_is_trailing_control(out[n - 1])) --n;
     if (room >= 0) out[n] = '\0';
     return n;
@@ -262,6 +283,17 @@ Stream* stream_of(int fd, int mode) {
 Stream* stream_open(HWND owner, char* name, int mode) {
     const int fd = file_open_checked(owner, name, mode);
     return fd < 0 ? nullptr : stream_of(fd, mode);
+}
+
+Stream* stream_open_regular(HWND owner, char* name, int mode) {
+    if (!path_check_file_name(owner, name, nullptr)) return nullptr;
+    struct stat st;
+    if (::stat(name, &st) == 0 && !S_ISREG(st.st_mode)) {
+        tmpl_set_var("@FILENAME", TV_TEXT, name);
+        msg_error(owner, IDS_CANT_OPEN_FILE);
+        return nullptr;
+    }
+    return stream_open(owner, name, mode);
 }
 
 Stream* stream_open_replace(HWND owner, char* name, int binary) {

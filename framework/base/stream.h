@@ -46,6 +46,11 @@ struct Stream;
 // A new stream on the file (modes of file.h); the name buffer is rewritten to the full path. Null
 // on any failure (an unknown mode gives null without a message).
 Stream* stream_open(HWND owner, char* name, int mode);
+// stream_open for a file from outside that is read as a whole (a model, an import): a name that
+// stands for anything but a regular file (a named pipe, a device such as /dev/zero) is refused like
+// a directory, with the box 22151, looked at before the open, which could wait for a pipe's writer.
+// A name that does not exist is left to the open, which reports it.
+Stream* stream_open_regular(HWND owner, char* name, int mode);
 // A new stream that replaces the file's content like FM_CREATE (FM_BINARY may be given), but
 // writes over the bytes of an existing regular file and cuts it where the writes ended when the
 // stream is closed: a file written again at about the same size then gives back and takes no
@@ -115,16 +120,21 @@ int stream_write_hex(Stream* stream, const void* data, DWORD length, bool contin
 // an empty line, at the end of the stream, on a read failure, for a null stream or buffer or a
 // maximum below 1.
 int stream_read_line(Stream* stream, char* buffer, int maximum, bool from_oem);
-// Joins continued text lines (read 256 at most): a line ending in "\\" continues directly on the
+// stream_read_line for files of one value per line: a longer line is cut, its rest passed over up
+// to and including its line end, so that the next call reads the next line and no later value
+// moves.
+int stream_read_line_cut(Stream* stream, char* buffer, int maximum, bool from_oem);
+// Joins continued text lines (each read whole, however long): a line ending in "\\" continues directly on the
 // next one, a line ending in "\" stands for CR LF, the first line without a mark ends the text. A
 // movable global block holding the text (caller frees it); null when the first line read is empty,
 // when the text joined is empty, or when the block cannot be had.
 HGLOBAL stream_read_continued(Stream* stream, bool from_oem);
-// All remaining lines (each as stream_read_line gives it with a maximum of 256) joined by CR LF,
+// All remaining lines (each as stream_read_line gives it with a maximum of 256, except that the rest
+// of a longer line comes as lines of its own, 255 characters each) joined by CR LF,
 // empty lines kept; a last line end of the file adds no empty line. A locked global text (the caller
 // unlocks and frees it); null when the stream is already at its end or the block cannot be had.
 char* stream_read_rest(Stream* stream, bool from_oem);
-// Decodes one run of hexadecimal lines (read 255 at most, no OEM conversion): lines ending in "\"
+// Decodes one run of hexadecimal lines (each read whole, no OEM conversion): lines ending in "\"
 // continue the run, the first line without it ends it. A new global block with the bytes; null when
 // no byte was decoded or the block cannot be had.
 HGLOBAL stream_read_hex(Stream* stream);

@@ -53,8 +53,13 @@ int stream_get_line(Stream* stream, char* out, int room, bool& consumed);
 
 // stream_get_line with the trailing characters 1 to 32 (the line end, blanks, other control
 // characters) removed and a terminating zero added, so out needs room + 1 bytes. Answers the length
-// kept. A line that lies whole in the buffer is trimmed there and copied once.
-int stream_get_trimmed_line(Stream* stream, char* out, int room, bool& consumed);
+// kept. A line that lies whole in the buffer is trimmed there and copied once. With cut_rest, a
+// line longer than room is cut: the rest of it, up to and including its line end, is passed over;
+// without, the rest is the next line read.
+int stream_get_trimmed_line(Stream* stream, char* out, int room, bool& consumed, bool cut_rest);
+
+// Passes over the bytes up to and including the next LF (or to the end of the stream).
+void stream_skip_line_rest(Stream* stream);
 
 // The characters that trimming removes from a line's end: 1 to 32 (the line end, blanks, the other
 // control characters).

@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr int kJoinReadMax = 256;  // lines of the continued-text and rest readers
-constexpr int kHexReadMax = 255;   // lines of the hexadecimal reader
+constexpr int kJoinReadMax = 256;  // lines of the rest reader, pieces of a whole line
 
 // After these a long line may be cut.
 constexpr bool is_break_char(char c) {
@@ -37,14 +36,15 @@ bool put_or_report(Stream* s, const char* data, std::size_t bytes) {
     return false;
 }
 
-// stream_read_line, telling also whether anything was taken from the stream.
-int read_line(Stream* s, char* buffer, int maximum, bool from_oem, bool& consumed) {
+// stream_read_line, telling also whether anything was taken from the stream. With cut_rest a long
+// line is cut and its rest passed over; without, the rest is the next line.
+int read_line(Stream* s, char* buffer, int maximum, bool from_oem, bool& consumed, bool cut_rest) {
     consumed = false;
     if (buffer == nullptr || maximum < 1) return 0;
     buffer[0] = '\0';
     if (s == nullptr || s->eof) return 0;
     if (maximum > STREAM_READ_MAX) maximum = STREAM_READ_MAX;
-    const int n = stream_get_trimmed_line(s, buffer, maximum - 1, consumed);
+    const int n = stream_get_trimmed_line(s, buffer, maximum - 1, consumed, cut_rest);
     if (s->read_error || s->write_failed) {
         buffer[0] = '\0';
         return 0;
@@ -52,6 +52,31 @@ int read_line(Stream* s, char* buffer, int maximum, bool from_oem, bool& consume
     // The conversion works in place, one character at a time.
     if (from_oem && n > 0) OemToAnsiBuff(buffer, buffer, static_cast<DWORD>(n));
     return n;
+}
+
+// One whole line, however long, trimmed as stream_read_line trims it, into line. The readers of
+// multi-line values look at a line's last characters (a continuation mark): a line cut to a buffer
+// would lose its mark and leave its rest to be read as the next value. False when nothing was
+// taken from the stream (its end).
+bool read_whole_line(Stream* s, std::string& line, bool from_oem) {
+    line.clear();
+    if (s == nullptr || s->eof) return false;
+    char piece[kJoinReadMax];
+    bool any = false;
+    for (;;) {
+        bool consumed;
+        const int n = stream_get_line(s, piece, static_cast<int>(sizeof piece), consumed);
+        any = any || consumed;
+        if (s->read_error || s->write_failed) {
+            line.clear();
+            return any;
+        }
+        line.append(piece, static_cast<std::size_t>(n));
+        if (n < static_cast<int>(sizeof piece) || piece[n - 1] == '\n') break;
+    }
+    while (!line.empty() && stream_is_trailing_control(line.back())) line.pop_back();
+    if (from_oem && !line.empty()) OemToAnsiBuff(line.data(), line.data(), static_cast<DWORD>(line.size()));
+    return any;
 }
 
 }  // namespace
@@ -163,27 +188,32 @@ int stream_write_hex(Stream* stream, const void* data, DWORD length, bool contin
 
 int stream_read_line(Stream* stream, char* buffer, int maximum, bool from_oem) {
     bool consumed;
-    return read_line(stream, buffer, maximum, from_oem, consumed);
+    return read_line(stream, buffer, maximum, from_oem, consumed, false);
+}
+
+int stream_read_line_cut(Stream* stream, char* buffer, int maximum, bool from_oem) {
+    bool consumed;
+    return read_line(stream, buffer, maximum, from_oem, consumed, true);
 }
 
 HGLOBAL stream_read_continued(Stream* stream, bool from_oem) {
-    char buf[kJoinReadMax];
+    std::string line;
     std::string text;
-    bool consumed;
-    int n = read_line(stream, buf, kJoinReadMax, from_oem, consumed);
-    if (n == 0) return 0;
+    read_whole_line(stream, line, from_oem);
+    if (line.empty()) return 0;
     for (;;) {
-        if (n > 0 && buf[n - 1] == '\\') {
-            if (n >= 2 && buf[n - 2] == '\\') {
-                text.append(buf, static_cast<std::size_t>(n - 2));  // soft break
+        const std::size_t n = line.size();
+        if (n > 0 && line[n - 1] == '\\') {
+            if (n >= 2 && line[n - 2] == '\\') {
+                text.append(line, 0, n - 2);  // soft break
             } else {
-                text.append(buf, static_cast<std::size_t>(n - 1));  // a line end of the text
+                text.append(line, 0, n - 1);  // a line end of the text
                 text += "\r\n";
             }
-            n = read_line(stream, buf, kJoinReadMax, from_oem, consumed);
+            read_whole_line(stream, line, from_oem);
             continue;
         }
-        text.append(buf, static_cast<std::size_t>(n));
+        text += line;
         break;
     }
     if (text.empty()) return 0;
@@ -197,7 +227,7 @@ char* stream_read_rest(Stream* stream, bool from_oem) {
     bool any = false;
     for (;;) {
         bool consumed;
-        const int n = read_line(stream, buf, kJoinReadMax, from_oem, consumed);
+        const int n = read_line(stream, buf, kJoinReadMax, from_oem, consumed, false);
         if (!consumed) break;
         if (any) text += "\r\n";
         text.append(buf, static_cast<std::size_t>(n));
@@ -209,14 +239,14 @@ char* stream_read_rest(Stream* stream, bool from_oem) {
 
 HGLOBAL stream_read_hex(Stream* stream) {
     std::vector<unsigned char> bytes;
-    char buf[kHexReadMax];
+    std::string line;
     while (!stream_eof(stream)) {
-        bool consumed;
-        int n = read_line(stream, buf, kHexReadMax, false, consumed);
-        const bool more = n > 0 && buf[n - 1] == '\\';
+        read_whole_line(stream, line, false);
+        std::size_t n = line.size();
+        const bool more = n > 0 && line[n - 1] == '\\';
         if (more) --n;
-        for (int i = 0; i + 1 < n; i += 2)
-            bytes.push_back(static_cast<unsigned char>(hex_value(buf[i]) << 4 | hex_value(buf[i + 1])));
+        for (std::size_t i = 0; i + 1 < n; i += 2)
+            bytes.push_back(static_cast<unsigned char>(hex_value(line[i]) << 4 | hex_value(line[i + 1])));
         if (!more) break;
     }
     if (bytes.empty()) return 0;

@@ -96,7 +96,11 @@ public:
         std::size_t end;     // one past its last line
     };
 
+    // Names are compared as they read in the file: trimmed of edge blanks and tabs, whatever case.
+    // The caller's name is trimmed the same way, so that "Listing " finds [Listing] and a name
+    // written once is found again rather than added a second time.
     std::optional<Range> find_section(std::string_view name) const {
+        name = trim(name);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             ParsedLine p = parse_line(lines_[i]);
             if (p.kind == ParsedLine::Section && same_name(p.name, name)) return Range{i, section_end(i)};
@@ -105,6 +109,7 @@ public:
     }
 
     std::optional<std::size_t> find_key(const Range& r, std::string_view key) const {
+        key = trim(key);
         for (std::size_t i = r.header + 1; i < r.end; ++i) {
             ParsedLine p = parse_line(lines_[i]);
             if (p.kind == ParsedLine::Entry && same_name(p.name, key)) return i;
@@ -141,6 +146,8 @@ public:
     }
 
     void set(std::string_view section, std::string_view key, std::string_view value) {
+        section = trim(section);
+        key = trim(key);
         std::optional<Range> r = find_section(section);
         if (!r) {
             lines_.push_back("[" + std::string(section) + "]");

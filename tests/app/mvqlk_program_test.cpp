@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +214,63 @@ TEST_F(Program, BatchExitCodes) {
     EXPECT_NE(log[0].find("Can't open the file"), std::string::npos);
 
     EXPECT_EQ(run({"-m", "PRG", "-f", kModel}, "dialog 10000\n"), 3);
+}
+
+// Models from outside that are not whole: a file cut inside a table (inside a row, right after its
+// data head, inside a multi-line value, in the attribute tables) or a table that lost its data head
+// fails the read, and the run ends "terminated with error" instead of generating from the part
+// read. A name that is no regular file (a named pipe, a device, a directory) is refused before it
+// is opened, as a missing file is. Each run then ends with exit code 1.
+TEST_F(Program, ModelsCutOrNotRegularFilesFailTheRun) {
+    std::vector<std::string> lines;  // the model's lines, each with its CR LF
+    {
+        std::istringstream in(read_text(kModel));
+        for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    }
+    const auto find = [&](const std::string& text) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(text, 0) == 0) return i;
+        ADD_FAILURE() << text;
+        return std::size_t{0};
+    };
+    const auto first = [&](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count && i < lines.size(); ++i) text += lines[i];
+        return text;
+    };
+    const std::size_t columns_data = find("/BEGIN_DATA KUVCOLN");
+    const std::size_t attributes_data = find("/BEGIN_DATA KUVEXAT");
+    std::string without_data_head;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (i != columns_data) without_data_head += lines[i];
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cut[] = {
+        {"inside a row", first(columns_data + 1 + 7)},
+        {"right after the data head", first(columns_data + 1)},
+        {"inside a multi-line value", first(columns_data + 1 + 15) + "first line\\\r\n"},
+        {"inside the attribute tables", first(attributes_data + 1 + 3)},
+        {"a table without its data head", without_data_head},
+    };
+    const std::string script = "dialog 10000\nset 10003 out.df\nclick 1\nanswer ok\nclick 2\n";
+    for (const auto& c : cut) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "cut.pdm", std::ios::binary) << c.bytes;
+        fs::remove(dir / "out.df");
+        EXPECT_EQ(run({"-m", "PRG", "-f", (dir / "cut.pdm").string()}, script), 1);
+        EXPECT_EQ(log, std::vector<std::string>{kTerminated});
+    }
+
+    ASSERT_EQ(::mkfifo((dir / "pipe.pdm").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.pdm");
+    for (const std::string& name : {(dir / "pipe.pdm").string(), std::string("/dev/zero"), (dir / "folder.pdm").string()}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir / "out.df");
+        EXPECT_EQ(run({"-m", "PRG", "-f", name}, script), 1);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("Can't open the file '" + name + "'"), std::string::npos);
+    }
 }
 
 // A refused command line shows its message and the program goes on with its main window.

@@ -348,7 +348,13 @@ TEST_F(PdmodelRead, TableSequence) {
         {"model without rows", pdm_header() + pdm_table("KUVMODL", kModl, {}) + kTables, 0, 0, 0, -1, nullptr},
         {"declarations up to the end", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\n", 0, 0, 0, -1, nullptr},
         {"row cut by the end", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\nDESC TXT\r\nOID N8\r\n"
-                                              "/BEGIN_DATA KUVTABL\r\n0\r\ncut\\\r\n", 0, 1, 0, -1, nullptr},
+                                              "/BEGIN_DATA KUVTABL\r\n0\r\ncut\\\r\n", 0, 0, 0, -1, nullptr},
+        {"table without its data head", pdm_header() + "/BEGIN_TABLE KUVTABL\r\n@ N5\r\nOID N8\r\n0\r\n1\r\n"
+                                                       "/END_TABLE KUVTABL\r\n" + kColumns, 0, 0, 0, -1, nullptr},
+        // No line holds a value that wide: the column takes a line's room, no allocation box.
+        {"unknown column declared A10000000",
+         pdm_header() + pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "XTRA A10000000"}, {{"0", "1", "10", "x"}}),
+         0, 1, 1, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,6 +421,58 @@ TEST_F(PdmodelRead, RecordTextsAreCutAndConverted) {
     auto* second = as<PdmColumn>(pdmodel_entry(2));
     EXPECT_STREQ(second->name, "");
     EXPECT_STREQ(second->type.unit, "");
+}
+
+// A name longer than a line's room is cut to its field and moves nothing: the code and label after
+// it, and the next row, read as written, at lengths around the 511 characters a line holds.
+TEST_F(PdmodelRead, LongValuesMoveNoLaterValue) {
+    for (const std::size_t length : {510u, 511u, 512u, 600u, 100000u}) {
+        SCOPED_TRACE(length);
+        pdmodel_free_all(&model);
+        const std::string tables =
+            pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "NAME A30", "CODE A30", "LABL A80"},
+                      {{"0", "1", "10", std::string(length, 'N'), "CUSTOMER", "Customers"},
+                       {"0", "2", "11", "Order", std::string(length, 'C'), "Orders"}});
+        Stream* in = open_text("long.pdm", pdm_header() + tables);
+        ASSERT_NE(in, nullptr);
+        ASSERT_EQ(pdmodel_read_file(0, in, 1, 0, &model), 1);
+        stream_close(in);
+        ASSERT_EQ(pdmodel_object_count(), 2);
+        auto* first = as<PdmTable>(pdmodel_entry(0));
+        EXPECT_EQ(std::string(first->name), std::string(30, 'N'));
+        EXPECT_STREQ(first->code, "CUSTOMER");
+        EXPECT_STREQ(first->label, "Customers");
+        auto* second = as<PdmTable>(pdmodel_entry(1));
+        EXPECT_EQ(second->object_id, 11);
+        EXPECT_EQ(std::string(second->code), std::string(30, 'C'));
+        EXPECT_STREQ(second->label, "Orders");
+    }
+}
+
+// Control characters inside a name, code or label (a lone CR, a form feed, an escape) are read as
+// blanks, in the objects' records and in the model's own texts: a generator writes these texts into
+// lines of its files, and a CR there would split a line. A tab splits no line and is kept.
+TEST_F(PdmodelRead, ControlCharactersOfTextsReadAsBlanks) {
+    const std::string model_table = pdm_table("KUVMODL", kModl, {{"0", "9", "1", "Model\rName"}});
+    const std::string tables = pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "NAME A30", "CODE A30", "LABL A80"},
+                                         {{"0", "1", "10", "Or\x0c" "ders", "ORD\rERS", "All\torders\x1b!"}});
+    const std::string columns =
+        pdm_table("KUVCOLN", {"@ N5", "OID N8", "COLN N8", "NAME A30", "CODE A30", "TABL N8", "DTTP A30"},
+                  {{"0", "2", "11", "\x01Id", "ID\x1f", "10", "VARCHAR2\r(20)"}});
+    Stream* in = open_text("c.pdm", pdm_header() + model_table + tables + columns);
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(pdmodel_read_file(0, in, 1, 0, &model), 1);
+    stream_close(in);
+    EXPECT_STREQ(model.name, "Model Name");
+    ASSERT_EQ(pdmodel_object_count(), 2);
+    auto* table = as<PdmTable>(pdmodel_entry(0));
+    EXPECT_STREQ(table->name, "Or ders");
+    EXPECT_STREQ(table->code, "ORD ERS");
+    EXPECT_STREQ(table->label, "All\torders !");
+    auto* column = as<PdmColumn>(pdmodel_entry(1));
+    EXPECT_STREQ(column->name, " Id");
+    EXPECT_STREQ(column->code, "ID");  // a trailing control is trimmed with the line end
+    EXPECT_STREQ(column->type.data_type, "VARCHAR2 (20)");
 }
 
 TEST_F(PdmodelRead, ModelRecordIsOptionalWithoutAttributes) {

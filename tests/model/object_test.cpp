@@ -1,6 +1,8 @@
 // Models and their objects: names, members and walks over deleted objects, look-ups, unique
 // codes, links and deletion, and the texts that name objects in messages.
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "framework/base/mem.h"
@@ -271,6 +273,24 @@ TEST_F(ModelObjects, DescriptionsNameEndsAndNumbers) {
     obj_free(lines);  // the end is gone: no "between" part
     obj_describe(fk, out, 1);
     EXPECT_STREQ(out, "Reference \"FK1\"");
+}
+
+// A model or object read with the largest id leaves none for the next one: no record is made,
+// rather than one whose id wraps onto another. The model counter is program-wide, so that case
+// runs in a child process.
+TEST_F(ModelObjects, TheLargestIdLeavesNoRoomForAnother) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    ObjectRecord* last = table("LAST");
+    ASSERT_EQ(model_set_object_oid(model, last, kMost), 1);
+    EXPECT_EQ(obj_create(model, kTable), nullptr);
+    EXPECT_EQ(obj_create_link(model, kReference, last, last), nullptr);
+    EXPECT_EQ(last->oid, kMost);
+    EXPECT_EXIT(
+        {
+            model_set_oid(model, kMost);
+            std::exit(model_create(0, 0, kModel) == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The PDM text table format: declarations, value encodings, table heads and ends, and the
 // reader's handling of declarations it does not expect.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -18,10 +19,18 @@ namespace {
 class ModelPdm : public ModelEnv {
 protected:
     void TearDown() override {
-        if (row != nullptr) ds_row_free(row);
-        ds_destroy(ds);
-        stream_close(file);
+        close_table();
         ModelEnv::TearDown();
+    }
+
+    // Frees what open_table made, so that a test can open another table.
+    void close_table() {
+        if (row != nullptr) ds_row_free(row);
+        row = nullptr;
+        ds_destroy(ds);
+        ds = nullptr;
+        stream_close(file);
+        file = nullptr;
     }
 
     // Writes the table of the Dataset with the rows filled by fill(row, index), answers the bytes.
@@ -244,23 +253,36 @@ TEST_F(ModelPdm, LaterDeclarationOfANameWins) {
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
 }
 
-// A width no row can hold (the record length would overflow) is refused with the allocation box;
-// the table's other columns read as before.
-TEST_F(ModelPdm, HugeDeclaredWidthIsRefused) {
-    script("answer ok\n");
-    const std::string text =
-        "/BEGIN_TABLE T\nA N5\nHUGE A2147483647\nB A4\n/BEGIN_DATA T\n1\nlost\nbee\n/END_TABLE T\n";
-    ASSERT_EQ(open_table(text, {col("A", CT_INT, 5)}), 3);
-    ASSERT_EQ(ds_column_count(ds), 2);
-    EXPECT_STREQ(ds_column(ds, 1)->name, "B");
-    EXPECT_EQ(ds->record_length, 4 + 4);
-    ASSERT_EQ(log().size(), 2u);  // the beep, then the box
-    EXPECT_NE(log()[1].find("Can't allocate enough memory !!!"), std::string::npos);
+// No line gives a value longer than PDM_LINE_MAX characters: a wider declaration of a column the
+// table lacks takes no more room than that, however wide, and its values read as any other.
+// Columns that no row could hold together fail the declarations, after the allocation box.
+TEST_F(ModelPdm, WideDeclarationsTakeTheRoomOfALineAndTooManyFailTheTable) {
+    const std::string text = "/BEGIN_TABLE T\nA N5\nHUGE A2147483647\nWIDE A10000000\nB A4\n/BEGIN_DATA T\n1\n" +
+                             std::string(600, 'h') + "\nwide\nbee\n/END_TABLE T\n";
+    ASSERT_EQ(open_table(text, {col("A", CT_INT, 5)}), 4);
+    ASSERT_EQ(ds_column_count(ds), 4);
+    EXPECT_EQ(ds_column(ds, 1)->width, PDM_LINE_MAX);
+    EXPECT_EQ(ds->record_length, 4 + 2 * PDM_LINE_MAX + 4);
+    EXPECT_TRUE(log().empty());
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(pdm_read_row(file, "T", row), 1);
     EXPECT_EQ(cell(0), "1");
-    EXPECT_EQ(cell(1), "bee");
+    EXPECT_EQ(cell(1), std::string(PDM_LINE_MAX, 'h'));
+    EXPECT_EQ(cell(2), "wide");
+    EXPECT_EQ(cell(3), "bee");
     EXPECT_EQ(pdm_read_row(file, "T", row), 0);
+    EXPECT_EQ(pdm_table_failed(file), 0);
+    close_table();
+
+    // 2100 columns of a full line each pass the largest record (1 MiB).
+    script("answer ok\n");
+    std::string many = "/BEGIN_TABLE T\n";
+    for (int i = 0; i < 2100; ++i) many += "C" + std::to_string(i) + " A511\n";
+    many += "/BEGIN_DATA T\n/END_TABLE T\n";
+    EXPECT_EQ(open_table(many), 0);
+    EXPECT_EQ(pdm_table_failed(file), 1);
+    ASSERT_FALSE(log().empty());
+    EXPECT_NE(log().back().find("Can't allocate enough memory !!!"), std::string::npos);
 }
 
 TEST_F(ModelPdm, SingleLineValuesEndTheTableAndMultiLineOnesDoNot) {
@@ -385,6 +407,103 @@ TEST_F(ModelPdm, TextsReadIntoFieldsAreTheRowsTextsUpToTheirFirstNul) {
     }
     Record last{};
     EXPECT_EQ(pdm_read_row_into(file, "T", row, &last, fields), 0);
+}
+
+// A value line longer than a line's room (511 characters) is read whole to its line end and cut to
+// its column, so no later value of its row or table moves; a multi-line text keeps a long line
+// whole, its continuation mark included. Both line ends, and lengths around the room.
+TEST_F(ModelPdm, LongValuesAreCutToTheirColumnAndMoveNothing) {
+    for (const char* eol : {"\r\n", "\n"}) {
+        for (const std::size_t length : {510u, 511u, 512u, 600u, 100000u}) {
+            SCOPED_TRACE(std::to_string(length) + (eol[0] == '\r' ? " CR LF" : " LF"));
+            const std::string value(length, 'v');
+            const std::string e = eol;
+            std::string text = "/BEGIN_TABLE T" + e + "@ N5" + e + "S A80" + e + "X A2000" + e + "D TXT" + e +
+                               "N N8" + e + "/BEGIN_DATA T" + e;
+            for (int r = 1; r <= 2; ++r) {
+                text += std::to_string(r) + e + value + e + value + e + value + "\\" + e + "tail" + e +
+                        std::to_string(10 * r) + e;
+            }
+            text += "/END_TABLE T" + e;
+            ASSERT_EQ(open_table(text, {col("@", CT_INT, 5), col("S", CT_TEXT, 80), col("D", CT_TXT, 0),
+                                        col("N", CT_LONG, 8)}),
+                      5);
+            for (int r = 1; r <= 2; ++r) {
+                ASSERT_EQ(pdm_read_row(file, "T", row), 1);
+                EXPECT_EQ(ds_row_get_int(row, 0), r);
+                EXPECT_EQ(cell(1), std::string(80, 'v'));
+                EXPECT_EQ(global_text(ds_row_get_handle(row, 2)), value + "\r\ntail");
+                EXPECT_EQ(ds_row_get_int(row, 3), 10 * r);
+                EXPECT_EQ(cell(4), std::string(std::min<std::size_t>(length, PDM_LINE_MAX), 'v'));  // the unknown A2000
+                ds_row_free_values(row);
+            }
+            EXPECT_EQ(pdm_read_row(file, "T", row), 0);
+            EXPECT_EQ(pdm_table_failed(file), 0);
+            close_table();
+        }
+    }
+}
+
+// A table that ends before its end line fails (pdm_table_failed), wherever it ends; one that ends
+// with its end line, even as the file's last bytes, does not. A structure line among the
+// declarations is a table that lost its data head.
+TEST_F(ModelPdm, TablesCutBeforeTheirEndFail) {
+    const std::string head = "/BEGIN_TABLE T\r\n@ N5\r\nD TXT\r\nS A10\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int declared;
+        int rows;  // rows read whole before the end
+        int failed;
+    } cases[] = {
+        {"whole", head + "/BEGIN_DATA T\r\n1\r\nt\r\ns\r\n/END_TABLE T\r\n\r\n", 3, 1, 0},
+        {"end line without line end", head + "/BEGIN_DATA T\r\n1\r\nt\r\ns\r\n/END_TABLE T", 3, 1, 0},
+        {"cut inside a row", head + "/BEGIN_DATA T\r\n1\r\nt\r\n", 3, 0, 1},
+        {"cut between rows", head + "/BEGIN_DATA T\r\n1\r\nt\r\ns\r\n", 3, 1, 1},
+        {"cut right after the data head", head + "/BEGIN_DATA T\r\n", 3, 0, 1},
+        {"cut inside a multi-line value", head + "/BEGIN_DATA T\r\n1\r\nfirst\\\r\nsecond\\\r\n", 3, 0, 1},
+        {"cut at the byte 26", head + "/BEGIN_DATA T\r\n1\r\nt\r\ns\r\n\x1a/END_TABLE T\r\n", 3, 1, 1},
+        {"cut among the declarations", head, 0, 0, 1},
+        {"no data head", head + "1\r\nt\r\ns\r\n/END_TABLE T\r\n", 0, 0, 1},
+        {"the next table's head", head + "/BEGIN_TABLE U\r\nA N5\r\n/BEGIN_DATA U\r\n/END_TABLE U\r\n", 0, 0, 1},
+        {"an end line in lower case", head + "/end_table T\r\n", 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(open_table(c.text, {col("@", CT_INT, 5), col("D", CT_TXT, 0), col("S", CT_TEXT, 10)}), c.declared);
+        int rows = 0;
+        while (pdm_read_row(file, "T", row) == 1) {
+            ++rows;
+            ds_row_free_values(row);
+        }
+        ds_row_free_values(row);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(pdm_table_failed(file), c.failed);
+        close_table();
+    }
+}
+
+// A damaged table whose rows are all read as declarations (its data head lost) costs no more
+// than its lines: each name is looked up once, each column added without copying the others. The
+// table is large enough that a walk over the earlier declarations per line would not end in any
+// test's time.
+TEST_F(ModelPdm, ManyDeclarationsAreReadInTimeThatFollowsTheirNumber) {
+    std::string text = "/BEGIN_TABLE KUVCOLN\r\n@ N5\r\n";
+    constexpr int kLines = 300000;
+    text.reserve(static_cast<std::size_t>(kLines) * 12);
+    for (int i = 0; i < kLines; ++i) text += "C" + std::to_string(i) + "\r\n";
+    text += "/END_TABLE KUVCOLN\r\n";
+    EXPECT_EQ(open_table(text, {col("@", CT_INT, 5)}), 0);
+    EXPECT_EQ(pdm_table_failed(file), 1);
+    EXPECT_EQ(ds_column_count(ds), kLines + 1);
+
+    // One line of 40 MB among the declarations is one declaration, read once.
+    close_table();
+    text = "/BEGIN_TABLE T\r\nA N5\r\n" + std::string(40u << 20, 'L') + "\r\nB N5\r\n/BEGIN_DATA T\r\n1\r\n\r\n2\r\n/END_TABLE T\r\n";
+    ASSERT_EQ(open_table(text, {col("A", CT_INT, 5), col("B", CT_INT, 5)}), 3);
+    ASSERT_EQ(pdm_read_row(file, "T", row), 1);
+    EXPECT_EQ(ds_row_get_int(row, 0), 1);
+    EXPECT_EQ(ds_row_get_int(row, 1), 2);
 }
 
 TEST_F(ModelPdm, TablesWithoutDeclarationsHaveNoRows) {

@@ -182,6 +182,43 @@ TEST_F(ModelSubmodel, TablesOfAModelFile) {
     EXPECT_EQ(list_count(&empty->members), 0);
 }
 
+// A sub-model table that ends before its end line (inside a row, right after its data head, inside
+// a multi-line description, or among its declarations) fails its reader, whatever rows were read.
+TEST_F(ModelSubmodel, TablesCutBeforeTheirEndFailTheirReader) {
+    const std::string subm = "/BEGIN_TABLE KUVSUBM\r\n@ N5\r\nOID N8\r\nSUBM N8\r\nDESC TXT\r\n";
+    const std::string row = "0\r\n0\r\n61\r\nd\r\n";
+    const std::string subo = "/BEGIN_TABLE KUVSUBO\r\n@ N5\r\nOID N8\r\nSUBO N8\r\nSUBM N8\r\n";
+    const std::string whole = subm + "/BEGIN_DATA KUVSUBM\r\n" + row + "/END_TABLE KUVSUBM\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int table;    // answer of the sub-model reader
+        int members;  // of the member reader (-1: not reached)
+    } cases[] = {
+        {"whole", whole + subo + "/BEGIN_DATA KUVSUBO\r\n0\r\n1\r\n501\r\n61\r\n/END_TABLE KUVSUBO\r\n", 1, 1},
+        {"inside a row", subm + "/BEGIN_DATA KUVSUBM\r\n" + row + "0\r\n0\r\n", 0, -1},
+        {"after the data head", subm + "/BEGIN_DATA KUVSUBM\r\n", 0, -1},
+        {"inside a description", subm + "/BEGIN_DATA KUVSUBM\r\n0\r\n0\r\n62\r\nfirst\\\r\n", 0, -1},
+        {"among the declarations", subm, 0, -1},
+        {"members inside a row", whole + subo + "/BEGIN_DATA KUVSUBO\r\n0\r\n1\r\n501\r\n", 1, 0},
+        {"members without a data head", whole + subo + "0\r\n1\r\n501\r\n61\r\n/END_TABLE KUVSUBO\r\n", 1, 0},
+    };
+    idmap_open_all();
+    idmap_put_id(501, a);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stream* file = open_text("cut.pdm", c.text);
+        char name[PDM_NAME_BUF];
+        ASSERT_EQ(pdm_next_table(file, name), 1);
+        EXPECT_EQ(submodel_read_table(nullptr, file, root, new_submodel), c.table);
+        if (c.members >= 0) {
+            ASSERT_EQ(pdm_next_table(file, name), 1);
+            EXPECT_EQ(submodel_read_members(nullptr, file, root), c.members);
+        }
+        stream_close(file);
+    }
+}
+
 TEST_F(ModelSubmodel, SkippingSubmodelTablesLeavesTheNextOne) {
     const std::string text =
         "/BEGIN_TABLE KUVSUBM\nOID N8\n/BEGIN_DATA KUVSUBM\n1\n/END_TABLE KUVSUBM\n"

@@ -1,5 +1,7 @@
 // Extended-attribute tables: loading a model file's tables, importing .exa files with and without
 // questions, the definition file of a store, and the exact bytes of an export.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -362,6 +364,93 @@ TEST_F(ModelXattrFile, ExportedTablesReadBackIntoAFreshStore) {
     EXPECT_STREQ(out_text, "v1");
     EXPECT_NE(xattr_const_find(fresh, "RED", "COLOR"), nullptr);
     xattr_store_destroy(fresh);
+}
+
+// An attribute table that ends before its end line fails the load, as a model table fails the
+// model's read: a file cut inside a row, right after a data head, or a table without its data head.
+TEST_F(ModelXattrFile, TablesCutBeforeTheirEndFailTheLoad) {
+    const std::string cnst = pdm_table("KUVCNST", kCnst, {{"0", "3", "1", "RED", "COLOR", "FF0000", "0"}});
+    const std::string exat = pdm_table("KUVEXAT", kExat, {{"0", "5", "1", "PG_LABEL", "(Text)", "Label", "x", "35", "0"}});
+    const std::string exav = pdm_table("KUVEXAV", kExav, {{"0", "11", "1", "5", "col value", "101"}});
+    const auto cut_after = [](const std::string& text, const std::string& mark, int lines) {
+        std::size_t at = text.find(mark);
+        for (int i = 0; i < lines && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
+        return text.substr(0, at);
+    };
+    const auto without = [](std::string text, const std::string& line) {
+        return text.erase(text.find(line), line.size());
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        int answer;
+    } cases[] = {
+        {"whole", cnst + exat + exav, 1},
+        {"constants cut inside a row", cut_after(cnst, "/BEGIN_DATA", 4), 0},
+        {"definitions cut after the data head", cnst + cut_after(exat, "/BEGIN_DATA", 1), 0},
+        {"values cut inside a row", cnst + exat + cut_after(exav, "/BEGIN_DATA", 3), 0},
+        {"values cut before the end line", cnst + exat + cut_after(exav, "/BEGIN_DATA", 7), 0},
+        {"definitions without a data head", cnst + without(exat, "/BEGIN_DATA KUVEXAT\r\n") + exav, 0},
+    };
+    idmap_open_all();
+    enter_objects();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stream* file = open_text("cut.pdm", c.text);
+        EXPECT_EQ(xattr_load(0, file, store), c.answer);
+        stream_close(file);
+    }
+}
+
+// A file may hold ids up to 2147483647; the next record then has no fresh id left, and its reader
+// fails instead of counting on into ids that wrap onto others. The id counters are program-wide,
+// so each case runs in a child process and the other tests keep the counters they had.
+TEST_F(ModelXattrFile, AnIdThatLeavesNoRoomFailsTheRead) {
+    const std::string most = "2147483647";
+    const std::string defs = pdm_table("KUVEXAT", kExat, {{"0", "5", "1", "PG_LABEL", "(Text)", "L", "x", "35", "0"}});
+    const struct {
+        const char* what;
+        std::string text;
+        bool (*made_by_hand)(ExtAttrStore*, ModelObject*);  // a new record of the same kind after the load
+    } cases[] = {
+        {"constants",
+         pdm_table("KUVCNST", kCnst, {{"0", most, "1", "RED", "COLOR", "1", "0"}, {"0", "9", "1", "BLUE", "COLOR", "2", "0"}}),
+         [](ExtAttrStore* s, ModelObject*) { return xattr_const_new(s) != nullptr; }},
+        {"definitions",
+         pdm_table("KUVEXAT", kExat, {{"0", most, "1", "PG_A", "(Text)", "A", "a", "35", "0"},
+                                      {"0", "0", "1", "PG_B", "(Text)", "B", "b", "35", "0"}}),
+         [](ExtAttrStore* s, ModelObject*) { return xattr_def_new(s) != nullptr; }},
+        {"values",
+         defs + pdm_table("KUVEXAV", kExav, {{"0", most, "1", "5", "v", "101"}, {"0", "12", "1", "5", "w", "101"}}),
+         [](ExtAttrStore* s, ModelObject* o) {
+             return xattr_value_new(s, xattr_def_find(s, kColumn, "PG_LABEL"), o) != nullptr;
+         }},
+    };
+    idmap_open_all();
+    enter_objects();
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                Stream* file = open_text("ids.pdm", c.text);
+                const int loaded = xattr_load(0, file, store);
+                stream_close(file);
+                // Every record made holds the file's id or a fresh one below it, none a wrapped one.
+                bool wrapped = false;
+                for (int i = 0; i < list_count(&store->constants); ++i)
+                    wrapped |= static_cast<ExtAttrConstant*>(plist_at(&store->constants, i))->id < 0;
+                for (int i = 0; i < list_count(&store->definitions); ++i) {
+                    auto* d = static_cast<ExtAttrDefinition*>(plist_at(&store->definitions, i));
+                    wrapped |= d->id < 0;
+                    for (int j = 0; j < list_count(&d->values); ++j)
+                        wrapped |= static_cast<ExtAttrValue*>(plist_at(&d->values, j))->id < 0;
+                }
+                const bool none_left = !c.made_by_hand(store, col2);  // nor for a record made by hand
+                std::fprintf(stderr, "loaded %d wrapped %d none_left %d\n", loaded, wrapped, none_left);
+                std::exit(loaded == 0 && !wrapped && none_left ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+    }
 }
 
 }  // namespace

@@ -186,4 +186,36 @@ TEST_F(ProfileTest, LineBreaksAreRefusedAndTheFileIsReplacedWhole) {
     EXPECT_EQ(files, 1);
 }
 
+// Names with edge blanks or tabs are trimmed as names read from the file are: whichever spelling
+// wrote a value reads it back, and a second write replaces the first instead of adding a section
+// or a line beside it.
+TEST_F(ProfileTest, NamesWithEdgeBlanksReadBackAndAreReplaced) {
+    const struct {
+        const char* written_section;
+        const char* written_key;
+        const char* read_section;  // another spelling of the same names
+        const char* read_key;
+        const char* file;          // the file after both writes
+    } cases[] = {
+        {"Listing ", "Key", "Listing", "Key", "[Listing]\r\nKey=2\r\n"},
+        {"Listing", " Key", "listing", "KEY ", "[Listing]\r\nKey=2\r\n"},
+        {"a\t", "b", " A", "b", "[a]\r\nb=2\r\n"},
+        {"\tSect \t", "\tk\t", "SECT", "K", "[Sect]\r\nk=2\r\n"},
+        {"two words ", " key name", "Two Words", "Key Name", "[two words]\r\nkey name=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.written_section + "] " + c.written_key);
+        fs::remove_all(dir_);
+        ASSERT_TRUE(WritePrivateProfileStringA(c.written_section, c.written_key, "1", "MVQLK.INI"));
+        char value[16];
+        EXPECT_EQ(GetPrivateProfileStringA(c.read_section, c.read_key, "none", value, sizeof value, "MVQLK.INI"), 1u);
+        EXPECT_STREQ(value, "1");
+        EXPECT_EQ(GetPrivateProfileStringA(c.written_section, c.written_key, "none", value, sizeof value, "MVQLK.INI"), 1u);
+        ASSERT_TRUE(WritePrivateProfileStringA(c.read_section, c.read_key, "2", "MVQLK.INI"));
+        EXPECT_EQ(read_bytes(dir_ / "MVQLK.INI"), c.file);
+        ASSERT_TRUE(WritePrivateProfileStringA(c.written_section, c.written_key, nullptr, "MVQLK.INI"));  // deleted
+        EXPECT_EQ(GetPrivateProfileStringA(c.read_section, c.read_key, "none", value, sizeof value, "MVQLK.INI"), 4u);
+    }
+}
+
 }  // namespace

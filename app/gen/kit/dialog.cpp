@@ -54,8 +54,12 @@ INT_PTR gen_run_dialog(HWND parent, DLGPROC proc, int resource) {
 }
 
 Stream* gen_open_model_file(HWND parent, char* path, int mode) {
-    if (!batch_state().batch) return stream_open(parent, path, mode);
     char model[PATH_BUF_SIZE];
-    if (!batch_copy_model_file(model, sizeof model)) return nullptr;
-    return stream_open(parent, model, mode);
+    char* name = path;
+    if (batch_state().batch) {
+        if (!batch_copy_model_file(model, sizeof model)) return nullptr;
+        name = model;
+    }
+    // A named pipe or a device as the model would block the run or never end: a regular file only.
+    return stream_open_regular(parent, name, mode);
 }

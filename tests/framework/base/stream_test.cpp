@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -122,6 +124,35 @@ TEST_F(StreamTest, OpenFailuresShowTheirMessagesOverTheOwner) {
     std::snprintf(buf_, sizeof buf_, "%s", "a?b");
     EXPECT_EQ(stream_open(0, buf_, FM_READ), nullptr);
     EXPECT_EQ(boxes().size(), 1u);
+}
+
+// A file read whole from outside must be a regular file: a named pipe (whose open would wait for a
+// writer), a device that never ends and a directory are refused with the can't-open box before
+// any open; a regular file opens, and a missing one gets the open's own box.
+TEST_F(StreamTest, OnlyRegularFilesOpenForAWholeRead) {
+    write_file("model.pdm", "x\r\n");
+    ASSERT_EQ(::mkfifo(path("pipe.pdm").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(path("folder.pdm").c_str(), 0700), 0);
+    const struct {
+        std::string name;
+        bool opens;
+    } cases[] = {
+        {path("model.pdm"), true},
+        {path("pipe.pdm"), false},
+        {"/dev/zero", false},
+        {path("folder.pdm"), false},
+        {path("missing.pdm"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script_clear_log_lines();
+        script_load_text("answer ok\n");
+        std::snprintf(buf_, sizeof buf_, "%s", c.name.c_str());
+        Stream* s = stream_open_regular(1, buf_, FM_READ);
+        EXPECT_EQ(s != nullptr, c.opens);
+        EXPECT_EQ(logged(("Can't open the file '" + c.name + "'").c_str()), !c.opens);
+        stream_close(s);
+    }
 }
 
 TEST_F(StreamTest, TextStreamsEndAtCtrlZAndTakeCrLfOrLf) {
