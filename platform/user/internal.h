@@ -199,6 +199,13 @@ void clipboard_reset();
 void clipboard_window_gone(HWND window);
 void cursor_reset();
 void caret_window_gone(HWND window);
+// The caret (caret.cpp): forgotten with its window, hidden with it, taken off the surface while
+// any window paints or scrolls and put back afterwards.
+void caret_forget_window(HWND window);
+void caret_window_hidden(HWND window);
+void caret_reset();
+void caret_paint_begin();
+void caret_paint_end();
 
 // Hooks.
 void hooks_reset();

@@ -348,11 +348,14 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* ps) {
     Window* w = find_window(window);
     if (!w || !ps) return 0;
     std::memset(ps, 0, sizeof *ps);
-    HideCaret(window);
+    caret_paint_begin();
     if (w->frame) {
         w->frame = false;
         send(window, WM_NCPAINT, 1, 0);
-        if (!(w = find_window(window))) return 0;
+        if (!(w = find_window(window))) {
+            caret_paint_end();
+            return 0;
+        }
     }
     const RECT area = w->has_update ? w->update : RECT{0, 0, 0, 0};
     const bool erase = w->erase;
@@ -360,6 +363,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* ps) {
     ps->rcPaint = area;
     const HDC dc = make_dc(*w, true, &area);
     ps->hdc = dc;
+    if (!dc) caret_paint_end();  // no EndPaint follows a failed BeginPaint
     if (erase && dc && !empty(area)) {
         ps->fErase = send(window, WM_ERASEBKGND, static_cast<WPARAM>(dc)) ? FALSE : TRUE;
     }
@@ -368,8 +372,10 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* ps) {
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
-    if (ps->hdc) release_dc(ps->hdc);
-    ShowCaret(window);
+    if (ps->hdc) {
+        release_dc(ps->hdc);
+        caret_paint_end();
+    }
     // Children drawn over by the parent's painting draw themselves again.
     if (Window* w = find_window(window); w && !empty(ps->rcPaint)) {
         invalidate_children(*w, ps->rcPaint, true);
@@ -475,6 +481,7 @@ BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* c
     RECT area = scroll ? intersect(*scroll, c) : c;
     if (clip) area = intersect(area, *clip);
     gdi::Surface* s = surface_of(*w);
+    caret_paint_begin();  // the caret stays where it is, not with the contents
     if (s && !empty(area) && IsWindowVisible(window)) {
         const POINT o = client_origin_in_surface(*w);
         const RECT vis = visible_in_surface(*w, true);
@@ -495,6 +502,7 @@ BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* c
                 }
         }
     }
+    caret_paint_end();
     if (!scroll) {
         // The children move with the contents.
         const std::vector<HWND> kids = w->children;
