@@ -206,6 +206,9 @@ void caret_window_hidden(HWND window);
 void caret_reset();
 void caret_paint_begin();
 void caret_paint_end();
+// Draws one of the message box icons (IDI_HAND, IDI_EXCLAMATION, IDI_QUESTION, IDI_ASTERISK) with
+// its top-left corner at (x, y); false for any other icon.
+bool draw_system_icon(HDC dc, int x, int y, HICON icon);
 
 // Hooks.
 void hooks_reset();

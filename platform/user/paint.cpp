@@ -534,6 +534,7 @@ BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* c
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     if (!dc || !icon) return FALSE;
+    if (draw_system_icon(dc, x, y, icon)) return TRUE;
     RECT r{x, y, x + 32, y + 32};
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     return TRUE;
