@@ -188,19 +188,7 @@ void paint_button(HWND handle, ButtonState& s) {
         if (s.pushed) {
             FrameRect(dc, &face, sys_brush(COLOR_BTNSHADOW));
         } else {
-            // Raised edge: light above and to the left, dark below and to the right.
-            const RECT top{face.left, face.top, face.right - 1, face.top + 1};
-            const RECT left{face.left, face.top, face.left + 1, face.bottom - 1};
-            const RECT bottom{face.left, face.bottom - 1, face.right, face.bottom};
-            const RECT right{face.right - 1, face.top, face.right, face.bottom};
-            const RECT inner_bottom{face.left + 1, face.bottom - 2, face.right - 1, face.bottom - 1};
-            const RECT inner_right{face.right - 2, face.top + 1, face.right - 1, face.bottom - 1};
-            FillRect(dc, &top, sys_brush(COLOR_BTNHIGHLIGHT));
-            FillRect(dc, &left, sys_brush(COLOR_BTNHIGHLIGHT));
-            FillRect(dc, &bottom, sys_brush(COLOR_3DDKSHADOW));
-            FillRect(dc, &right, sys_brush(COLOR_3DDKSHADOW));
-            FillRect(dc, &inner_bottom, sys_brush(COLOR_BTNSHADOW));
-            FillRect(dc, &inner_right, sys_brush(COLOR_BTNSHADOW));
+            draw_raised_edge(dc, face);
         }
         RECT tr = r;
         if (s.pushed) OffsetRect(&tr, 1, 1);
@@ -246,6 +234,23 @@ void paint_button(HWND handle, ButtonState& s) {
 }  // namespace
 
 namespace user {
+
+void draw_raised_edge(HDC dc, const RECT& face) {
+    // Light above and to the left, dark below and to the right.
+    const auto sys_brush = [](int index) { return static_cast<HBRUSH>(index + 1); };
+    const RECT top{face.left, face.top, face.right - 1, face.top + 1};
+    const RECT left{face.left, face.top, face.left + 1, face.bottom - 1};
+    const RECT bottom{face.left, face.bottom - 1, face.right, face.bottom};
+    const RECT right{face.right - 1, face.top, face.right, face.bottom};
+    const RECT inner_bottom{face.left + 1, face.bottom - 2, face.right - 1, face.bottom - 1};
+    const RECT inner_right{face.right - 2, face.top + 1, face.right - 1, face.bottom - 1};
+    FillRect(dc, &top, sys_brush(COLOR_BTNHIGHLIGHT));
+    FillRect(dc, &left, sys_brush(COLOR_BTNHIGHLIGHT));
+    FillRect(dc, &bottom, sys_brush(COLOR_3DDKSHADOW));
+    FillRect(dc, &right, sys_brush(COLOR_3DDKSHADOW));
+    FillRect(dc, &inner_bottom, sys_brush(COLOR_BTNSHADOW));
+    FillRect(dc, &inner_right, sys_brush(COLOR_BTNSHADOW));
+}
 
 LRESULT button_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     Window* w = find_window(handle);

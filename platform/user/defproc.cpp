@@ -17,6 +17,9 @@ using namespace user;
 
 namespace {
 
+// Lines scrolled per notch of the mouse wheel.
+constexpr int kWheelLines = 3;
+
 int hit_test(const Window& w, POINT screen) {
     RECT r;
     GetWindowRect(w.handle, &r);
@@ -140,10 +143,26 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
             if (top) post(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
-    case WM_NCLBUTTONDOWN:
-        if (wparam == HTMENU) menu_track_bar(handle, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, 0);
+    case WM_NCLBUTTONDOWN: {
+        const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        if (wparam == HTMENU) menu_track_bar(handle, at, 0);
         if (wparam == HTSYSMENU) menu_track_system(handle);
+        if (wparam == HTVSCROLL || wparam == HTHSCROLL) track_scroll_bar(handle, wparam == HTVSCROLL ? SB_VERT : SB_HORZ, at);
         return 0;
+    }
+    case WM_MOUSEWHEEL: {
+        // A window with a vertical scroll bar scrolls lines; any other passes the wheel on to its
+        // parent.
+        const int notches = static_cast<short>(HIWORD(wparam)) / WHEEL_DELTA;
+        if (w->style & WS_VSCROLL) {
+            for (int i = 0; i < std::abs(notches) * kWheelLines && find_window(handle); ++i)
+                send(handle, WM_VSCROLL, notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+            if (notches && find_window(handle)) send(handle, WM_VSCROLL, SB_ENDSCROLL, 0);
+            return 0;
+        }
+        if ((w->style & WS_CHILD) && w->parent) return send(w->parent, WM_MOUSEWHEEL, wparam, lparam);
+        return 0;
+    }
     case WM_SYSCHAR:
         // Alt and a title's mnemonic opens the menu bar of the top-level window; Alt+Space its
         // system menu.

@@ -142,20 +142,6 @@ void repaint_transparent_above(const Window& w, const RECT& painted) {
     }
 }
 
-void draw_scroll_bar(HDC dc, const RECT& r, bool vertical, const ScrollState& s) {
-    FillRect(dc, &r, static_cast<HBRUSH>((COLOR_SCROLLBAR + 1)));
-    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    const int length = vertical ? r.bottom - r.top : r.right - r.left;
-    const int range = s.max - s.min;
-    if (length <= 48 || range <= 0) return;
-    const int track = length - 48;
-    const int pos = static_cast<int>(static_cast<long long>(s.pos - s.min) * track / range);
-    RECT thumb = vertical ? RECT{r.left, r.top + 16 + pos, r.right, r.top + 32 + pos}
-                          : RECT{r.left + 16 + pos, r.top, r.left + 32 + pos, r.bottom};
-    FillRect(dc, &thumb, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
-    FrameRect(dc, &thumb, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-}
-
 }  // namespace
 
 namespace user {
@@ -265,12 +251,11 @@ void default_nc_paint(HWND window) {
             DrawTextA(dc, text, -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         }
     }
-    const POINT co{in.left, in.top};
-    const RECT cr = client_rect(*w);
-    if (w->style & WS_VSCROLL) draw_scroll_bar(dc, RECT{co.x + cr.right, co.y, co.x + cr.right + 16, co.y + cr.bottom}, true, w->vscroll);
-    if (w->style & WS_HSCROLL) draw_scroll_bar(dc, RECT{co.x, co.y + cr.bottom, co.x + cr.right, co.y + cr.bottom + 16}, false, w->hscroll);
+    if (w->style & WS_VSCROLL) draw_scroll_bar(dc, window_bar_rect(*w, SB_VERT), true, w->vscroll);
+    if (w->style & WS_HSCROLL) draw_scroll_bar(dc, window_bar_rect(*w, SB_HORZ), false, w->hscroll);
     if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL)) {
-        RECT corner{co.x + cr.right, co.y + cr.bottom, co.x + cr.right + 16, co.y + cr.bottom + 16};
+        const RECT v = window_bar_rect(*w, SB_VERT), h = window_bar_rect(*w, SB_HORZ);
+        const RECT corner{v.left, h.top, v.right, h.bottom};
         FillRect(dc, &corner, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
     }
     ReleaseDC(window, dc);
