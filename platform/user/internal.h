@@ -206,6 +206,16 @@ void caret_window_hidden(HWND window);
 void caret_reset();
 void caret_paint_begin();
 void caret_paint_end();
+// The caption's system menu box and buttons (paint.cpp), in window coordinates; empty where
+// the window's style has none. paint_caption_buttons draws them, one shown pressed (its hit
+// code: HTCLOSE, HTMAXBUTTON, HTMINBUTTON, HTSYSMENU; HTNOWHERE for none).
+struct CaptionButtons {
+    RECT system_menu, close, maximize, minimize;
+};
+constexpr int kCaptionButtonInset = 2;  // between the caption's edges and its buttons
+CaptionButtons caption_buttons(const Window& w);
+void paint_caption_buttons(HDC dc, const Window& w, int pressed_hit);
+
 // The raised edge of a button face (button.cpp): light above and left, dark below and right.
 void draw_raised_edge(HDC dc, const RECT& face);
 
