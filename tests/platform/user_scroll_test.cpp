@@ -189,4 +189,17 @@ TEST_F(ScrollTest, TheScrollBarControlTellsItsParent) {
     EXPECT_EQ(g_log, expected);
 }
 
+TEST_F(ScrollTest, AComboBoxsScrollBarStyleIsItsLists) {
+    // Templates give drop-down combo boxes WS_VSCROLL for their list: the field has no bar, so
+    // that nothing stands beside its arrow.
+    const HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 10, 200,
+                                       120, 100, top_, static_cast<HMENU>(102), 0, nullptr);
+    pump();
+    RECT window, client;
+    GetWindowRect(combo, &window);
+    GetClientRect(combo, &client);
+    EXPECT_EQ(client.right, window.right - window.left);
+    EXPECT_EQ(GetWindowLongPtrA(combo, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
 }  // namespace
