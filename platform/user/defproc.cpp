@@ -189,7 +189,14 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_SYSCOMMAND:
         switch (wparam & 0xFFF0) {
         case SC_CLOSE: send(handle, WM_CLOSE); return 0;
-        case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); return 0;
+        case SC_MINIMIZE:
+            // A desktop window is iconified by the desktop, which also gives it back: the window
+            // keeps its place and size meanwhile.
+            if (is_top_level(*w) && backend().interactive())
+                backend().minimize(handle);
+            else
+                ShowWindow(handle, SW_MINIMIZE);
+            return 0;
         case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(handle, SW_RESTORE); return 0;
         default: return 0;

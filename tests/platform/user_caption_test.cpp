@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "platform/user/backend.h"
+#include "support/interactive_backend.h"
 #include "user_fixture.h"
 
 namespace {
@@ -149,6 +152,24 @@ TEST_F(CaptionTest, OnlyTheActiveMdiChildsCaptionIsDrawnActive) {
     };
     EXPECT_EQ(caption_colour(second), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_EQ(caption_colour(first), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+TEST_F(CaptionTest, OnADesktopTheMinimiseButtonIconifiesTheWindowThere) {
+    auto desktop = std::make_unique<InteractiveBackend>();
+    InteractiveBackend* seen = desktop.get();
+    user::set_backend(std::move(desktop));
+    const HWND w = make(WS_OVERLAPPEDWINDOW);
+    RECT before;
+    GetWindowRect(w, &before);
+    SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_EQ(seen->minimized, std::vector<HWND>{w});
+    // The desktop gives the window back as it was.
+    RECT after;
+    GetWindowRect(w, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    EXPECT_TRUE(IsWindowVisible(w));
+    DestroyWindow(w);
+    user::set_backend(user::make_headless_backend());
 }
 
 }  // namespace
