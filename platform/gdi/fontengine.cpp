@@ -141,7 +141,12 @@ public:
             FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(s.em));
             f.current_em = s.em;
         }
-        if (FT_Load_Glyph(f.face, f.glyph_index[c], FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
+        // Hinted only up and down: full hinting fits each glyph to whole pixels across as well,
+        // which moves it against the advance it is drawn in (an m narrowed in a cell sized for
+        // the unhinted m leaves a gap after it) and thickens stems; the light hinter keeps the
+        // glyph where the advance expects it while rows stay crisp.
+        if (FT_Load_Glyph(f.face, f.glyph_index[c], FT_LOAD_TARGET_LIGHT) ||
+            FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_MONO))
             return;
         const FT_GlyphSlot g = f.face->glyph;
         const FT_Bitmap& b = g->bitmap;

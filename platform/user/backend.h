@@ -64,6 +64,9 @@ public:
     virtual void set_visible(HWND window, bool visible, bool activate = true) = 0;
     // The window system made the window the active one: the desktop gives it the keyboard.
     virtual void activate(HWND) {}
+    // The person asked to minimise the window: the desktop iconifies it (and gives it back
+    // unchanged when the person restores it from the desktop).
+    virtual void minimize(HWND) {}
     // Where the window stands (screen coordinates of its top-left corner) and its caption.
     virtual void place(HWND, POINT) {}
     virtual void set_caption(HWND, const std::string&) {}

@@ -40,7 +40,10 @@ HWND keyboard_target() {
 LPARAM screen_lparam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 // Areas of the frame whose presses the window system handles itself.
-bool handled_in_frame(LRESULT hit) { return hit == HTCAPTION || hit == HTSYSMENU || hit == HTMENU; }
+bool handled_in_frame(LRESULT hit) {
+    return hit == HTCAPTION || hit == HTSYSMENU || hit == HTMENU || hit == HTVSCROLL || hit == HTHSCROLL ||
+           hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE;
+}
 
 void post_key(const InputEvent& e) {
     const HWND target = keyboard_target();

@@ -156,6 +156,10 @@ public:
         focus(*w);
     }
 
+    void minimize(HWND window) override {
+        if (DesktopWindow* w = find(window); w && w->sdl) SDL_MinimizeWindow(w->sdl);
+    }
+
     void place(HWND window, POINT at) override {
         DesktopWindow* w = find(window);
         if (!w) return;

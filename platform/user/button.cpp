@@ -95,6 +95,60 @@ void click(HWND button) {
     notify_parent(button, BN_CLICKED);
 }
 
+// The square of a check box and the circle of a radio button.
+constexpr int kBoxSize = 13;
+// The check mark, 7 by 7 pixels, set in the middle of the box: a short stroke down to the
+// right and a long one up to the right, each three pixels high.
+constexpr int kMarkSize = 7;
+constexpr const char* kCheckMark[kMarkSize] = {
+    "......#",
+    ".....##",
+    "#...###",
+    "##.###.",
+    "#####..",
+    ".###...",
+    "..#....",
+};
+
+// The box of a check box or radio button: white inside, grey while it is pressed or the
+// control disabled; a check mark (grey in the third state) or a dot when it is chosen.
+void draw_box(HDC dc, const RECT& b, bool radio, int check, bool pushed, bool disabled) {
+    const COLORREF inside = GetSysColor(pushed || disabled || check == 2 ? COLOR_BTNFACE : COLOR_WINDOW);
+    const COLORREF ink = GetSysColor(disabled || check == 2 ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
+    const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(disabled ? COLOR_BTNSHADOW : COLOR_WINDOWFRAME));
+    const HBRUSH fill = CreateSolidBrush(inside);
+    if (radio) {
+        const HGDIOBJ old_pen = SelectObject(dc, pen);
+        const HGDIOBJ old_brush = SelectObject(dc, fill);
+        Ellipse(dc, b.left, b.top, b.right, b.bottom);
+        if (check) {
+            const HBRUSH dot = CreateSolidBrush(ink);
+            const HPEN dot_pen = CreatePen(PS_SOLID, 1, ink);
+            SelectObject(dc, dot);
+            SelectObject(dc, dot_pen);
+            Ellipse(dc, b.left + 4, b.top + 4, b.right - 4, b.bottom - 4);
+            SelectObject(dc, pen);
+            DeleteObject(dot_pen);
+            DeleteObject(dot);
+        }
+        SelectObject(dc, old_brush);
+        SelectObject(dc, old_pen);
+    } else {
+        FillRect(dc, &b, fill);
+        const HBRUSH frame = CreateSolidBrush(GetSysColor(disabled ? COLOR_BTNSHADOW : COLOR_WINDOWFRAME));
+        FrameRect(dc, &b, frame);
+        DeleteObject(frame);
+        if (check) {
+            const int x0 = b.left + (kBoxSize - kMarkSize) / 2, y0 = b.top + (kBoxSize - kMarkSize) / 2;
+            for (int y = 0; y < kMarkSize; ++y)
+                for (int x = 0; x < kMarkSize; ++x)
+                    if (kCheckMark[y][x] == '#') SetPixel(dc, x0 + x, y0 + y, ink);
+        }
+    }
+    DeleteObject(fill);
+    DeleteObject(pen);
+}
+
 void paint_button(HWND handle, ButtonState& s) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(handle, &ps);
@@ -134,19 +188,7 @@ void paint_button(HWND handle, ButtonState& s) {
         if (s.pushed) {
             FrameRect(dc, &face, sys_brush(COLOR_BTNSHADOW));
         } else {
-            // Raised edge: light above and to the left, dark below and to the right.
-            const RECT top{face.left, face.top, face.right - 1, face.top + 1};
-            const RECT left{face.left, face.top, face.left + 1, face.bottom - 1};
-            const RECT bottom{face.left, face.bottom - 1, face.right, face.bottom};
-            const RECT right{face.right - 1, face.top, face.right, face.bottom};
-            const RECT inner_bottom{face.left + 1, face.bottom - 2, face.right - 1, face.bottom - 1};
-            const RECT inner_right{face.right - 2, face.top + 1, face.right - 1, face.bottom - 1};
-            FillRect(dc, &top, sys_brush(COLOR_BTNHIGHLIGHT));
-            FillRect(dc, &left, sys_brush(COLOR_BTNHIGHLIGHT));
-            FillRect(dc, &bottom, sys_brush(COLOR_3DDKSHADOW));
-            FillRect(dc, &right, sys_brush(COLOR_3DDKSHADOW));
-            FillRect(dc, &inner_bottom, sys_brush(COLOR_BTNSHADOW));
-            FillRect(dc, &inner_right, sys_brush(COLOR_BTNSHADOW));
+            draw_raised_edge(dc, face);
         }
         RECT tr = r;
         if (s.pushed) OffsetRect(&tr, 1, 1);
@@ -177,31 +219,11 @@ void paint_button(HWND handle, ButtonState& s) {
             DrawTextA(dc, w->text.c_str(), -1, &tr, DT_LEFT | DT_SINGLELINE);
         }
     } else {
-        const int box = 13;
-        const int top = (r.bottom - box) / 2;
+        const int top = (r.bottom - kBoxSize) / 2;
         const bool left_text = w->style & BS_LEFTTEXT;
-        RECT b = left_text ? RECT{r.right - box, top, r.right, top + box} : RECT{0, top, box, top + box};
-        if (t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON) {
-            // A round button with a dot when it is chosen.
-            const HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
-            const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-            Ellipse(dc, b.left, b.top, b.right, b.bottom);
-            if (s.check) {
-                SelectObject(dc, GetStockObject(BLACK_BRUSH));
-                Ellipse(dc, b.left + 4, b.top + 4, b.right - 4, b.bottom - 4);
-            }
-            SelectObject(dc, old_brush);
-            SelectObject(dc, old_pen);
-        } else {
-            FillRect(dc, &b, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            FrameRect(dc, &b, black);
-            if (s.check) {
-                RECT m = b;
-                InflateRect(&m, -3, -3);
-                FillRect(dc, &m, static_cast<HBRUSH>(GetStockObject(s.check == 2 ? GRAY_BRUSH : BLACK_BRUSH)));
-            }
-        }
-        RECT tr = left_text ? RECT{0, 0, r.right - box - 4, r.bottom} : RECT{box + 4, 0, r.right, r.bottom};
+        const RECT b = left_text ? RECT{r.right - kBoxSize, top, r.right, top + kBoxSize} : RECT{0, top, kBoxSize, top + kBoxSize};
+        draw_box(dc, b, t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON, s.check, s.pushed, (w->style & WS_DISABLED) != 0);
+        RECT tr = left_text ? RECT{0, 0, r.right - kBoxSize - 4, r.bottom} : RECT{kBoxSize + 4, 0, r.right, r.bottom};
         DrawTextA(dc, w->text.c_str(), -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         if (s.focused) DrawFocusRect(dc, &tr);
     }
@@ -212,6 +234,23 @@ void paint_button(HWND handle, ButtonState& s) {
 }  // namespace
 
 namespace user {
+
+void draw_raised_edge(HDC dc, const RECT& face) {
+    // Light above and to the left, dark below and to the right.
+    const auto sys_brush = [](int index) { return static_cast<HBRUSH>(index + 1); };
+    const RECT top{face.left, face.top, face.right - 1, face.top + 1};
+    const RECT left{face.left, face.top, face.left + 1, face.bottom - 1};
+    const RECT bottom{face.left, face.bottom - 1, face.right, face.bottom};
+    const RECT right{face.right - 1, face.top, face.right, face.bottom};
+    const RECT inner_bottom{face.left + 1, face.bottom - 2, face.right - 1, face.bottom - 1};
+    const RECT inner_right{face.right - 2, face.top + 1, face.right - 1, face.bottom - 1};
+    FillRect(dc, &top, sys_brush(COLOR_BTNHIGHLIGHT));
+    FillRect(dc, &left, sys_brush(COLOR_BTNHIGHLIGHT));
+    FillRect(dc, &bottom, sys_brush(COLOR_3DDKSHADOW));
+    FillRect(dc, &right, sys_brush(COLOR_3DDKSHADOW));
+    FillRect(dc, &inner_bottom, sys_brush(COLOR_BTNSHADOW));
+    FillRect(dc, &inner_right, sys_brush(COLOR_BTNSHADOW));
+}
 
 LRESULT button_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     Window* w = find_window(handle);

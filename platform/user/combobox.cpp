@@ -99,6 +99,11 @@ LRESULT combobox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     ItemList& l = s->list;
     const int i = static_cast<int>(wparam);
     switch (message) {
+    case WM_NCCREATE:
+        // The scroll bar styles of a combo box are its list's: the field itself has none (a
+        // bar in its frame would stand as an empty square beside the arrow).
+        w->style &= ~(WS_VSCROLL | WS_HSCROLL);
+        return DefWindowProcA(h, message, wparam, lparam);
     case WM_CREATE: {
         if (combo_kind(*w) != CBS_SIMPLE) s->list_height = std::max(0, static_cast<int>(w->rect.bottom - w->rect.top) - field_height(*s));
         fit_combo_field(h, *s);

@@ -17,6 +17,9 @@ using namespace user;
 
 namespace {
 
+// Lines scrolled per notch of the mouse wheel.
+constexpr int kWheelLines = 3;
+
 int hit_test(const Window& w, POINT screen) {
     RECT r;
     GetWindowRect(w.handle, &r);
@@ -33,6 +36,11 @@ int hit_test(const Window& w, POINT screen) {
     if (screen.x < r.left + border) return (w.style & WS_THICKFRAME) ? HTLEFT : HTBORDER;
     if (screen.x >= r.right - border) return (w.style & WS_THICKFRAME) ? HTRIGHT : HTBORDER;
     if (cap && screen.y < r.top + border + cap) {
+        const CaptionButtons b = caption_buttons(w);
+        const POINT at{screen.x - r.left, screen.y - r.top};
+        if (PtInRect(&b.close, at)) return HTCLOSE;
+        if (PtInRect(&b.maximize, at)) return HTMAXBUTTON;
+        if (PtInRect(&b.minimize, at)) return HTMINBUTTON;
         if ((w.style & WS_SYSMENU) && screen.x < r.left + border + cap) return HTSYSMENU;
         return HTCAPTION;
     }
@@ -40,6 +48,58 @@ int hit_test(const Window& w, POINT screen) {
     if ((w.style & WS_VSCROLL) && screen.x >= c.x + cr.right) return HTVSCROLL;
     if ((w.style & WS_HSCROLL) && screen.y >= c.y + cr.bottom) return HTHSCROLL;
     return HTBORDER;
+}
+
+// The command of a caption button.
+WPARAM command_of(const Window& w, WPARAM hit) {
+    if (hit == HTCLOSE) return SC_CLOSE;
+    if (hit == HTMAXBUTTON) return (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
+    return (w.style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE;
+}
+
+// A press on a caption button: the button shows pressed while the mouse stays on it, and its
+// command is carried out when the button is let go there.
+void track_caption_button(HWND handle, WPARAM hit) {
+    auto draw = [&](bool pressed) {
+        Window* w = find_window(handle);
+        if (!w) return;
+        const HDC dc = GetWindowDC(handle);
+        if (!dc) return;
+        paint_caption_buttons(dc, *w, pressed ? static_cast<int>(hit) : HTNOWHERE);
+        ReleaseDC(handle, dc);
+    };
+    auto over = [&](LPARAM client) {
+        POINT at{GET_X_LPARAM(client), GET_Y_LPARAM(client)};
+        ClientToScreen(handle, &at);
+        return static_cast<WPARAM>(send(handle, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)))) ==
+               hit;
+    };
+    SetCapture(handle);
+    draw(true);
+    bool inside = true, chosen = false;
+    MSG m;
+    while (GetCapture() == handle) {
+        if (!GetMessageA(&m, 0, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (m.hwnd == handle && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
+            const bool now = over(m.lParam);
+            if (now != inside) draw(inside = now);
+            if (m.message == WM_LBUTTONUP) {
+                chosen = now;
+                break;
+            }
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    if (!find_window(handle)) return;
+    if (GetCapture() == handle) ReleaseCapture();
+    draw(false);
+    if (chosen)
+        if (Window* w = find_window(handle)) send(handle, WM_SYSCOMMAND, command_of(*w, hit), 0);
 }
 
 }  // namespace
@@ -129,7 +189,14 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_SYSCOMMAND:
         switch (wparam & 0xFFF0) {
         case SC_CLOSE: send(handle, WM_CLOSE); return 0;
-        case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); return 0;
+        case SC_MINIMIZE:
+            // A desktop window is iconified by the desktop, which also gives it back: the window
+            // keeps its place and size meanwhile.
+            if (is_top_level(*w) && backend().interactive())
+                backend().minimize(handle);
+            else
+                ShowWindow(handle, SW_MINIMIZE);
+            return 0;
         case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(handle, SW_RESTORE); return 0;
         default: return 0;
@@ -140,10 +207,27 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
             if (top) post(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
-    case WM_NCLBUTTONDOWN:
-        if (wparam == HTMENU) menu_track_bar(handle, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, 0);
+    case WM_NCLBUTTONDOWN: {
+        const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        if (wparam == HTMENU) menu_track_bar(handle, at, 0);
         if (wparam == HTSYSMENU) menu_track_system(handle);
+        if (wparam == HTVSCROLL || wparam == HTHSCROLL) track_scroll_bar(handle, wparam == HTVSCROLL ? SB_VERT : SB_HORZ, at);
+        if (wparam == HTCLOSE || wparam == HTMAXBUTTON || wparam == HTMINBUTTON) track_caption_button(handle, wparam);
         return 0;
+    }
+    case WM_MOUSEWHEEL: {
+        // A window with a vertical scroll bar scrolls lines; any other passes the wheel on to its
+        // parent.
+        const int notches = static_cast<short>(HIWORD(wparam)) / WHEEL_DELTA;
+        if (w->style & WS_VSCROLL) {
+            for (int i = 0; i < std::abs(notches) * kWheelLines && find_window(handle); ++i)
+                send(handle, WM_VSCROLL, notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+            if (notches && find_window(handle)) send(handle, WM_VSCROLL, SB_ENDSCROLL, 0);
+            return 0;
+        }
+        if ((w->style & WS_CHILD) && w->parent) return send(w->parent, WM_MOUSEWHEEL, wparam, lparam);
+        return 0;
+    }
     case WM_SYSCHAR:
         // Alt and a title's mnemonic opens the menu bar of the top-level window; Alt+Space its
         // system menu.

@@ -22,7 +22,17 @@ struct EditState final : WindowState {
     std::size_t undo_start = 0, undo_end = 0;
     char password = 0;
     HFONT font = 0;
+    int scroll_x = 0;             // single line: pixels of the text scrolled off the left
+    std::size_t first_line = 0;   // multi-line: the top line shown
+    bool follow_caret = true;     // the next paint scrolls the caret into view
 };
+
+// Where the text stands in the client area.
+constexpr int kTextLeft = 2;
+constexpr int kTextTop = 1;
+constexpr int kDefaultLineHeight = 13;
+// Lines scrolled per notch of the mouse wheel.
+constexpr int kWheelLines = 3;
 
 bool multi(const Window& w) { return w.style & ES_MULTILINE; }
 
@@ -55,6 +65,7 @@ void select(EditState& s, std::size_t start, std::size_t end, std::size_t size) 
     s.caret = end;
     s.sel_start = std::min(start, end);
     s.sel_end = std::max(start, end);
+    s.follow_caret = true;
 }
 
 std::string adjust_case(const Window& w, std::string text) {
@@ -95,6 +106,7 @@ void replace_selection(HWND handle, EditState& s, std::string text, bool undoabl
     s.sel_start += text.size();
     s.sel_end = s.caret = s.sel_start;
     s.modified = true;
+    s.follow_caret = true;
     invalidate(*w, nullptr, true, false);
     notify_parent(handle, EN_UPDATE);
     notify_parent(handle, EN_CHANGE);
@@ -146,9 +158,83 @@ void undo(HWND handle, EditState& s) {
     s.sel_end = std::min(s.sel_end, w->text.size());
     s.caret = s.sel_end;
     s.modified = true;
+    s.follow_caret = true;
     invalidate(*w, nullptr, true, false);
     notify_parent(handle, EN_UPDATE);
     notify_parent(handle, EN_CHANGE);
+}
+
+// The text as shown: a password's characters hidden behind the password character.
+std::string shown_text(const Window& w, const EditState& s) {
+    std::string shown = w.text;
+    if (s.password && !multi(w)) shown.assign(shown.size(), s.password);
+    return shown;
+}
+
+int width_of(HDC dc, const std::string& t, std::size_t from, std::size_t to) {
+    if (to <= from) return 0;
+    SIZE size{};
+    GetTextExtentPoint32A(dc, t.c_str() + from, static_cast<int>(to - from), &size);
+    return size.cx;
+}
+
+int line_height_of(HDC dc) {
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    return tm.tmHeight > 0 ? tm.tmHeight : kDefaultLineHeight;
+}
+
+// A DC of the control with its font, for measuring outside WM_PAINT.
+struct MeasureDc {
+    HWND window;
+    HDC dc;
+    HGDIOBJ old = 0;
+    MeasureDc(HWND handle, const EditState& s) : window(handle), dc(GetDC(handle)) {
+        if (dc && s.font) old = SelectObject(dc, s.font);
+    }
+    ~MeasureDc() {
+        if (!dc) return;
+        if (old) SelectObject(dc, old);
+        ReleaseDC(window, dc);
+    }
+    MeasureDc(const MeasureDc&) = delete;
+    MeasureDc& operator=(const MeasureDc&) = delete;
+};
+
+std::size_t visible_lines(const RECT& client, int line_height) {
+    return static_cast<std::size_t>(std::max(1, (client.bottom - kTextTop) / line_height));
+}
+
+// Scrolls so that the caret stands inside the client area: a single line just as far as the
+// caret passed the edge, so that typed text and the same text set at once show alike.
+void scroll_to_caret(const Window& w, EditState& s, HDC dc, const std::string& shown) {
+    const RECT r = client_rect(w);
+    if (multi(w)) {
+        const std::size_t line = line_of(shown, s.caret);
+        const std::size_t rows = visible_lines(r, line_height_of(dc));
+        if (line < s.first_line) s.first_line = line;
+        if (line >= s.first_line + rows) s.first_line = line - rows + 1;
+        return;
+    }
+    const int x = width_of(dc, shown, 0, s.caret);
+    const int room = std::max(1, static_cast<int>(r.right) - 2 * kTextLeft);
+    if (x - s.scroll_x > room) s.scroll_x = x - room;
+    if (x < s.scroll_x) s.scroll_x = x;
+    if (s.caret == 0 || width_of(dc, shown, 0, shown.size()) <= room) s.scroll_x = 0;
+}
+
+// One line of text from start to end at (x, y), the selected part in highlight colours.
+void draw_line(HDC dc, const std::string& t, std::size_t start, std::size_t end, int x, int y, int height,
+               std::size_t sel_lo, std::size_t sel_hi) {
+    TextOutA(dc, x, y, t.c_str() + start, static_cast<int>(end - start));
+    const std::size_t a = std::max(sel_lo, start), b = std::min(sel_hi, end);
+    if (a >= b) return;
+    const int x0 = x + width_of(dc, t, start, a);
+    const RECT band{x0, y, x0 + width_of(dc, t, a, b), y + height};
+    FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+    const COLORREF old = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    TextOutA(dc, x0, y, t.c_str() + a, static_cast<int>(b - a));
+    SetTextColor(dc, old);
 }
 
 void paint(HWND handle, EditState& s) {
@@ -167,23 +253,59 @@ void paint(HWND handle, EditState& s) {
     const HGDIOBJ old_font = s.font ? SelectObject(dc, s.font) : 0;
     SetBkMode(dc, TRANSPARENT);
     if (w->style & WS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    std::string shown = w->text;
-    if (s.password && !multi(*w)) shown.assign(shown.size(), s.password);
+    const std::string shown = shown_text(*w, s);
+    const int height = line_height_of(dc);
+    if (s.follow_caret) scroll_to_caret(*w, s, dc, shown);
+    s.follow_caret = false;
+    // The selection shows while the control has the focus (always with ES_NOHIDESEL).
+    const bool focused = GetFocus() == handle;
+    const bool show_sel = focused || (w->style & ES_NOHIDESEL);
+    const std::size_t sel_lo = show_sel ? s.sel_start : 0, sel_hi = show_sel ? s.sel_end : 0;
+    POINT caret{kTextLeft, kTextTop};
     if (multi(*w)) {
-        TEXTMETRICA tm{};
-        GetTextMetricsA(dc, &tm);
-        int y = 1;
-        for (std::size_t start : line_starts(shown)) {
-            const std::size_t end = line_end(shown, start);
-            TextOutA(dc, 2, y, shown.c_str() + start, static_cast<int>(end - start));
-            y += tm.tmHeight > 0 ? tm.tmHeight : 13;
-            if (y > r.bottom) break;
+        const auto starts = line_starts(shown);
+        const std::size_t caret_line = line_of(shown, s.caret);
+        int y = kTextTop;
+        for (std::size_t line = s.first_line; line < starts.size() && y < r.bottom; ++line, y += height) {
+            const std::size_t end = line_end(shown, starts[line]);
+            draw_line(dc, shown, starts[line], end, kTextLeft, y, height, sel_lo, sel_hi);
         }
+        caret.x = kTextLeft + width_of(dc, shown, starts[caret_line], s.caret);
+        caret.y = kTextTop + (static_cast<int>(caret_line) - static_cast<int>(s.first_line)) * height;
     } else {
-        TextOutA(dc, 2, 1, shown.c_str(), static_cast<int>(shown.size()));
+        draw_line(dc, shown, 0, shown.size(), kTextLeft - s.scroll_x, kTextTop, height, sel_lo, sel_hi);
+        caret.x = kTextLeft - s.scroll_x + width_of(dc, shown, 0, s.caret);
     }
     if (old_font) SelectObject(dc, old_font);
+    // The caret is put back at its new place when the painting ends.
+    if (focused) SetCaretPos(caret.x, caret.y);
     EndPaint(handle, &ps);
+}
+
+// The character position nearest to a point of the client area.
+std::size_t char_at(HWND handle, const EditState& s, POINT p) {
+    Window* w = find_window(handle);
+    if (!w) return 0;
+    const MeasureDc m(handle, s);
+    if (!m.dc) return 0;
+    const std::string shown = shown_text(*w, s);
+    std::size_t start = 0, end = shown.size();
+    int x = p.x - kTextLeft;
+    if (multi(*w)) {
+        const auto starts = line_starts(shown);
+        const int row = std::max(0, (p.y - kTextTop) / line_height_of(m.dc));
+        const std::size_t line = std::min(s.first_line + static_cast<std::size_t>(row), starts.size() - 1);
+        start = starts[line];
+        end = line_end(shown, start);
+    } else {
+        x += s.scroll_x;
+    }
+    // The first character whose middle lies right of the point.
+    for (std::size_t i = start; i < end; ++i) {
+        const int left = width_of(m.dc, shown, start, i), right = width_of(m.dc, shown, start, i + 1);
+        if (x < (left + right) / 2) return i;
+    }
+    return end;
 }
 
 }  // namespace
@@ -205,6 +327,8 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETTEXT:
         t = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
         s->sel_start = s->sel_end = s->caret = 0;
+        s->first_line = 0;
+        s->scroll_x = 0;
         s->can_undo = false;
         s->modified = false;
         invalidate(*w, nullptr, true, false);
@@ -283,9 +407,19 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         std::memcpy(buffer, t.data() + start, n);
         return static_cast<LRESULT>(n);
     }
-    case EM_GETFIRSTVISIBLELINE: return 0;
+    case EM_GETFIRSTVISIBLELINE: return multi(*w) ? static_cast<LRESULT>(s->first_line) : 0;
     case EM_SCROLLCARET:
+        s->follow_caret = true;
+        invalidate(*w, nullptr, false, false);
+        return TRUE;
     case EM_LINESCROLL:
+        if (multi(*w)) {
+            const auto count = static_cast<long long>(line_starts(t).size());
+            s->first_line = static_cast<std::size_t>(std::clamp(
+                static_cast<long long>(s->first_line) + static_cast<int>(lparam), 0LL, std::max(0LL, count - 1)));
+            invalidate(*w, nullptr, true, false);
+        }
+        return TRUE;
     case EM_SETTABSTOPS:
     case EM_FMTLINES: return TRUE;
     case EM_SCROLL: return 0;
@@ -387,19 +521,42 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         invalidate(*w, nullptr, false, false);
         return 0;
     }
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         SetFocus(handle);
+        if (!(w = find_window(handle))) return 0;
+        // A click puts the caret at the character clicked; with Shift it extends the selection.
+        const std::size_t at = char_at(handle, *s, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        const std::size_t anchor = (s->caret == s->sel_end) ? s->sel_start : s->sel_end;
+        select(*s, (wparam & MK_SHIFT) ? anchor : at, at, t.size());
+        invalidate(*w, nullptr, false, false);
         return 0;
+    }
     case WM_LBUTTONDBLCLK:
         select(*s, 0, t.size(), t.size());
+        invalidate(*w, nullptr, false, false);
         return 0;
-    case WM_SETFOCUS:
-        CreateCaret(handle, 0, 1, 13);
+    case WM_MOUSEWHEEL: {
+        if (!multi(*w)) return DefWindowProcA(handle, message, wparam, lparam);
+        const int lines = -static_cast<short>(HIWORD(wparam)) / WHEEL_DELTA * kWheelLines;
+        const auto count = static_cast<long long>(line_starts(t).size());
+        s->first_line = static_cast<std::size_t>(
+            std::clamp(static_cast<long long>(s->first_line) + lines, 0LL, std::max(0LL, count - 1)));
+        invalidate(*w, nullptr, true, false);
+        return 0;
+    }
+    case WM_SETFOCUS: {
+        int height = kDefaultLineHeight;
+        if (const MeasureDc m(handle, *s); m.dc) height = line_height_of(m.dc);
+        CreateCaret(handle, 0, 1, height);
         ShowCaret(handle);
+        s->follow_caret = true;
+        invalidate(*w, nullptr, false, false);  // the caret's place, and the selection shown
         notify_parent(handle, EN_SETFOCUS);
         return 0;
+    }
     case WM_KILLFOCUS:
         DestroyCaret();
+        invalidate(*w, nullptr, false, false);  // the selection hidden
         notify_parent(handle, EN_KILLFOCUS);
         return 0;
     case WM_GETDLGCODE: {

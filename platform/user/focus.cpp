@@ -1,4 +1,4 @@
-// Activation, keyboard focus, mouse capture, key state, cursors and the caret.
+// Activation, keyboard focus, mouse capture, key state, and cursors (the caret: caret.cpp).
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -18,12 +18,6 @@ struct FocusState {
     POINT cursor_pos{0, 0};
     HCURSOR cursor = 0;
     int cursor_count = 0;
-    // Caret.
-    HWND caret_window = 0;
-    int caret_width = 0, caret_height = 0;
-    POINT caret_pos{0, 0};
-    int caret_hidden = 1;
-    UINT caret_blink = 530;
 };
 
 FocusState& fs() {
@@ -164,17 +158,12 @@ void window_hidden(HWND handle) {
         activate_window(next);
         if (!next) s.active = 0;
     }
-    if (s.caret_window && (s.caret_window == handle || IsChild(handle, s.caret_window))) {
-        s.caret_hidden = 1;
-    }
+    caret_window_hidden(handle);
 }
 
 void caret_window_gone(HWND window) {
     auto& s = fs();
-    if (s.caret_window == window) {
-        s.caret_window = 0;
-        s.caret_hidden = 1;
-    }
+    caret_forget_window(window);
     if (s.focus == window) s.focus = 0;
     if (s.active == window) s.active = 0;
     if (s.capture == window) s.capture = 0;
@@ -184,6 +173,7 @@ void cursor_reset() {
     auto& s = fs();
     s = FocusState{};
     cursors().clear();
+    caret_reset();
 }
 
 }  // namespace user
@@ -298,58 +288,5 @@ int ShowCursor(BOOL show) { return show ? ++fs().cursor_count : --fs().cursor_co
 
 BOOL DestroyCursor(HCURSOR) { return TRUE; }
 BOOL DestroyIcon(HICON) { return TRUE; }
-
-BOOL CreateCaret(HWND window, HBITMAP, int width, int height) {
-    if (!find_window(window)) return FALSE;
-    auto& s = fs();
-    s.caret_window = window;
-    s.caret_width = width;
-    s.caret_height = height;
-    s.caret_pos = {0, 0};
-    s.caret_hidden = 1;
-    return TRUE;
-}
-
-BOOL DestroyCaret() {
-    auto& s = fs();
-    if (!s.caret_window) return FALSE;
-    s.caret_window = 0;
-    s.caret_hidden = 1;
-    return TRUE;
-}
-
-BOOL ShowCaret(HWND window) {
-    auto& s = fs();
-    if (!s.caret_window || (window && window != s.caret_window)) return FALSE;
-    if (s.caret_hidden > 0) --s.caret_hidden;
-    return TRUE;
-}
-
-BOOL HideCaret(HWND window) {
-    auto& s = fs();
-    if (!s.caret_window || (window && window != s.caret_window)) return FALSE;
-    ++s.caret_hidden;
-    return TRUE;
-}
-
-BOOL SetCaretPos(int x, int y) {
-    auto& s = fs();
-    if (!s.caret_window) return FALSE;
-    s.caret_pos = {x, y};
-    return TRUE;
-}
-
-BOOL GetCaretPos(POINT* out) {
-    if (!out) return FALSE;
-    *out = fs().caret_pos;
-    return TRUE;
-}
-
-UINT GetCaretBlinkTime() { return fs().caret_blink; }
-
-BOOL SetCaretBlinkTime(UINT ms) {
-    fs().caret_blink = ms;
-    return TRUE;
-}
 
 UINT GetDoubleClickTime() { return 500; }

@@ -49,6 +49,7 @@ struct GridState final : WindowState {
     HFONT font = 0;
     int row_height = kDefaultRowHeight;
     int header_height = kDefaultRowHeight + 2;
+    bool has_caret = false;  // the caret of an edit in place is the grid's
     ~GridState() override {
         if (font) DeleteObject(font);
     }
@@ -332,6 +333,7 @@ void paint(HWND h, GridState& s) {
     const HPEN grid_pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
     const HGDIOBJ old_pen = SelectObject(dc, grid_pen);
     const bool focused = GetFocus() == h;
+    POINT caret{-1, -1};
     // Header.
     RECT head{0, 0, client.right, s.header_height};
     FillRect(dc, &head, GetSysColorBrush(COLOR_BTNFACE));
@@ -377,9 +379,14 @@ void paint(HWND h, GridState& s) {
                 }
             } else {
                 const bool edited = s.editing && row == s.edit_row && static_cast<int>(k) == s.edit_col;
-                const std::string text = edited ? s.edit_text + "|" : image ? cell_text(c, image->data() + c.offset) : "";
+                const std::string text = edited ? s.edit_text : image ? cell_text(c, image->data() + c.offset) : "";
                 RECT tr = cell;
                 tr.left += kCellPadding;
+                if (edited) {
+                    SIZE size{};
+                    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                    caret = POINT{std::min(tr.left + size.cx, cell.right - 2), cell.top};
+                }
                 const UINT align = (c.type >= GRID_SHORT && c.type <= GRID_REAL && !edited) ? DT_RIGHT : DT_LEFT;
                 if (align == DT_RIGHT) tr.right -= kCellPadding;
                 DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &tr, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -392,6 +399,21 @@ void paint(HWND h, GridState& s) {
     }
     SelectObject(dc, old_pen);
     DeleteObject(grid_pen);
+    // The caret of an edit in place, at the end of its text, while the grid has the focus.
+    if (focused && caret.x >= 0) {
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        const int height = std::min<int>(tm.tmHeight > 0 ? tm.tmHeight : s.row_height, s.row_height - 2);
+        if (!s.has_caret) {
+            CreateCaret(h, 0, 1, height);
+            ShowCaret(h);
+            s.has_caret = true;
+        }
+        SetCaretPos(caret.x, caret.y + (s.row_height - 1 - height) / 2);
+    } else if (s.has_caret) {
+        DestroyCaret();
+        s.has_caret = false;
+    }
     if (old_font) SelectObject(dc, old_font);
     EndPaint(h, &ps);
 }
@@ -664,8 +686,12 @@ LRESULT grid_proc(HWND h, UINT message, WPARAM wp, LPARAM lp) {
         end_edit(h, s, true);
         if (grid_of(h)) notify(h, GN_FORWARD40);
         return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(h, nullptr, FALSE); return 0;
+    case WM_KILLFOCUS:
+        if (s.has_caret) DestroyCaret();
+        s.has_caret = false;
+        InvalidateRect(h, nullptr, FALSE);
+        return 0;
+    case WM_SETFOCUS: InvalidateRect(h, nullptr, FALSE); return 0;
     case WM_SIZE: update_scroll(h, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(h, s); return 0;

@@ -202,6 +202,44 @@ void clipboard_reset();
 void clipboard_window_gone(HWND window);
 void cursor_reset();
 void caret_window_gone(HWND window);
+// The caret (caret.cpp): forgotten with its window, hidden with it, taken off the surface while
+// any window paints or scrolls and put back afterwards.
+void caret_forget_window(HWND window);
+void caret_window_hidden(HWND window);
+void caret_reset();
+void caret_paint_begin();
+void caret_paint_end();
+// The caption's system menu box and buttons (paint.cpp), in window coordinates; empty where
+// the window's style has none. paint_caption_buttons draws them, one shown pressed (its hit
+// code: HTCLOSE, HTMAXBUTTON, HTMINBUTTON, HTSYSMENU; HTNOWHERE for none).
+struct CaptionButtons {
+    RECT system_menu, close, maximize, minimize;
+};
+constexpr int kCaptionButtonInset = 2;  // between the caption's edges and its buttons
+CaptionButtons caption_buttons(const Window& w);
+void paint_caption_buttons(HDC dc, const Window& w, int pressed_hit);
+
+// The raised edge of a button face (button.cpp): light above and left, dark below and right.
+void draw_raised_edge(HDC dc, const RECT& face);
+
+// Scroll bars (scroll.cpp). The parts of a bar in the coordinates of the bar's rectangle: the
+// arrows at its ends, the track between them, the thumb on the track (empty when the range is
+// empty or the track too short).
+struct ScrollParts {
+    RECT up, track, thumb, down;
+};
+ScrollParts scroll_parts(const RECT& bar, bool vertical, const ScrollState& s);
+// A window's scroll bar (SB_VERT, SB_HORZ) in window coordinates.
+RECT window_bar_rect(const Window& w, int bar);
+void draw_scroll_bar(HDC dc, const RECT& bar, bool vertical, const ScrollState& s);
+// Follows the mouse after a press on a window's scroll bar (SB_VERT, SB_HORZ) or on a
+// scroll-bar control (SB_CTL) until the button is let go: arrows and track repeat while held,
+// the thumb is dragged. The scroll messages go to the window, or for a control to its parent.
+void track_scroll_bar(HWND window, int bar, POINT screen);
+
+// Draws one of the message box icons (IDI_HAND, IDI_EXCLAMATION, IDI_QUESTION, IDI_ASTERISK) with
+// its top-left corner at (x, y); false for any other icon.
+bool draw_system_icon(HDC dc, int x, int y, HICON icon);
 
 // Hooks.
 void hooks_reset();

@@ -84,10 +84,39 @@ struct ListBoxState final : WindowState {
     HFONT font = 0;
     int columns_width = 0;
     int extent = 0;
+    int scrolls = -1;  // made with WS_VSCROLL (1) or without (0); -1 until the first message
 };
 
+// Rows that the client area shows whole (at least one).
+int rows_shown(HWND h, const ItemList& l) {
+    RECT c;
+    GetClientRect(h, &c);
+    return std::max(1, static_cast<int>(c.bottom / static_cast<LONG>(std::max<UINT>(l.item_height, 1))));
+}
+
+// The scroll bar of a list made with one follows its items: the range the items, the page the
+// rows shown, the thumb the top index. It shows only while there is more than a page.
+void sync_scroll_bar(HWND h, const ListBoxState& s) {
+    if (s.scrolls != 1) return;
+    const ItemList& l = s.list;
+    SCROLLINFO now{};
+    now.cbSize = sizeof now;
+    now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    GetScrollInfo(h, SB_VERT, &now);
+    SCROLLINFO want = now;
+    want.nMin = 0;
+    want.nMax = std::max(0, l.count() - 1);
+    want.nPage = static_cast<UINT>(rows_shown(h, l));
+    want.nPos = l.top;
+    if (want.nMin != now.nMin || want.nMax != now.nMax || want.nPage != now.nPage || want.nPos != now.nPos)
+        SetScrollInfo(h, SB_VERT, &want, TRUE);
+}
+
 void redraw(HWND h) {
-    if (Window* w = find_window(h); w && w->redraw) invalidate(*w, nullptr, true, false);
+    Window* w = find_window(h);
+    if (!w) return;
+    if (const auto* s = dynamic_cast<const ListBoxState*>(w->state.get())) sync_scroll_bar(h, *s);
+    if ((w = find_window(h)) && w->redraw) invalidate(*w, nullptr, true, false);
 }
 
 void notify(HWND h, WORD code, bool always = false) {
@@ -138,7 +167,29 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     if (!s) return DefWindowProcA(h, message, wparam, lparam);
     ItemList& l = s->list;
     const int i = static_cast<int>(wparam);
+    if (s->scrolls < 0) s->scrolls = (w->style & WS_VSCROLL) ? 1 : 0;
     switch (message) {
+    case WM_VSCROLL: {
+        const int rows = rows_shown(h, l);
+        int top = l.top;
+        switch (LOWORD(wparam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= rows; break;
+        case SB_PAGEDOWN: top += rows; break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = l.count(); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = static_cast<short>(HIWORD(wparam)); break;
+        default: return 0;
+        }
+        top = std::clamp(top, 0, std::max(0, l.count() - rows));
+        if (top != l.top) {
+            l.top = top;
+            redraw(h);
+        }
+        return 0;
+    }
     case LB_ADDSTRING: {
         const int r = l.insert(-1, lparam, true);
         redraw(h);
@@ -384,6 +435,7 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETFONT: return s->font;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
+        sync_scroll_bar(h, *s);
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(h, &ps);
         if (!dc) return 0;

@@ -2,6 +2,7 @@
 // on a desktop without a script a box is a dialog of the window system: the text, the buttons of
 // its type, the default button of its MB_DEFBUTTON bits. Either way the box and its answer are
 // one line of the log.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -97,7 +98,13 @@ const char* caption_of(int id) {
 }
 
 constexpr int kTextId = 0xFFFF;
+constexpr int kIconId = 0xFFFE;
 constexpr int kMargin = 12;        // pixels around the text and below the buttons
+constexpr int kIconSize = 32;
+constexpr int kIconGap = 12;       // between the icon and the text
+// Room a caption needs beside its text: the text's inset and the system menu box and close
+// button at its ends.
+constexpr int kCaptionTextInset = 4;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
@@ -107,6 +114,28 @@ struct BoxRun {
     UINT type;
     std::vector<int> buttons;
 };
+
+// The system icon of a box's MB_ICON bits, or 0.
+LPCSTR icon_of(UINT type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
+    default: return nullptr;
+    }
+}
+
+// The client width that the caption's text and its buttons need.
+int caption_width(HWND dlg) {
+    char caption[512];
+    const int n = GetWindowTextA(dlg, caption, sizeof caption);
+    const HDC dc = GetWindowDC(dlg);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, caption, n, &size);
+    ReleaseDC(dlg, dc);
+    return kCaptionTextInset + size.cx + kMargin + 2 * GetSystemMetrics(SM_CXSIZE);
+}
 
 // Lays the box out in pixels once its font is known, centred over its owner (or the screen).
 void lay_out_box(HWND dlg, const BoxRun& box) {
@@ -121,12 +150,18 @@ void lay_out_box(HWND dlg, const BoxRun& box) {
     ReleaseDC(dlg, dc);
     const int n = static_cast<int>(box.buttons.size());
     const int buttons_width = n * kButtonWidth + (n - 1) * kButtonGap;
-    const int width = std::max<int>(measure.right, buttons_width) + 2 * kMargin;
-    const int height = kMargin + measure.bottom + kMargin + kButtonHeight + kMargin;
-    MoveWindow(text, kMargin, kMargin, measure.right + 1, measure.bottom, FALSE);
+    // The icon stands left of the text, the text in the middle of the icon's height when shorter.
+    const HWND icon = GetDlgItem(dlg, kIconId);
+    const int text_left = kMargin + (icon ? kIconSize + kIconGap : 0);
+    const int content_height = std::max<int>(measure.bottom, icon ? kIconSize : 0);
+    const int contents = text_left - kMargin + measure.right;
+    const int width = std::max({contents + 2 * kMargin, buttons_width + 2 * kMargin, caption_width(dlg)});
+    const int height = kMargin + content_height + kMargin + kButtonHeight + kMargin;
+    if (icon) MoveWindow(icon, kMargin, kMargin, kIconSize, kIconSize, FALSE);
+    MoveWindow(text, text_left, kMargin + (content_height - measure.bottom) / 2, measure.right + 1, measure.bottom, FALSE);
     int x = (width - buttons_width) / 2;
     for (int id : box.buttons) {
-        MoveWindow(GetDlgItem(dlg, id), x, kMargin + measure.bottom + kMargin, kButtonWidth, kButtonHeight, FALSE);
+        MoveWindow(GetDlgItem(dlg, id), x, kMargin + content_height + kMargin, kButtonWidth, kButtonHeight, FALSE);
         x += kButtonWidth + kButtonGap;
     }
     RECT outer{0, 0, width, height};
@@ -143,6 +178,8 @@ LRESULT box_proc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         const auto* box = reinterpret_cast<const BoxRun*>(lparam);
         SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+        if (const LPCSTR icon = icon_of(box->type))
+            SendDlgItemMessageA(dlg, kIconId, STM_SETICON, static_cast<WPARAM>(LoadIconA(0, icon)), 0);
         lay_out_box(dlg, *box);
         const std::size_t def = ((box->type & MB_DEFMASK) >> 8) < box->buttons.size() ? (box->type & MB_DEFMASK) >> 8 : 0;
         SetFocus(GetDlgItem(dlg, box->buttons[def]));
@@ -163,6 +200,7 @@ int ask_on_desktop(HWND owner, const char* text, const char* caption, UINT type)
     BoxRun box{type, buttons_of(type)};
     std::vector<DialogItemTemplate> items;
     items.push_back({"Static", text ? text : "", kTextId, 0, 0, 10, 10, WS_VISIBLE | SS_NOPREFIX, 0});
+    if (icon_of(type)) items.push_back({"Static", "", kIconId, 0, 0, 10, 10, WS_VISIBLE | SS_ICON, 0});
     for (int id : box.buttons)
         items.push_back({"Button", caption_of(id), id, 0, 0, 10, 10, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0});
     const DialogTemplate tmpl{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 100, 50,

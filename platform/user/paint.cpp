@@ -142,23 +142,103 @@ void repaint_transparent_above(const Window& w, const RECT& painted) {
     }
 }
 
-void draw_scroll_bar(HDC dc, const RECT& r, bool vertical, const ScrollState& s) {
-    FillRect(dc, &r, static_cast<HBRUSH>((COLOR_SCROLLBAR + 1)));
-    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    const int length = vertical ? r.bottom - r.top : r.right - r.left;
-    const int range = s.max - s.min;
-    if (length <= 48 || range <= 0) return;
-    const int track = length - 48;
-    const int pos = static_cast<int>(static_cast<long long>(s.pos - s.min) * track / range);
-    RECT thumb = vertical ? RECT{r.left, r.top + 16 + pos, r.right, r.top + 32 + pos}
-                          : RECT{r.left + 16 + pos, r.top, r.left + 32 + pos, r.bottom};
-    FillRect(dc, &thumb, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
-    FrameRect(dc, &thumb, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+// The caption's buttons: a raised face (sunken while pressed) with its glyph in the middle.
+enum class Glyph { close, maximize, restore, minimize, system_menu };
+
+void draw_caption_button(HDC dc, const RECT& r, Glyph glyph, bool pressed) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    if (pressed)
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+    else
+        draw_raised_edge(dc, r);
+    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+    const int shift = pressed ? 1 : 0;
+    const int cx = (r.left + r.right) / 2 - 1 + shift, cy = (r.top + r.bottom) / 2 - 1 + shift;
+    auto fill = [&](int x0, int y0, int x1, int y1, COLORREF c) {  // both ends included
+        const RECT f{x0, y0, x1 + 1, y1 + 1};
+        const HBRUSH b = CreateSolidBrush(c);
+        FillRect(dc, &f, b);
+        DeleteObject(b);
+    };
+    auto frame = [&](int x0, int y0, int x1, int y1) {
+        fill(x0, y0, x1, y0 + 1, ink);  // a window's caption is two pixels thick
+        fill(x0, y1, x1, y1, ink);
+        fill(x0, y0, x0, y1, ink);
+        fill(x1, y0, x1, y1, ink);
+    };
+    switch (glyph) {
+    case Glyph::close:
+        // Two crossed strokes two pixels wide, 8 by 7 pixels.
+        for (int i = 0; i < 7; ++i) {
+            fill(cx - 3 + i, cy - 3 + i, cx - 2 + i, cy - 3 + i, ink);
+            fill(cx + 3 - i, cy - 3 + i, cx + 4 - i, cy - 3 + i, ink);
+        }
+        break;
+    case Glyph::maximize: frame(cx - 4, cy - 4, cx + 4, cy + 4); break;
+    case Glyph::restore:
+        frame(cx - 1, cy - 4, cx + 4, cy + 1);
+        fill(cx - 4, cy - 1, cx + 1, cy + 4, GetSysColor(COLOR_BTNFACE));
+        frame(cx - 4, cy - 1, cx + 1, cy + 4);
+        break;
+    case Glyph::minimize: fill(cx - 3, cy + 3, cx + 2, cy + 4, ink); break;
+    case Glyph::system_menu:
+        // The bar of the space key that opens the menu, white with a dark shadow.
+        fill(cx - 4, cy, cx + 4, cy + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        fill(cx - 3, cy + 2, cx + 5, cy + 2, GetSysColor(COLOR_BTNSHADOW));
+        fill(cx + 5, cy + 1, cx + 5, cy + 2, GetSysColor(COLOR_BTNSHADOW));
+        break;
+    }
+}
+
+// Whether a window's caption is drawn active: a top-level window while it is the active one,
+// or one of its owned or child windows; an MDI child only while it is its client's active child.
+bool caption_active(const Window& w) {
+    const HWND active = GetActiveWindow();
+    if (!active) return false;
+    if ((w.style & WS_CHILD) && is_mdi_client(w.parent)) {
+        const Window* top = top_level_of(w.handle);
+        return top && top->handle == active &&
+               static_cast<HWND>(send(w.parent, WM_MDIGETACTIVE)) == w.handle;
+    }
+    return active == w.handle || (top_level_of(w.handle) && active == top_level_of(w.handle)->handle);
 }
 
 }  // namespace
 
 namespace user {
+
+CaptionButtons caption_buttons(const Window& w) {
+    CaptionButtons b{};
+    const int cap = caption_height(w);
+    if (!cap) return b;
+    const int border = frame_width(w);
+    const int width = w.rect.right - w.rect.left;
+    const int top = border + kCaptionButtonInset, bottom = border + cap - kCaptionButtonInset;
+    const int side = cap - 2;  // a button's width
+    if (w.style & WS_SYSMENU) {
+        b.system_menu = RECT{border + 1, top, border + 1 + side, bottom};
+        b.close = RECT{width - border - 2 - side, top, width - border - 2, bottom};
+    }
+    int right = (w.style & WS_SYSMENU) ? b.close.left - 2 : width - border - 2;
+    if (w.style & WS_MAXIMIZEBOX) {
+        b.maximize = RECT{right - side, top, right, bottom};
+        right -= side;
+    }
+    if (w.style & WS_MINIMIZEBOX) b.minimize = RECT{right - side, top, right, bottom};
+    return b;
+}
+
+void paint_caption_buttons(HDC dc, const Window& w, int pressed_hit) {
+    const CaptionButtons b = caption_buttons(w);
+    if (!IsRectEmpty(&b.system_menu)) draw_caption_button(dc, b.system_menu, Glyph::system_menu, pressed_hit == HTSYSMENU);
+    if (!IsRectEmpty(&b.close)) draw_caption_button(dc, b.close, Glyph::close, pressed_hit == HTCLOSE);
+    if (!IsRectEmpty(&b.maximize))
+        draw_caption_button(dc, b.maximize, (w.style & WS_MAXIMIZE) ? Glyph::restore : Glyph::maximize,
+                            pressed_hit == HTMAXBUTTON);
+    if (!IsRectEmpty(&b.minimize))
+        draw_caption_button(dc, b.minimize, (w.style & WS_MINIMIZE) ? Glyph::restore : Glyph::minimize,
+                            pressed_hit == HTMINBUTTON);
+}
 
 void invalidate(Window& w, const RECT* rect, bool erase, bool children) {
     const RECT c = client_rect(w);
@@ -236,15 +316,18 @@ void default_nc_paint(HWND window) {
     }
     int y = border;
     if (const int cap = caption_height(*w)) {
-        const bool active = GetActiveWindow() == window || (top_level_of(window) && GetActiveWindow() == top_level_of(window)->handle);
+        const bool active = caption_active(*w);
         RECT r{border, y, width - border, y + cap};
         FillRect(dc, &r, static_cast<HBRUSH>((
                              (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION) + 1)));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        // The text runs between the system menu box and the buttons, which are drawn over it.
+        const CaptionButtons b = caption_buttons(*w);
         RECT t = r;
-        t.left += 4;
+        t.left = (IsRectEmpty(&b.system_menu) ? r.left : b.system_menu.right) + 4;
         DrawTextA(dc, w->text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        paint_caption_buttons(dc, *w, HTNOWHERE);
         y += cap;
     }
     if (const int mb = menu_bar_height(*w)) {
@@ -265,12 +348,11 @@ void default_nc_paint(HWND window) {
             DrawTextA(dc, text, -1, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         }
     }
-    const POINT co{in.left, in.top};
-    const RECT cr = client_rect(*w);
-    if (w->style & WS_VSCROLL) draw_scroll_bar(dc, RECT{co.x + cr.right, co.y, co.x + cr.right + 16, co.y + cr.bottom}, true, w->vscroll);
-    if (w->style & WS_HSCROLL) draw_scroll_bar(dc, RECT{co.x, co.y + cr.bottom, co.x + cr.right, co.y + cr.bottom + 16}, false, w->hscroll);
+    if (w->style & WS_VSCROLL) draw_scroll_bar(dc, window_bar_rect(*w, SB_VERT), true, w->vscroll);
+    if (w->style & WS_HSCROLL) draw_scroll_bar(dc, window_bar_rect(*w, SB_HORZ), false, w->hscroll);
     if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL)) {
-        RECT corner{co.x + cr.right, co.y + cr.bottom, co.x + cr.right + 16, co.y + cr.bottom + 16};
+        const RECT v = window_bar_rect(*w, SB_VERT), h = window_bar_rect(*w, SB_HORZ);
+        const RECT corner{v.left, h.top, v.right, h.bottom};
         FillRect(dc, &corner, static_cast<HBRUSH>((COLOR_BTNFACE + 1)));
     }
     ReleaseDC(window, dc);
@@ -348,11 +430,14 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* ps) {
     Window* w = find_window(window);
     if (!w || !ps) return 0;
     std::memset(ps, 0, sizeof *ps);
-    HideCaret(window);
+    caret_paint_begin();
     if (w->frame) {
         w->frame = false;
         send(window, WM_NCPAINT, 1, 0);
-        if (!(w = find_window(window))) return 0;
+        if (!(w = find_window(window))) {
+            caret_paint_end();
+            return 0;
+        }
     }
     const RECT area = w->has_update ? w->update : RECT{0, 0, 0, 0};
     const bool erase = w->erase;
@@ -360,6 +445,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* ps) {
     ps->rcPaint = area;
     const HDC dc = make_dc(*w, true, &area);
     ps->hdc = dc;
+    if (!dc) caret_paint_end();  // no EndPaint follows a failed BeginPaint
     if (erase && dc && !empty(area)) {
         ps->fErase = send(window, WM_ERASEBKGND, static_cast<WPARAM>(dc)) ? FALSE : TRUE;
     }
@@ -368,8 +454,10 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* ps) {
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
-    if (ps->hdc) release_dc(ps->hdc);
-    ShowCaret(window);
+    if (ps->hdc) {
+        release_dc(ps->hdc);
+        caret_paint_end();
+    }
     // Children drawn over by the parent's painting draw themselves again.
     if (Window* w = find_window(window); w && !empty(ps->rcPaint)) {
         invalidate_children(*w, ps->rcPaint, true);
@@ -475,6 +563,7 @@ BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* c
     RECT area = scroll ? intersect(*scroll, c) : c;
     if (clip) area = intersect(area, *clip);
     gdi::Surface* s = surface_of(*w);
+    caret_paint_begin();  // the caret stays where it is, not with the contents
     if (s && !empty(area) && IsWindowVisible(window)) {
         const POINT o = client_origin_in_surface(*w);
         const RECT vis = visible_in_surface(*w, true);
@@ -495,6 +584,7 @@ BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* c
                 }
         }
     }
+    caret_paint_end();
     if (!scroll) {
         // The children move with the contents.
         const std::vector<HWND> kids = w->children;
@@ -526,6 +616,7 @@ BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* c
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     if (!dc || !icon) return FALSE;
+    if (draw_system_icon(dc, x, y, icon)) return TRUE;
     RECT r{x, y, x + 32, y + 32};
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     return TRUE;

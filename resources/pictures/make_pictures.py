@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Makes MVQLK's resource pictures: the toolbar and move-button bitmaps from the text pixel maps
-of toolbar.txt, the About box's dictionary picture BMP_DICT and the program icon 131 from the
-drawings below. Writes 16-colour .BMP files and one .ico file next to this script; the generated
-files are committed, so that building needs no Python. Run it again after changing a picture:
+of toolbar.txt, the About box's dictionary picture BMP_DICT, the program icon 131 and the window
+system's four message box icons from the drawings below. Writes 16-colour .BMP files, one .ico file
+and system_icons.inc (the message box icons as C++ pixel maps, which the window system compiles in)
+next to this script; the generated files are committed, so that building needs no Python. Run it
+again after changing a picture:
 
     python3 resources/pictures/make_pictures.py [--out DIR]
 
@@ -13,6 +15,8 @@ File layouts (little-endian):
   .BMP  14-byte file header ("BM", file size, 0, 0, offset of the rows), 40-byte info header
         (4 bits per pixel, uncompressed), 16 colour-table entries (blue, green, red, 0), rows
         bottom-up, each padded to 4 bytes, the high nibble of a byte the left pixel.
+  .inc  a C++ fragment: the colour table (map character, red, green, blue) and one array of 32
+        rows of 32 map characters per icon, ' ' where the icon is transparent.
   .ico  icon directory (0, type 1, one image), one 16-byte entry (32, 32, 16 colours, 0, 1 plane,
         4 bits, size, offset 22), then the image: 40-byte info header of twice the height, the
         colour table, the colour rows and the transparency mask (1 bit per pixel, 1 = transparent,
@@ -141,6 +145,13 @@ class Canvas:
                     self.fill(x + dx * scale, y + dy * scale, x + dx * scale + scale - 1,
                               y + dy * scale + scale - 1, ch)
 
+    def disc(self, cx, cy, radius, ch):
+        """The pixels whose centres lie within radius of (cx, cy), a point between pixels."""
+        for y in range(len(self.rows)):
+            for x in range(len(self.rows[0])):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= radius * radius:
+                    self.set(x, y, ch)
+
     def result(self):
         return [''.join(r) for r in self.rows]
 
@@ -201,6 +212,79 @@ def icon():
     return c.result()
 
 
+GLYPH_QUESTION = ['.####.', '##..##', '....##', '...##.', '..##..', '..##..', '......', '..##..']
+GLYPH_INFO = ['.##.', '.##.', '....', '###.', '.##.', '.##.', '.##.', '.##.', '####']
+
+
+def round_icon(outline, inside):
+    """A 32 x 32 icon ground: a disc with a dark rim and a grey shadow to the lower right."""
+    c = Canvas(32, 32, TRANSPARENT)
+    c.disc(17, 17, 14.5, 'g')
+    c.disc(15.5, 15.5, 14.5, outline)
+    c.disc(15.5, 15.5, 13.3, inside)
+    return c
+
+
+def stop_icon():
+    """MB_ICONSTOP: a red disc with a white cross."""
+    c = round_icon('k', 'r')
+    for i in range(14):
+        for d in (0, 1, 2):
+            c.set(9 + i + d - 1, 9 + i, 'w')
+            c.set(22 - i + d - 1, 9 + i, 'w')
+    return c.result()
+
+
+def exclamation_icon():
+    """MB_ICONEXCLAMATION: a yellow triangle standing on its base, a black exclamation mark."""
+    c = Canvas(32, 32, TRANSPARENT)
+    for y in range(2, 30):
+        half = (y - 2) * 15 // 27
+        c.fill(15 - half + 1, y + 1, 16 + half + 1, y + 1, 'g')
+    for y in range(2, 30):
+        half = (y - 2) * 15 // 27
+        c.fill(15 - half, y, 16 + half, y, 'k')
+        if 3 < y < 28:
+            inner = (y - 4) * 13 // 24
+            c.fill(15 - inner + 1, y, 16 + inner - 1, y, 'y')
+    c.fill(14, 12, 17, 21, 'k')
+    c.fill(14, 24, 17, 26, 'k')
+    return c.result()
+
+
+def question_icon():
+    """MB_ICONQUESTION: a white disc with a blue question mark."""
+    c = round_icon('k', 'w')
+    c.glyph(10, 6, GLYPH_QUESTION, 'B', 2)
+    return c.result()
+
+
+def information_icon():
+    """MB_ICONINFORMATION: a white disc with a blue letter i."""
+    c = round_icon('k', 'w')
+    c.glyph(12, 6, GLYPH_INFO, 'B', 2)
+    return c.result()
+
+
+def write_icon_maps(path, icons):
+    lines = ['// The message box icons, made by resources/pictures/make_pictures.py: run it again rather',
+             '// than editing this file. 32 rows of 32 pixels each, one character of kIconColours per',
+             "// pixel, ' ' where the icon lets what lies below show.",
+             'struct IconColour {',
+             '    char code;',
+             '    unsigned char red, green, blue;',
+             '};',
+             'constexpr IconColour kIconColours[] = {']
+    lines += ["    {'%s', %d, %d, %d}," % (ch, r, g, b) for ch, (r, g, b) in COLOURS]
+    lines.append('};')
+    for name, rows in icons:
+        lines.append('constexpr const char* %s[32] = {' % name)
+        lines += ['    "%s",' % row for row in rows]
+        lines.append('};')
+    with open(path, 'w', encoding='ascii', newline='\n') as f:
+        f.write('\n'.join(lines) + '\n')
+
+
 def main():
     parser = argparse.ArgumentParser(description='Makes the resource pictures.')
     parser.add_argument('--out', default=HERE, help='folder of the files made (default: this one)')
@@ -209,6 +293,9 @@ def main():
         write_bmp(os.path.join(out, name.lower() + '.bmp'), rows)
     write_bmp(os.path.join(out, 'bmp_dict.bmp'), dictionary())
     write_ico(os.path.join(out, 'mvqlk.ico'), icon())
+    write_icon_maps(os.path.join(out, 'system_icons.inc'), [
+        ('kIconStop', stop_icon()), ('kIconExclamation', exclamation_icon()),
+        ('kIconQuestion', question_icon()), ('kIconInformation', information_icon())])
 
 
 if __name__ == '__main__':

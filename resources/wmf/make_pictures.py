@@ -149,37 +149,46 @@ def logo():
 
 def kuvtools():
     """The tool set's banner: a table, a key and a linked diagram drawn as small symbols, and the
-    words "KUV Tools" (110 x 24 dialog units in the About box)."""
+    words "KUV Tools" (110 x 24 dialog units in the About box). The symbols are drawn at 0.72 of
+    their design size, centred in the height, so that the words (5.1 em in Arial bold) fit the
+    picture's width beside them."""
     p = Picture(1100, 240)
-    black = p.pen(rgb(0, 0, 0), 6)
+
+    def at(x, y):
+        return round(x * 0.72), round(y * 0.72) + 34
+
+    def box(l, t, r, b):
+        return at(l, t) + at(r, b)
+
+    black = p.pen(rgb(0, 0, 0), 4)
     sheet = p.brush(rgb(255, 255, 210))
     # A table: header band and a grid.
-    p.rectangle(10, 20, 210, 220)
+    p.rectangle(*box(10, 20, 210, 220))
     band = p.brush(rgb(0, 40, 110))
-    p.rectangle(10, 20, 210, 70)
+    p.rectangle(*box(10, 20, 210, 70))
     for y in (120, 170):
-        p.polyline([(10, y), (210, y)])
-    p.polyline([(110, 70), (110, 220)])
+        p.polyline([at(10, y), at(210, y)])
+    p.polyline([at(110, 70), at(110, 220)])
     p.delete(band)
     # A key: a ring and a bit.
     gold = p.brush(rgb(230, 170, 0))
-    p.ellipse(240, 60, 340, 160)
-    p.polygon([(330, 95), (450, 95), (450, 150), (425, 150), (425, 125), (400, 125), (400, 150), (375, 150),
-               (375, 125), (330, 125)])
+    p.ellipse(*box(240, 60, 340, 160))
+    p.polygon([at(x, y) for x, y in ((330, 95), (450, 95), (450, 150), (425, 150), (425, 125), (400, 125),
+                                     (400, 150), (375, 150), (375, 125), (330, 125))])
     p.delete(sheet)
     hole = p.brush(rgb(255, 255, 255))
-    p.ellipse(270, 90, 310, 130)
+    p.ellipse(*box(270, 90, 310, 130))
     p.delete(gold)
     # A diagram: two boxes joined by a link.
-    box = p.brush(rgb(0, 150, 160))
-    p.rectangle(480, 30, 560, 100)
-    p.rectangle(560, 150, 640, 220)
-    p.polyline([(520, 100), (520, 185), (560, 185)])
+    teal = p.brush(rgb(0, 150, 160))
+    p.rectangle(*box(480, 30, 560, 100))
+    p.rectangle(*box(560, 150, 640, 220))
+    p.polyline([at(520, 100), at(520, 185), at(560, 185)])
     p.delete(hole)
-    p.delete(box)
+    p.delete(teal)
     p.delete(black)
-    p.font(150, 'Arial')
-    p.text(680, 175, 'KUV Tools', rgb(0, 40, 110))
+    p.font(110, 'Arial')
+    p.text(495, 165, 'KUV Tools', rgb(0, 40, 110))
     return p.placeable(1440, 1100, 240)
 
 

@@ -195,6 +195,8 @@ HeadlessPictures draw_headless(const fs::path& out, const std::string& model, co
     ShowWindow(dialog, SW_SHOW);
     SetDlgItemTextA(dialog, PRG_FIELD_MODEL, model.c_str());
     SetDlgItemTextA(dialog, PRG_FIELD_DF, df.c_str());
+    // Typed, the model's name leaves its field scrolled to its end.
+    SendDlgItemMessageA(dialog, PRG_FIELD_MODEL, EM_SETSEL, model.size(), model.size());
     SetFocus(GetDlgItem(dialog, PRG_FIELD_DF));
     SendDlgItemMessageA(dialog, PRG_FIELD_DF, EM_SETSEL, df.size(), df.size());
     GetWindowRect(GetDlgItem(dialog, IDOK), &p.ok);

@@ -81,7 +81,7 @@ int expect_committed_files_made_by(const char* script) {
 TEST(ResourcePictures, CommittedFilesAreWhatTheirSourcesMake) {
     const int files = expect_committed_files_made_by("make_pictures.py");
     if (files < 0) GTEST_SKIP() << "python3 cannot be run";
-    EXPECT_EQ(files, static_cast<int>(std::size(kButtonPictures)) + 2);  // and the dictionary and the icon
+    EXPECT_EQ(files, static_cast<int>(std::size(kButtonPictures)) + 3);  // and the dictionary, the icon, the box icons
 }
 
 TEST(ResourcePictures, ProgramCursorsLoadWithTheirShapeAndHotSpot) {

@@ -280,4 +280,34 @@ TEST_F(GridTest, ScrollingFollowsTheCurrentRow) {
     EXPECT_LE(parent_.fetched.size(), static_cast<std::size_t>(page) + 1);  // a partly shown last row
 }
 
+TEST_F(GridTest, AnEditInPlaceShowsTheCaretAfterItsTextWhileTheGridHasTheFocus) {
+    SendMessageA(grid_, WM_CHAR, 'm', 0);
+    SendMessageA(grid_, WM_CHAR, 'm', 0);
+    pump();
+    POINT at{};
+    ASSERT_TRUE(GetCaretPos(&at));
+    const HDC dc = GetDC(grid_);
+    SelectObject(dc, static_cast<HFONT>(SendMessageA(grid_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, "mm", 2, &size);
+    ReleaseDC(grid_, dc);
+    const int header = static_cast<int>(SendMessageA(grid_, GM_GETROWMEASURE, 0, 0));
+    EXPECT_GT(at.x, size.cx);
+    EXPECT_LT(at.x, size.cx + 8);  // past the cell's padding, right after the text
+    EXPECT_GE(at.y, header);
+    // The caret's column is inverted: black over the white cell, the typed text left alone.
+    EXPECT_EQ(client_pixel(grid_, at.x, at.y + 3), RGB(0, 0, 0));
+    EXPECT_EQ(client_pixel(grid_, at.x + 2, at.y + 3), RGB(255, 255, 255));
+    // Leaving the grid takes the caret away; ending the edit too.
+    SetFocus(top_);
+    pump();
+    EXPECT_EQ(client_pixel(grid_, at.x, at.y + 3), RGB(255, 255, 255));
+    SetFocus(grid_);
+    pump();
+    EXPECT_EQ(client_pixel(grid_, at.x, at.y + 3), RGB(0, 0, 0));
+    SendMessageA(grid_, WM_KEYDOWN, VK_DOWN, 0);
+    pump();
+    EXPECT_NE(client_pixel(grid_, at.x, at.y + 3), RGB(0, 0, 0));
+}
+
 }  // namespace

@@ -112,7 +112,8 @@ TEST_F(PaintTest, EraseAndPaintReachTheSurfaceAndTheSavedPicture) {
     const int cx = origin.x - wr.left, cy = origin.y - wr.top;  // the client area within the picture
     EXPECT_EQ(pic.at(cx + 15, cy + 15), RGB(0, 0, 255));
     EXPECT_EQ(pic.at(cx + cr.right - 1, cy + cr.bottom - 1), kBackground);
-    EXPECT_EQ(pic.at(cx + 2, cy / 2), GetSysColor(COLOR_ACTIVECAPTION)) << "the caption of the active window";
+    EXPECT_EQ(pic.at(pic.width / 2 + 30, cy / 2), GetSysColor(COLOR_ACTIVECAPTION))
+        << "the caption of the active window, between its title and its buttons";
     EXPECT_EQ(pic.at(0, 0), RGB(0, 0, 0)) << "the outer frame line";
 }
 

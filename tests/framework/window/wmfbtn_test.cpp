@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,21 @@ TEST_F(WmfBtn, CreationDataBordersAndPicturesSetLater) {
     gdi_pen_entry(red, &pen_after);
     EXPECT_EQ(brush_after.refs, brush.refs - 1);
     EXPECT_EQ(pen_after.refs, pen.refs - 1);
+}
+
+TEST_F(WmfBtn, TheProgramsBannerDrawsItsWordsInsideTheButton) {
+    // The About box's banner, 110 x 24 dialog units: the words end before the button's right
+    // edge, so that none is cut there.
+    const int width = 165, height = 36;
+    const HWND b = wmfbtn_create("WMF_KUVTOOLS", -1, nullptr, WMFBTN_PICTURE, 10, 10, width, height, parent_);
+    ASSERT_NE(b, 0u);
+    UpdateWindow(b);
+    int last_ink = -1;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (at(b, x, y) != RGB(255, 255, 255)) last_ink = std::max(last_ink, x);
+    EXPECT_GT(last_ink, width * 3 / 4) << "the words reach well to the right";
+    EXPECT_LT(last_ink, width - 2) << "and end inside the face";
 }
 
 }  // namespace

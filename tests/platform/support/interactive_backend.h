@@ -1,7 +1,8 @@
 // A display back end that stands for a desktop in tests: surfaces in memory (the headless back
 // end's), input events from a list the test gives, and a person at the keyboard (interactive), so
 // that the window system takes the paths it takes on a desktop. It notes every top-level window
-// shown: its class, where it stands and whether it took the keyboard.
+// shown: its class, where it stands and whether it took the keyboard; and the windows it was asked
+// to minimise.
 #pragma once
 
 #include <deque>
@@ -33,6 +34,7 @@ public:
         shown.push_back(Shown{name, r, activate});
     }
     void show_rect(HWND, const RECT&) override {}
+    void minimize(HWND w) override { minimized.push_back(w); }
     bool poll_event(user::InputEvent& out) override {
         if (events.empty()) return false;
         out = events.front();
@@ -45,6 +47,7 @@ public:
 
     std::deque<user::InputEvent> events;
     std::vector<Shown> shown;
+    std::vector<HWND> minimized;  // windows the desktop was asked to iconify
 
 private:
     std::unique_ptr<user::DisplayBackend> inner_ = user::make_headless_backend();

@@ -1,0 +1,205 @@
+// Scroll bars as a user meets them: the arrows, the track and a thumb sized to the page and
+// placed by the position; a press on an arrow or the track that repeats while held, a dragged
+// thumb; the wheel; and a press on a list's bar that scrolls it without choosing an item.
+#include <string>
+#include <vector>
+
+#include "platform/user/backend.h"
+#include "user_fixture.h"
+
+namespace {
+
+using user::InputEvent;
+
+constexpr int kList = 100;
+constexpr int kRows = 10;
+constexpr int kItems = 40;
+
+std::vector<std::string> g_log;  // notifications of the list and scroll messages of the control
+
+LRESULT parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && LOWORD(wp) == kList && HIWORD(wp) == LBN_SELCHANGE) g_log.push_back("selchange");
+    if (m == WM_HSCROLL && lp) g_log.push_back("hscroll " + std::to_string(LOWORD(wp)));
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+void mouse(InputEvent::Kind kind, POINT at) {
+    InputEvent e;
+    e.kind = kind;
+    e.point = at;
+    e.button = 1;
+    user::headless_push_event(e);
+}
+
+void click(POINT at) {
+    mouse(InputEvent::Kind::button_down, at);
+    mouse(InputEvent::Kind::button_up, at);
+    pump();
+}
+
+POINT g_release_at{};
+void release(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(0, id);
+    mouse(InputEvent::Kind::button_up, g_release_at);
+}
+
+class ScrollTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        g_log.clear();
+        register_test_class("ScrollParent", parent_proc);
+        top_ = CreateWindowExA(0, "ScrollParent", "Lists", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, nullptr);
+        list_ = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 10, 10, 150, 10, top_,
+                                static_cast<HMENU>(kList), 0, nullptr);
+        for (int i = 0; i < kItems; ++i)
+            SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+        const int item = static_cast<int>(SendMessageA(list_, LB_GETITEMHEIGHT, 0, 0));
+        MoveWindow(list_, 10, 10, 150, kRows * item, TRUE);
+        SendMessageA(list_, LB_SETCURSEL, 0, 0);
+        SetFocus(list_);
+        pump();
+        GetWindowRect(list_, &bar_);
+        bar_.left = bar_.right - 16;
+        g_log.clear();
+    }
+    LRESULT top_index() const { return SendMessageA(list_, LB_GETTOPINDEX, 0, 0); }
+    COLORREF bar_pixel(int x, int y) const {  // in the bar's own coordinates
+        const HDC dc = GetWindowDC(list_);
+        RECT r;
+        GetWindowRect(list_, &r);
+        const COLORREF c = GetPixel(dc, bar_.left - r.left + x, bar_.top - r.top + y);
+        ReleaseDC(list_, dc);
+        return c;
+    }
+    POINT in_bar(int x, int y) const { return POINT{bar_.left + x, bar_.top + y}; }
+    int height() const { return bar_.bottom - bar_.top; }
+    HWND top_ = 0, list_ = 0;
+    RECT bar_{};
+};
+
+TEST_F(ScrollTest, TheThumbIsSizedToThePageAndFollowsTheTopIndex) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), ink = GetSysColor(COLOR_BTNTEXT);
+    // The track is a check of grey and white; the thumb is all face.
+    auto on_thumb = [&](int y) { return bar_pixel(8, y) == face && bar_pixel(9, y) == face; };
+    // The arrows: a triangle in the middle of each box.
+    EXPECT_EQ(bar_pixel(7, 7), ink);
+    EXPECT_EQ(bar_pixel(7, height() - 9), ink);
+    // A quarter of the items show: the thumb takes a quarter of the track, at its start.
+    const int track_length = height() - 32;
+    auto thumb_rows = [&] {
+        std::vector<int> rows;
+        for (int y = 16; y < height() - 16; ++y)
+            if (on_thumb(y)) rows.push_back(y);
+        return rows;
+    };
+    std::vector<int> rows = thumb_rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 17) << "under the thumb's light edge";
+    EXPECT_NEAR(static_cast<int>(rows.size()), track_length / 4 - 3, 1);  // less its edges
+    EXPECT_FALSE(on_thumb(height() - 17));
+    // The last page: the thumb touches the lower arrow.
+    SendMessageA(list_, LB_SETTOPINDEX, kItems - kRows, 0);
+    pump();
+    rows = thumb_rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(rows.back(), height() - 16 - 3, 1);
+    EXPECT_FALSE(on_thumb(17));
+    // Half way.
+    SendMessageA(list_, LB_SETTOPINDEX, (kItems - kRows) / 2, 0);
+    pump();
+    rows = thumb_rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR((rows.front() + rows.back()) / 2, height() / 2, 2);
+}
+
+TEST_F(ScrollTest, ArrowsAndTrackScrollTheListWithoutChoosingAnItem) {
+    click(in_bar(8, height() - 4));  // the lower arrow
+    EXPECT_EQ(top_index(), 1);
+    click(in_bar(8, 4));  // the upper arrow
+    EXPECT_EQ(top_index(), 0);
+    click(in_bar(8, height() - 20));  // the track below the thumb: a page
+    EXPECT_EQ(top_index(), kRows);
+    EXPECT_EQ(SendMessageA(list_, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(g_log.empty()) << g_log.front();
+    // Held, the arrow repeats: once at the press, after 400 ms and then every 50 ms.
+    SendMessageA(list_, LB_SETTOPINDEX, 0, 0);
+    g_release_at = in_bar(8, height() - 4);
+    mouse(InputEvent::Kind::button_down, g_release_at);
+    SetTimer(0, 0, 1000, release);
+    pump();
+    EXPECT_NEAR(top_index(), 2 + (1000 - 400) / 50, 1);
+    // Held on the track, the list pages until the thumb reaches the point.
+    SendMessageA(list_, LB_SETTOPINDEX, 0, 0);
+    g_release_at = in_bar(8, height() - 17);
+    mouse(InputEvent::Kind::button_down, g_release_at);
+    SetTimer(0, 0, 2000, release);
+    pump();
+    EXPECT_EQ(top_index(), kItems - kRows);
+}
+
+LRESULT g_top_while_dragged = -1;
+
+TEST_F(ScrollTest, TheDraggedThumbMovesTheListAndTheWheelScrollsIt) {
+    // Taken near its top, the thumb is dragged half way, looked at, and then past the end.
+    static HWND list;
+    static POINT end;
+    list = list_;
+    end = in_bar(8, height() + 40);
+    // The thumb is a quarter of the track: half of the rest of the track is the middle.
+    const int half_way = (height() - 32) * 3 / 8;
+    mouse(InputEvent::Kind::button_down, in_bar(8, 20));
+    mouse(InputEvent::Kind::mouse_move, in_bar(8, 20 + half_way));
+    SetTimer(0, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(0, id);
+        g_top_while_dragged = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+        mouse(InputEvent::Kind::mouse_move, end);
+        mouse(InputEvent::Kind::button_up, end);
+    });
+    pump();
+    EXPECT_NEAR(g_top_while_dragged, (kItems - kRows) / 2, 1) << "the list follows while the thumb is dragged";
+    EXPECT_EQ(top_index(), kItems - kRows);
+    EXPECT_EQ(SendMessageA(list_, LB_GETCURSEL, 0, 0), 0);
+    // A notch of the wheel towards the user scrolls three rows down; away, three up.
+    InputEvent wheel;
+    wheel.kind = InputEvent::Kind::wheel;
+    wheel.point = in_bar(-40, 20);
+    wheel.wheel_delta = WHEEL_DELTA;
+    user::headless_push_event(wheel);
+    pump();
+    EXPECT_EQ(top_index(), kItems - kRows - 3);
+    wheel.wheel_delta = -2 * WHEEL_DELTA;
+    user::headless_push_event(wheel);
+    pump();
+    EXPECT_EQ(top_index(), kItems - kRows);
+}
+
+TEST_F(ScrollTest, TheScrollBarControlTellsItsParent) {
+    const HWND bar = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 200, 200, 16, top_,
+                                     static_cast<HMENU>(101), 0, nullptr);
+    SetScrollRange(bar, SB_CTL, 0, 10, TRUE);
+    pump();
+    RECT r;
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(client_pixel(bar, 17, 8), GetSysColor(COLOR_BTNFACE)) << "the thumb at the start";
+    click(POINT{r.right - 30, r.top + 8});
+    click(POINT{r.left + 4, r.top + 8});
+    const std::vector<std::string> expected{"hscroll " + std::to_string(SB_PAGEDOWN), "hscroll " + std::to_string(SB_ENDSCROLL),
+                                            "hscroll " + std::to_string(SB_LINEUP), "hscroll " + std::to_string(SB_ENDSCROLL)};
+    EXPECT_EQ(g_log, expected);
+}
+
+TEST_F(ScrollTest, AComboBoxsScrollBarStyleIsItsLists) {
+    // Templates give drop-down combo boxes WS_VSCROLL for their list: the field has no bar, so
+    // that nothing stands beside its arrow.
+    const HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 10, 200,
+                                       120, 100, top_, static_cast<HMENU>(102), 0, nullptr);
+    pump();
+    RECT window, client;
+    GetWindowRect(combo, &window);
+    GetClientRect(combo, &client);
+    EXPECT_EQ(client.right, window.right - window.left);
+    EXPECT_EQ(GetWindowLongPtrA(combo, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
+}  // namespace
