@@ -39,7 +39,17 @@ std::vector<PdmObject*> objects() {
     return all;
 }
 
-class PdmodelRead : public AppEnv {};
+class PdmodelRead : public AppEnv {
+protected:
+    // Reads the bytes as a model file into model, with the texts and without the attributes.
+    int read_bytes(const std::string& bytes) {
+        Stream* in = open_text("bytes.pdm", bytes);
+        EXPECT_NE(in, nullptr);
+        const int answer = pdmodel_read_file(0, in, 1, 0, &model);
+        stream_close(in);
+        return answer;
+    }
+};
 
 TEST_F(PdmodelRead, FixtureLoadsObjectByObject) {
     model.created = 123;  // CDAT 0 in the file leaves it
@@ -404,10 +414,7 @@ TEST_F(PdmodelRead, RecordTextsAreCutAndConverted) {
     // A NUL character inside the code, and an OEM e acute in the label.
     raw[raw.find('~')] = '\0';
     raw[raw.find('#')] = '\x82';
-    Stream* in = open_text("t.pdm", raw);
-    ASSERT_NE(in, nullptr);
-    ASSERT_EQ(pdmodel_read_file(0, in, 1, 0, &model), 1);
-    stream_close(in);
+    ASSERT_EQ(read_bytes(raw), 1);
     ASSERT_EQ(pdmodel_object_count(), 3);
     auto* table = as<PdmTable>(pdmodel_entry(0));
     EXPECT_EQ(std::string(table->name), std::string(30, 'N'));
@@ -433,10 +440,7 @@ TEST_F(PdmodelRead, LongValuesMoveNoLaterValue) {
             pdm_table("KUVTABL", {"@ N5", "OID N8", "TABL N8", "NAME A30", "CODE A30", "LABL A80"},
                       {{"0", "1", "10", std::string(length, 'N'), "CUSTOMER", "Customers"},
                        {"0", "2", "11", "Order", std::string(length, 'C'), "Orders"}});
-        Stream* in = open_text("long.pdm", pdm_header() + tables);
-        ASSERT_NE(in, nullptr);
-        ASSERT_EQ(pdmodel_read_file(0, in, 1, 0, &model), 1);
-        stream_close(in);
+        ASSERT_EQ(read_bytes(pdm_header() + tables), 1);
         ASSERT_EQ(pdmodel_object_count(), 2);
         auto* first = as<PdmTable>(pdmodel_entry(0));
         EXPECT_EQ(std::string(first->name), std::string(30, 'N'));
@@ -459,10 +463,7 @@ TEST_F(PdmodelRead, ControlCharactersOfTextsReadAsBlanks) {
     const std::string columns =
         pdm_table("KUVCOLN", {"@ N5", "OID N8", "COLN N8", "NAME A30", "CODE A30", "TABL N8", "DTTP A30"},
                   {{"0", "2", "11", "\x01Id", "ID\x1f", "10", "VARCHAR2\r(20)"}});
-    Stream* in = open_text("c.pdm", pdm_header() + model_table + tables + columns);
-    ASSERT_NE(in, nullptr);
-    ASSERT_EQ(pdmodel_read_file(0, in, 1, 0, &model), 1);
-    stream_close(in);
+    ASSERT_EQ(read_bytes(pdm_header() + model_table + tables + columns), 1);
     EXPECT_STREQ(model.name, "Model Name");
     ASSERT_EQ(pdmodel_object_count(), 2);
     auto* table = as<PdmTable>(pdmodel_entry(0));
