@@ -91,6 +91,15 @@ void focus_control(HWND dialog, HWND control) {
 
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, 0, FALSE); }
 
+// The control that takes the focus when the dialog becomes active again: the one that had it,
+// unless it has been disabled, hidden or destroyed since; then the first tab stop.
+HWND focus_to_restore(HWND dialog, const DialogState& s) {
+    const HWND saved = s.saved_focus;
+    if (saved && find_window(saved) && IsChild(dialog, saved) && can_take_focus(saved))
+        return saved;
+    return first_tab_item(dialog);
+}
+
 // The control of the dialog that holds a window: the window itself, or for the edit field inside
 // a combo box, the combo box.
 HWND dialog_item_of(HWND dialog, HWND window) {
@@ -227,7 +236,9 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGP
     if (p) init = p(dlg, WM_INITDIALOG, static_cast<WPARAM>(first), param);
     if (!find_window(dlg)) return 0;
     DialogState* s = dialog_state(dlg);
-    if (init && s) s->saved_focus = first;
+    // The dialog procedure may have disabled or hidden the first control: the focus goes to the
+    // first one that can still take it.
+    if (init && s) s->saved_focus = first && find_window(first) && can_take_focus(first) ? first : first_tab_item(dlg);
     if (!modal && (t->style & WS_VISIBLE)) {
         ShowWindow(dlg, SW_SHOWNORMAL);
         if (init && first && find_window(first)) focus_control(dlg, first);
@@ -352,9 +363,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
             const HWND f = GetFocus();
             if (f && IsChild(dialog, f)) s->saved_focus = f;
         } else {
-            HWND f = (s->saved_focus && find_window(s->saved_focus) && IsChild(dialog, s->saved_focus)) ? s->saved_focus
-                                                                                                        : first_tab_item(dialog);
-            if (f) {
+            if (const HWND f = focus_to_restore(dialog, *s)) {
                 SetFocus(f);
                 return 0;
             }
@@ -362,9 +371,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         break;
     case WM_SETFOCUS: {
         if (!s) break;
-        HWND f = (s->saved_focus && find_window(s->saved_focus) && IsChild(dialog, s->saved_focus)) ? s->saved_focus
-                                                                                                    : first_tab_item(dialog);
-        if (f) SetFocus(f);
+        if (const HWND f = focus_to_restore(dialog, *s)) SetFocus(f);
         return 0;
     }
     case WM_CLOSE: post(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), static_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL))); return 0;

@@ -31,6 +31,7 @@ struct Seen {
 };
 Seen g_seen;
 bool g_quit_at_init = false;
+bool g_lock_model_at_init = false;  // the dialog disables its first field, as a locked model name
 
 // A message-filter hook as dialogs install it: F1 in a dialog's loop becomes its Help command.
 constexpr int kHelpId = 20008;
@@ -52,6 +53,10 @@ LRESULT options_proc(HWND dlg, UINT m, WPARAM wp, LPARAM) {
     switch (m) {
     case WM_INITDIALOG:
         if (g_quit_at_init) PostQuitMessage(7);
+        if (g_lock_model_at_init) {
+            SetDlgItemTextA(dlg, 101, "locked");
+            EnableWindow(GetDlgItem(dlg, 101), FALSE);
+        }
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL || LOWORD(wp) == kHelpId) {
@@ -75,6 +80,7 @@ protected:
         UserTest::SetUp();
         g_seen = Seen{};
         g_quit_at_init = false;
+        g_lock_model_at_init = false;
         const PlatformResource r{nullptr, 5, nullptr, 500, &kDialog, sizeof kDialog};
         platform_register_resources(&r, 1);
         register_test_class("Owner", DefWindowProcA);
@@ -209,6 +215,31 @@ TEST_F(DialogTest, MessageBoxesTakeTheirAnswersFromTheScript) {
     EXPECT_THROW(MessageBoxA(0, "x", "y", MB_OK), ScriptExhausted);     // no answer left
     MessageBeep(MB_ICONEXCLAMATION);
     EXPECT_EQ(script_log_lines().back(), "beep 48");
+}
+
+// A control the dialog disables at its start never takes the focus, from the first focus, from
+// SetFocus or from the keyboard: typing goes to the first enabled control with a tab stop.
+TEST_F(DialogTest, DisabledControlNeverTakesTheFocus) {
+    g_lock_model_at_init = true;
+    script_load_text("dialog 500\nkey x\nkey alt+v\nkey enter\n");
+    run();
+    EXPECT_EQ(g_seen.text, "locked");
+    EXPECT_EQ(g_seen.focus_id, 102) << "the mnemonic moved the focus from the first enabled field";
+    EXPECT_EQ(g_seen.checked, 1u);
+
+    const HWND dlg = CreateDialogIndirectParamA(0, &kDialog, owner_, options_proc, 0);
+    ASSERT_TRUE(dlg);
+    ShowWindow(dlg, SW_SHOW);
+    const HWND first = GetDlgItem(dlg, 101), second = GetDlgItem(dlg, 103);
+    SetFocus(second);
+    EnableWindow(first, FALSE);
+    EXPECT_EQ(SetFocus(first), 0u);
+    EXPECT_EQ(GetFocus(), second) << "SetFocus on a disabled control changes nothing";
+    SendMessageA(dlg, WM_NEXTDLGCTL, static_cast<WPARAM>(first), TRUE);
+    EXPECT_EQ(GetFocus(), second);
+    EnableWindow(second, FALSE);
+    EXPECT_NE(GetFocus(), second) << "a control that is disabled loses the focus";
+    DestroyWindow(dlg);
 }
 
 }  // namespace
