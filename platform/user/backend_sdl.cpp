@@ -279,8 +279,12 @@ private:
     }
 
     bool make_window(DesktopWindow& w, bool activate) {
-        // A window shown without taking the keyboard is a menu or a drop-down list.
-        const Uint32 kind = activate ? 0u : static_cast<Uint32>(SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+        // A window shown without taking the keyboard is a menu or a drop-down list. A window with
+        // a sizing frame may be sized by the desktop (without the flag the desktop is told that
+        // its smallest and largest sizes are the size it has).
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(w.handle, GWL_STYLE));
+        Uint32 kind = activate ? 0u : static_cast<Uint32>(SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+        if (activate && (style & WS_THICKFRAME)) kind |= SDL_WINDOW_RESIZABLE;
         w.sdl = SDL_CreateWindow(cp1252_to_utf8(w.caption).c_str(), w.position.x, w.position.y, std::max(1, w.surface.width()),
                                  std::max(1, w.surface.height()), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | kind);
         if (!w.sdl) {
@@ -288,6 +292,12 @@ private:
             return false;
         }
         SDL_SetWindowHitTest(w.sdl, hit_test, this);
+        if (activate && (style & WS_THICKFRAME))
+            SDL_SetWindowMinimumSize(w.sdl, GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
+        // An owned window stays above its owner: the window manager is told whose it is.
+        if (activate)
+            if (DesktopWindow* owner = find(GetWindow(w.handle, GW_OWNER)); owner && owner->sdl)
+                SDL_SetWindowModalFor(w.sdl, owner->sdl);
         return true;
     }
 

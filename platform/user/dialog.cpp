@@ -123,32 +123,42 @@ int default_id(HWND dialog) {
     return IDOK;
 }
 
-// A control whose text has the mnemonic: a button is pressed, a label moves the focus on.
+// A control whose text has the mnemonic: a button is pressed, a label moves the focus on. When
+// several controls share the mnemonic, each press moves the focus to the next of them in turn
+// and presses nothing.
 bool activate_mnemonic(HWND dialog, int ch) {
     if (ch >= 'a' && ch <= 'z') ch = ch - 'a' + 'A';
     Window* d = find_window(dialog);
     if (!d) return false;
-    for (HWND h : d->children) {
+    const std::vector<HWND> items = d->children;
+    const auto matches = [&items, ch](int i) {
+        const HWND h = items[static_cast<std::size_t>(i)];
         Window* c = find_window(h);
-        if (!c || !can_take_focus(h)) continue;
-        if (class_is(h, "Static") && (c->style & SS_NOPREFIX)) continue;
-        if (mnemonic_of(c->text) != ch) continue;
-        if (class_is(h, "Button")) {
-            const DWORD t = c->style & BS_TYPEMASK;
-            if (t == BS_GROUPBOX) {
-                focus_control(dialog, GetNextDlgTabItem(dialog, h, FALSE));
-            } else {
-                SetFocus(h);
-                SendMessageA(h, BM_CLICK, 0, 0);
-            }
-        } else if (class_is(h, "Static")) {
-            focus_control(dialog, GetNextDlgTabItem(dialog, h, FALSE));
-        } else {
-            focus_control(dialog, h);
-        }
-        return true;
+        if (!c || !can_take_focus(h)) return false;
+        if (class_is(h, "Static") && (c->style & SS_NOPREFIX)) return false;
+        return mnemonic_of(c->text) == ch;
+    };
+    // The control the focus is in, or the label before it, is where the search goes on from.
+    const HWND focus = dialog_item_of(dialog, GetFocus());
+    int current = -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == focus) current = static_cast<int>(i);
+    if (current > 0 && !matches(current) && matches(current - 1)) --current;
+    int found = 0;
+    const int next = next_mnemonic_match(static_cast<int>(items.size()), current, matches, found);
+    if (next < 0) return false;
+    const HWND h = items[static_cast<std::size_t>(next)];
+    Window* c = find_window(h);
+    const bool label = class_is(h, "Static") || (class_is(h, "Button") && (c->style & BS_TYPEMASK) == BS_GROUPBOX);
+    if (label) {
+        focus_control(dialog, GetNextDlgTabItem(dialog, h, FALSE));
+    } else if (class_is(h, "Button")) {
+        SetFocus(h);
+        if (found == 1 && find_window(h)) SendMessageA(h, BM_CLICK, 0, 0);
+    } else {
+        focus_control(dialog, h);
     }
-    return false;
+    return true;
 }
 
 HWND create_dialog(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param,
