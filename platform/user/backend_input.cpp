@@ -51,7 +51,10 @@ HWND enabled_popup_of(HWND top) {
 HWND bring_modal_forward(HWND top) {
     const HWND popup = enabled_popup_of(top);
     if (!popup) return 0;
-    if (GetActiveWindow() != popup) activate_window(popup);
+    if (GetActiveWindow() != popup)
+        activate_window(popup);
+    else  // active already, but a modeless window may have come above it
+        SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (find_window(popup)) backend().activate(popup);
     return popup;
 }

@@ -152,7 +152,11 @@ public:
     void activate(HWND window) override {
         DesktopWindow* w = find(window);
         if (!w || !w->sdl || !w->visible) return;
-        if (SDL_GetKeyboardFocus() == w->sdl) return;
+        // A window that has the keyboard may still lie below another one: it comes to the front.
+        if (SDL_GetKeyboardFocus() == w->sdl) {
+            SDL_RaiseWindow(w->sdl);
+            return;
+        }
         focus(*w);
     }
 
@@ -189,14 +193,21 @@ public:
         return true;
     }
 
+    // Waits by looking for events every few milliseconds. SDL's own blocking wait is not used: it
+    // keeps a window to send its wake-up to, and on X11 that may be a window destroyed since
+    // (a menu or a box just closed), which is an X error that ends the program.
     bool wait_event(DWORD timeout_ms) override {
         flush();
         if (!pending_.empty()) return true;
-        if (timeout_ms == kWaitForever)
-            SDL_WaitEvent(nullptr);
-        else
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(timeout_ms, 0x7FFFFFFF)));
-        return true;
+        const Uint64 start = SDL_GetTicks64();
+        for (;;) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+            const Uint64 waited = SDL_GetTicks64() - start;
+            if (timeout_ms != kWaitForever && waited >= timeout_ms) return true;
+            const Uint64 left = timeout_ms == kWaitForever ? kWaitStepMs : timeout_ms - waited;
+            SDL_Delay(static_cast<Uint32>(std::min<Uint64>(left, kWaitStepMs)));
+        }
     }
 
     bool interactive() const override { return true; }
@@ -434,6 +445,7 @@ private:
     }
 
     static constexpr Uint64 kFocusSettleMs = 500;
+    static constexpr Uint64 kWaitStepMs = 5;  // how often a wait looks for input: unnoticeable
     static constexpr Uint32 kFocusEchoMs = 20;  // modifier reports this soon after a focus change
     std::map<HWND, std::unique_ptr<DesktopWindow>> windows_;
     std::map<const CursorShape*, SDL_Cursor*> cursors_;  // made on first use
@@ -451,6 +463,9 @@ SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* point, void* dat
     const HWND handle = static_cast<SdlBackend*>(data)->handle_of(window);
     RECT r;
     if (!handle || !point || !GetWindowRect(handle, &r)) return SDL_HITTEST_NORMAL;
+    // A window a modal dialog has disabled is neither moved nor sized: its presses reach the
+    // layer, which brings the dialog forward.
+    if (!IsWindowEnabled(handle)) return SDL_HITTEST_NORMAL;
     const LPARAM at = MAKELPARAM(static_cast<WORD>(r.left + point->x), static_cast<WORD>(r.top + point->y));
     switch (SendMessageA(handle, WM_NCHITTEST, 0, at)) {
     case HTCAPTION: return SDL_HITTEST_DRAGGABLE;
