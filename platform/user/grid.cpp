@@ -664,8 +664,13 @@ LRESULT grid_proc(HWND h, UINT message, WPARAM wp, LPARAM lp) {
         end_edit(h, s, true);
         if (grid_of(h)) notify(h, GN_FORWARD40);
         return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(h, nullptr, FALSE); return 0;
+    case WM_SETFOCUS: InvalidateRect(h, nullptr, FALSE); return 0;
+    case WM_KILLFOCUS:
+        // The focus going elsewhere (a click on another control, a button pressed by its
+        // mnemonic) ends an edit in place as Enter does: its text reaches the row first.
+        end_edit(h, s, true);
+        if (grid_of(h)) InvalidateRect(h, nullptr, FALSE);
+        return 0;
     case WM_SIZE: update_scroll(h, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(h, s); return 0;
