@@ -20,4 +20,4 @@ ensure_packages() {
 # What building MVQLK and KORDAX needs.
 build_packages=(cmake g++ libgtest-dev pkg-config libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libcairo2-dev libsdl2-dev)
 # What the tests use besides: independent readers of the files the program writes.
-test_packages=(libwmf-bin imagemagick python3 python3-pil qpdf poppler-utils xvfb xdotool unrtf pandoc libreoffice-writer-nogui)
+test_packages=(libwmf-bin imagemagick python3 python3-pil qpdf poppler-utils xvfb xdotool openbox unrtf pandoc libreoffice-writer-nogui)

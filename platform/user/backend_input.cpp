@@ -32,9 +32,42 @@ WPARAM mouse_key_state() {
     return keys;
 }
 
+// The enabled window that a disabled top-level window hands the person's input on to: the popup
+// it last activated (the modal dialog that disabled it), followed while that one is disabled in
+// turn by a dialog of its own. 0 when there is none.
+HWND enabled_popup_of(HWND top) {
+    HWND h = top;
+    for (int depth = 0; depth < 16 && h && !IsWindowEnabled(h); ++depth) {
+        const HWND next = GetLastActivePopup(h);
+        if (next == h) return 0;
+        h = next;
+    }
+    return h && IsWindowEnabled(h) ? h : 0;
+}
+
+// A disabled top-level window was pressed or given the keyboard: its modal dialog becomes the
+// active window and comes to the front (also when it is the active window already and the
+// desktop put the owner above it). Answers the dialog, 0 when there is none.
+HWND bring_modal_forward(HWND top) {
+    const HWND popup = enabled_popup_of(top);
+    if (!popup) return 0;
+    if (GetActiveWindow() != popup)
+        activate_window(popup);
+    else  // active already, but a modeless window may have come above it
+        SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (find_window(popup)) backend().activate(popup);
+    return popup;
+}
+
+// Keys go to the focus, or without one to the active window; never to a disabled window: while
+// a modal dialog has disabled the active window, its keys go to the dialog.
 HWND keyboard_target() {
     const HWND focus = GetFocus();
-    return focus ? focus : GetActiveWindow();
+    if (focus) return IsWindowEnabled(focus) ? focus : 0;
+    const HWND active = GetActiveWindow();
+    if (!active || IsWindowEnabled(active)) return active;
+    if (!bring_modal_forward(active)) return 0;
+    return GetFocus() ? GetFocus() : GetActiveWindow();
 }
 
 LPARAM screen_lparam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
@@ -66,12 +99,11 @@ void post_key(const InputEvent& e) {
 void desktop_activated(HWND handle) {
     Window* w = find_window(handle);
     if (!w || !(w->style & WS_VISIBLE) || (!(w->style & WS_CAPTION) && w->owner)) return;
-    HWND target = handle;
     if (w->style & WS_DISABLED) {
-        target = GetLastActivePopup(handle);
-        if (!target || target == handle || !IsWindowEnabled(target)) return;
+        bring_modal_forward(handle);
+        return;
     }
-    if (GetActiveWindow() != target) activate_window(target);
+    if (GetActiveWindow() != handle) activate_window(handle);
 }
 
 void desktop_moved_or_sized(const InputEvent& e) {
@@ -102,7 +134,12 @@ void post_mouse(const InputEvent& e, LastClick& last) {
     SetCursorPos(e.point.x, e.point.y);
     const HWND capture = GetCapture();
     const HWND target = capture ? capture : WindowFromPoint(e.point);
-    if (!target || (!capture && !IsWindowEnabled(target))) return;
+    if (!target) return;
+    if (!capture && !IsWindowEnabled(target)) {
+        // A press on a window that a modal dialog disabled brings the dialog forward.
+        if (e.kind == InputEvent::Kind::button_down) bring_modal_forward(target);
+        return;
+    }
     const WPARAM keys = mouse_key_state();
     if (e.kind == InputEvent::Kind::wheel) {
         const HWND to = keyboard_target();

@@ -152,7 +152,11 @@ public:
     void activate(HWND window) override {
         DesktopWindow* w = find(window);
         if (!w || !w->sdl || !w->visible) return;
-        if (SDL_GetKeyboardFocus() == w->sdl) return;
+        // A window that has the keyboard may still lie below another one: it comes to the front.
+        if (SDL_GetKeyboardFocus() == w->sdl) {
+            SDL_RaiseWindow(w->sdl);
+            return;
+        }
         focus(*w);
     }
 
@@ -193,14 +197,21 @@ public:
         return true;
     }
 
+    // Waits by looking for events every few milliseconds. SDL's own blocking wait is not used: it
+    // keeps a window to send its wake-up to, and on X11 that may be a window destroyed since
+    // (a menu or a box just closed), which is an X error that ends the program.
     bool wait_event(DWORD timeout_ms) override {
         flush();
         if (!pending_.empty()) return true;
-        if (timeout_ms == kWaitForever)
-            SDL_WaitEvent(nullptr);
-        else
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(timeout_ms, 0x7FFFFFFF)));
-        return true;
+        const Uint64 start = SDL_GetTicks64();
+        for (;;) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+            const Uint64 waited = SDL_GetTicks64() - start;
+            if (timeout_ms != kWaitForever && waited >= timeout_ms) return true;
+            const Uint64 left = timeout_ms == kWaitForever ? kWaitStepMs : timeout_ms - waited;
+            SDL_Delay(static_cast<Uint32>(std::min<Uint64>(left, kWaitStepMs)));
+        }
     }
 
     bool interactive() const override { return true; }
@@ -283,8 +294,12 @@ private:
     }
 
     bool make_window(DesktopWindow& w, bool activate) {
-        // A window shown without taking the keyboard is a menu or a drop-down list.
-        const Uint32 kind = activate ? 0u : static_cast<Uint32>(SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+        // A window shown without taking the keyboard is a menu or a drop-down list. A window with
+        // a sizing frame may be sized by the desktop (without the flag the desktop is told that
+        // its smallest and largest sizes are the size it has).
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(w.handle, GWL_STYLE));
+        Uint32 kind = activate ? 0u : static_cast<Uint32>(SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+        if (activate && (style & WS_THICKFRAME)) kind |= SDL_WINDOW_RESIZABLE;
         w.sdl = SDL_CreateWindow(cp1252_to_utf8(w.caption).c_str(), w.position.x, w.position.y, std::max(1, w.surface.width()),
                                  std::max(1, w.surface.height()), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | kind);
         if (!w.sdl) {
@@ -292,6 +307,12 @@ private:
             return false;
         }
         SDL_SetWindowHitTest(w.sdl, hit_test, this);
+        if (activate && (style & WS_THICKFRAME))
+            SDL_SetWindowMinimumSize(w.sdl, GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
+        // An owned window stays above its owner: the window manager is told whose it is.
+        if (activate)
+            if (DesktopWindow* owner = find(GetWindow(w.handle, GW_OWNER)); owner && owner->sdl)
+                SDL_SetWindowModalFor(w.sdl, owner->sdl);
         return true;
     }
 
@@ -428,6 +449,7 @@ private:
     }
 
     static constexpr Uint64 kFocusSettleMs = 500;
+    static constexpr Uint64 kWaitStepMs = 5;  // how often a wait looks for input: unnoticeable
     static constexpr Uint32 kFocusEchoMs = 20;  // modifier reports this soon after a focus change
     std::map<HWND, std::unique_ptr<DesktopWindow>> windows_;
     std::map<const CursorShape*, SDL_Cursor*> cursors_;  // made on first use
@@ -445,6 +467,9 @@ SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* point, void* dat
     const HWND handle = static_cast<SdlBackend*>(data)->handle_of(window);
     RECT r;
     if (!handle || !point || !GetWindowRect(handle, &r)) return SDL_HITTEST_NORMAL;
+    // A window a modal dialog has disabled is neither moved nor sized: its presses reach the
+    // layer, which brings the dialog forward.
+    if (!IsWindowEnabled(handle)) return SDL_HITTEST_NORMAL;
     const LPARAM at = MAKELPARAM(static_cast<WORD>(r.left + point->x), static_cast<WORD>(r.top + point->y));
     switch (SendMessageA(handle, WM_NCHITTEST, 0, at)) {
     case HTCAPTION: return SDL_HITTEST_DRAGGABLE;

@@ -290,6 +290,10 @@ LRESULT button_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         invalidate(*w, nullptr, true, false);
         return old;
     }
+    case WM_NCHITTEST:
+        // A group box lets the clicks through to the controls it frames.
+        if (t == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProcA(handle, message, wparam, lparam);
     case WM_GETDLGCODE:
         if (t == BS_GROUPBOX) return DLGC_STATIC;
         if (t == BS_PUSHBUTTON || t == BS_USERBUTTON || t == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;

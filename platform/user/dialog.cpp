@@ -91,6 +91,15 @@ void focus_control(HWND dialog, HWND control) {
 
 HWND first_tab_item(HWND dialog) { return GetNextDlgTabItem(dialog, 0, FALSE); }
 
+// The control that takes the focus when the dialog becomes active again: the one that had it,
+// unless it has been disabled, hidden or destroyed since; then the first tab stop.
+HWND focus_to_restore(HWND dialog, const DialogState& s) {
+    const HWND saved = s.saved_focus;
+    if (saved && find_window(saved) && IsChild(dialog, saved) && can_take_focus(saved))
+        return saved;
+    return first_tab_item(dialog);
+}
+
 // The control of the dialog that holds a window: the window itself, or for the edit field inside
 // a combo box, the combo box.
 HWND dialog_item_of(HWND dialog, HWND window) {
@@ -114,32 +123,42 @@ int default_id(HWND dialog) {
     return IDOK;
 }
 
-// A control whose text has the mnemonic: a button is pressed, a label moves the focus on.
+// A control whose text has the mnemonic: a button is pressed, a label moves the focus on. When
+// several controls share the mnemonic, each press moves the focus to the next of them in turn
+// and presses nothing.
 bool activate_mnemonic(HWND dialog, int ch) {
     if (ch >= 'a' && ch <= 'z') ch = ch - 'a' + 'A';
     Window* d = find_window(dialog);
     if (!d) return false;
-    for (HWND h : d->children) {
+    const std::vector<HWND> items = d->children;
+    const auto matches = [&items, ch](int i) {
+        const HWND h = items[static_cast<std::size_t>(i)];
         Window* c = find_window(h);
-        if (!c || !can_take_focus(h)) continue;
-        if (class_is(h, "Static") && (c->style & SS_NOPREFIX)) continue;
-        if (mnemonic_of(c->text) != ch) continue;
-        if (class_is(h, "Button")) {
-            const DWORD t = c->style & BS_TYPEMASK;
-            if (t == BS_GROUPBOX) {
-                focus_control(dialog, GetNextDlgTabItem(dialog, h, FALSE));
-            } else {
-                SetFocus(h);
-                SendMessageA(h, BM_CLICK, 0, 0);
-            }
-        } else if (class_is(h, "Static")) {
-            focus_control(dialog, GetNextDlgTabItem(dialog, h, FALSE));
-        } else {
-            focus_control(dialog, h);
-        }
-        return true;
+        if (!c || !can_take_focus(h)) return false;
+        if (class_is(h, "Static") && (c->style & SS_NOPREFIX)) return false;
+        return mnemonic_of(c->text) == ch;
+    };
+    // The control the focus is in, or the label before it, is where the search goes on from.
+    const HWND focus = dialog_item_of(dialog, GetFocus());
+    int current = -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == focus) current = static_cast<int>(i);
+    if (current > 0 && !matches(current) && matches(current - 1)) --current;
+    int found = 0;
+    const int next = next_mnemonic_match(static_cast<int>(items.size()), current, matches, found);
+    if (next < 0) return false;
+    const HWND h = items[static_cast<std::size_t>(next)];
+    Window* c = find_window(h);
+    const bool label = class_is(h, "Static") || (class_is(h, "Button") && (c->style & BS_TYPEMASK) == BS_GROUPBOX);
+    if (label) {
+        focus_control(dialog, GetNextDlgTabItem(dialog, h, FALSE));
+    } else if (class_is(h, "Button")) {
+        SetFocus(h);
+        if (found == 1 && find_window(h)) SendMessageA(h, BM_CLICK, 0, 0);
+    } else {
+        focus_control(dialog, h);
     }
-    return false;
+    return true;
 }
 
 HWND create_dialog(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param,
@@ -227,7 +246,9 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate* t, HWND owner, DLGP
     if (p) init = p(dlg, WM_INITDIALOG, static_cast<WPARAM>(first), param);
     if (!find_window(dlg)) return 0;
     DialogState* s = dialog_state(dlg);
-    if (init && s) s->saved_focus = first;
+    // The dialog procedure may have disabled or hidden the first control: the focus goes to the
+    // first one that can still take it.
+    if (init && s) s->saved_focus = first && find_window(first) && can_take_focus(first) ? first : first_tab_item(dlg);
     if (!modal && (t->style & WS_VISIBLE)) {
         ShowWindow(dlg, SW_SHOWNORMAL);
         if (init && first && find_window(first)) focus_control(dlg, first);
@@ -352,9 +373,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
             const HWND f = GetFocus();
             if (f && IsChild(dialog, f)) s->saved_focus = f;
         } else {
-            HWND f = (s->saved_focus && find_window(s->saved_focus) && IsChild(dialog, s->saved_focus)) ? s->saved_focus
-                                                                                                        : first_tab_item(dialog);
-            if (f) {
+            if (const HWND f = focus_to_restore(dialog, *s)) {
                 SetFocus(f);
                 return 0;
             }
@@ -362,9 +381,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         break;
     case WM_SETFOCUS: {
         if (!s) break;
-        HWND f = (s->saved_focus && find_window(s->saved_focus) && IsChild(dialog, s->saved_focus)) ? s->saved_focus
-                                                                                                    : first_tab_item(dialog);
-        if (f) SetFocus(f);
+        if (const HWND f = focus_to_restore(dialog, *s)) SetFocus(f);
         return 0;
     }
     case WM_CLOSE: post(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), static_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL))); return 0;

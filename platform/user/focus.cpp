@@ -187,7 +187,8 @@ HWND SetFocus(HWND handle) {
     const HWND old = GetFocus();
     if (handle) {
         Window* w = find_window(handle);
-        if (!w) return 0;
+        // A disabled window never takes the keyboard: the focus stays where it is.
+        if (!w || (w->style & WS_DISABLED)) return 0;
         Window* top = top_level_of(handle);
         if (top && top->handle != s.active) {
             activate_window(top->handle);

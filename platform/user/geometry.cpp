@@ -299,24 +299,38 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD ex_style) {
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
 namespace {
-HWND child_at(HWND parent, POINT screen, bool skip_disabled) {
+bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// The window under a point among a parent's children, front to back, and in the deepest child
+// there. Hidden children are passed over; so are disabled children that are not top-level (a
+// disabled top-level window still holds the point, so that a press on an owner a modal dialog
+// has disabled can bring the dialog forward), and every child that answers WM_NCHITTEST with
+// HTTRANSPARENT (group boxes, static labels and frames), so that a click in a frame reaches the
+// control below it. 0 when no child holds the point.
+HWND window_at(HWND parent, POINT screen) {
     Window* p = find_window_or_desktop(parent);
     if (!p) return 0;
-    for (HWND h : p->children) {
+    const std::vector<HWND> children = p->children;  // a hit test may change the z-order
+    for (HWND h : children) {
         Window* c = find_window(h);
         if (!c || !(c->style & WS_VISIBLE)) continue;
         RECT r{};
         GetWindowRect(h, &r);
-        if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) continue;
-        if (skip_disabled && (c->style & WS_DISABLED)) return h;
-        const HWND deeper = child_at(h, screen, skip_disabled);
-        return deeper ? deeper : h;
+        if (!contains(r, screen)) continue;
+        const bool child = (c->style & WS_CHILD) != 0;
+        if (child && (c->style & WS_DISABLED)) continue;
+        if (c->style & WS_DISABLED) return h;
+        if (const HWND deeper = window_at(h, screen)) return deeper;
+        if (child && send(h, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))) ==
+                         HTTRANSPARENT)
+            continue;
+        if (find_window(h)) return h;
     }
     return 0;
 }
 }  // namespace
 
-HWND WindowFromPoint(POINT screen) { return child_at(desktop().handle, screen, true); }
+HWND WindowFromPoint(POINT screen) { return window_at(desktop().handle, screen); }
 
 HWND ChildWindowFromPoint(HWND parent, POINT client) {
     Window* p = find_window_or_desktop(parent);

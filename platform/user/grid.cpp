@@ -689,7 +689,10 @@ LRESULT grid_proc(HWND h, UINT message, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
         if (s.has_caret) DestroyCaret();
         s.has_caret = false;
-        InvalidateRect(h, nullptr, FALSE);
+        // The focus going elsewhere (a click on another control, a button pressed by its
+        // mnemonic) ends an edit in place as Enter does: its text reaches the row first.
+        end_edit(h, s, true);
+        if (grid_of(h)) InvalidateRect(h, nullptr, FALSE);
         return 0;
     case WM_SETFOCUS: InvalidateRect(h, nullptr, FALSE); return 0;
     case WM_SIZE: update_scroll(h, s); return 0;

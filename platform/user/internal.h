@@ -280,5 +280,9 @@ std::string lower_ascii(std::string s);
 bool equal_nocase(const std::string& a, const std::string& b);
 std::string name_of(LPCSTR name_or_id);  // "#123" for a number, else the text
 int mnemonic_of(const std::string& text);  // the character after '&' (upper case), or 0
+// A mnemonic shared by several items selects them in turn: the first item after current (-1:
+// from the first) among count items for which matches answers true, or -1; found receives how
+// many match, so that the caller acts on the item only when it is the only one.
+int next_mnemonic_match(int count, int current, const std::function<bool(int)>& matches, int& found);
 
 }  // namespace user

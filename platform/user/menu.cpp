@@ -349,6 +349,20 @@ HMENU GetMenu(HWND window) {
     return (w && !(w->style & WS_CHILD)) ? w->menu : 0;
 }
 
+BOOL GetMenuItemRect(HWND window, HMENU menu, UINT item, RECT* rect) {
+    Window* w = find_window(window);
+    if (!rect || !w || !menu || GetMenu(window) != menu) return FALSE;
+    const HDC dc = GetWindowDC(window);
+    const std::vector<RECT> items = menu_bar_item_rects(*w, dc);
+    ReleaseDC(window, dc);
+    if (item >= items.size() || IsRectEmpty(&items[item])) return FALSE;
+    RECT wr;
+    GetWindowRect(window, &wr);
+    *rect = items[item];
+    OffsetRect(rect, wr.left, wr.top);
+    return TRUE;
+}
+
 BOOL SetMenu(HWND window, HMENU menu) {
     Window* w = find_window(window);
     if (!w || (w->style & WS_CHILD)) return FALSE;

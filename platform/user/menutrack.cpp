@@ -387,26 +387,32 @@ void key(Tracker& t, int vk) {
     }
 }
 
+// A mnemonic selects its item; a title opens its menu, a command is picked when no other item of
+// the menu shares the mnemonic (otherwise each press selects the next of them in turn).
 void character(Tracker& t, unsigned char ch) {
     const int wanted = std::toupper(ch);
+    int found = 0;
     if (t.levels.empty()) {
-        for (std::size_t i = 0; t.bar && i < t.bar_items.size(); ++i) {
+        if (!t.bar) return;
+        const auto matches = [&t, wanted](int i) {
+            if (IsRectEmpty(&t.bar_items[static_cast<std::size_t>(i)])) return false;
             char text[128] = {};
             GetMenuStringA(t.bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            if (mnemonic_of(text) == wanted) {
-                select_bar_item(t, static_cast<int>(i), true);
-                return;
-            }
-        }
+            return mnemonic_of(text) == wanted;
+        };
+        const int next = next_mnemonic_match(static_cast<int>(t.bar_items.size()), t.bar_hot, matches, found);
+        if (next >= 0) select_bar_item(t, next, true);
         return;
     }
     const Level& level = t.levels.back();
-    for (std::size_t i = 0; i < level.rows.size(); ++i)
-        if (!level.rows[i].separator() && mnemonic_of(level.rows[i].text) == wanted) {
-            set_hot(t, t.levels.size() - 1, static_cast<int>(i));
-            pick_hot(t);
-            return;
-        }
+    const auto matches = [&level, wanted](int i) {
+        const auto& row = level.rows[static_cast<std::size_t>(i)];
+        return !row.separator() && mnemonic_of(row.text) == wanted;
+    };
+    const int next = next_mnemonic_match(static_cast<int>(level.rows.size()), level.hot, matches, found);
+    if (next < 0) return;
+    set_hot(t, t.levels.size() - 1, next);
+    if (found == 1) pick_hot(t);
 }
 
 bool is_mouse_message(UINT m) {

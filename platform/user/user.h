@@ -494,6 +494,9 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);  // previous state, or -
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 BOOL HiliteMenuItem(HWND window, HMENU menu, UINT item, UINT flags);
 HMENU GetMenu(HWND window);
+// The screen rectangle of a title of the window's menu bar (item: its position); FALSE for a
+// menu that is not the window's bar or a title it does not show.
+BOOL GetMenuItemRect(HWND window, HMENU menu, UINT item, RECT* rect);
 BOOL SetMenu(HWND window, HMENU menu);
 HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL DrawMenuBar(HWND window);

@@ -89,6 +89,18 @@ int mnemonic_of(const std::string& text) {
     return 0;
 }
 
+int next_mnemonic_match(int count, int current, const std::function<bool(int)>& matches, int& found) {
+    found = 0;
+    int next = -1;
+    const int from = current < 0 || current >= count ? -1 : current;
+    for (int k = 1; k <= count; ++k) {
+        const int index = (from + k) % count;
+        if (!matches(index)) continue;
+        if (found++ == 0) next = index;
+    }
+    return next;
+}
+
 // ---- The window table -----------------------------------------------------------------------
 
 Window& desktop() {

@@ -1,10 +1,19 @@
-// The mvqlk program on a desktop: under Xvfb, started without a script (so on the SDL back end),
-// driven by real desktop input from xdotool: Alt+D opens the Development menu, G picks
-// Progress, the model and the output file are typed, a click presses OK, Enter answers
-// "Generation completed", Alt+F4 closes the main window. The log, the exit code and the output
-// file are checked, and screenshots of the main window and of dialog 10000 (ImageMagick's
-// import) are compared with the headless surfaces of the same state, drawn in this process.
-// Skipped when Xvfb, xdotool or ImageMagick is missing.
+// The mvqlk program on a desktop: under Xvfb, once without a window manager and once under
+// openbox, started without a script (so on the SDL back end) and driven only by real desktop input
+// from xdotool, at screen positions worked out from the resource templates (dialog units to
+// pixels) and the desktop windows' own positions. The effects are checked in files, in the log
+// and in screenshots (ImageMagick's import), some against the headless surfaces of the same state
+// drawn in this process:
+// - Progress from the menu by keys, OK by a click, the output file and the pictures;
+// - in every generator dialog every check box toggles by a click (inside its group frame), every
+//   browse button opens its chooser, a click in an edit field puts the typing there;
+// - a modal dialog stays above its owner and keeps the input: a click on the owner and its menu
+//   keys open nothing; Enter that closes an error box is not taken again by the dialog below;
+//   options and OK by clicks write the golden files of those options, and the Messages window's
+//   Print works by a click while the run's box is open;
+// - menus opened and closed 300 times by keys and clicks leave the program alive without X errors;
+// - under the window manager, the main window takes the size it is given and its layout follows.
+// Skipped when Xvfb, xdotool or ImageMagick is missing (and the openbox runs without openbox).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +40,8 @@
 #include "framework/window/winmain.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/resource.h"
+#include "platform/user/dlgtemplate.h"
 #include "platform/user/user.h"
 #include "resources/resources.h"
 
@@ -40,9 +53,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const std::string kModel = std::string(MVQLK_TEST_DATA) + "/app/progress/orders.pdm";
-const std::string kGolden = std::string(MVQLK_TEST_DATA) + "/app/progress/default/orders.df";
+const std::string kGolden = std::string(MVQLK_TEST_DATA) + "/app/progress/";
 const std::string kCompleted = "box  Morvanta / Quorlink - Message  | Generation completed | ok";
+constexpr char kMainCaption[] = "^Morvanta / Quorlink$";
 constexpr char kDialogCaption[] = "Generate Progress definition files";
+constexpr char kChooserCaption[] = "^(Select|Choose)";
+constexpr int kMessagesDialog = 20003, kMessagesPrint = 20038, kMessagesOk = 20004;
 
 bool on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -94,37 +110,229 @@ int wait_for(pid_t pid, std::chrono::milliseconds limit) {
     }
 }
 
-class Desktop : public ::testing::Test {
+// A screenshot read from ImageMagick's binary PPM: RGB bytes, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Picture read_ppm(const fs::path& path) {
+    Picture p;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    in >> magic >> p.width >> p.height >> max;
+    in.get();
+    if (magic != "P6" || p.width <= 0 || p.height <= 0 || max != 255) return Picture{};
+    p.rgb.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+    in.read(reinterpret_cast<char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+    if (!in) return Picture{};
+    return p;
+}
+
+// Whether two screenshots hold the same pixels in a rectangle of the screen.
+bool same_area(const Picture& a, const Picture& b, const RECT& r) {
+    if (a.width != b.width || a.height != b.height || a.rgb.empty()) return false;
+    for (int y = std::max<int>(0, r.top); y < std::min<int>(a.height, r.bottom); ++y)
+        for (int x = std::max<int>(0, r.left); x < std::min<int>(a.width, r.right); ++x)
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3 + c;
+                if (a.rgb[i] != b.rgb[i]) return false;
+            }
+    return true;
+}
+
+// The pixels of a rectangle of the screen dark enough to be text.
+long dark_pixels(const Picture& p, const RECT& r) {
+    long n = 0;
+    for (int y = std::max<int>(0, r.top); y < std::min<int>(p.height, r.bottom); ++y)
+        for (int x = std::max<int>(0, r.left); x < std::min<int>(p.width, r.right); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 3;
+            if (p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] < 3 * 96) ++n;
+        }
+    return n;
+}
+
+POINT middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+RECT moved(RECT r, POINT by) {
+    OffsetRect(&r, by.x, by.y);
+    return r;
+}
+
+// The program's windows drawn headless in this process, from the same resources: the layout of a
+// dialog template in pixels and pictures of the main window.
+class Headless {
+public:
+    static Headless& get(const fs::path& home) {
+        static Headless h(home);
+        return h;
+    }
+    // The controls of a dialog template in pixels, relative to the dialog window's top-left
+    // corner: the template's dialog units through the dialog's font.
+    struct Control {
+        DialogItemTemplate item;
+        RECT rect;
+    };
+    std::vector<Control> layout(int dialog_id) {
+        std::vector<Control> out;
+        const HRSRC r = FindResourceA(app_instance(), MAKEINTRESOURCE(dialog_id), RT_DIALOG);
+        const auto* t = r ? static_cast<const DialogTemplate*>(LockResource(LoadResource(app_instance(), r))) : nullptr;
+        if (!t) return out;
+        const HWND probe = CreateDialogIndirectParamA(app_instance(), t, 0, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        if (!probe) return out;
+        RECT window;
+        GetWindowRect(probe, &window);
+        POINT client{0, 0};
+        ClientToScreen(probe, &client);
+        for (int i = 0; i < t->item_count; ++i) {
+            const DialogItemTemplate& it = t->items[i];
+            RECT rect{it.x, it.y, it.x + it.cx, it.y + it.cy};
+            MapDialogRect(probe, &rect);
+            out.push_back({it, moved(rect, POINT{client.x - window.left, client.y - window.top})});
+        }
+        DestroyWindow(probe);
+        return out;
+    }
+    void size_main(SIZE size) {
+        SetWindowPos(app_main_window(), 0, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pump();
+    }
+    // The main window drawn into a PNG file.
+    void draw_main(const fs::path& path) {
+        const HWND main = app_main_window();
+        pump();
+        UpdateWindow(main);
+        const HDC dc = GetWindowDC(main);
+        gdi_save_dc_image(dc, path.string());
+        ReleaseDC(main, dc);
+    }
+    SIZE main_size() const {
+        RECT r;
+        GetWindowRect(app_main_window(), &r);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    }
+    // Dialog 10000 with the two file names typed and the focus on the output file's field.
+    void draw_progress_dialog(const fs::path& path, const std::string& model, const std::string& df) {
+        const HWND dialog = CreateDialogParamA(app_instance(), MAKEINTRESOURCE(PRG_DIALOG), app_main_window(), gen_prg_dialog_proc, 0);
+        if (!dialog) return;
+        ShowWindow(dialog, SW_SHOW);
+        SetDlgItemTextA(dialog, PRG_FIELD_MODEL, model.c_str());
+        SetDlgItemTextA(dialog, PRG_FIELD_DF, df.c_str());
+        // Typed, the model's name leaves its field scrolled to its end.
+        SendDlgItemMessageA(dialog, PRG_FIELD_MODEL, EM_SETSEL, model.size(), model.size());
+        SetFocus(GetDlgItem(dialog, PRG_FIELD_DF));
+        SendDlgItemMessageA(dialog, PRG_FIELD_DF, EM_SETSEL, df.size(), df.size());
+        pump();
+        UpdateWindow(dialog);
+        const HDC dc = GetWindowDC(dialog);
+        gdi_save_dc_image(dc, path.string());
+        ReleaseDC(dialog, dc);
+        DestroyWindow(dialog);
+        pump();
+    }
+    bool ready = false;
+
+private:
+    explicit Headless(const fs::path& home) {
+        setenv("MVQLK_HOME", home.c_str(), 1);
+        fs::create_directories(home);
+        resources_install();
+        shell_install();
+        const HINSTANCE instance = GetModuleHandleA(nullptr);
+        ready = app_startup(instance, 0, "", SW_SHOWDEFAULT) && shell_init(instance, "");
+    }
+    static void pump() {
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+};
+
+// A window of the program on the desktop: its id and its position and size there.
+struct DesktopWindow {
+    std::string id;
+    RECT rect{};
+    POINT origin() const { return POINT{rect.left, rect.top}; }
+};
+
+// The parameter: whether a window manager (openbox) runs.
+class Desktop : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import", "compare", "convert"})
             if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed: the desktop test needs Xvfb, xdotool and ImageMagick";
-        dir = fs::path(::testing::TempDir()) / ("mvqlk_desktop_" + std::to_string(::getpid()));
+        if (GetParam() && !on_path("openbox")) GTEST_SKIP() << "openbox is not installed";
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::path(::testing::TempDir()) / ("mvqlk_desktop_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir);
         fs::create_directories(dir / "home");
-        fs::create_directories(dir / "headless");
+        // A PDF printer, as the README sets one up.
+        std::ofstream(dir / "home" / "WIN.INI", std::ios::binary)
+            << "[windows]\r\ndevice=Office PDF,PDF,PDF:\r\n[devices]\r\nOffice PDF=PDF,PDF:\r\n";
+        headless = &Headless::get(fs::path(::testing::TempDir()) / ("mvqlk_desktop_headless_" + std::to_string(::getpid())));
+        ASSERT_TRUE(headless->ready);
         display = ":" + std::to_string(90 + ::getpid() % 100);
         xvfb = start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, {}, dir / "xvfb.txt");
         ASSERT_GT(xvfb, 0);
         const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
         for (int i = 0; i < 250 && !fs::exists(socket); ++i) std::this_thread::sleep_for(20ms);
         ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start: " << read_text(dir / "xvfb.txt");
+        if (GetParam()) {
+            wm = start({"openbox", "--sm-disable"}, x_env(), dir, dir / "openbox.txt");
+            ASSERT_GT(wm, 0);
+            // The window manager answers for the desktops once it runs.
+            bool running = false;
+            for (int i = 0; i < 100 && !running; ++i) {
+                const pid_t pid = start({"xdotool", "get_num_desktops"}, x_env(), dir, dir / "wm.txt");
+                running = wait_for(pid, 5000ms) == 0;
+                if (!running) std::this_thread::sleep_for(50ms);
+            }
+            ASSERT_TRUE(running) << read_text(dir / "openbox.txt");
+        }
     }
     void TearDown() override {
         if (program > 0 && wait_for(program, 0ms) < 0) {
             ::kill(program, SIGKILL);
             wait_for(program, 5000ms);
         }
-        if (xvfb > 0) {
-            ::kill(xvfb, SIGTERM);
-            wait_for(xvfb, 5000ms);
-        }
+        for (pid_t* p : {&wm, &xvfb})
+            if (*p > 0) {
+                ::kill(*p, SIGTERM);
+                wait_for(*p, 5000ms);
+            }
         if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
     }
 
     std::vector<std::string> x_env() const {
         return {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
     }
+    void start_program() {
+        std::vector<std::string> env = x_env();
+        env.push_back("MVQLK_HOME=" + (dir / "home").string());
+        env.push_back("MVQLK_LOG=" + (dir / "log.txt").string());
+        env.push_back("MVQLK_DISPLAY=sdl");
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");  // no desktop session under Xvfb
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0 || std::string(*e).rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(*e);
+        program = start({MVQLK_PROGRAM}, env, dir, dir / "stderr.txt");
+        ASSERT_GT(program, 0);
+        main = find(kMainCaption);
+        ASSERT_FALSE(main.id.empty()) << read_text(dir / "stderr.txt");
+        std::this_thread::sleep_for(500ms);  // the desktop gives it the keyboard
+    }
+    int end_program() {
+        tool({"xdotool", "key", "alt+F4"});
+        const int code = wait_for(program, 30000ms);
+        program = -1;
+        return code;
+    }
+    bool alive() const { return program > 0 && ::kill(program, 0) == 0 && wait_for(program, 0ms) < 0; }
+
     // Runs a desktop tool to its end; its output.
     std::string tool(const std::vector<std::string>& words) {
         const fs::path out = dir / "tool.txt";
@@ -132,14 +340,66 @@ protected:
         EXPECT_EQ(wait_for(pid, 20000ms), 0) << words[0] << " " << (words.size() > 1 ? words[1] : "") << ": " << read_text(out);
         return read_text(out);
     }
-    // Waits until a visible desktop window with the name shows.
-    bool window_shows(const std::string& name) {
+    // The ids of the visible desktop windows whose name matches (a regular expression).
+    std::vector<std::string> visible(const std::string& name) {
+        const pid_t pid = start({"xdotool", "search", "--onlyvisible", "--name", name}, x_env(), dir, dir / "search.txt");
+        wait_for(pid, 5000ms);
+        std::istringstream lines(read_text(dir / "search.txt"));
+        std::vector<std::string> ids;
+        for (std::string l; std::getline(lines, l);)
+            if (!l.empty() && l.find_first_not_of("0123456789") == std::string::npos) ids.push_back(l);
+        return ids;
+    }
+    // Waits until a window with the name shows; its place on the desktop (no id: it did not show).
+    DesktopWindow find(const std::string& name) {
         for (int i = 0; i < 150; ++i) {
-            const pid_t pid = start({"xdotool", "search", "--onlyvisible", "--name", name}, x_env(), dir, dir / "search.txt");
-            if (wait_for(pid, 5000ms) == 0 && !read_text(dir / "search.txt").empty()) return true;
+            const std::vector<std::string> ids = visible(name);
+            if (!ids.empty()) return place_of(ids.back());
             std::this_thread::sleep_for(100ms);
         }
+        return DesktopWindow{};
+    }
+    bool gone(const std::string& name) {
+        for (int i = 0; i < 100; ++i) {
+            if (visible(name).empty()) return true;
+            std::this_thread::sleep_for(50ms);
+        }
         return false;
+    }
+    DesktopWindow place_of(const std::string& id) {
+        DesktopWindow w{id};
+        std::istringstream lines(tool({"xdotool", "getwindowgeometry", "--shell", id}));
+        std::map<std::string, int> v;
+        for (std::string l; std::getline(lines, l);)
+            if (const auto eq = l.find('='); eq != std::string::npos) v[l.substr(0, eq)] = std::atoi(l.c_str() + eq + 1);
+        w.rect = RECT{v["X"], v["Y"], v["X"] + v["WIDTH"], v["Y"] + v["HEIGHT"]};
+        return w;
+    }
+    void click(POINT p) {
+        tool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+        std::this_thread::sleep_for(150ms);
+    }
+    void keys(const std::vector<std::string>& names) {
+        std::vector<std::string> words{"xdotool", "key", "--delay", "40"};
+        words.insert(words.end(), names.begin(), names.end());
+        tool(words);
+    }
+    // Opens the Development menu by its keys and picks from it.
+    void development(const std::vector<std::string>& picks) {
+        const std::size_t before = visible("").size();
+        keys({"alt+d"});
+        // The picks go to the menu once it shows (a loaded machine may take a while).
+        for (int i = 0; i < 100 && visible("").size() <= before; ++i) std::this_thread::sleep_for(50ms);
+        keys(picks);
+    }
+    void type(const std::string& text) { tool({"xdotool", "type", "--delay", "20", text}); }
+    Picture shot(const std::string& name) {
+        std::this_thread::sleep_for(200ms);
+        const fs::path path = dir / (name + ".ppm");
+        tool({"import", "-window", "root", "-depth", "8", path.string()});
+        Picture p = read_ppm(path);
+        EXPECT_FALSE(p.rgb.empty()) << "the screenshot " << path << " could not be read";
+        return p;
     }
     // The number of pixels in which the screen's rectangle differs from the picture.
     long differing_pixels(const RECT& r, const fs::path& picture, const std::string& name) {
@@ -154,101 +414,226 @@ protected:
         wait_for(pid, 20000ms);
         return std::atol(read_text(out).c_str());
     }
+    // The screen rectangle of a control of a dialog template in the dialog shown on the desktop.
+    RECT control(const DesktopWindow& dialog, int dialog_id, int control_id) {
+        for (const auto& c : headless->layout(dialog_id))
+            if (c.item.id == control_id) return moved(c.rect, dialog.origin());
+        ADD_FAILURE() << "dialog " << dialog_id << " has no control " << control_id;
+        return RECT{};
+    }
 
     fs::path dir;
     std::string display;
-    pid_t xvfb = -1;
-    pid_t program = -1;
+    Headless* headless = nullptr;
+    pid_t xvfb = -1, wm = -1, program = -1;
+    DesktopWindow main;
 };
 
-// The headless surfaces of the states the desktop run goes through, drawn by this process: the
-// main window as it starts, and dialog 10000 with the two file names typed and the focus on the
-// output file's field.
-struct HeadlessPictures {
-    RECT main{}, dialog{}, ok{};
-};
+INSTANTIATE_TEST_SUITE_P(WindowManager, Desktop, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Openbox" : "None"; });
 
-HeadlessPictures draw_headless(const fs::path& out, const std::string& model, const std::string& df) {
-    HeadlessPictures p;
-    setenv("MVQLK_HOME", (out / "home").c_str(), 1);
-    fs::create_directories(out / "home");
-    resources_install();
-    shell_install();
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!app_startup(instance, 0, "", SW_SHOWDEFAULT) || !shell_init(instance, "")) return p;
-    const auto shoot = [](HWND w, const fs::path& path, RECT& rect) {
-        MSG m;
-        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        UpdateWindow(w);
-        GetWindowRect(w, &rect);
-        const HDC dc = GetWindowDC(w);
-        gdi_save_dc_image(dc, path.string());
-        ReleaseDC(w, dc);
-    };
-    const HWND main = app_main_window();
-    shoot(main, out / "main.png", p.main);
-    const HWND dialog = CreateDialogParamA(app_instance(), MAKEINTRESOURCE(PRG_DIALOG), main, gen_prg_dialog_proc, 0);
-    if (!dialog) return p;
-    ShowWindow(dialog, SW_SHOW);
-    SetDlgItemTextA(dialog, PRG_FIELD_MODEL, model.c_str());
-    SetDlgItemTextA(dialog, PRG_FIELD_DF, df.c_str());
-    // Typed, the model's name leaves its field scrolled to its end.
-    SendDlgItemMessageA(dialog, PRG_FIELD_MODEL, EM_SETSEL, model.size(), model.size());
-    SetFocus(GetDlgItem(dialog, PRG_FIELD_DF));
-    SendDlgItemMessageA(dialog, PRG_FIELD_DF, EM_SETSEL, df.size(), df.size());
-    GetWindowRect(GetDlgItem(dialog, IDOK), &p.ok);
-    shoot(dialog, out / "dialog.png", p.dialog);
-    DestroyWindow(dialog);
-    DestroyWindow(main);
-    return p;
-}
+TEST_P(Desktop, ProgressFromTheMenuWithRealInput) {
+    headless->draw_main(dir / "main.png");
+    headless->draw_progress_dialog(dir / "dialog.png", kModel, "out.df");
+    start_program();
+    EXPECT_EQ(differing_pixels(main.rect, dir / "main.png", "main"), 0) << "the main window on the desktop is its headless surface";
 
-TEST_F(Desktop, ProgressFromTheMenuWithRealInput) {
-    const HeadlessPictures headless = draw_headless(dir / "headless", kModel, "out.df");
-    ASSERT_GT(headless.main.right, headless.main.left);
-    ASSERT_GT(headless.dialog.right, headless.dialog.left);
-
-    std::vector<std::string> env = x_env();
-    env.push_back("MVQLK_HOME=" + (dir / "home").string());
-    env.push_back("MVQLK_LOG=" + (dir / "log.txt").string());
-    env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");  // no desktop session under Xvfb
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0 || std::string(*e).rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(*e);
-    program = start({MVQLK_PROGRAM}, env, dir, dir / "stderr.txt");
-    ASSERT_GT(program, 0);
-    ASSERT_TRUE(window_shows("Quorlink")) << read_text(dir / "stderr.txt");
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(differing_pixels(headless.main, dir / "headless/main.png", "main"), 0)
-        << "the main window on the desktop is its headless surface";
-
-    tool({"xdotool", "key", "alt+d"});
-    tool({"xdotool", "key", "g"});
-    ASSERT_TRUE(window_shows(kDialogCaption)) << read_text(dir / "log.txt");
-    tool({"xdotool", "type", "--delay", "20", kModel});
-    tool({"xdotool", "key", "Tab", "Tab"});
-    tool({"xdotool", "type", "--delay", "20", "out.df"});
-    std::this_thread::sleep_for(500ms);
-    // The caret blinks: its column may differ.
-    EXPECT_LE(differing_pixels(headless.dialog, dir / "headless/dialog.png", "dialog"), 16)
-        << "dialog 10000 on the desktop is its headless surface";
-
-    tool({"xdotool", "mousemove", std::to_string((headless.ok.left + headless.ok.right) / 2),
-          std::to_string((headless.ok.top + headless.ok.bottom) / 2), "click", "1"});
-    ASSERT_TRUE(window_shows("Quorlink - Message")) << read_text(dir / "log.txt");
-    tool({"xdotool", "key", "Return"});
+    development({"g"});
+    const DesktopWindow dialog = find(kDialogCaption);
+    ASSERT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
+    type(kModel);
+    keys({"Tab", "Tab"});
+    type("out.df");
     std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(window_shows("Quorlink"));
-    tool({"xdotool", "key", "alt+F4"});
-    const int code = wait_for(program, 30000ms);
-    program = -1;
-    EXPECT_EQ(code, 0) << read_text(dir / "stderr.txt");
+    // The caret blinks: its column may differ.
+    EXPECT_LE(differing_pixels(dialog.rect, dir / "dialog.png", "dialog"), 16) << "dialog 10000 on the desktop is its headless surface";
+
+    click(middle(control(dialog, PRG_DIALOG, IDOK)));
+    ASSERT_FALSE(find("Quorlink - Message").id.empty()) << read_text(dir / "log.txt");
+    keys({"Return"});
+    ASSERT_TRUE(gone(kDialogCaption));
+    EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
 
     const std::string log = read_text(dir / "log.txt");
     EXPECT_NE(log.find(kCompleted + "\n"), std::string::npos) << log;
-    EXPECT_EQ(read_text(dir / "out.df"), read_text(kGolden));
+    EXPECT_EQ(read_text(dir / "out.df"), read_text(kGolden + "default/orders.df"));
+}
+
+// Every generator dialog of the Development menu, opened by its keys, taken by the mouse alone.
+TEST_P(Desktop, GeneratorDialogsTakeClicks) {
+    struct Dialog {
+        std::vector<std::string> keys;  // after Alt+D; the menu opens with its first item selected
+        int id;
+        const char* caption;
+    };
+    const Dialog dialogs[] = {
+        {{"a", "a", "Return"}, 11000, "PDL Command File Generation"},  // Axiant, after NS-Access
+        {{"a", "Return"}, 15000, "Generate the NS-Access import file"},
+        {{"d"}, 16000, "Generate Segment definitions for NS-DK"},
+        {{"w", "e"}, 13000, "PowerBuilder Extended Attributes Generation"},
+        {{"w", "i"}, 13100, "Import PowerBuilder constants"},
+        {{"g"}, 10000, kDialogCaption},
+        {{"t", "e"}, 14000, "Generate Attributes for TeamWindows"},
+        {{"u"}, 17000, "Generate CIF file for Uniface"},
+    };
+    start_program();
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.caption);
+        development(d.keys);
+        const DesktopWindow dialog = find(d.caption);
+        ASSERT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
+        std::vector<RECT> boxes, browse, edits;
+        for (const auto& c : headless->layout(d.id)) {
+            const RECT r = moved(c.rect, dialog.origin());
+            const std::string cls = c.item.class_name ? c.item.class_name : "";
+            const DWORD kind = c.item.style & BS_TYPEMASK;
+            if (cls == "Button" && (kind == BS_AUTOCHECKBOX || kind == BS_AUTORADIOBUTTON))
+                boxes.push_back(RECT{r.left, r.top, r.left + 12, r.bottom});  // the box, left of the text
+            else if (cls == "Button" && c.item.text && std::string(c.item.text) == "?")
+                browse.push_back(r);
+            else if (cls == "Edit")
+                edits.push_back(r);
+        }
+        const Picture before = shot("before");
+        for (const RECT& b : boxes) click(middle(b));
+        const Picture after = shot("after");
+        for (const RECT& b : boxes) EXPECT_FALSE(same_area(before, after, b)) << "a click toggles the check box at " << b.left << "," << b.top;
+
+        for (const RECT& b : browse) {
+            click(middle(b));
+            EXPECT_FALSE(find(kChooserCaption).id.empty()) << "the browse button at " << b.left << "," << b.top << " opens its chooser";
+            keys({"Escape"});
+            ASSERT_TRUE(gone(kChooserCaption));
+        }
+        // A click in the last edit field puts the typing there.
+        if (!edits.empty()) {
+            click(middle(edits.back()));
+            const Picture clicked = shot("clicked");
+            type("QQQQQQ");
+            const Picture typed = shot("typed");
+            EXPECT_GE(dark_pixels(typed, edits.back()), dark_pixels(clicked, edits.back()) + 40) << "the typing lands in the field clicked";
+        }
+        click(middle(control(dialog, d.id, IDCANCEL)));
+        ASSERT_TRUE(gone(d.caption));
+    }
+    EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
+}
+
+// While dialog 10000 runs, the main window takes nothing; the dialog's own work is done by clicks.
+TEST_P(Desktop, ModalDialogKeepsTheInputAndRunsByClicks) {
+    start_program();
+    development({"g"});
+    const DesktopWindow dialog = find(kDialogCaption);
+    ASSERT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
+    const auto at = [&](int id) { return middle(control(dialog, PRG_DIALOG, id)); };
+
+    // OK without file names: one error box, and the Enter that closes it is not taken again by
+    // the dialog's OK (which would bring the box straight back).
+    click(at(IDOK));
+    ASSERT_FALSE(find("Quorlink - Error").id.empty()) << read_text(dir / "log.txt");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Quorlink - Error"));
+    std::this_thread::sleep_for(700ms);
+    EXPECT_TRUE(visible("Quorlink - Error").empty()) << read_text(dir / "log.txt");
+
+    // A click on the owner and its menu keys: no menu, no second dialog, the dialog stays above.
+    const std::size_t windows = visible("").size();
+    const RECT caption{dialog.rect.left + 4, dialog.rect.top + 4, dialog.rect.right - 4, dialog.rect.top + 14};
+    const Picture before = shot("before");
+    click(POINT{main.rect.right - 40, main.rect.bottom - 60});
+    keys({"alt+d", "g"});
+    const Picture after = shot("after");
+    EXPECT_EQ(visible("").size(), windows) << "nothing opened from the owner";
+    EXPECT_EQ(visible(kDialogCaption).size(), 1u);
+    EXPECT_TRUE(same_area(before, after, caption)) << "the dialog stays above its owner, and active";
+
+    // The options and OK by clicks: Progress version 7's files. The "g" of the menu keys went into
+    // the field that has the focus, as typing does.
+    click(at(PRG_FIELD_MODEL));
+    keys({"End", "BackSpace"});
+    type(kModel);
+    click(at(PRG_FIELD_DF));
+    keys({"End", "BackSpace"});
+    type("orders.df");
+    click(at(10006));  // Progress Version 7
+    click(at(IDOK));
+    ASSERT_FALSE(find("Quorlink - Message").id.empty()) << read_text(dir / "log.txt");
+    // The Messages window is not disabled by the box: its Print works by a click.
+    const DesktopWindow messages = find("^ ?Messages ?$");
+    ASSERT_FALSE(messages.id.empty());
+    click(middle(control(messages, kMessagesDialog, kMessagesPrint)));
+    bool printed = false;
+    for (int i = 0; i < 100 && !printed; ++i) {
+        printed = fs::exists(dir / "home" / "spool" / "job-1.pdf");
+        if (!printed) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(printed) << read_text(dir / "log.txt");
+    // The Messages window came above the box and hides it: its OK puts it away, and Enter
+    // answers the box.
+    click(middle(control(messages, kMessagesDialog, kMessagesOk)));
+    ASSERT_TRUE(gone("^ ?Messages ?$"));
+    keys({"Return"});
+    ASSERT_TRUE(gone("Quorlink - Message")) << read_text(dir / "log.txt");
+    ASSERT_TRUE(gone(kDialogCaption));
+    EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
+
+    const std::string log = read_text(dir / "log.txt");
+    EXPECT_NE(log.find(kCompleted + "\n"), std::string::npos) << log;
+    for (const auto& entry : fs::directory_iterator(kGolden + "v7")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(read_text(dir / entry.path().filename()), read_text(entry.path()));
+    }
+}
+
+// Menus opened and closed by keys (with a submenu) and by clicks on their title, 300 times.
+TEST_P(Desktop, MenusOpenAndCloseManyTimes) {
+    if (GetParam()) GTEST_SKIP() << "the destroyed menus matter where no window manager takes their windows";
+    start_program();
+    const std::size_t windows = visible("").size();
+    RECT title{};
+    ASSERT_TRUE(GetMenuItemRect(app_main_window(), GetMenu(app_main_window()), 1, &title));  // Development
+    RECT headless_main;
+    GetWindowRect(app_main_window(), &headless_main);
+    const POINT development = middle(moved(title, POINT{main.rect.left - headless_main.left, main.rect.top - headless_main.top}));
+    // Each round: Development and its PowerBuilder submenu by keys, Development by two clicks on
+    // its title, Help and then File by keys; ten rounds to an xdotool run.
+    const std::vector<std::string> round{"key",   "--delay", "5",      "alt+d", "w",     "Escape",
+                                         "Escape", "Escape", "mousemove", std::to_string(development.x),
+                                         std::to_string(development.y), "click", "1", "sleep", "0.03", "click", "1",
+                                         "key",   "--delay", "5",      "alt+h", "Right", "Escape", "Escape", "sleep", "0.02"};
+    for (int run = 0; run < 10; ++run) {
+        std::vector<std::string> words{"xdotool"};
+        for (int i = 0; i < 10; ++i) words.insert(words.end(), round.begin(), round.end());
+        tool(words);
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(alive()) << read_text(dir / "stderr.txt");
+    EXPECT_EQ(visible("").size(), windows) << "no menu is left open";
+    EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
+    EXPECT_EQ(read_text(dir / "stderr.txt").find("X Error"), std::string::npos) << read_text(dir / "stderr.txt");
+}
+
+// The window manager sizes the main window; its frame, menu bar and status bar follow.
+TEST_P(Desktop, MainWindowTakesTheSizeTheWindowManagerGives) {
+    if (!GetParam()) GTEST_SKIP() << "sizing by a window manager";
+    start_program();
+    const SIZE size{main.rect.right - main.rect.left + 120, main.rect.bottom - main.rect.top + 80};
+    tool({"xdotool", "windowsize", main.id, std::to_string(size.cx), std::to_string(size.cy)});
+    DesktopWindow now;
+    for (int i = 0; i < 50; ++i) {
+        now = place_of(main.id);
+        if (now.rect.right - now.rect.left == size.cx && now.rect.bottom - now.rect.top == size.cy) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(now.rect.right - now.rect.left, size.cx) << "the main window is sizable";
+    ASSERT_EQ(now.rect.bottom - now.rect.top, size.cy);
+    const SIZE old = headless->main_size();
+    headless->size_main(size);
+    headless->draw_main(dir / "sized.png");
+    headless->size_main(old);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(differing_pixels(now.rect, dir / "sized.png", "sized"), 0) << "the layout follows the size";
+    EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
 }
 
 }  // namespace

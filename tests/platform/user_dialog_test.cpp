@@ -23,6 +23,17 @@ constexpr DialogTemplate kDialog = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODA
                                     0, 20, 20, 120, 80, "Options", nullptr, nullptr, 8, "MS Sans Serif",
                                     kItems, static_cast<int>(std::size(kItems))};
 
+// Two controls that share a mnemonic ("C&olumns" and "&OK", as an export dialog has them).
+constexpr DialogItemTemplate kSharedItems[] = {
+    {"Edit", "", 101, 10, 10, 100, 12, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0},
+    {"Button", "C&olumns", 102, 10, 26, 100, 12, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {"Button", "&OK", IDOK, 10, 60, 40, 14, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {"Button", "Cancel", IDCANCEL, 60, 60, 40, 14, WS_VISIBLE | WS_TABSTOP, 0},
+};
+constexpr DialogTemplate kShared = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                    0, 20, 20, 120, 80, "Export", nullptr, nullptr, 8, "MS Sans Serif",
+                                    kSharedItems, static_cast<int>(std::size(kSharedItems))};
+
 struct Seen {
     std::string text;
     UINT checked = 0;
@@ -31,6 +42,7 @@ struct Seen {
 };
 Seen g_seen;
 bool g_quit_at_init = false;
+bool g_lock_model_at_init = false;  // the dialog disables its first field, as a locked model name
 
 // A message-filter hook as dialogs install it: F1 in a dialog's loop becomes its Help command.
 constexpr int kHelpId = 20008;
@@ -52,6 +64,10 @@ LRESULT options_proc(HWND dlg, UINT m, WPARAM wp, LPARAM) {
     switch (m) {
     case WM_INITDIALOG:
         if (g_quit_at_init) PostQuitMessage(7);
+        if (g_lock_model_at_init) {
+            SetDlgItemTextA(dlg, 101, "locked");
+            EnableWindow(GetDlgItem(dlg, 101), FALSE);
+        }
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL || LOWORD(wp) == kHelpId) {
@@ -75,8 +91,10 @@ protected:
         UserTest::SetUp();
         g_seen = Seen{};
         g_quit_at_init = false;
-        const PlatformResource r{nullptr, 5, nullptr, 500, &kDialog, sizeof kDialog};
-        platform_register_resources(&r, 1);
+        g_lock_model_at_init = false;
+        const PlatformResource r[] = {{nullptr, 5, nullptr, 500, &kDialog, sizeof kDialog},
+                                      {nullptr, 5, nullptr, 501, &kShared, sizeof kShared}};
+        platform_register_resources(r, 2);
         register_test_class("Owner", DefWindowProcA);
         owner_ = CreateWindowExA(0, "Owner", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
     }
@@ -209,6 +227,53 @@ TEST_F(DialogTest, MessageBoxesTakeTheirAnswersFromTheScript) {
     EXPECT_THROW(MessageBoxA(0, "x", "y", MB_OK), ScriptExhausted);     // no answer left
     MessageBeep(MB_ICONEXCLAMATION);
     EXPECT_EQ(script_log_lines().back(), "beep 48");
+}
+
+// A control the dialog disables at its start never takes the focus, from the first focus, from
+// SetFocus or from the keyboard: typing goes to the first enabled control with a tab stop.
+TEST_F(DialogTest, DisabledControlNeverTakesTheFocus) {
+    g_lock_model_at_init = true;
+    script_load_text("dialog 500\nkey x\nkey alt+v\nkey enter\n");
+    run();
+    EXPECT_EQ(g_seen.text, "locked");
+    EXPECT_EQ(g_seen.focus_id, 102) << "the mnemonic moved the focus from the first enabled field";
+    EXPECT_EQ(g_seen.checked, 1u);
+
+    const HWND dlg = CreateDialogIndirectParamA(0, &kDialog, owner_, options_proc, 0);
+    ASSERT_TRUE(dlg);
+    ShowWindow(dlg, SW_SHOW);
+    const HWND first = GetDlgItem(dlg, 101), second = GetDlgItem(dlg, 103);
+    SetFocus(second);
+    EnableWindow(first, FALSE);
+    EXPECT_EQ(SetFocus(first), 0u);
+    EXPECT_EQ(GetFocus(), second) << "SetFocus on a disabled control changes nothing";
+    SendMessageA(dlg, WM_NEXTDLGCTL, static_cast<WPARAM>(first), TRUE);
+    EXPECT_EQ(GetFocus(), second);
+    EnableWindow(second, FALSE);
+    EXPECT_NE(GetFocus(), second) << "a control that is disabled loses the focus";
+    DestroyWindow(dlg);
+}
+
+// A mnemonic shared by two controls moves the focus between them and presses neither.
+TEST_F(DialogTest, SharedMnemonicMovesTheFocusInTurn) {
+    struct Case {
+        const char* script;
+        int focus_id;
+    };
+    const Case cases[] = {
+        {"key alt+o\nkey enter\n", 102},
+        {"key alt+o\nkey alt+o\nkey enter\n", IDOK},
+        {"key alt+o\nkey alt+o\nkey alt+o\nkey enter\n", 102},
+        {"key o\nkey enter\n", 101},  // a letter typed into the edit is text, not a mnemonic
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        g_seen = Seen{};
+        script_load_text(c.script);
+        EXPECT_EQ(DialogBoxParamA(0, MAKEINTRESOURCE(501), owner_, options_proc, 0), 42) << "Enter pressed OK";
+        EXPECT_EQ(g_seen.focus_id, c.focus_id);
+        EXPECT_EQ(g_seen.checked, 0u) << "the check box was not pressed";
+    }
 }
 
 }  // namespace

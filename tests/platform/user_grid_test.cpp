@@ -1,7 +1,8 @@
 // The grid control: columns and row images, rows fetched from the parent on demand, the order of
 // the notifications a user's moves cause, refusals inside them, the parent's own moves, keys and
-// the script verbs that reach its cells.
+// the script verbs that reach its cells; an edit in place reaches its row however it ends.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -298,16 +299,47 @@ TEST_F(GridTest, AnEditInPlaceShowsTheCaretAfterItsTextWhileTheGridHasTheFocus) 
     // The caret's column is inverted: black over the white cell, the typed text left alone.
     EXPECT_EQ(client_pixel(grid_, at.x, at.y + 3), RGB(0, 0, 0));
     EXPECT_EQ(client_pixel(grid_, at.x + 2, at.y + 3), RGB(255, 255, 255));
-    // Leaving the grid takes the caret away; ending the edit too.
+    // Leaving the grid ends the edit and takes the caret away; it does not come back with the focus.
     SetFocus(top_);
     pump();
     EXPECT_EQ(client_pixel(grid_, at.x, at.y + 3), RGB(255, 255, 255));
     SetFocus(grid_);
     pump();
-    EXPECT_EQ(client_pixel(grid_, at.x, at.y + 3), RGB(0, 0, 0));
-    SendMessageA(grid_, WM_KEYDOWN, VK_DOWN, 0);
-    pump();
     EXPECT_NE(client_pixel(grid_, at.x, at.y + 3), RGB(0, 0, 0));
+// Text typed into a cell reaches the row when the edit ends by Enter, by Tab, by a click on
+// another cell or by the focus going to a button (a click on it or its mnemonic).
+TEST_F(GridTest, AnEditReachesItsRowHoweverItEnds) {
+    const HWND button = CreateWindowExA(0, "Button", "&Create", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 310, 10, 60, 20, top_,
+                                        static_cast<HMENU>(1), 0, nullptr);
+    ASSERT_TRUE(button);
+    SendMessageA(grid_, GM_SETCURSOR, 0, GRID_HEADER);
+    const int header = static_cast<int>(SendMessageA(grid_, GM_GETROWMEASURE, 0, 0));
+    SendMessageA(grid_, GM_SETCURSOR, 0, 0);
+    const int row_height = static_cast<int>(SendMessageA(grid_, GM_GETROWMEASURE, 0, 0));
+    const LPARAM third_row_number = MAKELPARAM(130, header + 2 * row_height + row_height / 2);
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"Enter", [&] { SendMessageA(grid_, WM_KEYDOWN, VK_RETURN, 0); }},
+        {"Tab", [&] { SendMessageA(grid_, WM_KEYDOWN, VK_TAB, 0); }},
+        {"a click on another cell", [&] { SendMessageA(grid_, WM_LBUTTONDOWN, MK_LBUTTON, third_row_number); }},
+        {"the focus on a button", [&] { SetFocus(button); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetFocus(grid_);
+        SendMessageA(grid_, GM_SETCURCELL, 0, 0);
+        parent_.log.clear();
+        for (const char ch : std::string("North")) SendMessageA(grid_, WM_CHAR, static_cast<WPARAM>(ch), 0);
+        c.end();
+        EXPECT_EQ("North", cell_text(0, 0));
+        ASSERT_FALSE(parent_.log.empty());
+        EXPECT_EQ("12 0,0 North", parent_.log.front());
+        SendMessageA(grid_, GM_SETCURSOR, 0, 0);
+        SendMessageA(grid_, GM_SETCELL, 0, reinterpret_cast<LPARAM>("row0"));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Menus picked by a person: Alt and a mnemonic or a press on the menu bar open it, the arrow
-// keys, Enter, mnemonics and Esc move in it, a release on an item picks it. The owner gets
+// keys, Enter, mnemonics and Esc move in it (a mnemonic shared by two items selects them in turn
+// and picks neither), a release on an item picks it. The owner gets
 // WM_COMMAND for the pick (nothing for a grayed item or a cancelled menu) and stays active while
 // the popups show.
 #include <string>
@@ -14,7 +15,7 @@ namespace {
 using user::InputEvent;
 using K = InputEvent::Kind;
 
-constexpr UINT kNew = 101, kOpen = 102, kExit = 103, kCopy = 201, kPaste = 202;
+constexpr UINT kNew = 101, kOpen = 102, kExit = 103, kCopy = 201, kPaste = 202, kPrint = 203;
 
 std::vector<UINT> g_commands;
 bool g_popup_seen = false;
@@ -75,6 +76,7 @@ protected:
         const HMENU edit = CreatePopupMenu();
         AppendMenuA(edit, MF_STRING | MF_GRAYED, kCopy, "&Copy");
         AppendMenuA(edit, MF_STRING, kPaste, "&Paste");
+        AppendMenuA(edit, MF_STRING, kPrint, "&Print");
         bar_ = CreateMenu();
         AppendMenuA(bar_, MF_POPUP, static_cast<UINT_PTR>(file), "&File");
         AppendMenuA(bar_, MF_POPUP, static_cast<UINT_PTR>(edit), "&Edit");
@@ -123,7 +125,10 @@ TEST_F(MenuTrackTest, KeyboardPicksAndCancels) {
         {"Down from the first item, Enter", {VK_DOWN, VK_RETURN}, 'F', {kOpen}},
         {"Up wraps past the top, over the separator", {VK_UP, VK_RETURN}, 'F', {kExit}},
         {"Right opens the next title; a grayed item is not picked; Esc closes", {VK_RIGHT, VK_RETURN, VK_ESCAPE}, 'F', {}},
-        {"a mnemonic picks in the open popup", {'P'}, 'E', {kPaste}},
+        {"a mnemonic of one item picks it", {'X'}, 'F', {kExit}},
+        {"a shared mnemonic selects the first of its items", {'P', VK_RETURN}, 'E', {kPaste}},
+        {"and then the next one", {'P', 'P', VK_RETURN}, 'E', {kPrint}},
+        {"and round again", {'P', 'P', 'P', VK_RETURN}, 'E', {kPaste}},
         {"Left from the first title wraps to the last", {VK_LEFT, VK_DOWN, VK_RETURN}, 'F', {kPaste}},
     };
     for (const Case& c : cases) {
