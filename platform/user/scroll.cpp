@@ -51,15 +51,17 @@ void redraw_bar(HWND window, int bar) {
         w->frame = true;
 }
 
-// A window's bar is shown while its range is not empty.
-void update_visibility(HWND window, int bar) {
+// A window's bar is shown while its range is not empty; with keep_shown (SIF_DISABLENOSCROLL) a
+// bar that shows stays, drawn without its thumb.
+void update_visibility(HWND window, int bar, bool keep_shown = false) {
     if (bar == SB_CTL) return;
     Window* w = find_window(window);
     if (!w) return;
     const ScrollState& s = bar == SB_HORZ ? w->hscroll : w->vscroll;
     const bool show = s.max > s.min && (s.page == 0 || static_cast<int>(s.page) <= s.max - s.min);
     const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-    if (show != ((w->style & bit) != 0)) ShowScrollBar(window, bar, show);
+    const bool shown = (w->style & bit) != 0;
+    if (show != shown && !(shown && keep_shown)) ShowScrollBar(window, bar, show);
 }
 
 // The last position the thumb can take: the range less the page.
@@ -301,7 +303,7 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
     if (info->fMask & SIF_PAGE) s->page = info->nPage;
     if (info->fMask & SIF_POS) s->pos = info->nPos;
     s->pos = clamp_pos(*s, s->pos);
-    if (info->fMask & (SIF_RANGE | SIF_PAGE)) update_visibility(window, bar);
+    if (info->fMask & (SIF_RANGE | SIF_PAGE)) update_visibility(window, bar, (info->fMask & SIF_DISABLENOSCROLL) != 0);
     if (redraw) redraw_bar(window, bar);
     s = bar_of(window, bar);
     return s ? s->pos : 0;
