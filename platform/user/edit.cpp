@@ -243,18 +243,8 @@ void draw_line(HDC dc, const std::string& t, std::size_t start, std::size_t end,
 void sync_scroll_bar(HWND handle, const EditState& s, int line_height) {
     Window* w = find_window(handle);
     if (!w || !s.vertical_bar) return;
-    SCROLLINFO now{};
-    now.cbSize = sizeof now;
-    now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    GetScrollInfo(handle, SB_VERT, &now);
-    SCROLLINFO want = now;
-    want.fMask |= SIF_DISABLENOSCROLL;
-    want.nMin = 0;
-    want.nMax = static_cast<int>(line_starts(w->text).size()) - 1;
-    want.nPage = static_cast<UINT>(visible_lines(client_rect(*w), line_height));
-    want.nPos = static_cast<int>(s.first_line);
-    if (want.nMin != now.nMin || want.nMax != now.nMax || want.nPage != now.nPage || want.nPos != now.nPos)
-        SetScrollInfo(handle, SB_VERT, &want, TRUE);
+    set_vertical_bar(handle, static_cast<int>(line_starts(w->text).size()) - 1,
+                     static_cast<UINT>(visible_lines(client_rect(*w), line_height)), static_cast<int>(s.first_line), true);
 }
 
 void paint(HWND handle, EditState& s) {
@@ -569,21 +559,11 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         if (!multi(*w)) return 0;
         int rows = 1;
         if (const MeasureDc m(handle, *s); m.dc) rows = static_cast<int>(visible_lines(client_rect(*w), line_height_of(m.dc)));
-        const auto count = static_cast<long long>(line_starts(t).size());
-        long long top = static_cast<long long>(s->first_line);
-        switch (LOWORD(wparam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= rows; break;
-        case SB_PAGEDOWN: top += rows; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = count; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = static_cast<short>(HIWORD(wparam)); break;
-        default: return 0;
+        const int top = scrolled_top(wparam, static_cast<int>(s->first_line), rows, static_cast<int>(line_starts(t).size()));
+        if (top >= 0 && static_cast<std::size_t>(top) != s->first_line) {
+            s->first_line = static_cast<std::size_t>(top);
+            invalidate(*w, nullptr, true, false);
         }
-        s->first_line = static_cast<std::size_t>(std::clamp(top, 0LL, std::max(0LL, count - rows)));
-        invalidate(*w, nullptr, true, false);
         return 0;
     }
     case WM_MOUSEWHEEL: {

@@ -161,6 +161,40 @@ ScrollParts scroll_parts(const RECT& bar, bool vertical, const ScrollState& s) {
     return p;
 }
 
+int scrolled_top(WPARAM wparam, int top, int rows, int count) {
+    switch (LOWORD(wparam)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= rows; break;
+    case SB_PAGEDOWN: top += rows; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = count; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = static_cast<short>(HIWORD(wparam)); break;
+    default: return -1;
+    }
+    return std::clamp(top, 0, std::max(0, count - rows));
+}
+
+void set_vertical_bar(HWND window, int max, UINT page, int pos, bool keep_shown) {
+    const ScrollState* now = bar_of(window, SB_VERT);
+    if (!now) return;
+    // Compared with the position the bar would take: one past its end would otherwise be set
+    // again at every paint, and each setting asks for another.
+    ScrollState next = *now;
+    next.min = 0;
+    next.max = max;
+    next.page = page;
+    if (now->min == 0 && now->max == max && now->page == page && now->pos == clamp_pos(next, pos)) return;
+    SCROLLINFO want{};
+    want.cbSize = sizeof want;
+    want.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (keep_shown ? SIF_DISABLENOSCROLL : 0);
+    want.nMax = max;
+    want.nPage = page;
+    want.nPos = pos;
+    SetScrollInfo(window, SB_VERT, &want, TRUE);
+}
+
 RECT window_bar_rect(const Window& w, int bar) {
     const Insets in = client_insets(w);
     const RECT c = client_rect(w);

@@ -105,6 +105,14 @@ TEST_F(ScrollTest, TheThumbIsSizedToThePageAndFollowsTheTopIndex) {
     ASSERT_FALSE(rows.empty());
     EXPECT_NEAR(rows.back(), height() - 16 - 3, 1);
     EXPECT_FALSE(on_thumb(17));
+    // A top index past the last page (the list allows it) leaves the thumb at the end, and
+    // painting settles.
+    SendMessageA(list_, LB_SETTOPINDEX, kItems - 2, 0);
+    pump();
+    EXPECT_FALSE(GetUpdateRect(list_, nullptr, FALSE));
+    rows = thumb_rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(rows.back(), height() - 16 - 3, 1);
     // Half way.
     SendMessageA(list_, LB_SETTOPINDEX, (kItems - kRows) / 2, 0);
     pump();
