@@ -25,6 +25,7 @@ struct EditState final : WindowState {
     int scroll_x = 0;             // single line: pixels of the text scrolled off the left
     std::size_t first_line = 0;   // multi-line: the top line shown
     bool follow_caret = true;     // the next paint scrolls the caret into view
+    bool vertical_bar = false;    // multi-line, made with WS_VSCROLL
 };
 
 // Where the text stands in the client area.
@@ -237,7 +238,25 @@ void draw_line(HDC dc, const std::string& t, std::size_t start, std::size_t end,
     SetTextColor(dc, old);
 }
 
+// A multi-line edit's vertical bar follows its lines: the range the lines, the page the rows
+// shown, the thumb the top line. It stays while the text fits, without a thumb.
+void sync_scroll_bar(HWND handle, const EditState& s, int line_height) {
+    Window* w = find_window(handle);
+    if (!w || !s.vertical_bar) return;
+    set_vertical_bar(handle, static_cast<int>(line_starts(w->text).size()) - 1,
+                     static_cast<UINT>(visible_lines(client_rect(*w), line_height)), static_cast<int>(s.first_line), true);
+}
+
 void paint(HWND handle, EditState& s) {
+    if (s.vertical_bar) {
+        // The lines scroll to the caret first, so that the bar shows where they end up.
+        const MeasureDc m(handle, s);
+        if (Window* w = find_window(handle); w && m.dc) {
+            if (s.follow_caret) scroll_to_caret(*w, s, m.dc, shown_text(*w, s));
+            s.follow_caret = false;
+            sync_scroll_bar(handle, s, line_height_of(m.dc));
+        }
+    }
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(handle, &ps);
     if (!dc) return;
@@ -318,6 +337,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     if (!w->state) {
         auto st = std::make_unique<EditState>();
         if (w->style & ES_PASSWORD) st->password = '*';
+        st->vertical_bar = multi(*w) && (w->style & WS_VSCROLL);
         w->state = std::move(st);
     }
     auto* s = dynamic_cast<EditState*>(w->state.get());
@@ -535,6 +555,17 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         select(*s, 0, t.size(), t.size());
         invalidate(*w, nullptr, false, false);
         return 0;
+    case WM_VSCROLL: {
+        if (!multi(*w)) return 0;
+        int rows = 1;
+        if (const MeasureDc m(handle, *s); m.dc) rows = static_cast<int>(visible_lines(client_rect(*w), line_height_of(m.dc)));
+        const int top = scrolled_top(wparam, static_cast<int>(s->first_line), rows, static_cast<int>(line_starts(t).size()));
+        if (top >= 0 && static_cast<std::size_t>(top) != s->first_line) {
+            s->first_line = static_cast<std::size_t>(top);
+            invalidate(*w, nullptr, true, false);
+        }
+        return 0;
+    }
     case WM_MOUSEWHEEL: {
         if (!multi(*w)) return DefWindowProcA(handle, message, wparam, lparam);
         const int lines = -static_cast<short>(HIWORD(wparam)) / WHEEL_DELTA * kWheelLines;

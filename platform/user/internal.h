@@ -236,6 +236,12 @@ void draw_scroll_bar(HDC dc, const RECT& bar, bool vertical, const ScrollState& 
 // scroll-bar control (SB_CTL) until the button is let go: arrows and track repeat while held,
 // the thumb is dragged. The scroll messages go to the window, or for a control to its parent.
 void track_scroll_bar(HWND window, int bar, POINT screen);
+// For a control that scrolls by rows: the top row after a WM_VSCROLL code (wparam) from top, with
+// rows shown of count, kept within the rows; -1 for a code that does not move (SB_ENDSCROLL).
+int scrolled_top(WPARAM wparam, int top, int rows, int count);
+// Sets a window's vertical bar to a range, page and position, only when one of them changed
+// (so that painting may call it); keep_shown: SIF_DISABLENOSCROLL.
+void set_vertical_bar(HWND window, int max, UINT page, int pos, bool keep_shown);
 
 // Draws one of the message box icons (IDI_HAND, IDI_EXCLAMATION, IDI_QUESTION, IDI_ASTERISK) with
 // its top-left corner at (x, y); false for any other icon.

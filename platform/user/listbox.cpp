@@ -99,17 +99,7 @@ int rows_shown(HWND h, const ItemList& l) {
 void sync_scroll_bar(HWND h, const ListBoxState& s) {
     if (s.scrolls != 1) return;
     const ItemList& l = s.list;
-    SCROLLINFO now{};
-    now.cbSize = sizeof now;
-    now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    GetScrollInfo(h, SB_VERT, &now);
-    SCROLLINFO want = now;
-    want.nMin = 0;
-    want.nMax = std::max(0, l.count() - 1);
-    want.nPage = static_cast<UINT>(rows_shown(h, l));
-    want.nPos = l.top;
-    if (want.nMin != now.nMin || want.nMax != now.nMax || want.nPage != now.nPage || want.nPos != now.nPos)
-        SetScrollInfo(h, SB_VERT, &want, TRUE);
+    set_vertical_bar(h, std::max(0, l.count() - 1), static_cast<UINT>(rows_shown(h, l)), l.top, false);
 }
 
 void redraw(HWND h) {
@@ -170,21 +160,8 @@ LRESULT listbox_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     if (s->scrolls < 0) s->scrolls = (w->style & WS_VSCROLL) ? 1 : 0;
     switch (message) {
     case WM_VSCROLL: {
-        const int rows = rows_shown(h, l);
-        int top = l.top;
-        switch (LOWORD(wparam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= rows; break;
-        case SB_PAGEDOWN: top += rows; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = l.count(); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = static_cast<short>(HIWORD(wparam)); break;
-        default: return 0;
-        }
-        top = std::clamp(top, 0, std::max(0, l.count() - rows));
-        if (top != l.top) {
+        const int top = scrolled_top(wparam, l.top, rows_shown(h, l), l.count());
+        if (top >= 0 && top != l.top) {
             l.top = top;
             redraw(h);
         }

@@ -51,15 +51,17 @@ void redraw_bar(HWND window, int bar) {
         w->frame = true;
 }
 
-// A window's bar is shown while its range is not empty.
-void update_visibility(HWND window, int bar) {
+// A window's bar is shown while its range is not empty; with keep_shown (SIF_DISABLENOSCROLL) a
+// bar that shows stays, drawn without its thumb.
+void update_visibility(HWND window, int bar, bool keep_shown = false) {
     if (bar == SB_CTL) return;
     Window* w = find_window(window);
     if (!w) return;
     const ScrollState& s = bar == SB_HORZ ? w->hscroll : w->vscroll;
     const bool show = s.max > s.min && (s.page == 0 || static_cast<int>(s.page) <= s.max - s.min);
     const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-    if (show != ((w->style & bit) != 0)) ShowScrollBar(window, bar, show);
+    const bool shown = (w->style & bit) != 0;
+    if (show != shown && !(shown && keep_shown)) ShowScrollBar(window, bar, show);
 }
 
 // The last position the thumb can take: the range less the page.
@@ -157,6 +159,40 @@ ScrollParts scroll_parts(const RECT& bar, bool vertical, const ScrollState& s) {
     const int offset = steps > 0 ? static_cast<int>(static_cast<long long>(s.pos - s.min) * (track - thumb) / steps) : 0;
     p.thumb = span(start + arrow + offset, start + arrow + offset + thumb);
     return p;
+}
+
+int scrolled_top(WPARAM wparam, int top, int rows, int count) {
+    switch (LOWORD(wparam)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= rows; break;
+    case SB_PAGEDOWN: top += rows; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = count; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = static_cast<short>(HIWORD(wparam)); break;
+    default: return -1;
+    }
+    return std::clamp(top, 0, std::max(0, count - rows));
+}
+
+void set_vertical_bar(HWND window, int max, UINT page, int pos, bool keep_shown) {
+    const ScrollState* now = bar_of(window, SB_VERT);
+    if (!now) return;
+    // Compared with the position the bar would take: one past its end would otherwise be set
+    // again at every paint, and each setting asks for another.
+    ScrollState next = *now;
+    next.min = 0;
+    next.max = max;
+    next.page = page;
+    if (now->min == 0 && now->max == max && now->page == page && now->pos == clamp_pos(next, pos)) return;
+    SCROLLINFO want{};
+    want.cbSize = sizeof want;
+    want.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (keep_shown ? SIF_DISABLENOSCROLL : 0);
+    want.nMax = max;
+    want.nPage = page;
+    want.nPos = pos;
+    SetScrollInfo(window, SB_VERT, &want, TRUE);
 }
 
 RECT window_bar_rect(const Window& w, int bar) {
@@ -301,7 +337,7 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
     if (info->fMask & SIF_PAGE) s->page = info->nPage;
     if (info->fMask & SIF_POS) s->pos = info->nPos;
     s->pos = clamp_pos(*s, s->pos);
-    if (info->fMask & (SIF_RANGE | SIF_PAGE)) update_visibility(window, bar);
+    if (info->fMask & (SIF_RANGE | SIF_PAGE)) update_visibility(window, bar, (info->fMask & SIF_DISABLENOSCROLL) != 0);
     if (redraw) redraw_bar(window, bar);
     s = bar_of(window, bar);
     return s ? s->pos : 0;

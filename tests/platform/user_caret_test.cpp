@@ -13,12 +13,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 LRESULT white_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_PAINT) {
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(w, &ps);
-        RECT r;
-        GetClientRect(w, &r);
-        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        EndPaint(w, &ps);
+        paint_client_solid(w, kWhite);
         return 0;
     }
     return DefWindowProcA(w, m, wp, lp);

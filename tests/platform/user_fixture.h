@@ -66,6 +66,18 @@ inline void pump() {
     }
 }
 
+// Answers WM_PAINT by filling the whole client area with one colour.
+inline void paint_client_solid(HWND w, COLORREF colour) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(w, &ps);
+    RECT c;
+    GetClientRect(w, &c);
+    const HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &c, brush);
+    DeleteObject(brush);
+    EndPaint(w, &ps);
+}
+
 // A pixel of a window's client area, read back through a window DC.
 inline COLORREF client_pixel(HWND w, int x, int y) {
     const HDC dc = GetDC(w);

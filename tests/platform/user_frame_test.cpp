@@ -116,14 +116,7 @@ TEST_F(FrameSupportTest, ScriptSizesTheActiveWindowAndDoubleClicks) {
 // the transparent upper one on top of the overlap.
 LRESULT solid_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_PAINT) {
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(h, &ps);
-        RECT c;
-        GetClientRect(h, &c);
-        const HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrA(h, GWLP_USERDATA)));
-        FillRect(dc, &c, brush);
-        DeleteObject(brush);
-        EndPaint(h, &ps);
+        paint_client_solid(h, static_cast<COLORREF>(GetWindowLongPtrA(h, GWLP_USERDATA)));
         return 0;
     }
     if (m == WM_ERASEBKGND) return 1;

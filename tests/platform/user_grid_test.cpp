@@ -272,6 +272,9 @@ TEST_F(GridTest, ScrollingFollowsTheCurrentRow) {
     EXPECT_EQ(0, SendMessageA(grid_, GM_GETVIEW, 0, 0));
     SendMessageA(grid_, WM_VSCROLL, SB_BOTTOM, 0);
     EXPECT_EQ(20 - page, SendMessageA(grid_, GM_GETVIEW, 0, 0));
+    // A notch of the wheel scrolls three rows.
+    SendMessageA(grid_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
+    EXPECT_EQ(20 - page - 3, SendMessageA(grid_, GM_GETVIEW, 0, 0));
     // Painting fetches only the rows in view.
     SendMessageA(grid_, GM_SETVIEW, 0, SendMessageA(grid_, GM_GETVIEW, 0, 0));
     parent_.fetched.clear();

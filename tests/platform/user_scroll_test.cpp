@@ -105,6 +105,14 @@ TEST_F(ScrollTest, TheThumbIsSizedToThePageAndFollowsTheTopIndex) {
     ASSERT_FALSE(rows.empty());
     EXPECT_NEAR(rows.back(), height() - 16 - 3, 1);
     EXPECT_FALSE(on_thumb(17));
+    // A top index past the last page (the list allows it) leaves the thumb at the end, and
+    // painting settles.
+    SendMessageA(list_, LB_SETTOPINDEX, kItems - 2, 0);
+    pump();
+    EXPECT_FALSE(GetUpdateRect(list_, nullptr, FALSE));
+    rows = thumb_rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(rows.back(), height() - 16 - 3, 1);
     // Half way.
     SendMessageA(list_, LB_SETTOPINDEX, (kItems - kRows) / 2, 0);
     pump();
@@ -200,6 +208,39 @@ TEST_F(ScrollTest, AComboBoxsScrollBarStyleIsItsLists) {
     GetClientRect(combo, &client);
     EXPECT_EQ(client.right, window.right - window.left);
     EXPECT_EQ(GetWindowLongPtrA(combo, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
+TEST_F(ScrollTest, AMultiLineEditsBarFollowsItsLines) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+    text += "last";
+    const HWND edit = CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 170, 10,
+                                      100, 60, top_, static_cast<HMENU>(103), 0, nullptr);
+    pump();
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &si));
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, 20);
+    const int rows = static_cast<int>(si.nPage);
+    EXPECT_GT(rows, 1);
+    EXPECT_LT(rows, 10);
+    // The bar's lower arrow scrolls a line; the page below the thumb a page.
+    RECT r;
+    GetWindowRect(edit, &r);
+    click(POINT{r.right - 8, r.bottom - 4});
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    GetScrollInfo(edit, SB_VERT, &si);
+    EXPECT_EQ(si.nPos, 1);
+    click(POINT{r.right - 8, r.bottom - 20});
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1 + rows);
+    // A text that fits keeps the bar, with nothing to scroll.
+    SetWindowTextA(edit, "short");
+    pump();
+    EXPECT_NE(GetWindowLongPtrA(edit, GWL_STYLE) & WS_VSCROLL, 0);
+    GetScrollInfo(edit, SB_VERT, &si);
+    EXPECT_EQ(si.nMax, 0);
 }
 
 }  // namespace
