@@ -14,7 +14,6 @@
 #include <unordered_map>
 
 #include "framework/base/appval.h"
-#include "framework/base/copysize.h"
 #include "framework/base/bytes.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
@@ -147,7 +146,7 @@ char* to_mem_text(const std::string& s) {
 }
 
 // The length of the row's text (kept in a byte) for copies and clearing.
-std::size_t text_length_of(const TemplateVar& v) { return copy_size(v.text_length); }
+std::size_t text_length_of(const TemplateVar& v) { return v.text_length; }
 
 // The value of the row as text ("%d", "%ld", "%f", the character or the text), appended.
 void append_value(const TemplateVar& v, std::string& out) {

@@ -461,18 +461,6 @@ void gen_vwp_add_table_columns(std::uint32_t number, std::int32_t join_id, bool 
     for (PdmColumn* column : g_state.model->columns(number)) gen_vwp_add_column(column, join_id, second_instance);
 }
 
-// The fields that a column record reads, asked of the memory ahead of the record: a column
-// spans several cache lines, and the columns of the joins follow no order in memory that the
-// processor could guess.
-void prefetch_columns(std::uint32_t number) {
-    for (const PdmColumn* column : g_state.model->columns(number)) {
-        __builtin_prefetch(column->name);
-        __builtin_prefetch(column->code + sizeof column->code - 1);
-        __builtin_prefetch(column->work_name);
-        __builtin_prefetch(&column->primary);
-    }
-}
-
 void clear_joins() {
     // Only the references followed are unmarked: a model with many small superviews would
     // otherwise go over all its references for each.
@@ -599,10 +587,7 @@ int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
     g_state.column_aliases.reserve(count);
     gen_vwp_add_table_columns(root, VWP_ROOT_JOIN);
     g_state.root_records = g_state.columns.size();
-    constexpr std::size_t kAhead = 2;  // joins whose columns are asked of the memory in advance
-    for (std::size_t i = 0; i < std::min(kAhead, g_state.joins.size()); ++i) prefetch_columns(g_state.places[i].joined);
     for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
-        if (i + kAhead < g_state.joins.size()) prefetch_columns(g_state.places[i + kAhead].joined);
         JoinPlace& place = g_state.places[i];
         place.first_record = g_state.columns.size();
         const SuperViewJoin& join = g_state.joins[i];
