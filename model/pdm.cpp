@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/base/bytes.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
@@ -268,20 +269,7 @@ std::int32_t parse_long_line(const char* line, int length) {
 // strnlen for the short texts of a row, taken eight characters at a time and without a call:
 // every text that goes to a caller's field is measured, most of them empty or a few words.
 std::size_t text_length(const std::uint8_t* text, std::size_t n) {
-    // Nonzero exactly when one of the word's eight bytes is 0.
-    const auto has_nul = [](const std::uint8_t* p) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        if (has_nul(text + i)) break;
-    }
-    // The last characters, as a word that ends with the text when it has eight.
-    if (i + 8 > n && n >= 8 && !has_nul(text + n - 8)) return n;
-    while (i < n && text[i] != 0) ++i;
-    return i;
+    return bytes::find_below(reinterpret_cast<const char*>(text), n, 1);
 }
 
 // The two characters of a Dataset's flags.

@@ -174,27 +174,6 @@ void free_texts(PdmObject* object, const PdmClassDesc* cls) {
     free_text(object->annotation);
 }
 
-// How many entries of the object list ahead of the one being freed its record is asked for:
-// freeing a model walks a few hundred thousand records that left the cache long ago, and each
-// would otherwise be a wait for memory.
-constexpr int kPrefetchAhead = 8;
-
-// Asks for the lines of the record that freeing it reads: its head, its texts and its handle,
-// and the class's own text, taking the record to be of the class given (mostly that of the
-// record being freed: the list holds the records class by class). Nothing is read.
-void prefetch_record(const PdmObject* object, std::int32_t class_id) {
-    __builtin_prefetch(object);
-    __builtin_prefetch(&object->description);
-    __builtin_prefetch(&object->pool_handle);
-    switch (class_id) {
-        case PDM_CLASS_COLUMN: __builtin_prefetch(&static_cast<const PdmColumn*>(object)->type.values); break;
-        case PDM_CLASS_TABLE: __builtin_prefetch(&static_cast<const PdmTable*>(object)->options); break;
-        case PDM_CLASS_INDEX: __builtin_prefetch(&static_cast<const PdmIndex*>(object)->options); break;
-        case PDM_CLASS_DOMAIN: __builtin_prefetch(&static_cast<const PdmDomain*>(object)->type.values); break;
-        default: break;
-    }
-}
-
 }  // namespace
 
 int pdmodel_free_object(PdmObject* object) {
@@ -220,9 +199,6 @@ void pdmodel_free_all(PdmModel* model) {
         for (int i = 0; i < count; ++i) {
             PdmObject* object = pdmodel_entry(i);
             if (object == nullptr) continue;
-            if (i + kPrefetchAhead < count)
-                if (const PdmObject* ahead = pdmodel_entry(i + kPrefetchAhead); ahead != nullptr)
-                    prefetch_record(ahead, object->class_id);
             PdmClassDesc* cls = class_of(object);
             free_texts(object, cls);
             if (cls != nullptr && cls->pool != nullptr && cls->index >= 0 && cls->index < g_class_count &&

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string_view>
 
+#include "framework/base/bytes.h"
 #include "framework/base/stream.h"
 
 // A stream keeps one buffer that holds either bytes read ahead (read mode) or bytes waiting to be
@@ -82,17 +83,10 @@ inline const char* stream_find_lf(const char* p, std::size_t bytes) {
     }
     if (i + 16 <= bytes) return static_cast<const char*>(std::memchr(p + i, '\n', bytes - i));
 #else
-    static_assert(std::endian::native == std::endian::little, "the word search takes the lowest byte first");
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     constexpr std::size_t kDirectWords = 3;
     for (std::size_t w = 0; w < kDirectWords && i + 8 <= bytes; ++w, i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        const std::uint64_t x = word ^ (kOnes * '\n');
-        // The lowest marked byte is the first zero byte of x, the first LF (little-endian order).
-        const std::uint64_t found = (x - kOnes) & ~x & kHighs;
-        if (found != 0) return p + i + static_cast<std::size_t>(std::countr_zero(found) / 8);
+        const std::uint64_t found = bytes::bytes_equal(bytes::load_word(p + i), '\n');
+        if (found != 0) return p + i + bytes::first_marked(found);
     }
     if (i + 8 <= bytes) return static_cast<const char*>(std::memchr(p + i, '\n', bytes - i));
 #endif

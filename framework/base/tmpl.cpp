@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "framework/base/appval.h"
-#include "framework/base/copysize.h"
+#include "framework/base/bytes.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "platform/kernel/kernel.h"
@@ -37,21 +37,6 @@ std::uint64_t g_cleared_at = 1;
 constexpr int kKeyWords = 3;
 static_assert(kKeyWords * 8 >= kTemplateNameMax);
 
-constexpr std::uint64_t kByteOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kByteHighs = kByteOnes * 0x80;
-
-// The word with its ASCII capitals in lower case; the other bytes (codes from 0x80 on too) as they
-// are. Each byte's low seven bits plus a constant sets its high bit from a threshold on, with no
-// carry into the next byte.
-constexpr std::uint64_t lower_ascii_word(std::uint64_t word) {
-    const std::uint64_t low7 = word & ~kByteHighs;
-    const std::uint64_t from_a = low7 + kByteOnes * (0x80 - 'A');
-    const std::uint64_t past_z = low7 + kByteOnes * (0x80 - 'Z' - 1);
-    const std::uint64_t capitals = from_a & ~past_z & ~word & kByteHighs;
-    return word | (capitals >> 2);  // 0x80 >> 2 is the 0x20 between a capital and its small letter
-}
-static_assert(lower_ascii_word(0x5A41405B7A61C9ULL) == 0x7A61405B7A61C9ULL);  // "Z", "A" only
-
 struct IndexKey {
     std::uint64_t words[kKeyWords] = {};
     std::uint32_t hash;
@@ -59,7 +44,7 @@ struct IndexKey {
         std::memcpy(words, name, strnlen(name, kTemplateNameMax));
         std::uint64_t h = 0;
         for (std::uint64_t& word : words) {
-            word = lower_ascii_word(word);
+            word = bytes::lower_ascii(word);
             h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
         }
         hash = static_cast<std::uint32_t>(h >> 32);
@@ -161,7 +146,7 @@ char* to_mem_text(const std::string& s) {
 }
 
 // The length of the row's text (kept in a byte) for copies and clearing.
-std::size_t text_length_of(const TemplateVar& v) { return copy_size(v.text_length); }
+std::size_t text_length_of(const TemplateVar& v) { return v.text_length; }
 
 // The value of the row as text ("%d", "%ld", "%f", the character or the text), appended.
 void append_value(const TemplateVar& v, std::string& out) {

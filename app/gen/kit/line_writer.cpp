@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include "framework/base/copysize.h"
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
 #include "platform/kernel/filename.h"
@@ -51,7 +50,7 @@ GenLineWriter& GenLineWriter::joined(std::initializer_list<std::string_view> pie
     if (!ok_) return *this;
     joined_.clear();
     for (const std::string_view piece : pieces)
-        joined_.append(piece.data(), copy_size(std::min(piece.size(), static_cast<std::size_t>(STREAM_LINE_MAX))));
+        joined_.append(piece.data(), std::min(piece.size(), static_cast<std::size_t>(STREAM_LINE_MAX)));
     ok_ = stream_write_text(joined_.data(), joined_.size(), stream_, oem_, eol) != 0;
     return *this;
 }

@@ -158,11 +158,6 @@ bool xattr_true(const AttrName& name, const PdmObject* object, bool* found) {
 
 namespace {
 
-// How many objects ahead of the one being read the walks below ask for a record: the records of
-// a large model are not in the cache, and reading them one after another would wait on memory for
-// each.
-constexpr std::size_t kPrefetchAhead = 32;
-
 // The objects of each class in list order, gathered for every class in one walk of the model per
 // run: the writers ask for the references or tables of the model once per table, and a walk of the
 // whole model for each question would make the run grow with the square of the model's size.
@@ -194,9 +189,6 @@ const std::vector<PdmObject*>& class_objects(std::int32_t class_id) {
         for (int i = 0; i < count; ++i) {
             PdmObject* o = pdmodel_entry(i);
             if (o == nullptr) continue;
-            if (i + static_cast<int>(kPrefetchAhead) < count)
-                if (const PdmObject* ahead = pdmodel_entry(i + static_cast<int>(kPrefetchAhead)); ahead != nullptr)
-                    __builtin_prefetch(&ahead->class_id);
             if (of_class == nullptr || o->class_id != current) {
                 current = o->class_id;
                 of_class = &g_of_class[current];
@@ -250,8 +242,6 @@ void group_by_owner(const std::vector<PdmObject*>& objects, Owner* T::*link, Own
     const Owner* current = nullptr;
     std::uint32_t at = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i + kPrefetchAhead < objects.size())
-            __builtin_prefetch(&(static_cast<T*>(objects[i + kPrefetchAhead])->*link));
         const Owner* owner = static_cast<T*>(objects[i])->*link;
         if (i == 0 || owner != current) {
             current = owner;

@@ -8,12 +8,9 @@
 #include "framework/base/tmpl.h"
 #include "platform/kernel/memory.h"
 
-std::string gen_expand_text(const char* text) {
-    const MemPtr<> made(tmpl_expand(text != nullptr ? text : ""));
-    return made ? std::string(made.get()) : std::string();
-}
+std::string gen_expand_text(const char* text) { return gen::expand(text != nullptr ? text : "").value_or(""); }
 
-void gen_set_text_var(const char* name, const char* value) { tmpl_set_var(name, TV_TEXT, value != nullptr ? value : ""); }
+void gen_set_text_var(const char* name, const char* value) { gen::set_var(name, value); }
 
 std::string gen_flatten_text(std::string text, const char* separators) {
     for (char& c : text)

@@ -169,17 +169,25 @@ struct Writer {
         return nullptr;
     }
 
-    void form(PdmTable* table, const WindowRow& window);
-    bool data_objects(PdmTable* table);
-    bool column(PdmColumn* column);
-    std::int32_t style(const PdmColumn* column, ObjectKind kind);
+    // The steps of the file, each named as the file's layout names it.
+    void gen_obv_write_application(const PdmModel* model);
+    void gen_obv_write_form(PdmTable* table, const WindowRow& window);
+    bool gen_obv_write_data_objects(PdmTable* table);
+    bool gen_obv_write_column(PdmColumn* column);
+    void gen_obv_write_object(const PdmColumn* column, ObjectKind kind);
+    void gen_obv_write_object_class(const PdmColumn* column, const ObjectRow& row);
+    void gen_obv_write_style(const PdmColumn* column, ObjectKind kind);
     void font_lines(const std::optional<std::string>& spec);
-    void visual(const PdmColumn* column, ObjectKind kind);
-    void data_field(const PdmColumn* column);
-    void input_box(const PdmColumn* column);
+    void gen_obv_write_visual(const PdmColumn* column, ObjectKind kind);
+    void gen_obv_write_data_field(const PdmColumn* column);
+    void gen_obv_write_input_box(const PdmColumn* column);
 };
 
-void Writer::form(PdmTable* table, const WindowRow& window) {
+void Writer::gen_obv_write_application(const PdmModel* model) {
+    line("/BEGIN_APPLICATION").line(model->code).line(flat(model->name, true)).line("/END_APPLICATION");
+}
+
+void Writer::gen_obv_write_form(PdmTable* table, const WindowRow& window) {
     gen::set_var("TableCode", table->code);
     gen::set_var("TableName", table->name);
     gen::set_var("TableLabel", table->label);
@@ -222,11 +230,11 @@ void Writer::form(PdmTable* table, const WindowRow& window) {
     line("0").line("0").line("/END_DATA_FORM");
 }
 
-bool Writer::data_objects(PdmTable* table) {
+bool Writer::gen_obv_write_data_objects(PdmTable* table) {
     line("/BEGIN_DATA_OBJECTS");
     bool ok = true;
     for (PdmColumn* c : index.columns_of(table))
-        if (!column(c)) {
+        if (!gen_obv_write_column(c)) {
             ok = false;
             break;
         }
@@ -234,7 +242,7 @@ bool Writer::data_objects(PdmTable* table) {
     return ok;
 }
 
-bool Writer::column(PdmColumn* c) {
+bool Writer::gen_obv_write_column(PdmColumn* c) {
     if (c->table == nullptr) return false;
     object_type.clear();
     gen::set_var("ColumnCode", c->code);
@@ -247,7 +255,16 @@ bool Writer::column(PdmColumn* c) {
     if (row == nullptr) return true;
     object_type = *type;
     const ObjectKind kind = row->kind;
+    gen_obv_write_object(c, kind);
+    gen_obv_write_object_class(c, *row);
+    gen_obv_write_visual(c, kind);
+    if (kind == ObjectKind::data_field) gen_obv_write_data_field(c);
+    if (kind == ObjectKind::input_box) gen_obv_write_input_box(c);
+    line("/END_DATA");
+    return true;
+}
 
+void Writer::gen_obv_write_object(const PdmColumn* c, ObjectKind kind) {
     line("/@Begin_Obv_Object").line(c->code);
     if (kind == ObjectKind::list_box || kind == ObjectKind::edit_box || kind == ObjectKind::input_box ||
         kind == ObjectKind::combo_box) {
@@ -257,21 +274,18 @@ bool Writer::column(PdmColumn* c) {
         line(text ? *text : c->label[0] != '\0' ? c->label : c->name);
     }
     line("/@End_Obv_Object");
-
-    line("/@Begin_Obv_ObjectClass").line(c->code).line(object_type).line(row->class_code);
-    line(column_attr(c, "OV_ObjectHeight", false).value_or("20"));
-    line(column_attr(c, "OV_ObjectWidth", false).value_or("60"));
-    number(style(c, kind));
-    line("/@End_Obv_ObjectClass");
-
-    visual(c, kind);
-    if (kind == ObjectKind::data_field) data_field(c);
-    if (kind == ObjectKind::input_box) input_box(c);
-    line("/END_DATA");
-    return true;
 }
 
-std::int32_t Writer::style(const PdmColumn* c, ObjectKind kind) {
+void Writer::gen_obv_write_object_class(const PdmColumn* c, const ObjectRow& row) {
+    line("/@Begin_Obv_ObjectClass").line(c->code).line(object_type).line(row.class_code);
+    line(column_attr(c, "OV_ObjectHeight", false).value_or("20"));
+    line(column_attr(c, "OV_ObjectWidth", false).value_or("60"));
+    gen_obv_write_style(c, row.kind);
+    line("/@End_Obv_ObjectClass");
+}
+
+// The style line, by the kind of the current object type.
+void Writer::gen_obv_write_style(const PdmColumn* c, ObjectKind kind) {
     const auto on = [&](const char* name) { return column_true(c, name); };
     std::int32_t style = 0;
     switch (kind) {
@@ -305,7 +319,7 @@ std::int32_t Writer::style(const PdmColumn* c, ObjectKind kind) {
     case ObjectKind::check_box: style = 0x40010003; break;
     case ObjectKind::radio_button: style = 0x40010004; break;
     }
-    return style;
+    number(style);
 }
 
 // Face, size and flags of a font: Arial 8 plain unless the description says otherwise.
@@ -322,7 +336,7 @@ void Writer::font_lines(const std::optional<std::string>& spec) {
     line(face).number(size).number(flags);
 }
 
-void Writer::visual(const PdmColumn* c, ObjectKind kind) {
+void Writer::gen_obv_write_visual(const PdmColumn* c, ObjectKind kind) {
     line("/@Begin_Obv_Visual").line(c->code);
     std::string border;
     if (kind == ObjectKind::data_field) {
@@ -354,7 +368,7 @@ void Writer::visual(const PdmColumn* c, ObjectKind kind) {
     line("42").line("/@End_Obv_Visual");
 }
 
-void Writer::data_field(const PdmColumn* c) {
+void Writer::gen_obv_write_data_field(const PdmColumn* c) {
     line("/@Begin_Obv_DataField");
     const auto own_type = column_attr(c, "OV_DataType");
     int type_code = gen_obv_type_codes(c->type.data_type, 1);
@@ -382,7 +396,7 @@ void Writer::data_field(const PdmColumn* c) {
     line("/@End_Obv_DataField");
 }
 
-void Writer::input_box(const PdmColumn* c) {
+void Writer::gen_obv_write_input_box(const PdmColumn* c) {
     line("/@Begin_Obv_InputBox");
     line(column_attr(c, "OV_AcceptedDataType").value_or("0"));
     number(c->type.length).number(c->type.precision).line("");
@@ -413,13 +427,13 @@ int gen_obv_write(HWND, Stream* out, const ObjectViewOptions* options, PdmModel*
     if (out == nullptr || options == nullptr || model == nullptr) return 0;
     msgwin_clear();
     Writer w(out, model);
-    w.line("/BEGIN_APPLICATION").line(model->code).line(flat(model->name, true)).line("/END_APPLICATION");
+    w.gen_obv_write_application(model);
     bool ok = true;
     for (PdmTable* table : w.index.tables) {
         const WindowRow* window = w.window_of(table);
         if (window == nullptr) continue;
-        w.form(table, *window);
-        if (!w.data_objects(table) || !w.out.ok()) {
+        w.gen_obv_write_form(table, *window);
+        if (!w.gen_obv_write_data_objects(table) || !w.out.ok()) {
             ok = false;
             break;
         }

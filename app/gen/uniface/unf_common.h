@@ -18,43 +18,13 @@
 
 #include "app/gen/kit/attributes.h"
 #include "app/pdmodel/pdmodel.h"
+#include "framework/base/bytes.h"
 #include "framework/base/stream.h"
 #include "framework/base/tmpl.h"
 
 struct Stream;
 
 namespace unf {
-
-// Copies a text of the model up to its end, at most `max` characters, CR and LF as blanks (the
-// cleaning of a piece, done as the text is copied); the number of characters copied. The text
-// lies in a field of max + 1 bytes and `to` has room for as many: eight bytes are taken at once
-// while they fit in the field, and a word without a byte below 14 (zero, CR, LF among them) is
-// copied whole.
-inline std::size_t copy_text(char* to, const char* from, std::size_t max) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    std::size_t n = 0;
-    for (; n + 8 <= max + 1; n += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from + n, 8);
-        std::memcpy(to + n, &word, 8);
-        // The lowest byte below 14 is found exactly (borrows only run upwards).
-        const std::uint64_t low = (word - kOnes * 14) & ~word & kHigh;
-        if (low == 0) continue;
-        const std::size_t k = static_cast<std::size_t>(std::countr_zero(low)) / 8;
-        if (from[n + k] == '\0') return n + k;
-        break;  // a CR, LF or other control character: the rest byte by byte
-    }
-    for (; n < max; ++n) {
-        char c = from[n];
-        if (static_cast<unsigned char>(c) <= '\r') [[unlikely]] {
-            if (c == '\0') break;
-            if (c == '\r' || c == '\n') c = ' ';
-        }
-        to[n] = c;
-    }
-    return n;
-}
 
 // The pieces of CIF records, in the Windows character set without OEM conversion. Each piece is
 // cut at the line writer's 252 characters; a CR or LF inside a piece becomes a blank, so that no
@@ -106,7 +76,7 @@ public:
     // The field holds max + 1 bytes.
     CifOut& field(const char* part, std::size_t max) {
         room(max + 1);
-        size_ += copy_text(data_.get() + size_, part, max);
+        size_ += bytes::copy_line_text(data_.get() + size_, part, max);
         return *this;
     }
     [[gnu::always_inline]] CifOut& number(long value) {
@@ -256,11 +226,11 @@ public:
         // limit together are copied whole.
         std::size_t size = 0;
         if (short_) {
-            for (std::size_t i = 0; i < count_; ++i) size += copy_text(to + size, parts_[i].text, parts_[i].max);
+            for (std::size_t i = 0; i < count_; ++i) size += bytes::copy_line_text(to + size, parts_[i].text, parts_[i].max);
             return size;
         }
         for (std::size_t i = 0; i < count_; ++i)
-            size += copy_text(to + size, parts_[i].text, std::min(parts_[i].max, kTextMax - size));
+            size += bytes::copy_line_text(to + size, parts_[i].text, std::min(parts_[i].max, kTextMax - size));
         return size;
     }
     void store();

@@ -21,6 +21,7 @@
 #include "app/gen/kit/value_list.h"
 #include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/uniface.h"
+#include "framework/base/bytes.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "framework/base/stream.h"
@@ -118,17 +119,6 @@ constexpr auto kRowWords = [] {
 }();
 static_assert(std::ranges::all_of(kTypeRows, [](const TypeRow& row) { return row.prefix.size() <= kPrefixMax; }));
 
-// ASCII a to z as A to Z in every byte of the word, other bytes kept (as begins_with_nocase).
-constexpr std::uint64_t upper_ascii(std::uint64_t w) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    const std::uint64_t h = w & kLow7;
-    const std::uint64_t from_a = h + 0x1F1F1F1F1F1F1F1Fu;  // high bit set from 'a' on
-    const std::uint64_t past_z = h + 0x0505050505050505u;  // high bit set past 'z'
-    const std::uint64_t lower = from_a & ~past_z & ~w & kHigh;
-    return w ^ (lower >> 2);
-}
-static_assert(upper_ascii(0x7B7A61604120E97Au) == 0x7B5A41604120E95Au);
 
 const TypeRow& type_row_of_field(const DataTypeText& data_type) {
     static_assert(sizeof data_type >= kPrefixMax);
@@ -136,8 +126,9 @@ const TypeRow& type_row_of_field(const DataTypeText& data_type) {
     if (first < 'A' || first > 'Z') return kNoMatch;
     std::uint64_t text[2];
     std::memcpy(text, data_type, sizeof text);
-    text[0] = upper_ascii(text[0]);
-    text[1] = upper_ascii(text[1]);
+    // ASCII a to z as A to Z, other bytes kept (as begins_with_nocase).
+    text[0] = bytes::upper_ascii(text[0]);
+    text[1] = bytes::upper_ascii(text[1]);
     const int letter = first - 'A';
     for (std::size_t i = kLetterRows.first[letter]; i < kLetterRows.last[letter]; ++i) {
         const RowWords& row = kRowWords[i];

@@ -9,6 +9,7 @@
 #include "app/gen/kit/run_model.h"
 #include "app/gen/kit/template_text.h"
 #include "app/gen/uniface/unf_common.h"
+#include "framework/base/bytes.h"
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
 #include "framework/base/str.h"
@@ -28,33 +29,15 @@ CifOut& CifOut::clean(std::size_t at) {
     unchecked_ = false;
     char* piece = data_.get() + at;
     // As the line writer takes a text: up to its end, at most a line's characters. One pass finds
-    // the end and blanks CR and LF, eight bytes at a time: a byte below 14 (zero, CR and LF among
-    // them) is rare in model texts.
+    // the end and blanks CR and LF, going from one byte below 14 (zero, CR and LF among them) to
+    // the next: such bytes are rare in model texts.
     std::size_t length = std::min(size_ - at, static_cast<std::size_t>(STREAM_LINE_MAX));
-    auto clean = [&](std::size_t k) {
-        if (piece[k] == '\0') return false;
-        if (piece[k] == '\r' || piece[k] == '\n') piece[k] = ' ';
-        return true;
-    };
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    std::size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, piece + i, 8);
-        if (((word - kOnes * 14) & ~word & kHigh) == 0) continue;
-        for (std::size_t k = i; k < i + 8; ++k) {
-            if (!clean(k)) {
-                size_ = at + k;
-                return *this;
-            }
-        }
-    }
-    for (; i < length; ++i) {
-        if (!clean(i)) {
+    for (std::size_t i = 0; (i += bytes::find_below(piece + i, length - i, 14)) < length; ++i) {
+        if (piece[i] == '\0') {
             length = i;
             break;
         }
+        if (piece[i] == '\r' || piece[i] == '\n') piece[i] = ' ';
     }
     size_ = at + length;
     return *this;

@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -180,7 +179,7 @@ struct State {
     std::unique_ptr<RunModel> model;
     // The whole run.
     std::vector<SuperViewEntry> superviews;
-    std::unordered_set<std::string> superview_names;  // as given: case counts
+    std::unordered_map<std::string, std::size_t> superview_names;  // as given (case counts): its place
     NameTable file_names{true};
     NameTable table_aliases{true};  // the tables' work names, each counted once for each table
     int tables_without_alias = 0;
@@ -286,12 +285,12 @@ std::string file_safe(std::string name) {
     return name;
 }
 
-std::string unique_file_name(const std::string& name) {
+std::string gen_vwp_unique_file_name(const std::string& name) {
     const std::string base = file_safe(name.substr(0, VWP_FILE_NAME_MAX));
     return g_state.file_names.claim_free(base, VWP_FILE_NAME_MAX);
 }
 
-void table_alias(PdmTable* table, std::uint32_t number) {
+void gen_vwp_table_alias(PdmTable* table, std::uint32_t number) {
     if (table == nullptr || table->work_name[0] != '\0') return;
     RunModel& m = *g_state.model;
     std::optional<std::string> own;
@@ -318,14 +317,23 @@ void table_alias(PdmTable* table, std::uint32_t number) {
     }
 }
 
-void add_superview(PdmTable* table, const std::string& name) {
+void gen_vwp_add_superview(PdmTable* table, const std::string& name) {
     const std::uint32_t number = g_state.model->number_of(table);
     lower_table(table, number);
-    SuperViewEntry entry{name, unique_file_name(name), table};
-    table_alias(table, number);
-    g_state.superview_names.insert(name);
+    SuperViewEntry entry{name, gen_vwp_unique_file_name(name), table};
+    gen_vwp_table_alias(table, number);
+    g_state.superview_names.emplace(name, g_state.superviews.size());
     g_state.superviews.push_back(std::move(entry));
 }
+
+// The superview of the name (case counts), or null.
+const SuperViewEntry* gen_vwp_find_superview(const std::string& name) {
+    const auto found = g_state.superview_names.find(name);
+    return found != g_state.superview_names.end() ? &g_state.superviews[found->second] : nullptr;
+}
+
+// Whether a join of the superview being built follows the reference (by its place in the model).
+bool gen_vwp_reference_joined(std::uint32_t reference_at) { return g_state.joined[reference_at] != 0; }
 
 // What a join adds to the names that a join alias must differ from: its alias and the work names
 // of its reference's tables. A table's work name does not change once the table is in a join, so
@@ -365,15 +373,15 @@ bool join_name_taken(const std::string& name) {
     return count != nullptr && *count > 0;
 }
 
-SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int32_t parent_id) {
+SuperViewJoin& gen_vwp_add_join(std::uint32_t far, std::uint32_t reference_at, std::int32_t parent_id) {
     const RunModel::Reference& r = g_state.model->references[reference_at];
     PdmReference* reference = r.reference;
     PdmTable* joined = far == r.parent ? reference->parent : reference->child;
     lower_table(joined, far);
     lower_table(reference->parent, r.parent);
     lower_table(reference->child, r.child);
-    table_alias(reference->parent, r.parent);
-    table_alias(reference->child, r.child);
+    gen_vwp_table_alias(reference->parent, r.parent);
+    gen_vwp_table_alias(reference->child, r.child);
     register_table(reference->parent, r.parent);
     register_table(reference->child, r.child);
     SuperViewJoin join{};
@@ -389,7 +397,7 @@ SuperViewJoin& add_join(std::uint32_t far, std::uint32_t reference_at, std::int3
     return g_state.joins.back();
 }
 
-void join_alias(SuperViewJoin& join, const JoinPlace& place) {
+void gen_vwp_join_alias(SuperViewJoin& join, const JoinPlace& place) {
     count_join_names(join, place, -1);
     const PdmTable* other = gen_vwp_other_table(join);
     const std::string base = other != nullptr ? other->work_name : "";
@@ -403,22 +411,22 @@ void join_from(const std::string& superview, std::uint32_t number, std::int32_t 
     RunModel& m = *g_state.model;
     int many = 0;
     for (const std::uint32_t at : m.references_of(number)) {
-        if (!root && g_state.joined[at]) continue;
+        if (!root && gen_vwp_reference_joined(at)) continue;
         const RunModel::Reference& r = m.references[at];
         const auto views = m.text(VIEWS_LIST, r.reference);
         if (!views || !in_views_list(superview, *views)) continue;
         // The table at the reference's other end; a self-reference leads back to its table.
         const std::uint32_t far = r.parent == number ? r.child : r.parent;
         if (far == 0) continue;
-        SuperViewJoin& join = add_join(far, at, parent_id);
+        SuperViewJoin& join = gen_vwp_add_join(far, at, parent_id);
         if (str_compare_nocase(join.cardinality.c_str(), "n") == 0) ++many;
-        if (many > 1) join_alias(join, g_state.places.back());
+        if (many > 1) gen_vwp_join_alias(join, g_state.places.back());
     }
 }
 
 // The record's alias: the column's work name, made the first time from its VP_ColumnAlias or its
 // code (cut), then made unique among the superview's columns.
-std::string column_alias(PdmColumn* column, std::size_t work_length, std::string_view code) {
+std::string gen_vwp_column_alias(PdmColumn* column, std::size_t work_length, std::string_view code) {
     if (work_length == 0) {
         RunModel& m = *g_state.model;
         std::optional<std::string> own;
@@ -428,7 +436,7 @@ std::string column_alias(PdmColumn* column, std::size_t work_length, std::string
     return g_state.column_aliases.claim_free(std::string_view(column->work_name, work_length), VWP_ALIAS_MAX);
 }
 
-void add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
+void gen_vwp_add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
     // A column with a work name has had its code and name lower-cased already; only the work
     // name, which an expansion may have made in capitals, can need it again.
     const bool first = column->work_name[0] == '\0';
@@ -436,7 +444,7 @@ void add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
     const std::string_view name(column->name, first ? lower_field(column->name) : strnlen(column->name, sizeof column->name));
     const std::size_t work_length = lower_field(column->work_name);
     SuperViewColumn& record = g_state.columns.emplace_back();
-    record.alias = column_alias(column, work_length, code);
+    record.alias = gen_vwp_column_alias(column, work_length, code);
     record.column = column;
     record.join_id = join_id;
     g_state.facts.push_back({static_cast<std::uint32_t>(g_state.texts.size()), static_cast<std::uint8_t>(code.size()),
@@ -448,21 +456,9 @@ void add_column(PdmColumn* column, std::int32_t join_id, bool second_instance) {
     clean_field(clean_field(texts.data() + at, code), name);
 }
 
-void add_table_columns(std::uint32_t number, std::int32_t join_id, bool second_instance = false) {
+void gen_vwp_add_table_columns(std::uint32_t number, std::int32_t join_id, bool second_instance = false) {
     if (number == 0) return;
-    for (PdmColumn* column : g_state.model->columns(number)) add_column(column, join_id, second_instance);
-}
-
-// The fields that a column record reads, asked of the memory ahead of the record: a column
-// spans several cache lines, and the columns of the joins follow no order in memory that the
-// processor could guess.
-void prefetch_columns(std::uint32_t number) {
-    for (const PdmColumn* column : g_state.model->columns(number)) {
-        __builtin_prefetch(column->name);
-        __builtin_prefetch(column->code + sizeof column->code - 1);
-        __builtin_prefetch(column->work_name);
-        __builtin_prefetch(&column->primary);
-    }
+    for (PdmColumn* column : g_state.model->columns(number)) gen_vwp_add_column(column, join_id, second_instance);
 }
 
 void clear_joins() {
@@ -552,7 +548,7 @@ int gen_vwp_collect_superviews(HWND) {
         if (!master_of) continue;
         for (std::string name : items_of(*master_of)) {
             name.resize(std::min(name.size(), VWP_NAME_MAX));
-            if (g_state.superview_names.count(name) == 0) add_superview(table, name);
+            if (gen_vwp_find_superview(name) == nullptr) gen_vwp_add_superview(table, name);
         }
     }
     return 1;
@@ -589,17 +585,14 @@ int gen_vwp_collect_columns(HWND, const SuperViewEntry& superview) {
     g_state.columns.reserve(count);
     g_state.facts.reserve(count);
     g_state.column_aliases.reserve(count);
-    add_table_columns(root, VWP_ROOT_JOIN);
+    gen_vwp_add_table_columns(root, VWP_ROOT_JOIN);
     g_state.root_records = g_state.columns.size();
-    constexpr std::size_t kAhead = 2;  // joins whose columns are asked of the memory in advance
-    for (std::size_t i = 0; i < std::min(kAhead, g_state.joins.size()); ++i) prefetch_columns(g_state.places[i].joined);
     for (std::size_t i = 0; i < g_state.joins.size(); ++i) {
-        if (i + kAhead < g_state.joins.size()) prefetch_columns(g_state.places[i + kAhead].joined);
         JoinPlace& place = g_state.places[i];
         place.first_record = g_state.columns.size();
         const SuperViewJoin& join = g_state.joins[i];
-        add_table_columns(place.joined, join.id);
-        if (!join.alias.empty()) add_table_columns(place.other, join.id, place.other != place.joined);
+        gen_vwp_add_table_columns(place.joined, join.id);
+        if (!join.alias.empty()) gen_vwp_add_table_columns(place.other, join.id, place.other != place.joined);
         place.end_record = g_state.columns.size();
     }
     return 1;

@@ -141,7 +141,7 @@ std::string cleaned(std::string_view text) {
 std::string_view alias_of(const PdmTable* table) { return table != nullptr ? table->work_name : ""; }
 std::string_view code_of(const PdmTable* table) { return table != nullptr ? table->code : ""; }
 
-void write_header(Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
+void gen_vwp_write_header(Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
     const std::string stars(52, '*');
     char today[TIME_TEXT_SIZE] = {};
     time_format_today(today);
@@ -152,7 +152,7 @@ void write_header(Rows& rows, const ViewPointOptions& options, const SuperViewEn
     rows.field("0").field(options.owner).field(superview.name).end();
 }
 
-void write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
+void gen_vwp_write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
     RunModel& m = *model();
     PdmTable* root = superview.root;
     rows.line("*** SYSSVWTABLES ***");
@@ -187,7 +187,7 @@ std::string alias_in(const PdmColumn* column, std::int32_t join_id) {
     return alias;
 }
 
-void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
+void gen_vwp_write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
     RunModel& m = *model();
     gen_vwp_collect_columns(parent, superview);
     rows.line("*** SYSSVWJOINS ***");
@@ -216,7 +216,7 @@ void write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
     }
 }
 
-bool write_aliases(Rows& rows, const SuperViewEntry& superview) {
+bool gen_vwp_write_aliases(Rows& rows, const SuperViewEntry& superview) {
     RunModel& m = *model();
     rows.line("*** SYSSVWALIASES ***");
     const std::vector<SuperViewColumn>& records = gen_vwp_columns();
@@ -289,10 +289,10 @@ bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperVi
     Stream* file = stream_open_replace(parent, path, 0);
     if (file == nullptr) return false;
     Rows rows(file);
-    write_header(rows, options, superview);
-    write_tables(parent, rows, options, superview);
-    write_joins(parent, rows, superview);
-    bool ok = write_aliases(rows, superview);
+    gen_vwp_write_header(rows, options, superview);
+    gen_vwp_write_tables(parent, rows, options, superview);
+    gen_vwp_write_joins(parent, rows, superview);
+    bool ok = gen_vwp_write_aliases(rows, superview);
     if (ok) rows.line("*** SYSSVWORDER ***").line("*** SYSSVWAUTH ***").line("_svwid_|||||||");
     ok = rows.finish() && ok;
     // A file whose last bytes did not reach the disk is not complete.
