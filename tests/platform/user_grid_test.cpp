@@ -309,6 +309,8 @@ TEST_F(GridTest, AnEditInPlaceShowsTheCaretAfterItsTextWhileTheGridHasTheFocus) 
     SetFocus(grid_);
     pump();
     EXPECT_NE(client_pixel(grid_, at.x, at.y + 3), RGB(0, 0, 0));
+}
+
 // Text typed into a cell reaches the row when the edit ends by Enter, by Tab, by a click on
 // another cell or by the focus going to a button (a click on it or its mnemonic).
 TEST_F(GridTest, AnEditReachesItsRowHoweverItEnds) {
