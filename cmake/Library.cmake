@@ -3,7 +3,7 @@
 # Headers are included from the repository root: #include "framework/base/mem.h".
 function(mvqlk_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
-  # Benchmarks and tools are programs of their own, built by their scripts.
+  # Benchmarks, tools and fuzz harnesses are programs of their own.
   list(FILTER srcs EXCLUDE REGEX "/(bench|tools|fuzz)/")
   if(srcs)
     add_library(${name} STATIC ${srcs})
