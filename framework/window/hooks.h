@@ -4,11 +4,10 @@
 //
 // The tables' slots and their calls come from one list, framework/window/hooks.def. Every call
 // declared here is defined by the framework and forwards to the table entry that the code above
-// installed. That code implements the operation under a name of its own and puts
-// it into the table (hooks_install_app and friends copy the table; null removes it); it does not
-// define these names itself. Each call accepts a missing table or an empty entry and then gives
-// the neutral answer written beside it, so the framework runs (and its tests run) without the
-// layers above.
+// installed. That code implements the operation under a name of its own and puts it into the
+// table (hooks_install_app and friends copy the table; null removes it); it does not define these
+// names itself. Each call accepts a missing table or an empty entry and then gives the neutral
+// answer that the list gives, so the framework runs (and its tests run) without the layers above.
 #pragma once
 
 #include "platform/types.h"
