@@ -8,7 +8,7 @@ Usage: gen_tools_model.py OUT [TABLES] [viewpoint]"""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "model"))
 from gen_model import table  # noqa: E402
 
 
