@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -502,6 +501,7 @@ TEST_P(Desktop, GeneratorDialogsTakeClicks) {
         {{"w", "i"}, 13100, "Import PowerBuilder constants"},
         {{"g"}, 10000, kDialogCaption},
         {{"t", "e"}, 14000, "Generate Attributes for TeamWindows"},
+        {{"t", "i"}, 14100, "Import from TeamWindows"},
         {{"u"}, 17000, "Generate CIF file for Uniface"},
     };
     start_program();
