@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -232,9 +231,14 @@ public:
         pump();
     }
     bool ready = false;
+    ~Headless() {
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
 
 private:
-    explicit Headless(const fs::path& home) {
+    fs::path home_;
+    explicit Headless(const fs::path& home) : home_(home) {
         setenv("MVQLK_HOME", home.c_str(), 1);
         fs::create_directories(home);
         resources_install();
@@ -276,12 +280,37 @@ protected:
             << "[windows]\r\ndevice=Office PDF,PDF,PDF:\r\n[devices]\r\nOffice PDF=PDF,PDF:\r\n";
         headless = &Headless::get(fs::path(::testing::TempDir()) / ("mvqlk_desktop_headless_" + std::to_string(::getpid())));
         ASSERT_TRUE(headless->ready);
-        display = ":" + std::to_string(90 + ::getpid() % 100);
-        xvfb = start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, {}, dir / "xvfb.txt");
-        ASSERT_GT(xvfb, 0);
-        const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
-        for (int i = 0; i < 250 && !fs::exists(socket); ++i) std::this_thread::sleep_for(20ms);
-        ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start: " << read_text(dir / "xvfb.txt");
+        // A display of its own for every test, on a number no other server holds (the one of the
+        // test before may still be going away, other test runs may have theirs).
+        static int next_display = 100 + (::getpid() % 80) * 10;
+        for (int tries = 0; tries < 40 && xvfb <= 0; ++tries) {
+            const int n = next_display++;
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            display = ":" + std::to_string(n);
+            xvfb = start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, {}, dir / "xvfb.txt");
+            ASSERT_GT(xvfb, 0);
+            bool up = false, ended = false;
+            for (int i = 0; i < 250 && !up && !ended; ++i) {
+                ended = wait_for(xvfb, 0ms) >= 0;  // the number was taken after all
+                up = !ended && fs::exists(socket);
+                if (!up) std::this_thread::sleep_for(20ms);
+            }
+            if (!up) {
+                if (!ended) {
+                    ::kill(xvfb, SIGKILL);
+                    wait_for(xvfb, 5000ms);
+                }
+                xvfb = -1;
+            }
+        }
+        ASSERT_GT(xvfb, 0) << "Xvfb did not start: " << read_text(dir / "xvfb.txt");
+        bool answers = false;
+        for (int i = 0; i < 100 && !answers; ++i) {
+            answers = wait_for(start({"xdotool", "getdisplaygeometry"}, x_env(), dir, dir / "geometry.txt"), 5000ms) == 0;
+            if (!answers) std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_TRUE(answers) << "Xvfb does not answer: " << read_text(dir / "xvfb.txt");
         if (GetParam()) {
             wm = start({"openbox", "--sm-disable"}, x_env(), dir, dir / "openbox.txt");
             ASSERT_GT(wm, 0);
@@ -377,7 +406,7 @@ protected:
     }
     void click(POINT p) {
         tool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
-        std::this_thread::sleep_for(150ms);
+        std::this_thread::sleep_for(100ms);
     }
     void keys(const std::vector<std::string>& names) {
         std::vector<std::string> words{"xdotool", "key", "--delay", "40"};
@@ -394,7 +423,7 @@ protected:
     }
     void type(const std::string& text) { tool({"xdotool", "type", "--delay", "20", text}); }
     Picture shot(const std::string& name) {
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(100ms);
         const fs::path path = dir / (name + ".ppm");
         tool({"import", "-window", "root", "-depth", "8", path.string()});
         Picture p = read_ppm(path);
@@ -474,6 +503,7 @@ TEST_P(Desktop, GeneratorDialogsTakeClicks) {
         {{"w", "i"}, 13100, "Import PowerBuilder constants"},
         {{"g"}, 10000, kDialogCaption},
         {{"t", "e"}, 14000, "Generate Attributes for TeamWindows"},
+        {{"t", "i"}, 14100, "Import from TeamWindows"},
         {{"u"}, 17000, "Generate CIF file for Uniface"},
     };
     start_program();
