@@ -1,5 +1,5 @@
 # cmake -DROOT=<source dir> -P CheckAppIncludes.cmake
-# Fails when a part of app/ includes a part above it or beside it: each generator (app/gen/<tool>/)
+# Fails when a folder of app/ includes one above it or beside it: each generator (app/gen/<tool>/)
 # may include only itself, the kit (app/gen/kit/) and the loader (app/pdmodel/); the kit only itself
 # and the loader; the loader only itself. The shell (app/shell/) may include them all.
 file(GLOB_RECURSE sources "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
@@ -24,5 +24,5 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "A part of app/ includes a part it must not use:\n${faults}")
+  message(FATAL_ERROR "A folder of app/ includes one it must not use:\n${faults}")
 endif()
