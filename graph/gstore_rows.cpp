@@ -17,6 +17,7 @@
 #include "graph/edwin_access.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
+#include "graph/gstore_table.h"
 #include "graph/lineend.h"
 #include "graph/links.h"
 #include "graph/picture.h"
@@ -349,28 +350,17 @@ int gstore_read_symbols(void* context, Stream* file, GraphWindowRecord* record, 
     Symbol* group = merge ? group_create_temporary() : nullptr;
     Rect before{};
     sym_get_bounds(graph_symbol(graph), &before);
-    {
-        PdmTableReader table(gstore_columns_symbols, file, "KUVSYMB");
-        if (!table.ds) {
-            if (group) group_destroy_shallow(group);
-            return 1;
-        }
-        if (!table.ok) {
-            if (group) group_destroy_shallow(group);
-            return 0;
-        }
-        if (table.declared > 0) {
-            while (table.next(file, "KUVSYMB")) {
-                gstore_read_symbol_row(context, file, record, graph, update, merge, factory, table.row.get(), group);
-            }
-        }
-    }
+    const int read = gstore_read_table(file, "KUVSYMB", gstore_columns_symbols, [&](DatasetRow* row) {
+        gstore_read_symbol_row(context, file, record, graph, update, merge, factory, row, group);
+    });
+    // A table cut short is finished as a whole one: the symbols its rows made are chained and
+    // placed, so that the graph the caller frees is in order.
     gstore_link_synonyms(graph);
     if (group) {
         gstore_place_merged_symbols(edwin_viewport(record), record, graph, &before, group);
         group_destroy_shallow(group);
     }
-    return 1;
+    return read;
 }
 
 int gstore_synonyms_open() {
