@@ -6,6 +6,12 @@
 // fields take template indexes 0-17 only, a text must end inside its block, pictures go through
 // the DIB and metafile checks, a symbol number is kept only in 1..2^31-2, a print scale of 0 or
 // less is ignored and a font size outside 1-144 becomes 8.
+//
+// A reader answers 0 for a table that ends before its end line (the file cut inside a row, after
+// the data head or inside a multi-line value, or the table damaged among its declarations), and
+// so does the reader of the tables around it: the rest of the table is gone. What the rows read
+// whole made stays in the graph (chained and placed as after a whole table), for the caller to
+// free with the graph.
 #pragma once
 
 #include <cstdint>
