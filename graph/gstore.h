@@ -65,7 +65,8 @@ Symbol* gstore_read_symbol_row(void* context, Stream* file, GraphWindowRecord* r
 int gstore_place_merged_symbols(Viewport* vp, GraphWindowRecord* record, Graph* graph, const Rect* old_rect,
                                 Symbol* group);
 
-// Synonym notes: while open, the symbols of one graph's table that name a chain head.
+// Synonym notes: while open, the symbols of one graph's table that name a chain head; linking
+// chains the symbols noted since the last linking and drops their notes.
 int gstore_synonyms_open();
 void gstore_synonyms_close();
 void gstore_note_synonym(std::int32_t head_key, std::int32_t chain_number, Symbol* symbol);

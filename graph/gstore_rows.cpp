@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "framework/base/build.h"
@@ -382,8 +383,11 @@ void gstore_note_synonym(std::int32_t head_key, std::int32_t chain_number, Symbo
 
 // The notes are sorted by chain number (stable, so that equal numbers keep the order noted) and
 // each member is appended to its head's chain; the heads' own notes (number 1) are passed over.
+// The notes go with the linking: linked again after a later table, a member already chained
+// would lose its chain bit while staying in the chain, and could then be freed without leaving it.
 void gstore_link_synonyms(Graph* graph) {
-    std::vector<SynonymNote> notes = g_notes;
+    std::vector<SynonymNote> notes = std::move(g_notes);
+    g_notes.clear();
     std::stable_sort(notes.begin(), notes.end(),
                      [](const SynonymNote& a, const SynonymNote& b) { return a.chain_number < b.chain_number; });
     for (const SynonymNote& note : notes) {

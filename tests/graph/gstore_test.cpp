@@ -22,6 +22,7 @@
 #include "framework/draw/gdicache.h"
 #include "framework/draw/picfield.h"
 #include "graph/ged.h"
+#include "graph/ged_delete.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/gstore.h"
@@ -346,6 +347,26 @@ TEST_F(GraphTables, SynonymChainStoredOutOfOrder) {
     EXPECT_EQ(sym(23), nullptr);
     EXPECT_EQ(sym(24), nullptr);
     EXPECT_EQ(top().size(), 3u);
+}
+
+// A second symbol table leaves the chains of the first as they were: its member keeps its chain
+// bit, so that deleting it takes it out of the chain.
+TEST_F(GraphTables, ASecondSymbolTableLeavesTheFirstOnesChains) {
+    ASSERT_EQ(read([&](Stream* out) {
+        write_symbols(out, {
+            {box(20, kTableSymbol, 0, 0, 1000, 500, {{GS_OID, 501}, {GS_CLND, 20}, {GS_CLNN, 1}, {GS_SSYM, 0x80}})},
+            {box(21, kTableSymbol, 0, 1000, 1000, 1500, {{GS_OID, 501}, {GS_CLND, 20}, {GS_CLNN, 2}, {GS_SSYM, 0x40}})},
+        });
+        write_symbols(out, {{box(30, 2, 0, 0, 100, 100)}});
+    }), 1);
+    Symbol* head = sym(20);
+    Symbol* member = sym(21);
+    ASSERT_NE(member, nullptr);
+    ASSERT_EQ(synonym_nth(head, 2), member);
+    EXPECT_EQ(member->state & (SYM_STATE_SYNONYM | SYM_STATE_SYNONYM_HEAD), SYM_STATE_SYNONYM);
+    // The editor's delete unlinks a symbol by its chain bit.
+    ASSERT_EQ(ged_delete_symbol_keep_object(member), 1);
+    EXPECT_EQ(synonym_nth(head, 2), nullptr);
 }
 
 // Read again with the update flag, the object's rows move its existing symbols and restate them in
