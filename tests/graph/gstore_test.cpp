@@ -555,10 +555,8 @@ TEST_F(GraphTables, TablesCutBeforeTheirEndFailTheirReader) {
     const std::string index = bytes([](Stream* out) {
         write_cells(out, "KUVSUBG", gstore_columns_subgraphs, {{{1, 2}, {2, 7}}});
     });
-    const auto font_12 = [] {
-        FontSpec spec{};
-        return font_spec_of(font_by_index(3), &spec) == 1 && spec.size == 12;
-    };
+    // Index 3 holds a font other than the default text font that an index without row gives.
+    const auto font_read = [] { return font_by_index(3) != font_by_index(99); };
     const struct {
         const char* name;
         std::string before;  // the whole tables read first
@@ -567,8 +565,8 @@ TEST_F(GraphTables, TablesCutBeforeTheirEndFailTheirReader) {
         std::function<bool()> first_row_read;
     } tables[] = {
         {"KUVFONT", "",
-         bytes([](Stream* out) { write_cells(out, "KUVFONT", gstore_columns_fonts, {{{0, 3}, {2, 12}}, {{0, 4}, {2, 10}}}, "Arial"); }),
-         false, font_12},
+         bytes([](Stream* out) { write_cells(out, "KUVFONT", gstore_columns_fonts, {{{0, 3}, {2, 37}}, {{0, 4}, {2, 10}}}, "Courier New"); }),
+         false, font_read},
         {"KUVPENS", "",
          bytes([](Stream* out) {
              write_cells(out, "KUVPENS", gstore_columns_pens, {{{0, 4}, {1, 1}, {2, 0xFF}, {3, 2}}, {{0, 5}, {1, 1}, {2, 0}, {3, 1}}});
