@@ -8,6 +8,7 @@
 #include "framework/draw/font.h"
 #include "framework/draw/gdicache.h"
 #include "graph/edwin_access.h"
+#include "graph/gstore_table.h"
 #include "graph/pagegrid.h"
 #include "graph/view.h"
 #include "model/dataset.h"
@@ -41,18 +42,6 @@ enum { FONT_INDEX, FONT_FACE, FONT_SIZE, FONT_STYLE };
 enum { TOOL_INDEX, TOOL_STYLE, TOOL_COLOUR, TOOL_EXTRA };
 enum { PROP_NUMBER, PROP_NAME, PROP_VALUE };
 
-// Reads every row of one table through the work row, calling take(row) for each. 1 also when the
-// columns can't be made (nothing is read); 0 when the work row can't be made.
-template <typename Take>
-int read_table(Stream* file, const char* name, Dataset* (*make)(), Take take) {
-    PdmTableReader table(make, file, name);
-    if (!table.ds) return 1;
-    if (!table.ok) return 0;
-    if (table.declared == 0) return 1;
-    while (table.next(file, name)) take(table.row.get());
-    return 1;
-}
-
 }  // namespace
 
 Dataset* gstore_columns_fonts() { return ds_create_layout(kFontColumns); }
@@ -72,7 +61,7 @@ int gstore_merge_mode() { return g_merge_mode ? 1 : 0; }
 int gstore_read_fonts(void*, Stream* file, GraphWindowRecord* record) {
     if (!record) return 0;
     font_clear_indexes();
-    return read_table(file, "KUVFONT", gstore_columns_fonts, [](DatasetRow* row) {
+    return gstore_read_table(file, "KUVFONT", gstore_columns_fonts, [](DatasetRow* row) {
         FontSpec spec{};
         ds_row_get_text(row, FONT_FACE, spec.face, FONT_SPEC_FACE);
         spec.size = ds_row_get_int(row, FONT_SIZE);
@@ -85,7 +74,7 @@ int gstore_read_fonts(void*, Stream* file, GraphWindowRecord* record) {
 
 int gstore_read_pens(void*, Stream* file, GraphWindowRecord*) {
     gdi_pen_clear_indexes();
-    return read_table(file, "KUVPENS", gstore_columns_pens, [](DatasetRow* row) {
+    return gstore_read_table(file, "KUVPENS", gstore_columns_pens, [](DatasetRow* row) {
         const HPEN pen = gdi_pen_get(ds_row_get_int(row, TOOL_STYLE),
                                      static_cast<std::uint32_t>(ds_row_get_int(row, TOOL_COLOUR)),
                                      ds_row_get_int(row, TOOL_EXTRA));
@@ -95,7 +84,7 @@ int gstore_read_pens(void*, Stream* file, GraphWindowRecord*) {
 
 int gstore_read_brushes(void*, Stream* file, GraphWindowRecord*) {
     gdi_brush_clear_indexes();
-    return read_table(file, "KUVBRSH", gstore_columns_brushes, [](DatasetRow* row) {
+    return gstore_read_table(file, "KUVBRSH", gstore_columns_brushes, [](DatasetRow* row) {
         const HBRUSH brush = gdi_brush_get(ds_row_get_int(row, TOOL_STYLE),
                                            static_cast<std::uint32_t>(ds_row_get_int(row, TOOL_COLOUR)),
                                            ds_row_get_int(row, TOOL_EXTRA));
@@ -106,7 +95,7 @@ int gstore_read_brushes(void*, Stream* file, GraphWindowRecord*) {
 int gstore_read_properties(void*, Stream* file, GraphWindowRecord* record) {
     ViewRecord* view = edwin_view(record);
     if (!view) return 0;
-    return read_table(file, "KUVPROP", gstore_columns_properties, [view](DatasetRow* row) {
+    return gstore_read_table(file, "KUVPROP", gstore_columns_properties, [view](DatasetRow* row) {
         char name[31] = {};
         ds_row_get_text(row, PROP_NAME, name, sizeof name);
         if (std::strcmp(name, "PRNSCALE") != 0) return;

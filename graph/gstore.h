@@ -6,6 +6,12 @@
 // fields take template indexes 0-17 only, a text must end inside its block, pictures go through
 // the DIB and metafile checks, a symbol number is kept only in 1..2^31-2, a print scale of 0 or
 // less is ignored and a font size outside 1-144 becomes 8.
+//
+// A reader answers 0 for a table that ends before its end line (the file cut inside a row, after
+// the data head or inside a multi-line value, or the table damaged among its declarations), and
+// so does the reader of the tables around it: the rest of the table is gone. What the rows read
+// whole made stays in the graph (chained and placed as after a whole table), for the caller to
+// free with the graph.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +65,8 @@ Symbol* gstore_read_symbol_row(void* context, Stream* file, GraphWindowRecord* r
 int gstore_place_merged_symbols(Viewport* vp, GraphWindowRecord* record, Graph* graph, const Rect* old_rect,
                                 Symbol* group);
 
-// Synonym notes: while open, the symbols of one graph's table that name a chain head.
+// Synonym notes: while open, the symbols of one graph's table that name a chain head; linking
+// chains the symbols noted since the last linking and drops their notes.
 int gstore_synonyms_open();
 void gstore_synonyms_close();
 void gstore_note_synonym(std::int32_t head_key, std::int32_t chain_number, Symbol* symbol);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "framework/base/build.h"
@@ -17,6 +18,7 @@
 #include "graph/edwin_access.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
+#include "graph/gstore_table.h"
 #include "graph/lineend.h"
 #include "graph/links.h"
 #include "graph/picture.h"
@@ -349,28 +351,17 @@ int gstore_read_symbols(void* context, Stream* file, GraphWindowRecord* record, 
     Symbol* group = merge ? group_create_temporary() : nullptr;
     Rect before{};
     sym_get_bounds(graph_symbol(graph), &before);
-    {
-        PdmTableReader table(gstore_columns_symbols, file, "KUVSYMB");
-        if (!table.ds) {
-            if (group) group_destroy_shallow(group);
-            return 1;
-        }
-        if (!table.ok) {
-            if (group) group_destroy_shallow(group);
-            return 0;
-        }
-        if (table.declared > 0) {
-            while (table.next(file, "KUVSYMB")) {
-                gstore_read_symbol_row(context, file, record, graph, update, merge, factory, table.row.get(), group);
-            }
-        }
-    }
+    const int read = gstore_read_table(file, "KUVSYMB", gstore_columns_symbols, [&](DatasetRow* row) {
+        gstore_read_symbol_row(context, file, record, graph, update, merge, factory, row, group);
+    });
+    // A table cut short is finished as a whole one: the symbols its rows made are chained and
+    // placed, so that the graph the caller frees is in order.
     gstore_link_synonyms(graph);
     if (group) {
         gstore_place_merged_symbols(edwin_viewport(record), record, graph, &before, group);
         group_destroy_shallow(group);
     }
-    return 1;
+    return read;
 }
 
 int gstore_synonyms_open() {
@@ -392,8 +383,11 @@ void gstore_note_synonym(std::int32_t head_key, std::int32_t chain_number, Symbo
 
 // The notes are sorted by chain number (stable, so that equal numbers keep the order noted) and
 // each member is appended to its head's chain; the heads' own notes (number 1) are passed over.
+// The notes go with the linking: linked again after a later table, a member already chained
+// would lose its chain bit while staying in the chain, and could then be freed without leaving it.
 void gstore_link_synonyms(Graph* graph) {
-    std::vector<SynonymNote> notes = g_notes;
+    std::vector<SynonymNote> notes = std::move(g_notes);
+    g_notes.clear();
     std::stable_sort(notes.begin(), notes.end(),
                      [](const SynonymNote& a, const SynonymNote& b) { return a.chain_number < b.chain_number; });
     for (const SynonymNote& note : notes) {

@@ -7,6 +7,7 @@
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/gstore.h"
+#include "graph/gstore_table.h"
 #include "graph/sym.h"
 #include "model/dataset.h"
 #include "model/idmap.h"
@@ -52,12 +53,9 @@ int gstore_read_subgraph_index(void*, Stream* file, Graph* graph, GstoreGraphFac
     Graph* root = graph_root(graph);
     if (!root) return 0;
     auto* model = static_cast<Model*>(root->submodel);
-    PdmTableReader table(gstore_columns_subgraphs, file, "KUVSUBG");
-    if (!table.ds) return 1;
-    if (!table.ok) return 0;
-    if (table.declared == 0 || !model) return 1;
-    while (table.next(file, "KUVSUBG")) {
-        DatasetRow* row = table.row.get();
+    // Without a model no row attaches anything, but the rows are still read: a cut table fails.
+    return gstore_read_table(file, "KUVSUBG", gstore_columns_subgraphs, [&](DatasetRow* row) {
+        if (!model) return;
         const std::int32_t id = ds_row_get_int(row, SUB_MODEL);
         model_submodels_rewind(model);
         while (Model* sub = model_submodels_next(model)) {
@@ -72,24 +70,18 @@ int gstore_read_subgraph_index(void*, Stream* file, Graph* graph, GstoreGraphFac
             made->submodel = sub;
             graph_attach(root, made);
         }
-    }
-    return 1;
+    });
 }
 
 int gstore_read_subgraph_symbols(void* context, Stream* file, GraphWindowRecord* record, Graph* graph, int update,
                                  int merge, GstoreObjectFactory factory) {
     if (!record || !graph) return 0;
     Graph* root = graph_root(graph);
-    PdmTableReader table(gstore_columns_symbols, file, "KUVSUBS");
-    if (!table.ds) return 1;
-    if (!table.ok) return 0;
-    if (table.declared == 0) return 1;
     SubgraphRead current;
     std::int32_t previous = 0;
-    while (table.next(file, "KUVSUBS")) {
-        DatasetRow* row = table.row.get();
+    const int read = gstore_read_table(file, "KUVSUBS", gstore_columns_symbols, [&](DatasetRow* row) {
         const std::int32_t number = ds_row_get_int(row, GS_GRPH);
-        if (number == 0) continue;  // its values are freed before the next row
+        if (number == 0) return;  // its values are freed before the next row
         if (number != previous) {
             previous = number;
             finish(current, record);
@@ -105,9 +97,10 @@ int gstore_read_subgraph_symbols(void* context, Stream* file, GraphWindowRecord*
             gstore_read_symbol_row(context, file, record, current.graph, update, merge, factory, row,
                                    current.merge_group);
         }
-    }
+    });
+    // The graph being read when a table is cut short is finished as after a whole table.
     finish(current, record);
-    return 1;
+    return read;
 }
 
 int gstore_read_subgraphs(void* context, Stream* file, GraphWindowRecord* record, Graph* graph, int update,

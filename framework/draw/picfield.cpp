@@ -42,10 +42,13 @@ int write_header_line(Stream* stream, const BYTE* header, int size) {
 }
 
 // Reads a header line (a trailing "\" removed) and decodes its digit pairs into out; the number of
-// bytes decoded (at most size). A lone digit at the end of the line is not a byte.
+// bytes decoded (at most size). A lone digit at the end of the line is not a byte. A line longer
+// than its room is cut and its rest passed over: handed on, the rest would be read as the first
+// line of the hex run, putting its digits before the picture's bytes or, without a "\", ending
+// the run there and leaving the picture's lines to be read as the next values.
 int read_header_line(Stream* stream, int line_max, BYTE* out, int size) {
     char line[kBmpHeaderLineMax];
-    int n = stream_read_line(stream, line, line_max, false);
+    int n = stream_read_line_cut(stream, line, line_max, false);
     if (n > 0 && line[n - 1] == '\\') line[--n] = '\0';
     const int digits = std::min(n & ~1, 2 * size);
     return str_hex_to_bytes(out, line, digits);

@@ -1,6 +1,6 @@
 // Reading graph tables: a fixture with every kind of symbol row, groups, links with line ends, a
 // synonym chain stored out of order and a print scale, then malformed rows one by one, the table
-// order, and a model file without graph tables.
+// order, tables cut before their end, and a model file without graph tables.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "framework/draw/gdicache.h"
 #include "framework/draw/picfield.h"
 #include "graph/ged.h"
+#include "graph/ged_delete.h"
 #include "graph/graphdoc.h"
 #include "graph/group.h"
 #include "graph/gstore.h"
@@ -347,6 +349,26 @@ TEST_F(GraphTables, SynonymChainStoredOutOfOrder) {
     EXPECT_EQ(top().size(), 3u);
 }
 
+// A second symbol table leaves the chains of the first as they were: its member keeps its chain
+// bit, so that deleting it takes it out of the chain.
+TEST_F(GraphTables, ASecondSymbolTableLeavesTheFirstOnesChains) {
+    ASSERT_EQ(read([&](Stream* out) {
+        write_symbols(out, {
+            {box(20, kTableSymbol, 0, 0, 1000, 500, {{GS_OID, 501}, {GS_CLND, 20}, {GS_CLNN, 1}, {GS_SSYM, 0x80}})},
+            {box(21, kTableSymbol, 0, 1000, 1000, 1500, {{GS_OID, 501}, {GS_CLND, 20}, {GS_CLNN, 2}, {GS_SSYM, 0x40}})},
+        });
+        write_symbols(out, {{box(30, 2, 0, 0, 100, 100)}});
+    }), 1);
+    Symbol* head = sym(20);
+    Symbol* member = sym(21);
+    ASSERT_NE(member, nullptr);
+    ASSERT_EQ(synonym_nth(head, 2), member);
+    EXPECT_EQ(member->state & (SYM_STATE_SYNONYM | SYM_STATE_SYNONYM_HEAD), SYM_STATE_SYNONYM);
+    // The editor's delete unlinks a symbol by its chain bit.
+    ASSERT_EQ(ged_delete_symbol_keep_object(member), 1);
+    EXPECT_EQ(synonym_nth(head, 2), nullptr);
+}
+
 // Read again with the update flag, the object's rows move its existing symbols and restate them in
 // place: same records, no new symbols; a row of an object without a symbol still makes one.
 TEST_F(GraphTables, UpdateMovesTheObjectsSymbolsInPlace) {
@@ -510,6 +532,119 @@ TEST_F(GraphTables, SubgraphsResolveTheirOwnKeys) {
     EXPECT_EQ(graph_symbol_count(graph_), 1);
     graph_destroy_attached(graph_);
     sub->diagram = nullptr;
+}
+
+// A graph table that ends before its end line fails its reader, and the whole read with it,
+// wherever it ends; one that ends with its end line, even as the file's last bytes, does not. Each
+// reader's table is read after the whole tables it needs, with and without merging; the rows read
+// whole before the cut are kept, and nothing is left behind for the sanitizers to find.
+TEST_F(GraphTables, TablesCutBeforeTheirEndFailTheirReader) {
+    Model* sub = model_create(0, 0, kModelClass);
+    sub->object_id = 7;
+    ASSERT_EQ(model_add_submodel(model_, sub), 1);
+    // The bytes write(out) puts in a file.
+    const auto bytes = [&](auto write) {
+        const std::string name = path("table.pdm");
+        Stream* out = open_file(name, FM_CREATE);
+        write(out);
+        stream_close(out);
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string symbols = bytes([](Stream* out) { write_symbols(out, {{box(1, 2, 0, 0, 100, 100)}}); });
+    const std::string index = bytes([](Stream* out) {
+        write_cells(out, "KUVSUBG", gstore_columns_subgraphs, {{{1, 2}, {2, 7}}});
+    });
+    // Index 3 holds a font other than the default text font that an index without row gives.
+    const auto font_read = [] { return font_by_index(3) != font_by_index(99); };
+    const struct {
+        const char* name;
+        std::string before;  // the whole tables read first
+        std::string text;    // the table of two rows, written whole
+        bool subgraphs;      // read by the sub-graph reader
+        std::function<bool()> first_row_read;
+    } tables[] = {
+        {"KUVFONT", "",
+         bytes([](Stream* out) { write_cells(out, "KUVFONT", gstore_columns_fonts, {{{0, 3}, {2, 37}}, {{0, 4}, {2, 10}}}, "Courier New"); }),
+         false, font_read},
+        {"KUVPENS", "",
+         bytes([](Stream* out) {
+             write_cells(out, "KUVPENS", gstore_columns_pens, {{{0, 4}, {1, 1}, {2, 0xFF}, {3, 2}}, {{0, 5}, {1, 1}, {2, 0}, {3, 1}}});
+         }),
+         false, [] { return gdi_pen_find_index(4) != 0; }},
+        {"KUVBRSH", "",
+         bytes([](Stream* out) {
+             write_cells(out, "KUVBRSH", gstore_columns_brushes, {{{0, 5}, {1, 1}, {2, 0xFF00}}, {{0, 6}, {1, 1}, {2, 0}}});
+         }),
+         false, [] { return gdi_brush_find_index(5) != 0; }},
+        {"KUVPROP", "",
+         bytes([](Stream* out) { write_cells(out, "KUVPROP", gstore_columns_properties, {{{2, 50}}, {{2, 50}}}, "PRNSCALE"); }),
+         false, [&] { return view_->print_scale == 0.5f; }},
+        {"KUVSYMB", "",
+         bytes([](Stream* out) { write_symbols(out, {{box(1, 2, 0, 0, 100, 100)}, {box(2, 6, 0, 0, 900, 300), "first\r\nsecond"}}); }),
+         false, [&] { return sym(1) != nullptr; }},
+        {"KUVSUBG", symbols,
+         bytes([](Stream* out) { write_cells(out, "KUVSUBG", gstore_columns_subgraphs, {{{1, 2}, {2, 7}}, {{1, 3}, {2, 8}}}); }),
+         true, [&] { return sub->diagram != nullptr; }},
+        {"KUVSUBS", symbols + index,
+         bytes([](Stream* out) {
+             write_symbols(out, {{box(1, 2, 0, 0, 100, 100, {{GS_GRPH, 2}})},
+                                 {box(2, 6, 0, 0, 900, 300, {{GS_GRPH, 2}}), "first\r\nsecond"}}, "KUVSUBS");
+         }),
+         true, [&] { return sub->diagram && graph_symbol_count(sub->diagram) >= 1; }},
+    };
+    // Where each cut falls in the table's text t; empty where the table has no such place.
+    const auto end_line = [](const std::string& t) { return t.rfind("/END_TABLE"); };
+    const auto data_end = [](const std::string& t) { return t.find("\r\n", t.find("/BEGIN_DATA")) + 2; };
+    const auto without_last_line = [](std::string t) { return t.substr(0, t.rfind("\r\n", t.size() - 3) + 2); };
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> cut;
+        int answer;
+        bool first_row_read;
+    } cuts[] = {
+        {"whole", [](const std::string& t) { return t; }, 1, true},
+        {"end line without line end", [&](const std::string& t) { return t.substr(0, t.find("\r\n", end_line(t))); }, 1, true},
+        {"cut inside the last row", [&](const std::string& t) { return without_last_line(t.substr(0, end_line(t))); }, 0, true},
+        {"cut after the last row", [&](const std::string& t) { return t.substr(0, end_line(t)); }, 0, true},
+        {"cut right after the data head", [&](const std::string& t) { return t.substr(0, data_end(t)); }, 0, false},
+        {"cut inside a multi-line value",
+         [](const std::string& t) {
+             const std::size_t at = t.find("first\\\r\n");
+             return at == std::string::npos ? std::string() : t.substr(0, at + 8);
+         },
+         0, true},
+        {"cut at the byte 26", [&](const std::string& t) { return t.substr(0, end_line(t)) + "\x1a" + t.substr(end_line(t)); }, 0, true},
+        {"cut among the declarations", [](const std::string& t) { return t.substr(0, t.find("\r\n", t.find("\r\n") + 2) + 2); }, 0, false},
+        {"no data head", [&](const std::string& t) { return t.substr(0, t.find("/BEGIN_DATA")) + t.substr(data_end(t)); }, 0, false},
+    };
+    const std::string name = path("cut.pdm");
+    for (const auto& table : tables) {
+        for (const auto& cut : cuts) {
+            const std::string text = cut.cut(table.text);
+            if (text.empty()) continue;
+            for (int merge : {0, 1}) {
+                SCOPED_TRACE(std::string(table.name) + ", " + cut.what + (merge ? ", merging" : ""));
+                std::ofstream(name, std::ios::binary) << table.before << text;
+                Stream* in = open_file(name, FM_READ);
+                ASSERT_NE(in, nullptr);
+                const int graph = gstore_read_graph(nullptr, in, &record_, graph_, 0, merge, make_object_box);
+                const int subgraphs = gstore_read_subgraphs(nullptr, in, &record_, graph_, 0, merge, make_object_box,
+                                                            [](GraphWindowRecord*) { return graph::graph_create(0); });
+                stream_close(in);
+                EXPECT_EQ(table.subgraphs ? subgraphs : graph, cut.answer);
+                if (table.subgraphs) {
+                    EXPECT_EQ(graph, 1);
+                }
+                EXPECT_EQ(table.first_row_read(), cut.first_row_read);
+                graph_destroy_attached(graph_);
+                sub->diagram = nullptr;
+                graph_destroy_symbols(graph_);
+                idmap_open_symbols();
+                view_->print_scale = 1.0f;
+            }
+        }
+    }
 }
 
 #ifdef KORDAX_PROGRAM

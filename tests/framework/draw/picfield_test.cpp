@@ -1,5 +1,5 @@
 // Picture fields: the bitmap file header, the placeable metafile header and its checksum, and the
-// BMP and PIC fields written and read back.
+// BMP and PIC fields written and read back, also with header lines that fill their room.
 #include "framework/draw/picfield.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +211,64 @@ TEST_F(PicFieldTest, WrongHeadersLeaveTheHexLinesUnread) {
     EXPECT_EQ(stream_read_line(s, line, 16, false), 4);
     EXPECT_STREQ(line, "dddd");
     stream_close(s);
+}
+
+// A header line that fills its room (127 characters for a PIC field, 255 for a BMP field) or
+// goes past it is one line all the same: its rest and its line end are passed over, and the
+// field's bytes are those of the hex lines after it. Handed on, a line end alone would end the hex
+// run empty, a rest ending in "\" would put its digits before the bytes, and a rest without one
+// would end the run early; the value after the field stays in its place.
+TEST_F(PicFieldTest, HeaderLinesThatFillTheirRoomAreReadAsOneLine) {
+    const std::string pic_header = "d7cdc69a000000000000d0026801d002000000007956";
+    const std::string bmp_header = "424d3a0100000000000036000000";
+    const struct {
+        bool bitmap;
+        std::string line;
+    } cases[] = {
+        {false, pic_header + std::string(125 - pic_header.size(), '0') + "\\"},  // one short of the room
+        {false, pic_header + std::string(126 - pic_header.size(), '0') + "\\"},  // the room, exactly
+        {false, pic_header + std::string(127 - pic_header.size(), '0') + "\\"},
+        {false, pic_header + std::string(1000, '0') + "\\"},
+        {false, pic_header + std::string(82, '0') + "\\00"},  // "\" at the 127th character
+        {false, pic_header + std::string(100, ' ') + "\\"},   // blanks past the room
+        {true, bmp_header + std::string(254 - bmp_header.size(), '0') + "\\"},
+        {true, bmp_header + std::string(255 - bmp_header.size(), '0') + "\\"},
+        {true, bmp_header + std::string(226, '0') + "\\00"},  // "\" at the 255th character
+    };
+    const std::vector<BYTE> dib_bits = dib(40, 24, 0, 300);
+    std::vector<BYTE> wmf_bits(250);
+    for (std::size_t i = 0; i < wmf_bits.size(); ++i) wmf_bits[i] = static_cast<BYTE>(255 - i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        const std::vector<BYTE>& bits = c.bitmap ? dib_bits : wmf_bits;
+        Stream* s = open(FM_CREATE);
+        ASSERT_EQ(stream_write_text(c.line.c_str(), c.line.size(), s, false, true), 1);
+        ASSERT_EQ(stream_write_hex(s, bits.data(), static_cast<DWORD>(bits.size()), true), 1);
+        stream_write_line("next", s, false, true);
+        ASSERT_EQ(stream_close(s), 1);
+        s = open(FM_READ);
+        std::vector<BYTE> got;
+        if (c.bitmap) {
+            const PackedDib back = bmp_field_read(s);
+            if (back != 0) {
+                got = bytes_of(back);
+                gmem_free(back);
+            }
+        } else if (const MetafilePict back = wmf_field_read(s)) {
+            auto* rec = static_cast<MetafilePictRecord*>(GlobalLock(back));
+            DWORD size = 0;
+            const BYTE* p = wmf_metafile_bits(rec->hmf, &size);
+            got.assign(p, p + size);
+            wmf_metafile_unlock(rec->hmf);
+            GlobalUnlock(back);
+            wmf_free(back);
+        }
+        EXPECT_EQ(got, bits);
+        char line[16];
+        EXPECT_EQ(stream_read_line(s, line, 16, false), 4);
+        EXPECT_STREQ(line, "next");
+        stream_close(s);
+    }
 }
 
 TEST_F(PicFieldTest, PictureFieldRoundTrip) {
