@@ -57,7 +57,7 @@ const std::string kCompleted = "box  Morvanta / Quorlink - Message  | Generation
 constexpr char kMainCaption[] = "^Morvanta / Quorlink$";
 constexpr char kDialogCaption[] = "Generate Progress definition files";
 constexpr char kChooserCaption[] = "^(Select|Choose)";
-constexpr int kMessagesDialog = 20003, kMessagesPrint = 20038, kMessagesOk = 20004;
+constexpr int kMessagesDialog = 20003, kMessagesPrint = 20038, kMessagesOk = 20004, kMessagesText = 20022;
 
 bool on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -591,6 +591,13 @@ TEST_P(Desktop, ModalDialogKeepsTheInputAndRunsByClicks) {
     // The Messages window is not disabled by the box: its Print works by a click.
     const DesktopWindow messages = find("^ ?Messages ?$");
     ASSERT_FALSE(messages.id.empty());
+    // The box, as wide as its caption, lies over the window's tool strip: a click on the text
+    // below it brings the Messages window above the box first, as a user does.
+    const DesktopWindow box = find("Quorlink - Message");
+    const RECT text = control(messages, kMessagesDialog, kMessagesText);
+    const POINT below{(text.left + text.right) / 2, text.bottom - 8};
+    ASSERT_FALSE(PtInRect(&box.rect, below)) << "the box covers the Messages window's text";
+    click(below);
     click(middle(control(messages, kMessagesDialog, kMessagesPrint)));
     bool printed = false;
     for (int i = 0; i < 100 && !printed; ++i) {
@@ -598,8 +605,8 @@ TEST_P(Desktop, ModalDialogKeepsTheInputAndRunsByClicks) {
         if (!printed) std::this_thread::sleep_for(50ms);
     }
     EXPECT_TRUE(printed) << read_text(dir / "log.txt");
-    // The Messages window came above the box and hides it: its OK puts it away, and Enter
-    // answers the box.
+    // The Messages window is above the box and hides it: its OK puts it away, and Enter answers
+    // the box.
     click(middle(control(messages, kMessagesDialog, kMessagesOk)));
     ASSERT_TRUE(gone("^ ?Messages ?$"));
     keys({"Return"});
