@@ -37,6 +37,7 @@
 #include "app/shell/shell.h"
 #include "framework/base/appval.h"
 #include "framework/window/winmain.h"
+#include "platform/comdlg/comdlg.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
@@ -175,23 +176,81 @@ public:
     };
     std::vector<Control> layout(int dialog_id) {
         std::vector<Control> out;
-        const HRSRC r = FindResourceA(app_instance(), MAKEINTRESOURCE(dialog_id), RT_DIALOG);
-        const auto* t = r ? static_cast<const DialogTemplate*>(LockResource(LoadResource(app_instance(), r))) : nullptr;
-        if (!t) return out;
-        const HWND probe = CreateDialogIndirectParamA(app_instance(), t, 0, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+        const DialogTemplate* t = dialog_template(dialog_id);
+        const HWND probe = t ? create_probe(t) : 0;
         if (!probe) return out;
-        RECT window;
-        GetWindowRect(probe, &window);
-        POINT client{0, 0};
-        ClientToScreen(probe, &client);
+        const POINT client = client_offset(probe);
         for (int i = 0; i < t->item_count; ++i) {
             const DialogItemTemplate& it = t->items[i];
             RECT rect{it.x, it.y, it.x + it.cx, it.y + it.cy};
             MapDialogRect(probe, &rect);
-            out.push_back({it, moved(rect, POINT{client.x - window.left, client.y - window.top})});
+            out.push_back({it, moved(rect, client)});
         }
         DestroyWindow(probe);
         return out;
+    }
+    // Where the client area of a dialog begins, relative to its window's top-left corner: the
+    // frame's width across, the frame and the caption down.
+    POINT client_offset(int dialog_id) {
+        const DialogTemplate* t = dialog_template(dialog_id);
+        const HWND probe = t ? create_probe(t) : 0;
+        if (!probe) return POINT{};
+        const POINT client = client_offset(probe);
+        DestroyWindow(probe);
+        return client;
+    }
+    // The point, relative to a dialog's window, where a text typed into one of its edit fields
+    // ends: the field's client area and the text's width in the field's font, half way down.
+    POINT text_end(int dialog_id, int control_id, const std::string& text) {
+        const DialogTemplate* t = dialog_template(dialog_id);
+        const HWND probe = t ? create_probe(t) : 0;
+        const HWND field = probe ? GetDlgItem(probe, control_id) : 0;
+        if (!field) return POINT{};
+        RECT window, client;
+        GetWindowRect(probe, &window);
+        GetClientRect(field, &client);
+        POINT at{0, client.bottom / 2};
+        ClientToScreen(field, &at);
+        const HDC dc = GetDC(field);
+        const HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(SendMessageA(field, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(field, dc);
+        DestroyWindow(probe);
+        return POINT{at.x - window.left + size.cx, at.y - window.top};
+    }
+    // The file chooser's list of files, relative to the chooser's window: its client area (the
+    // scroll bar stands right of it) and the height of a row. Taken in the chooser's hook while it
+    // opens headless, which then cancels it.
+    struct FileList {
+        RECT client{};
+        int row = 0;
+    };
+    FileList chooser_files() {
+        static FileList found;
+        char file[1024] = "";
+        OPENFILENAMEA ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.lpstrFilter = "PDM files\0*.pdm\0";
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        ofn.Flags = OFN_ENABLEHOOK | OFN_NOCHANGEDIR;
+        ofn.lpfnHook = [](HWND chooser, UINT message, WPARAM, LPARAM) -> UINT_PTR {
+            if (message != WM_INITDIALOG) return 0;
+            const HWND list = GetDlgItem(chooser, lst1);
+            RECT window;
+            GetWindowRect(chooser, &window);
+            GetClientRect(list, &found.client);
+            POINT at{0, 0};
+            ClientToScreen(list, &at);
+            found.client = moved(found.client, POINT{at.x - window.left, at.y - window.top});
+            found.row = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+            PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        };
+        GetOpenFileNameA(&ofn);
+        return found;
     }
     void size_main(SIZE size) {
         SetWindowPos(app_main_window(), 0, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -237,6 +296,20 @@ public:
     }
 
 private:
+    static const DialogTemplate* dialog_template(int dialog_id) {
+        const HRSRC r = FindResourceA(app_instance(), MAKEINTRESOURCE(dialog_id), RT_DIALOG);
+        return r ? static_cast<const DialogTemplate*>(LockResource(LoadResource(app_instance(), r))) : nullptr;
+    }
+    static HWND create_probe(const DialogTemplate* t) {
+        return CreateDialogIndirectParamA(app_instance(), t, 0, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    }
+    static POINT client_offset(HWND probe) {
+        RECT window;
+        GetWindowRect(probe, &window);
+        POINT client{0, 0};
+        ClientToScreen(probe, &client);
+        return POINT{client.x - window.left, client.y - window.top};
+    }
     fs::path home_;
     explicit Headless(const fs::path& home) : home_(home) {
         setenv("MVQLK_HOME", home.c_str(), 1);
@@ -463,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, Desktop, ::testing::Values(false, true),
 
 TEST_P(Desktop, ProgressFromTheMenuWithRealInput) {
     headless->draw_main(dir / "main.png");
-    headless->draw_progress_dialog(dir / "dialog.png", kModel, "out.df");
+    headless->draw_progress_dialog(dir / "dialog.png", kModel, "mdel.df");
     start_program();
     EXPECT_EQ(differing_pixels(main.rect, dir / "main.png", "main"), 0) << "the main window on the desktop is its headless surface";
 
@@ -472,10 +545,15 @@ TEST_P(Desktop, ProgressFromTheMenuWithRealInput) {
     ASSERT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
     type(kModel);
     keys({"Tab", "Tab"});
-    type("out.df");
+    type("mdel.df");
     std::this_thread::sleep_for(300ms);
     // The caret blinks: its column may differ.
     EXPECT_LE(differing_pixels(dialog.rect, dir / "dialog.png", "dialog"), 16) << "dialog 10000 on the desktop is its headless surface";
+    // A click just right of the "m" of the output's name puts the caret after it (the nearest
+    // place between two characters): the "o" typed lands there, not at either end.
+    const POINT m_end = headless->text_end(PRG_DIALOG, PRG_FIELD_DF, "m");
+    click(POINT{dialog.rect.left + m_end.x + 1, dialog.rect.top + m_end.y});
+    type("o");
 
     click(middle(control(dialog, PRG_DIALOG, IDOK)));
     ASSERT_FALSE(find("Quorlink - Message").id.empty()) << read_text(dir / "log.txt");
@@ -485,7 +563,11 @@ TEST_P(Desktop, ProgressFromTheMenuWithRealInput) {
 
     const std::string log = read_text(dir / "log.txt");
     EXPECT_NE(log.find(kCompleted + "\n"), std::string::npos) << log;
-    EXPECT_EQ(read_text(dir / "out.df"), read_text(kGolden + "default/orders.df"));
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".df") written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"model.df"});
+    EXPECT_EQ(read_text(dir / "model.df"), read_text(kGolden + "default/orders.df"));
 }
 
 // Every generator dialog of the Development menu, opened by its keys, taken by the mouse alone.
