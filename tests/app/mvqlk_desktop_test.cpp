@@ -5,12 +5,16 @@
 // and in screenshots (ImageMagick's import), some against the headless surfaces of the same state
 // drawn in this process:
 // - Progress from the menu by keys, OK by a click, the output file and the pictures;
+// - a click inside the typed output name puts the next letter there;
 // - in every generator dialog every check box toggles by a click (inside its group frame), every
-//   browse button opens its chooser, a click in an edit field puts the typing there;
+//   browse button opens its chooser, a click in an edit field puts the typing there, and the
+//   caption's close box or Cancel closes it;
 // - a modal dialog stays above its owner and keeps the input: a click on the owner and its menu
 //   keys open nothing; Enter that closes an error box is not taken again by the dialog below;
 //   options and OK by clicks write the golden files of those options, and the Messages window's
 //   Print works by a click while the run's box is open;
+// - the file chooser's list scrolls by clicks on its scroll bar's arrows and by dragging its thumb;
+//   an accented model name chosen there and an accented output name typed are UTF-8 on disk;
 // - menus opened and closed 300 times by keys and clicks leave the program alive without X errors;
 // - under the window manager, the main window takes the size it is given and its layout follows.
 // Skipped when Xvfb, xdotool or ImageMagick is missing (and the openbox runs without openbox).
@@ -23,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +78,15 @@ std::string read_text(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The names of the files of a directory with an extension, sorted.
+std::vector<std::string> names_with_extension(const fs::path& dir, const std::string& extension) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == extension) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Starts a program with an argument vector and an environment; its standard output and error go
@@ -220,15 +234,16 @@ public:
         DestroyWindow(probe);
         return POINT{at.x - window.left + size.cx, at.y - window.top};
     }
-    // The file chooser's list of files, relative to the chooser's window: its client area (the
-    // scroll bar stands right of it) and the height of a row. Taken in the chooser's hook while it
-    // opens headless, which then cancels it.
-    struct FileList {
-        RECT client{};
+    // The file chooser's places, relative to its window: its list of files (the window and its
+    // client area, which holds the scroll bar at its right when there are too many files to
+    // show), the height of a row and the OK button. Taken in the chooser's hook while it opens
+    // headless, which then cancels it.
+    struct Chooser {
+        RECT list{}, files{}, ok{};
         int row = 0;
     };
-    FileList chooser_files() {
-        static FileList found;
+    Chooser chooser() {
+        static Chooser found;
         char file[1024] = "";
         OPENFILENAMEA ofn{};
         ofn.lStructSize = sizeof ofn;
@@ -238,14 +253,18 @@ public:
         ofn.Flags = OFN_ENABLEHOOK | OFN_NOCHANGEDIR;
         ofn.lpfnHook = [](HWND chooser, UINT message, WPARAM, LPARAM) -> UINT_PTR {
             if (message != WM_INITDIALOG) return 0;
-            const HWND list = GetDlgItem(chooser, lst1);
             RECT window;
             GetWindowRect(chooser, &window);
-            GetClientRect(list, &found.client);
+            const HWND list = GetDlgItem(chooser, lst1);
+            GetWindowRect(list, &found.list);
+            found.list = moved(found.list, POINT{-window.left, -window.top});
+            GetClientRect(list, &found.files);
             POINT at{0, 0};
             ClientToScreen(list, &at);
-            found.client = moved(found.client, POINT{at.x - window.left, at.y - window.top});
+            found.files = moved(found.files, POINT{at.x - window.left, at.y - window.top});
             found.row = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+            GetWindowRect(GetDlgItem(chooser, IDOK), &found.ok);
+            found.ok = moved(found.ok, POINT{-window.left, -window.top});
             PostMessageA(chooser, WM_COMMAND, IDCANCEL, 0);
             return 0;
         };
@@ -410,8 +429,11 @@ protected:
         if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
     }
 
+    // The desktop's environment, in a UTF-8 locale as a desktop session has (xdotool reads the
+    // text it types in the locale's encoding).
     std::vector<std::string> x_env() const {
-        return {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
+        return {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+                "LC_ALL=C.UTF-8"};
     }
     void start_program() {
         std::vector<std::string> env = x_env();
@@ -481,6 +503,16 @@ protected:
         tool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
         std::this_thread::sleep_for(100ms);
     }
+    // Presses the button at one point, moves to another in steps and lets go there.
+    void drag(POINT from, POINT to) {
+        std::vector<std::string> words{"xdotool", "mousemove", std::to_string(from.x), std::to_string(from.y), "mousedown", "1"};
+        for (int step = 1; step <= 4; ++step)
+            words.insert(words.end(), {"sleep", "0.05", "mousemove", std::to_string(from.x + (to.x - from.x) * step / 4),
+                                       std::to_string(from.y + (to.y - from.y) * step / 4)});
+        words.insert(words.end(), {"sleep", "0.05", "mouseup", "1"});
+        tool(words);
+        std::this_thread::sleep_for(100ms);
+    }
     void keys(const std::vector<std::string>& names) {
         std::vector<std::string> words{"xdotool", "key", "--delay", "40"};
         words.insert(words.end(), names.begin(), names.end());
@@ -524,6 +556,14 @@ protected:
         return RECT{};
     }
 
+    // The middle of the close box of a window made from a dialog template with WS_SYSMENU: the
+    // square at the right end of its caption, 2 pixels in from the frame.
+    POINT close_box(const DesktopWindow& w, int dialog_id) {
+        const POINT client = headless->client_offset(dialog_id);
+        const int frame = client.x, caption = client.y - client.x;
+        return POINT{w.rect.right - frame - 2 - (caption - 2) / 2, w.rect.top + frame + caption / 2};
+    }
+
     fs::path dir;
     std::string display;
     Headless* headless = nullptr;
@@ -563,10 +603,7 @@ TEST_P(Desktop, ProgressFromTheMenuWithRealInput) {
 
     const std::string log = read_text(dir / "log.txt");
     EXPECT_NE(log.find(kCompleted + "\n"), std::string::npos) << log;
-    std::vector<std::string> written;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".df") written.push_back(entry.path().filename().string());
-    EXPECT_EQ(written, std::vector<std::string>{"model.df"});
+    EXPECT_EQ(names_with_extension(dir, ".df"), std::vector<std::string>{"model.df"});
     EXPECT_EQ(read_text(dir / "model.df"), read_text(kGolden + "default/orders.df"));
 }
 
@@ -625,7 +662,11 @@ TEST_P(Desktop, GeneratorDialogsTakeClicks) {
             const Picture typed = shot("typed");
             EXPECT_GE(dark_pixels(typed, edits.back()), dark_pixels(clicked, edits.back()) + 40) << "the typing lands in the field clicked";
         }
-        click(middle(control(dialog, d.id, IDCANCEL)));
+        // Every other dialog is closed by its caption's close box, the rest by Cancel.
+        if ((&d - dialogs) % 2)
+            click(close_box(dialog, d.id));
+        else
+            click(middle(control(dialog, d.id, IDCANCEL)));
         ASSERT_TRUE(gone(d.caption));
     }
     EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
@@ -702,6 +743,72 @@ TEST_P(Desktop, ModalDialogKeepsTheInputAndRunsByClicks) {
         SCOPED_TRACE(entry.path().filename().string());
         EXPECT_EQ(read_text(dir / entry.path().filename()), read_text(entry.path()));
     }
+}
+
+// The model chosen in the file chooser by clicks on its list's scroll bar and rows; a model and an
+// output with accented names (UTF-8 on disk) through the chooser and the run.
+TEST_P(Desktop, ChooserScrollsAndNamesKeepTheirAccents) {
+    // Enough models for the chooser's list to scroll: a01.pdm to a30.pdm, and last in the sorted
+    // list the model of the test under an accented name.
+    constexpr int kModels = 30;
+    for (int i = 1; i <= kModels; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "a%02d.pdm", i);
+        std::ofstream(dir / name).put('\n');
+    }
+    fs::copy_file(kModel, dir / "caf\xC3\xA9.pdm");
+    const Headless::Chooser places = headless->chooser();
+    ASSERT_GT(places.row, 0);
+    const int rows = (places.files.bottom - places.files.top) / places.row;
+    ASSERT_LT(rows, kModels) << "the list scrolls";
+    // The scroll bar: inside the list's border at its right, as tall as the client area, its
+    // arrows square at its ends.
+    const int border = places.files.left - places.list.left, width = GetSystemMetrics(SM_CXVSCROLL);
+    const RECT bar{places.list.right - border - width, places.files.top, places.list.right - border, places.files.bottom};
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+
+    start_program();
+    development({"g"});
+    const DesktopWindow dialog = find(kDialogCaption);
+    ASSERT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
+    const auto at = [&](int id) { return middle(control(dialog, PRG_DIALOG, id)); };
+
+    // Three clicks on the down arrow and one on the up arrow leave a03.pdm on the top row; a click
+    // there chooses it.
+    click(at(PRG_BROWSE_MODEL));
+    DesktopWindow chooser = find(kChooserCaption);
+    ASSERT_FALSE(chooser.id.empty()) << read_text(dir / "log.txt");
+    const RECT files = moved(places.files, chooser.origin()), scroll = moved(bar, chooser.origin());
+    const int bar_x = (scroll.left + scroll.right) / 2;
+    for (int i = 0; i < 3; ++i) click(POINT{bar_x, scroll.bottom - arrow / 2});
+    click(POINT{bar_x, scroll.top + arrow / 2});
+    click(POINT{(files.left + scroll.left) / 2, files.top + places.row / 2});
+    click(middle(moved(places.ok, chooser.origin())));
+    ASSERT_TRUE(gone(kChooserCaption));
+    EXPECT_NE(read_text(dir / "log.txt").find("| " + (dir / "a03.pdm").string() + "\n"), std::string::npos) << read_text(dir / "log.txt");
+
+    // The thumb, at the top of the track in a new chooser, dragged to the track's end shows the
+    // last rows: the model with the accented name is on the last one.
+    click(at(PRG_BROWSE_MODEL));
+    chooser = find(kChooserCaption);
+    ASSERT_FALSE(chooser.id.empty()) << read_text(dir / "log.txt");
+    drag(POINT{bar_x, scroll.top + arrow + 4}, POINT{bar_x, scroll.bottom - arrow});
+    click(POINT{(files.left + scroll.left) / 2, files.top + (rows - 1) * places.row + places.row / 2});
+    click(middle(moved(places.ok, chooser.origin())));
+    ASSERT_TRUE(gone(kChooserCaption));
+
+    // The output's name typed with its accent; OK by a click runs.
+    click(at(PRG_FIELD_DF));
+    type("mod\xC3\xA8le.df");
+    click(at(IDOK));
+    ASSERT_FALSE(find("Quorlink - Message").id.empty()) << read_text(dir / "log.txt");
+    keys({"Return"});
+    ASSERT_TRUE(gone(kDialogCaption));
+    EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
+
+    // The name on disk is UTF-8, and the run read the chosen model.
+    EXPECT_EQ(names_with_extension(dir, ".df"), std::vector<std::string>{"mod\xC3\xA8le.df"});
+    EXPECT_EQ(read_text(dir / "mod\xC3\xA8le.df"), read_text(kGolden + "default/orders.df"));
 }
 
 // Menus opened and closed by keys (with a submenu) and by clicks on their title, 300 times.
