@@ -1,7 +1,7 @@
 // Screenshots of the mvqlk program: its main window with the status bar, the Progress
 // generator's dialog 10000 filled in as batch mode shows it, the PowerBuilder and TeamWindows
-// exchange dialogs (13000, 13100, 14000, 14100) as the modelling tool's batch call shows them, and
-// the About box.
+// exchange dialogs (13000, 13100, 14000, 14100) as the modelling tool's batch call shows them (13000
+// also with "Grayed dialog boxes" off), and the About box.
 // argv[1]: the output folder.
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "app/shell/shell.h"
 #include "framework/base/appval.h"
 #include "framework/window/dlg.h"
+#include "framework/window/look3d.h"
 #include "framework/window/winmain.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     const std::string model = "/models/shop.pdm";
     ok = shoot_batch_dialog(main, PBG_DIALOG, gen_pbg_dialog_proc, {"-m", "PBG", "-f", model, "-n", "Shop"},
                             out + "/mvqlk_pbg.png") && ok;
+    look3d_change_setting(0);
+    ok = shoot_batch_dialog(main, PBG_DIALOG, gen_pbg_dialog_proc, {"-m", "PBG", "-f", model, "-n", "Shop"},
+                            out + "/mvqlk_pbg_plain.png") && ok;
+    look3d_change_setting(1);
     ok = shoot_batch_dialog(main, PBR_DIALOG, gen_pbr_dialog_proc, {"-m", "PBR", "-f", model, "-c", "/tmp/b.exa"},
                             out + "/mvqlk_pbr.png") && ok;
     ok = shoot_batch_dialog(main, SWG_DIALOG, gen_swg_dialog_proc, {"-m", "SWG", "-f", model, "-n", "Shop"},
