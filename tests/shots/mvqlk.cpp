@@ -1,13 +1,17 @@
 // Screenshots of the mvqlk program: its main window with the status bar, the Progress
 // generator's dialog 10000 filled in as batch mode shows it, the PowerBuilder and TeamWindows
 // exchange dialogs (13000, 13100, 14000, 14100) as the modelling tool's batch call shows them (13000
-// also with "Grayed dialog boxes" off), and the About box.
+// also with "Grayed dialog boxes" off), the NS-Access and NS-Design dialogs (15000, 16000), and the
+// About box.
 // argv[1]: the output folder.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/shell/cmdline.h"
 #include "app/shell/commands.h"
+#include "app/gen/nsaccess/nsaccess.h"
+#include "app/gen/nsdesign/nsdesign.h"
 #include "app/gen/powerbuilder/powerbuilder.h"
 #include "app/gen/progress/prg_dialog.h"
 #include "app/gen/teamwindows/teamwindows.h"
@@ -75,6 +79,13 @@ int main(int argc, char** argv) {
                             out + "/mvqlk_swg.png") && ok;
     ok = shoot_batch_dialog(main, SWR_DIALOG, gen_swr_dialog_proc, {"-m", "SWR", "-f", model, "-c", "/tmp/b.exa"},
                             out + "/mvqlk_swr.png") && ok;
+
+    for (const auto& [resource, proc, file] : {std::tuple{15000, &gen_nsa_dialog_proc, "/mvqlk_nsaccess.png"},
+                                               std::tuple{16000, &gen_nsd_dialog_proc, "/mvqlk_nsdesign.png"}}) {
+        const HWND dialog = open_dialog(main, resource, proc);
+        ok = dialog && shot::shoot(dialog, out + file) && ok;
+        DestroyWindow(dialog);
+    }
 
     const HWND about = open_dialog(main, DLG_ABOUT, about_dialog_proc);
     ok = about && shot::shoot(about, out + "/mvqlk_about.png") && ok;
