@@ -319,7 +319,9 @@ int grid_is_grid(HWND dialog, int id) {
     return std::strcmp(name, kGridClassName) == 0 ? 1 : 0;
 }
 
-void grid_prepare(HWND dialog, int id, int, Dataset* ds, int) {
+void grid_prepare(HWND dialog, int id, int, Dataset* ds, int) { grid_prepare(dialog, id, ds, {}); }
+
+void grid_prepare(HWND dialog, int id, Dataset* ds, std::span<const char* const> headers) {
     if (!ds) return;
     ds->true_char = '1';
     ds->false_char = '0';
@@ -332,15 +334,17 @@ void grid_prepare(HWND dialog, int id, int, Dataset* ds, int) {
     lf.lfPitchAndFamily = 0x22;
     std::strcpy(lf.lfFaceName, "MS Sans Serif");
     gsend(dialog, id, GM_SETFONT, 0, reinterpret_cast<LPARAM>(&lf));
-    // The grid learns the shown columns: the caption and name are the column's name, the width
-    // its display width in dialog units.
+    // The grid learns the shown columns: the caption is the column's header text, else its name;
+    // the name is the column's name; the width its display width in dialog units.
     gsend(dialog, id, GM_RESETCOLUMNS);
     for (int i = 0; i < ds_column_count(ds); ++i) {
         const DatasetColumn* c = ds_column(ds, i);
         if (!shown(*c)) continue;
         RECT r{0, 0, c->display_width, 8};
         MapDialogRect(dialog, &r);
-        const GridColumnDef def{c->name, r.right, grid_type(c->type), c->size, 0, c->name};
+        const std::size_t at = static_cast<std::size_t>(i);
+        const char* caption = at < headers.size() && headers[at] ? headers[at] : c->name;
+        const GridColumnDef def{caption, r.right, grid_type(c->type), c->size, 0, c->name};
         gsend(dialog, id, GM_ADDCOLUMN, 0, reinterpret_cast<LPARAM>(&def));
     }
 }

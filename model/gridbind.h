@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "model/dataset.h"
 #include "platform/types.h"
@@ -34,6 +35,10 @@ inline constexpr int GRID_KIND_BOUND = 148;
 // Set-up.
 int grid_is_grid(HWND dialog, int id);
 void grid_prepare(HWND dialog, int id, int ignored, Dataset* ds, int ignored2);
+// grid_prepare with the header texts of the Dataset's columns, one per column in column order
+// (shown or not): the dialogs whose columns have no names give their headers so. A column beyond
+// the list, or with a null text, is headed with its name.
+void grid_prepare(HWND dialog, int id, Dataset* ds, std::span<const char* const> headers);
 void grid_fill(HWND dialog, int id);
 void grid_set_fill_edit(int flag);
 void grid_set_quiet(int flag);

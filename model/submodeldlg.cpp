@@ -85,7 +85,9 @@ void init(HWND dialog, Model* root) {
     ds_column(ds, kLabel)->link = SMDLG_LABEL;
     ds_column(ds, kVersion)->link = SMDLG_VERSION;
     ds_column(ds, kPrivate)->link = SMDLG_PRIVATE;
-    grid_prepare(dialog, SMDLG_LIST, 0, ds, 0);
+    // The columns have no names; the grid heads them with these.
+    static constexpr const char* kHeaders[] = {"No", "Name", "Code", nullptr, "Author", nullptr, "P", "N"};
+    grid_prepare(dialog, SMDLG_LIST, ds, kHeaders);
     for (int i = 0; i < list_count(&root->submodels); ++i) {
         auto* sub = static_cast<Model*>(plist_at(&root->submodels, i));
         if (!sub || (sub->state & OBJ_DELETED)) continue;

@@ -73,7 +73,9 @@ void init(HWND dialog, ExtAttrStore* store) {
     ds_column(ds, kValue)->display_width = 118;
     // The reserved marks are shown only to whoever holds Ctrl while the dialog opens.
     ds_column(ds, kReserved)->display_width = key_held(VK_CONTROL) ? 8 : 0;
-    grid_prepare(dialog, XATTRDLG_GRID, 0, ds, 0);
+    // The columns have no names; the grid heads them with these.
+    static constexpr const char* kHeaders[] = {"No", "Name", "Type", "Value", "R"};
+    grid_prepare(dialog, XATTRDLG_GRID, ds, kHeaders);
     xattr_consts_rewind(store);
     while (ExtAttrConstant* c = xattr_consts_next(store)) {
         DatasetRow* row = xattrdlg::append_row(ds, c);

@@ -41,7 +41,7 @@ void paint(HWND window, HDC dc) {
         case 5: {
             RECT band = client;
             band.bottom = band.top + HIWORD(static_cast<DWORD>(GetDialogBaseUnits()));
-            FillRect(dc, &band, look3d_face_brush());
+            FillRect(dc, &band, look3d_dialog_brush(GetParent(window)));
             look3d_group_box(window, dc, &all, look);
             break;
         }

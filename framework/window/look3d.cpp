@@ -243,6 +243,12 @@ HPEN look3d_dark_pen() {
     return g_look.dark;
 }
 
+HBRUSH look3d_dialog_brush(HWND dialog) {
+    if (look3d_setting() || !dialog) return look3d_face_brush();
+    const auto brush = static_cast<HBRUSH>(DefWindowProcA(dialog, WM_CTLCOLORDLG, 0, static_cast<LPARAM>(dialog)));
+    return brush ? brush : look3d_face_brush();
+}
+
 // ---- Lines and frames -------------------------------------------------------------------------
 
 void look3d_hline(HWND, HDC dc, const Rect* rect, int style) {
@@ -321,7 +327,7 @@ void look3d_group_box(HWND window, HDC dc, const Rect* rect, int style) {
     }
     box.top = rect->y0 + ch / 8;
     box.bottom = box.top + size.cy;
-    FillRect(dc, &box, look3d_face_brush());
+    FillRect(dc, &box, look3d_dialog_brush(parent));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, text, -1, &box, format);
     SetBkMode(dc, old_mode);

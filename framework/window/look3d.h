@@ -52,6 +52,10 @@ int look3d_free_objects();    // 1
 HBRUSH look3d_face_brush();
 HPEN look3d_light_pen();
 HPEN look3d_dark_pen();
+// The brush of the background a control of the dialog stands on: the face brush while the look
+// fills dialogs (the setting is on), else the dialog's default background, so that what a control
+// fills behind its text matches the dialog either way. The dialog's own procedure is not asked.
+HBRUSH look3d_dialog_brush(HWND dialog);
 
 // Lines and frames on a device context. The rectangle is in device units, x0/y0 its left and top,
 // x1/y1 its right and bottom edge (exclusive, as a window rectangle). Nothing for a null context

@@ -9,6 +9,8 @@
 //   average width = round(the advances of a-z and the space weighted by English letter
 //                   frequency / 1000 * e / u)
 // A positive logical height asks for a cell height h: the largest e whose cell is not higher.
+// A raster size has the line metrics of its character height and the advances and glyphs of the
+// em size it is drawn at.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -35,17 +37,19 @@ namespace gdi {
 namespace {
 
 // Character heights (em sizes) of the raster faces: MS Sans Serif's 8, 10 and 12 points at 96
-// pixels per inch, and the one size of the system font (a cell of 16 pixels).
+// pixels per inch, and the one size of the system font (a cell of 16 pixels); and the em sizes
+// they are drawn at in those cells (see fonts.h).
 constexpr int kSansSerifHeights[] = {11, 13, 16};
+constexpr int kSansSerifDrawn[] = {10, 13, 15};
 constexpr int kSystemHeights[] = {14};
 
 constexpr FaceInfo kFaces[] = {
-    {"Arial", FontFamily::Sans, VARIABLE_PITCH | FF_SWISS, true, {}},
-    {"Courier New", FontFamily::Mono, FIXED_PITCH | FF_MODERN, true, {}},
-    {"Helv", FontFamily::Sans, VARIABLE_PITCH | FF_SWISS, true, kSansSerifHeights},
-    {"MS Sans Serif", FontFamily::Sans, VARIABLE_PITCH | FF_SWISS, true, kSansSerifHeights},
-    {"Times New Roman", FontFamily::Serif, VARIABLE_PITCH | FF_ROMAN, true, {}},
-    {"System", FontFamily::Sans, VARIABLE_PITCH | FF_SWISS, false, kSystemHeights},
+    {"Arial", FontFamily::Sans, VARIABLE_PITCH | FF_SWISS, true, {}, {}},
+    {"Courier New", FontFamily::Mono, FIXED_PITCH | FF_MODERN, true, {}, {}},
+    {"Helv", FontFamily::Sans, VARIABLE_PITCH | FF_SWISS, true, kSansSerifHeights, kSansSerifDrawn},
+    {"MS Sans Serif", FontFamily::Sans, VARIABLE_PITCH | FF_SWISS, true, kSansSerifHeights, kSansSerifDrawn},
+    {"Times New Roman", FontFamily::Serif, VARIABLE_PITCH | FF_ROMAN, true, {}, {}},
+    {"System", FontFamily::Sans, VARIABLE_PITCH | FF_SWISS, false, kSystemHeights, kSystemHeights},
 };
 constexpr int kEnumerated = 5;
 
@@ -126,9 +130,10 @@ public:
         return engine;
     }
 
-    Strike& strike(int file, int em) {
-        auto& slot = strikes_[{file, em}];
-        if (!slot) slot = make_strike(file, em);
+    // The strike of a file drawn at em in the cell of cell_em.
+    Strike& strike(int file, int em, int cell_em) {
+        auto& slot = strikes_[{file, em, cell_em}];
+        if (!slot) slot = make_strike(file, em, cell_em);
         return *slot;
     }
 
@@ -221,14 +226,15 @@ private:
         }
     }
 
-    std::unique_ptr<Strike> make_strike(int index, int em) {
+    std::unique_ptr<Strike> make_strike(int index, int em, int cell_em) {
         const FontFile& f = file(index);
         auto s = std::make_unique<Strike>();
         s->file = index;
         s->em = em;
-        s->ascent = scale_ceil(f.win_ascent, em, f.units);
-        s->descent = scale_ceil(f.win_descent, em, f.units);
-        s->external_leading = scale_round(f.extra_leading, em, f.units);
+        s->cell_em = cell_em;
+        s->ascent = scale_ceil(f.win_ascent, cell_em, f.units);
+        s->descent = scale_ceil(f.win_descent, cell_em, f.units);
+        s->external_leading = scale_round(f.extra_leading, cell_em, f.units);
         for (int c = 0; c < 256; ++c)
             s->advances_[c] =
                 scale_round(static_cast<double>(f.advance_units[static_cast<std::size_t>(c)]), em, f.units);
@@ -237,18 +243,18 @@ private:
             weighted += kLetterWeights[i] * static_cast<double>(f.advance_units[static_cast<std::size_t>('a' + i)]);
         s->ave_width = std::max(1, scale_round(weighted / 1000.0, em, f.units));
         s->max_width = *std::max_element(s->advances_ + 0x20, s->advances_ + 256);
-        s->line_thickness = std::max(1, scale_round(f.underline_thickness, em, f.units));
+        s->line_thickness = std::max(1, scale_round(f.underline_thickness, cell_em, f.units));
         // The underline stays inside the cell: at least one row below the baseline, its last row
         // no lower than the descent.
-        s->underline_offset = std::clamp(scale_round(-f.underline_position, em, f.units) - s->line_thickness / 2, 1,
+        s->underline_offset = std::clamp(scale_round(-f.underline_position, cell_em, f.units) - s->line_thickness / 2, 1,
                                          std::max(1, s->descent - s->line_thickness));
-        s->strike_offset = std::max(1, scale_round(f.strike_position + f.strike_size, em, f.units));
+        s->strike_offset = std::max(1, scale_round(f.strike_position + f.strike_size, cell_em, f.units));
         return s;
     }
 
     FT_Library library_ = nullptr;
     std::array<FontFile, kFileCount> files_;
-    std::map<std::pair<int, int>, std::unique_ptr<Strike>> strikes_;
+    std::map<std::tuple<int, int, int>, std::unique_ptr<Strike>> strikes_;
 };
 
 const GlyphImage& Strike::glyph(unsigned char c) {
@@ -293,7 +299,7 @@ const FaceInfo& mapped_face(BYTE pitch_family) {
 }
 
 int cell_of(int file, int em) {
-    const Strike& s = FontEngine::get().strike(file, em);
+    const Strike& s = FontEngine::get().strike(file, em, em);
     return s.ascent + s.descent;
 }
 
@@ -316,6 +322,13 @@ int em_for(const FaceInfo& face, int file, int height) {
     const long guess = std::lround(static_cast<double>(height) * f.units / (f.win_ascent + f.win_descent));
     int em = static_cast<int>(std::clamp<long>(guess, 1, kMaxEm));
     while (em > 1 && cell_of(file, em) > height) --em;
+    return em;
+}
+
+// The em size a face's size is drawn at: a raster size's own, a scalable face's the size itself.
+int drawn_em(const FaceInfo& face, int em) {
+    for (std::size_t i = 0; i < face.heights.size() && i < face.drawn.size(); ++i)
+        if (face.heights[i] == em) return face.drawn[i];
     return em;
 }
 
@@ -347,7 +360,7 @@ const RealFont& realize_font(const LOGFONTA& lf, int device_height, bool raster_
     RealFont& f = cache[{face, file, em, attributes, weight}];
     if (!f.strike) {
         f.face = face;
-        f.strike = &FontEngine::get().strike(file, em);
+        f.strike = &FontEngine::get().strike(file, drawn_em(*face, em), em);
         f.weight = weight;
         f.italic = italic;
         f.underline = lf.lfUnderline != 0;

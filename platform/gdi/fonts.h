@@ -5,7 +5,11 @@
 //
 // Faces: "Arial" (Liberation Sans), "Times New Roman" (Liberation Serif) and "Courier New"
 // (Liberation Mono) are scalable; "MS Sans Serif" and "Helv" are raster faces of 8, 10 and 12
-// points, drawn from Liberation Sans at character heights of 11, 13 and 16 pixels. "System" (the
+// points (character heights of 11, 13 and 16 pixels), drawn from Liberation Sans in those cells at
+// em sizes of 10, 13 and 15 pixels: at its nominal height Liberation Sans is wider than the raster
+// face it stands for, and dialogs are laid out in units of the rounded average width of the
+// alphabet (the dialog base unit), so their texts were cut; at the drawn size the alphabet averages
+// no more than the unit it gives. "System" (the
 // stock system font) is a raster face of one size that enumeration does not list. Any other face
 // name is mapped by its pitch and family to one of the scalable faces, as the font mapper does.
 // The set never depends on what the machine has installed.
@@ -34,6 +38,7 @@ struct FaceInfo {
     bool enumerated;               // listed by EnumFontsA
     std::span<const int> heights;  // raster faces: the character heights (em sizes) in pixels;
                                    // empty for a scalable face
+    std::span<const int> drawn;    // raster faces: the em size each height is drawn at
     bool raster() const { return !heights.empty(); }
 };
 
@@ -57,8 +62,9 @@ public:
     // The image of a character; empty for the control codes below a space.
     const GlyphImage& glyph(unsigned char c);
 
-    int em = 0;                  // pixel size
-    int ascent = 0, descent = 0; // above and below the baseline, rounded up
+    int em = 0;                  // pixel size the glyphs and advances are drawn at
+    int cell_em = 0;             // pixel size of the cell: em, or a raster size's character height
+    int ascent = 0, descent = 0; // above and below the baseline, rounded up (of cell_em)
     int external_leading = 0;
     int ave_width = 0;           // the weighted average of the lower-case letters and the space
     int max_width = 0;
@@ -81,7 +87,7 @@ struct RealFont {
     int weight = FW_NORMAL;
     bool italic = false, underline = false, strike_out = false;
     int height() const { return strike->ascent + strike->descent; }
-    int internal_leading() const { return height() - strike->em; }
+    int internal_leading() const { return height() - strike->cell_em; }
     int advance(unsigned char c) const { return strike->advance(c); }
     int text_width(const char* text, int length) const;
 };

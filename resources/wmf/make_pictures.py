@@ -125,7 +125,8 @@ class Picture:
 
 def logo():
     """The program's logo: a navy tile holding a white Q-shaped ring crossed by an orange stroke,
-    and the name "MV/QLK" beside it (48 x 22 dialog units in the About box)."""
+    and the name "MV/QLK" beside it (48 x 22 dialog units in the About box). The name (3.9 em in
+    Arial bold) is set at 115 units, so that it ends inside the picture's width."""
     p = Picture(960, 440)
     p.pen(rgb(0, 0, 0), style=PS_NULL)
     navy = p.brush(rgb(0, 40, 110))
@@ -142,8 +143,8 @@ def logo():
     p.rectangle(470, 330, 960, 360)
     p.delete(orange)
     p.delete(teal)
-    p.font(170, 'Arial')
-    p.text(470, 280, 'MV/QLK', rgb(0, 40, 110))
+    p.font(115, 'Arial')
+    p.text(470, 290, 'MV/QLK', rgb(0, 40, 110))
     return p.placeable(720, 540, 248)
 
 

@@ -141,6 +141,35 @@ TEST_F(GridBinding, ShownColumnsMapAndPack) {
     EXPECT_EQ("C00", control(kCodeEdit));
 }
 
+// The captions the grid is told, caught on their way to it.
+std::vector<std::string>* g_captions = nullptr;
+WNDPROC g_grid_proc = nullptr;
+LRESULT caption_spy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == GM_ADDCOLUMN && g_captions) g_captions->push_back(reinterpret_cast<const GridColumnDef*>(lp)->caption);
+    return CallWindowProcA(g_grid_proc, w, m, wp, lp);
+}
+
+TEST_F(GridBinding, ColumnsAreHeadedWithTheTextsGivenElseTheirNames) {
+    // One text per Dataset column, the hidden order column included; a null or a missing one
+    // leaves the column's name.
+    std::vector<std::string> captions;
+    g_captions = &captions;
+    const HWND grid = GetDlgItem(dialog_, kGrid);
+    g_grid_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(grid, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&caption_spy)));
+    ds_ = make_dataset();
+    static constexpr const char* kHeaders[] = {"No", "Nom", nullptr, "Libell\xE9"};
+    grid_prepare(dialog_, kGrid, ds_, kHeaders);
+    grid_prepare(dialog_, kGrid, 0, ds_, 0);
+    SetWindowLongPtrA(grid, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_grid_proc));
+    g_captions = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"Nom", "Code", "Libell\xE9", "Flag", "Name", "Code", "Label", "Flag"}),
+              captions);
+    char name[36];
+    gsend(GM_GETCOLUMNNAME, 0, reinterpret_cast<LPARAM>(name));
+    EXPECT_STREQ("Name", name) << "the names stay the columns'";
+}
+
 TEST_F(GridBinding, RowRequestsSupplyTheRowTheyName) {
     struct Case {
         UINT message;

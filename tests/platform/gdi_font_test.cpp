@@ -66,9 +66,9 @@ constexpr MetricCase kMetrics[] = {
     {"Courier New", -13, FW_NORMAL, 15, 11, 4, 2, 0, 8, 8, 8, 152, 168},
     {"Courier New", -16, FW_BOLD, 19, 14, 5, 3, 0, 10, 10, 10, 190, 210},
     // The raster faces: 8, 10 and 12 points.
-    {"MS Sans Serif", -11, FW_NORMAL, 13, 10, 3, 2, 0, 5, 11, 10, 99, 102},
+    {"MS Sans Serif", -11, FW_NORMAL, 13, 10, 3, 2, 0, 4, 10, 9, 93, 100},
     {"MS Sans Serif", -13, FW_NORMAL, 15, 12, 3, 2, 0, 6, 13, 12, 117, 122},
-    {"MS Sans Serif", -16, FW_BOLD, 19, 15, 4, 3, 1, 8, 16, 15, 155, 155},
+    {"MS Sans Serif", -16, FW_BOLD, 19, 15, 4, 3, 1, 7, 15, 14, 143, 144},
     {"Helv", -13, FW_NORMAL, 15, 12, 3, 2, 0, 6, 13, 12, 117, 122},
     // A cell height: the largest size whose cell is not higher.
     {"Arial", 20, FW_NORMAL, 20, 16, 4, 3, 1, 8, 17, 16, 0, 0},
@@ -95,6 +95,25 @@ TEST(GdiFont, MetricsOfEachFaceAndSize) {
             EXPECT_EQ(f.width("Grand total: 1,234.50"), c.total);
         }
     }
+}
+
+TEST(GdiFont, RasterTextsFitTheDialogUnitsTheyGive) {
+    // Dialogs are laid out in base units: the average width of the alphabet, rounded as
+    // (width / 26 + 1) / 2. A face whose alphabet averages more than its unit cuts the texts of
+    // controls sized for it ("Externals only" in a check box of 56 units at 8 points).
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    for (const char* face : {"MS Sans Serif", "Helv"})
+        for (int height : {-11, -13, -16}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+            const FontDc f(face, height, FW_NORMAL);
+            const int width = f.width(kAlphabet);
+            const int unit = (width / 26 + 1) / 2;
+            EXPECT_LE(width, 52 * unit);
+            if (height == -11) {
+                EXPECT_EQ(unit, 6);  // the unit of the 8-point dialogs stays
+                EXPECT_LE(13 + 4 + f.width("Externals only"), 56 * unit / 4);
+            }
+        }
 }
 
 TEST(GdiFont, ExtentsAreTheSumOfTheAdvances) {

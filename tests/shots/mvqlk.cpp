@@ -1,19 +1,24 @@
 // Screenshots of the mvqlk program: its main window with the status bar, the Progress
 // generator's dialog 10000 filled in as batch mode shows it, the PowerBuilder and TeamWindows
-// exchange dialogs (13000, 13100, 14000, 14100) as the modelling tool's batch call shows them, and
-// the About box.
+// exchange dialogs (13000, 13100, 14000, 14100) as the modelling tool's batch call shows them (13000
+// also with "Grayed dialog boxes" off), the NS-Access and NS-Design dialogs (15000, 16000), and the
+// About box.
 // argv[1]: the output folder.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/shell/cmdline.h"
 #include "app/shell/commands.h"
+#include "app/gen/nsaccess/nsaccess.h"
+#include "app/gen/nsdesign/nsdesign.h"
 #include "app/gen/powerbuilder/powerbuilder.h"
 #include "app/gen/progress/prg_dialog.h"
 #include "app/gen/teamwindows/teamwindows.h"
 #include "app/shell/shell.h"
 #include "framework/base/appval.h"
 #include "framework/window/dlg.h"
+#include "framework/window/look3d.h"
 #include "framework/window/winmain.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -64,12 +69,23 @@ int main(int argc, char** argv) {
     const std::string model = "/models/shop.pdm";
     ok = shoot_batch_dialog(main, PBG_DIALOG, gen_pbg_dialog_proc, {"-m", "PBG", "-f", model, "-n", "Shop"},
                             out + "/mvqlk_pbg.png") && ok;
+    look3d_change_setting(0);
+    ok = shoot_batch_dialog(main, PBG_DIALOG, gen_pbg_dialog_proc, {"-m", "PBG", "-f", model, "-n", "Shop"},
+                            out + "/mvqlk_pbg_plain.png") && ok;
+    look3d_change_setting(1);
     ok = shoot_batch_dialog(main, PBR_DIALOG, gen_pbr_dialog_proc, {"-m", "PBR", "-f", model, "-c", "/tmp/b.exa"},
                             out + "/mvqlk_pbr.png") && ok;
     ok = shoot_batch_dialog(main, SWG_DIALOG, gen_swg_dialog_proc, {"-m", "SWG", "-f", model, "-n", "Shop"},
                             out + "/mvqlk_swg.png") && ok;
     ok = shoot_batch_dialog(main, SWR_DIALOG, gen_swr_dialog_proc, {"-m", "SWR", "-f", model, "-c", "/tmp/b.exa"},
                             out + "/mvqlk_swr.png") && ok;
+
+    for (const auto& [resource, proc, file] : {std::tuple{15000, &gen_nsa_dialog_proc, "/mvqlk_nsaccess.png"},
+                                               std::tuple{16000, &gen_nsd_dialog_proc, "/mvqlk_nsdesign.png"}}) {
+        const HWND dialog = open_dialog(main, resource, proc);
+        ok = dialog && shot::shoot(dialog, out + file) && ok;
+        DestroyWindow(dialog);
+    }
 
     const HWND about = open_dialog(main, DLG_ABOUT, about_dialog_proc);
     ok = about && shot::shoot(about, out + "/mvqlk_about.png") && ok;

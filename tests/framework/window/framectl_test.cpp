@@ -130,6 +130,22 @@ TEST_F(FrameCtl, RectanglesPanelsAndGroupFrames) {
     EXPECT_GT(text, 10);  // the title's letters
 }
 
+TEST_F(FrameCtl, WithTheLookOffATitledFrameStandsOnTheDialogsBackground) {
+    // The dialog is no longer filled by the look but by its default background: the band and the
+    // title's box are filled with that too, not with the window colour (white, 'l' here).
+    look3d_change_setting(0);
+    const int band = HIWORD(static_cast<DWORD>(GetDialogBaseUnits()));
+    const std::vector<std::string> rows = picture(0x0005, " Files ");
+    look3d_change_setting(1);
+    EXPECT_EQ(rows[1][kW - 3], 'f');
+    EXPECT_EQ(rows[band - 1][kW - 3], 'f');
+    int white = 0, text = 0;
+    for (int y = 0; y < band; ++y)
+        for (char c : rows[y]) white += c == 'l', text += c == 'k';
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(text, 10);  // the title's letters (and the frame, drawn black with the look off)
+}
+
 TEST_F(FrameCtl, AFrameStaysDisabledAndTransparent) {
     const HWND line = framectl_create(PLATFORM_INSTANCE, parent_, WS_CHILD | 0x0001, 0, 0, 50, 2);
     const HWND panel = framectl_create(PLATFORM_INSTANCE, parent_, WS_CHILD | 0x0004, 0, 10, 50, 20);

@@ -247,19 +247,27 @@ TEST_F(WmfBtn, CreationDataBordersAndPicturesSetLater) {
     EXPECT_EQ(pen_after.refs, pen.refs - 1);
 }
 
-TEST_F(WmfBtn, TheProgramsBannerDrawsItsWordsInsideTheButton) {
-    // The About box's banner, 110 x 24 dialog units: the words end before the button's right
-    // edge, so that none is cut there.
-    const int width = 165, height = 36;
-    const HWND b = wmfbtn_create("WMF_KUVTOOLS", -1, nullptr, WMFBTN_PICTURE, 10, 10, width, height, parent_);
-    ASSERT_NE(b, 0u);
-    UpdateWindow(b);
-    int last_ink = -1;
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y)
-            if (at(b, x, y) != RGB(255, 255, 255)) last_ink = std::max(last_ink, x);
-    EXPECT_GT(last_ink, width * 3 / 4) << "the words reach well to the right";
-    EXPECT_LT(last_ink, width - 2) << "and end inside the face";
+TEST_F(WmfBtn, TheAboutBoxPicturesDrawTheirWordsInsideTheButton) {
+    // The About box's pictures at their sizes there (dialog units 110 x 24 and 48 x 22): the
+    // words, navy on white, reach well to the right and end before the button's right edge, so
+    // that none is cut there.
+    struct Case {
+        const char* picture;
+        int width, height;
+    };
+    for (const Case& c : {Case{"WMF_KUVTOOLS", 165, 36}, Case{"WMF_LOGO", 72, 35}}) {
+        SCOPED_TRACE(c.picture);
+        const HWND b = wmfbtn_create(c.picture, -1, nullptr, WMFBTN_PICTURE, 10, 10, c.width, c.height, parent_);
+        ASSERT_NE(b, 0u);
+        UpdateWindow(b);
+        int last_ink = -1;
+        for (int x = c.width / 2; x < c.width; ++x)
+            for (int y = 0; y < c.height; ++y)
+                if (at(b, x, y) == RGB(0, 40, 110)) last_ink = std::max(last_ink, x);
+        EXPECT_GT(last_ink, c.width * 3 / 4) << "the words reach well to the right";
+        EXPECT_LT(last_ink, c.width - 2) << "and end inside the face";
+        DestroyWindow(b);
+    }
 }
 
 }  // namespace
