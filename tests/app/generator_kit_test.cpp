@@ -264,7 +264,9 @@ TEST_F(GenShared, ModelIndexGroupsByOwnerWhereverItStands) {
     EXPECT_TRUE(index.orphan_index);
     auto as_vector = [](auto span) { return std::vector(span.begin(), span.end()); };
     EXPECT_EQ(as_vector(index.columns_of(t1)), (std::vector<PdmColumn*>{c1a, c1b}));
-    EXPECT_EQ(as_vector(index.column_positions_of(t1)), (std::vector<int>{2, 11}));
+    EXPECT_EQ(as_vector(index.column_positions_of_table(index.table_number(t1))), (std::vector<int>{2, 11}));
+    EXPECT_EQ(index.table_number_at(2), index.table_number(t1));
+    EXPECT_EQ(as_vector(index.index_columns_of_table(index.table_number(t1), 0)), (std::vector<PdmIndexColumn*>{ic1, ic2}));
     EXPECT_EQ(as_vector(index.columns_of(t2)), (std::vector<PdmColumn*>{c2a}));
     EXPECT_EQ(as_vector(index.indexes_of(t1)), (std::vector<PdmIndex*>{x1}));
     EXPECT_EQ(as_vector(index.index_columns_of(x1)), (std::vector<PdmIndexColumn*>{ic1, ic2}));

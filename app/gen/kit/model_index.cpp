@@ -1,40 +1,42 @@
 // The model's objects by class and by owner (model_index.h).
 #include "app/gen/kit/model_index.h"
 
-namespace {
-
-// An owner's number in a map of owners; the objects of one owner mostly stand side by side, so
-// the last answer is kept.
-class OwnerNumbers {
-public:
-    explicit OwnerNumbers(const std::unordered_map<const PdmObject*, std::int32_t>& numbers) : numbers_(numbers) {}
-    std::int32_t operator()(const PdmObject* owner) {
-        if (owner != last_) {
-            const auto found = numbers_.find(owner);
-            last_ = owner;
-            number_ = found != numbers_.end() ? found->second : -1;
-        }
-        return number_;
-    }
-
-private:
-    const std::unordered_map<const PdmObject*, std::int32_t>& numbers_;
-    const PdmObject* last_ = nullptr;
-    std::int32_t number_ = -1;
-};
-
-// The owner numbers of a list of objects; owner(o) is the object's owner.
-template <typename T, typename Owner>
-std::vector<std::int32_t> owners_of(const std::vector<T*>& items, const std::unordered_map<const PdmObject*, std::int32_t>& numbers,
-                                    Owner owner) {
-    OwnerNumbers number(numbers);
-    std::vector<std::int32_t> owners;
-    owners.reserve(items.size());
-    for (const T* o : items) owners.push_back(number(owner(o)));
-    return owners;
+std::int32_t GenModelIndex::Numbers::find(const PdmObject* o) const {
+    const auto found = of.find(o);
+    return found != of.end() ? found->second : -1;
 }
 
-}  // namespace
+// Numbers the distinct owners of a list in order of their first place; notes for every place
+// whether it is the owner's first and its number.
+template <typename T>
+void GenModelIndex::number_owners(const std::vector<T*>& listed, Numbers& numbers, std::vector<char>& first,
+                                  std::vector<std::int32_t>& number_at) {
+    numbers.of.reserve(listed.size());
+    first.reserve(listed.size());
+    number_at.reserve(listed.size());
+    for (const T* o : listed) {
+        const auto placed = numbers.of.emplace(o, static_cast<std::int32_t>(numbers.of.size()));
+        first.push_back(placed.second ? 1 : 0);
+        number_at.push_back(placed.first->second);
+    }
+}
+
+// The numbers of the owners noted in the walk (the objects are not read again). The objects of
+// one owner mostly stand side by side, so the last answer is kept.
+std::vector<std::int32_t> GenModelIndex::numbers_of(const std::vector<const PdmObject*>& owners, const Numbers& numbers) {
+    std::vector<std::int32_t> found;
+    found.reserve(owners.size());
+    const PdmObject* last = nullptr;
+    std::int32_t number = -1;
+    for (const PdmObject* o : owners) {
+        if (o != last) {
+            last = o;
+            number = numbers.find(o);
+        }
+        found.push_back(number);
+    }
+    return found;
+}
 
 // A stable counting sort of the items by their owner's number; items without one are left out.
 template <typename T>
@@ -54,33 +56,28 @@ GenModelIndex GenModelIndex::build() {
     GenModelIndex index;
     const int count = pdmodel_object_count();
     PdmObject* const* entries = pdmodel_entries();
+    // The objects that hang from an owner, each list with its owners beside it.
     std::vector<PdmColumn*> owned_columns;
     std::vector<int> positions;
     std::vector<PdmIndex*> indexes;
     std::vector<PdmIndexColumn*> index_columns;
     std::vector<PdmReferenceCouple*> couples;
+    std::vector<const PdmObject*> column_tables, index_tables, column_indexes, couple_references;
+    constexpr int kAhead = 8;  // the objects lie apart in the model's pools: asked for early
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead]);
         PdmObject* o = entries[i];
         if (o == nullptr) continue;
         switch (o->class_id) {
-        case PDM_CLASS_TABLE: {
-            const auto number = static_cast<std::int32_t>(index.table_slots_.size());
-            index.table_first_.push_back(index.table_slots_.emplace(o, number).second ? 1 : 0);
-            index.tables.push_back(static_cast<PdmTable*>(o));
-            break;
-        }
-        case PDM_CLASS_REFERENCE: {
-            const auto number = static_cast<std::int32_t>(index.reference_slots_.size());
-            index.reference_first_.push_back(index.reference_slots_.emplace(o, number).second ? 1 : 0);
-            index.references.push_back(static_cast<PdmReference*>(o));
-            break;
-        }
+        case PDM_CLASS_TABLE: index.tables.push_back(static_cast<PdmTable*>(o)); break;
+        case PDM_CLASS_REFERENCE: index.references.push_back(static_cast<PdmReference*>(o)); break;
         case PDM_CLASS_DOMAIN: index.domains.push_back(static_cast<PdmDomain*>(o)); break;
         case PDM_CLASS_COLUMN: {
             auto* c = static_cast<PdmColumn*>(o);
             index.columns.push_back(c);
             if (c->table != nullptr) {
                 owned_columns.push_back(c);
+                column_tables.push_back(c->table);
                 positions.push_back(i);
             } else if (index.first_orphan_column < 0) {
                 index.first_orphan_column = i;
@@ -89,54 +86,63 @@ GenModelIndex GenModelIndex::build() {
         }
         case PDM_CLASS_INDEX: {
             auto* x = static_cast<PdmIndex*>(o);
-            if (x->table != nullptr) indexes.push_back(x);
-            else index.orphan_index = true;
+            if (x->table != nullptr) {
+                indexes.push_back(x);
+                index_tables.push_back(x->table);
+            } else {
+                index.orphan_index = true;
+            }
             break;
         }
         case PDM_CLASS_INDEX_COLUMN: {
             auto* ic = static_cast<PdmIndexColumn*>(o);
-            if (ic->index != nullptr) index_columns.push_back(ic);
+            if (ic->index != nullptr) {
+                index_columns.push_back(ic);
+                column_indexes.push_back(ic->index);
+            }
             break;
         }
         case PDM_CLASS_REFERENCE_COUPLE: {
             auto* rc = static_cast<PdmReferenceCouple*>(o);
-            if (rc->reference != nullptr) couples.push_back(rc);
+            if (rc->reference != nullptr) {
+                couples.push_back(rc);
+                couple_references.push_back(rc->reference);
+            }
             break;
         }
         default: break;
         }
     }
     // Owners may stand anywhere in the list: the objects find them once the whole list is seen.
-    const std::size_t table_count = index.table_slots_.size();
-    const auto column_tables = owners_of(owned_columns, index.table_slots_, [](const PdmColumn* c) { return c->table; });
-    group(index.table_columns_, table_count, column_tables, owned_columns);
-    group(index.column_positions_, table_count, column_tables, positions);
-    const auto index_tables = owners_of(indexes, index.table_slots_, [](const PdmIndex* x) { return x->table; });
-    group(index.table_indexes_, table_count, index_tables, indexes);
-    // An index counts as listed when its table is.
-    for (std::size_t k = 0; k < indexes.size(); ++k) {
-        if (index_tables[k] < 0) continue;
-        const auto number = static_cast<std::int32_t>(index.index_slots_.size());
-        index.index_slots_.emplace(indexes[k], number);
-    }
-    group(index.index_columns_, index.index_slots_.size(),
-          owners_of(index_columns, index.index_slots_, [](const PdmIndexColumn* ic) { return ic->index; }), index_columns);
-    group(index.reference_couples_, index.reference_slots_.size(),
-          owners_of(couples, index.reference_slots_, [](const PdmReferenceCouple* rc) { return rc->reference; }), couples);
+    number_owners(index.tables, index.table_slots_, index.table_first_, index.table_numbers_);
+    number_owners(index.references, index.reference_slots_, index.reference_first_, index.reference_numbers_);
+    const std::size_t table_count = index.table_slots_.of.size();
+    const auto column_owners = numbers_of(column_tables, index.table_slots_);
+    group(index.table_columns_, table_count, column_owners, owned_columns);
+    group(index.column_positions_, table_count, column_owners, positions);
+    group(index.table_indexes_, table_count, numbers_of(index_tables, index.table_slots_), indexes);
+    // An index counts as listed when its table is; its columns go with its first place among the
+    // grouped indexes.
+    const std::vector<PdmIndex*>& grouped = index.table_indexes_.items;
+    index.index_slots_.of.reserve(grouped.size());
+    for (std::size_t k = 0; k < grouped.size(); ++k) index.index_slots_.of.emplace(grouped[k], static_cast<std::int32_t>(k));
+    group(index.index_columns_, grouped.size(), numbers_of(column_indexes, index.index_slots_), index_columns);
+    group(index.reference_couples_, index.reference_slots_.of.size(), numbers_of(couple_references, index.reference_slots_),
+          couples);
     return index;
 }
 
-int GenModelIndex::table_number(const PdmTable* t) const {
-    const auto found = table_slots_.find(t);
-    return found != table_slots_.end() ? found->second : -1;
-}
+int GenModelIndex::table_number(const PdmTable* t) const { return table_slots_.find(t); }
 
 std::span<PdmIndexColumn* const> GenModelIndex::index_columns_of(const PdmIndex* x) const {
-    const auto found = index_slots_.find(x);
-    return index_columns_.of(found != index_slots_.end() ? found->second : -1);
+    return index_columns_.of(index_slots_.find(x));
+}
+
+std::span<PdmIndexColumn* const> GenModelIndex::index_columns_of_table(int number, std::size_t k) const {
+    if (number < 0) return {};
+    return index_columns_.of(static_cast<int>(table_indexes_.start[static_cast<std::size_t>(number)] + k));
 }
 
 std::span<PdmReferenceCouple* const> GenModelIndex::couples_of(const PdmReference* r) const {
-    const auto found = reference_slots_.find(r);
-    return reference_couples_.of(found != reference_slots_.end() ? found->second : -1);
+    return reference_couples_.of(reference_slots_.find(r));
 }

@@ -23,7 +23,7 @@ struct GenModelIndex {
     static GenModelIndex build();
 
     // The table when the list holds it, else null.
-    const PdmTable* listed(const PdmTable* t) const { return t != nullptr && table_slots_.count(t) != 0 ? t : nullptr; }
+    const PdmTable* listed(const PdmTable* t) const { return table_number(t) >= 0 ? t : nullptr; }
     // The table's number among the distinct tables (0, 1, ... in order of their first place), or
     // -1 when the list does not hold it.
     int table_number(const PdmTable* t) const;
@@ -32,12 +32,23 @@ struct GenModelIndex {
     bool first_place_of_table(std::size_t at) const { return table_first_[at] != 0; }
     bool first_place_of_reference(std::size_t at) const { return reference_first_[at] != 0; }
 
-    std::span<PdmColumn* const> columns_of(const PdmTable* t) const { return table_columns_.of(table_number(t)); }
-    // The list positions of columns_of(t), one for one.
-    std::span<const int> column_positions_of(const PdmTable* t) const { return column_positions_.of(table_number(t)); }
-    std::span<PdmIndex* const> indexes_of(const PdmTable* t) const { return table_indexes_.of(table_number(t)); }
+    // The table number of tables[at], and the reference number of references[at].
+    int table_number_at(std::size_t at) const { return table_numbers_[at]; }
+    int reference_number_at(std::size_t at) const { return reference_numbers_[at]; }
+
+    std::span<PdmColumn* const> columns_of(const PdmTable* t) const { return columns_of_table(table_number(t)); }
+    std::span<PdmIndex* const> indexes_of(const PdmTable* t) const { return indexes_of_table(table_number(t)); }
     std::span<PdmIndexColumn* const> index_columns_of(const PdmIndex* x) const;
     std::span<PdmReferenceCouple* const> couples_of(const PdmReference* r) const;
+
+    // The same by number, for a walk that knows it: nothing for -1.
+    std::span<PdmColumn* const> columns_of_table(int number) const { return table_columns_.of(number); }
+    // The list positions of columns_of_table(number), one for one.
+    std::span<const int> column_positions_of_table(int number) const { return column_positions_.of(number); }
+    std::span<PdmIndex* const> indexes_of_table(int number) const { return table_indexes_.of(number); }
+    // The index columns of indexes_of_table(number)[k].
+    std::span<PdmIndexColumn* const> index_columns_of_table(int number, std::size_t k) const;
+    std::span<PdmReferenceCouple* const> couples_of_reference(int number) const { return reference_couples_.of(number); }
 
     // The list position of the first column without a table, or -1; whether an index has none.
     int first_orphan_column = -1;
@@ -59,9 +70,21 @@ private:
     static void group(Groups<T>& groups, std::size_t owners, const std::vector<std::int32_t>& owner_of,
                       const std::vector<T>& items);
 
-    std::unordered_map<const PdmObject*, std::int32_t> table_slots_;
-    std::unordered_map<const PdmObject*, std::int32_t> index_slots_;
-    std::unordered_map<const PdmObject*, std::int32_t> reference_slots_;
+    // Owners by address, each with its number.
+    struct Numbers {
+        std::unordered_map<const PdmObject*, std::int32_t> of;
+        std::int32_t find(const PdmObject* o) const;
+    };
+    template <typename T>
+    static void number_owners(const std::vector<T*>& listed, Numbers& numbers, std::vector<char>& first,
+                              std::vector<std::int32_t>& number_at);
+    static std::vector<std::int32_t> numbers_of(const std::vector<const PdmObject*>& owners, const Numbers& numbers);
+
+    Numbers table_slots_;
+    Numbers index_slots_;  // an index's place in table_indexes_.items
+    Numbers reference_slots_;
+    std::vector<std::int32_t> table_numbers_;
+    std::vector<std::int32_t> reference_numbers_;
     std::vector<char> table_first_;
     std::vector<char> reference_first_;
     Groups<PdmColumn*> table_columns_;

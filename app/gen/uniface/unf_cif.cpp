@@ -209,16 +209,16 @@ private:
         const std::vector<PdmTable*>& tables = lists_.tables;
         if (at + 3 < tables.size()) prefetch_object(tables[at + 3]);
         if (at + 2 < tables.size()) {
-            const PdmTable* t = tables[at + 2];
-            if (const auto columns = lists_.columns_of(t); !columns.empty()) prefetch_object(columns[0]);
-            if (const auto indexes = lists_.indexes_of(t); !indexes.empty()) prefetch_object(indexes[0]);
+            const int n = lists_.table_number_at(at + 2);
+            if (const auto columns = lists_.columns_of_table(n); !columns.empty()) prefetch_object(columns[0]);
+            if (const auto indexes = lists_.indexes_of_table(n); !indexes.empty()) prefetch_object(indexes[0]);
         }
         if (at + 1 < tables.size()) {
-            const PdmTable* t = tables[at + 1];
-            if (const auto columns = lists_.columns_of(t); columns.size() > 1) prefetch_object(columns[1]);
-            if (const auto indexes = lists_.indexes_of(t); !indexes.empty()) {
+            const int n = lists_.table_number_at(at + 1);
+            if (const auto columns = lists_.columns_of_table(n); columns.size() > 1) prefetch_object(columns[1]);
+            if (const auto indexes = lists_.indexes_of_table(n); !indexes.empty()) {
                 if (indexes.size() > 1) prefetch_object(indexes[1]);
-                if (const auto held = lists_.index_columns_of(indexes[0]); !held.empty()) prefetch_object(held[0]);
+                if (const auto held = lists_.index_columns_of_table(n, 0); !held.empty()) prefetch_object(held[0]);
             }
         }
     }
@@ -230,9 +230,9 @@ private:
         fold(t->label);
         entity(t);
         // A table listed again gets its columns and keys at its first place only.
-        const bool own = lists_.first_place_of_table(at);
-        const auto columns = own ? lists_.columns_of(t) : std::span<PdmColumn* const>();
-        const auto positions = own ? lists_.column_positions_of(t) : std::span<const int>();
+        const int number = lists_.first_place_of_table(at) ? lists_.table_number_at(at) : -1;
+        const auto columns = lists_.columns_of_table(number);
+        const auto positions = lists_.column_positions_of_table(number);
         const int orphan = lists_.first_orphan_column;
         for (std::size_t k = 0; k < columns.size(); ++k) {
             PdmColumn* c = columns[k];
@@ -243,11 +243,11 @@ private:
             // next columns' own chain (a wrong guess only costs the loads).
             if (const int ahead = positions[k] + kColumnsAhead; ahead < entry_count_ && entries_[ahead] != nullptr)
                 prefetch_bytes(entries_[ahead], sizeof(PdmColumn));
-            if (c->primary) primary_column_[static_cast<std::size_t>(lists_.table_number(t))] = 1;
+            if (c->primary) primary_column_[static_cast<std::size_t>(number)] = 1;
             field(c);
         }
         if (first && orphan >= 0) return 0;
-        if (own) keys(t);
+        if (number >= 0) keys(t, number);
         return 1;
     }
 
@@ -347,23 +347,24 @@ private:
         out_.eol();
     }
 
-    void keys(const PdmTable* t) {
-        const auto indexes = lists_.indexes_of(t);
+    void keys(const PdmTable* t, int number) {
+        const auto indexes = lists_.indexes_of_table(number);
         number_keys(indexes);
         bool keyed = false;
-        for (const PdmIndex* x : indexes) {
+        for (std::size_t k = 0; k < indexes.size(); ++k) {
+            const PdmIndex* x = indexes[k];
             var(Var::IndxCode).set(x->work_name, ".", t->code);
             run_.head(out_, IDS_KEY);
             out_.lit(primary_key(x) ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
             keyed = keyed || x->primary || x->unique;
             const std::size_t at = out_.begin();
-            for (const PdmIndexColumn* ic : lists_.index_columns_of(x))
+            for (const PdmIndexColumn* ic : lists_.index_columns_of_table(number, k))
                 if (ic->column != nullptr) out_.lit(out_.begin() == at ? std::string_view(" #F ") : std::string_view(",")).field(ic->column->code);
             out_.end(at);
             out_.eol();
         }
         if (keyed) return;
-        const auto columns = lists_.columns_of(t);
+        const auto columns = lists_.columns_of_table(number);
         bool any = false;
         for (const PdmColumn* c : columns) any = any || c->primary;
         if (!any) return;
@@ -431,11 +432,12 @@ private:
 
     // The first primary or unique index of the parent whose columns hold every parent column of
     // the reference's pairs.
-    const PdmIndex* key_of(const PdmTable* parent, const std::vector<const PdmReferenceCouple*>& couples) const {
-        if (parent == nullptr) return nullptr;
-        for (const PdmIndex* x : lists_.indexes_of(parent)) {
+    const PdmIndex* key_of(int parent, std::span<PdmReferenceCouple* const> couples) const {
+        const auto indexes = lists_.indexes_of_table(parent);
+        for (std::size_t k = 0; k < indexes.size(); ++k) {
+            const PdmIndex* x = indexes[k];
             if (!x->primary && !x->unique) continue;
-            const auto held = lists_.index_columns_of(x);
+            const auto held = lists_.index_columns_of_table(parent, k);
             auto holds = [&](const PdmColumn* c) {
                 for (const PdmIndexColumn* ic : held)
                     if (ic->column != nullptr && ic->column == c) return true;
@@ -443,7 +445,7 @@ private:
             };
             bool all = true;
             for (const PdmReferenceCouple* rc : couples) {
-                if (!holds(rc->couple->parent)) {
+                if (rc->couple != nullptr && !holds(rc->couple->parent)) {
                     all = false;
                     break;
                 }
@@ -475,21 +477,18 @@ private:
         if (r->update_rule == 2) out_.lit(" #H CAS");
 
         // A reference listed again has its couples at its first place only.
-        std::vector<const PdmReferenceCouple*> couples;
-        if (lists_.first_place_of_reference(place))
-            for (const PdmReferenceCouple* rc : lists_.couples_of(r))
-                if (rc->couple != nullptr) couples.push_back(rc);
-        const PdmTable* parent_table = lists_.listed(r->parent);
+        const auto couples =
+            lists_.couples_of_reference(lists_.first_place_of_reference(place) ? lists_.reference_number_at(place) : -1);
+        const int parent_table = lists_.table_number(r->parent);
         const PdmIndex* key = key_of(parent_table, couples);
-        const bool parent_primary =
-            parent_table != nullptr && primary_column_[static_cast<std::size_t>(lists_.table_number(parent_table))] != 0;
+        const bool parent_primary = parent_table >= 0 && primary_column_[static_cast<std::size_t>(parent_table)] != 0;
         if (key != nullptr || parent_primary) {
             std::size_t at = out_.begin();
             out_.lit(" #F ");
             const std::size_t list = out_.begin();
             for (const PdmReferenceCouple* rc : couples) {
                 const PdmColumnCouple* cc = rc->couple;
-                if (cc->parent == nullptr || cc->child == nullptr) continue;
+                if (cc == nullptr || cc->parent == nullptr || cc->child == nullptr) continue;
                 if (out_.begin() != list) out_.lit(",");
                 out_.field(cc->child->code);
             }
