@@ -6,6 +6,7 @@
 
 #include "app/gen/kit/data_types.h"
 #include "app/gen/kit/line_writer.h"
+#include "app/gen/kit/model_index.h"
 #include "app/gen/kit/model_queries.h"
 #include "app/gen/kit/settings_section.h"
 #include "app/gen/kit/value_list.h"
@@ -199,6 +200,87 @@ TEST_F(GenShared, JoinedLineMatchesPiecesWrittenInTurn) {
     const std::string joined = write("joined.txt", true);
     EXPECT_EQ(joined, write("pieces.txt", false));
     EXPECT_EQ(joined, "A " + std::string(STREAM_LINE_MAX, 'x') + "caf\x82\r\nBC\r\n");
+}
+
+// Owners anywhere in the list: each group holds, in list order, exactly the objects of a plain
+// walk that names that owner, and only for owners the list holds. The objects are left as they are.
+TEST_F(GenShared, ModelIndexGroupsByOwnerWhereverItStands) {
+    auto make = [](std::int32_t cls) { return pdmodel_alloc_object(cls); };
+    auto* unlisted = static_cast<PdmTable*>(make(PDM_CLASS_TABLE));  // never appended
+    auto* t1 = static_cast<PdmTable*>(make(PDM_CLASS_TABLE));
+    auto* t2 = static_cast<PdmTable*>(make(PDM_CLASS_TABLE));
+    auto col = [&](PdmTable* t) {
+        auto* c = static_cast<PdmColumn*>(make(PDM_CLASS_COLUMN));
+        c->table = t;
+        return c;
+    };
+    auto idx = [&](PdmTable* t) {
+        auto* x = static_cast<PdmIndex*>(make(PDM_CLASS_INDEX));
+        x->table = t;
+        return x;
+    };
+    PdmColumn* c1a = col(t1);
+    PdmColumn* c1b = col(t1);
+    PdmColumn* c2a = col(t2);
+    PdmColumn* lost = col(unlisted);
+    PdmColumn* orphan = col(nullptr);
+    PdmIndex* x1 = idx(t1);
+    PdmIndex* x_lost = idx(unlisted);
+    auto held = [&](PdmIndex* x) {
+        auto* ic = static_cast<PdmIndexColumn*>(make(PDM_CLASS_INDEX_COLUMN));
+        ic->index = x;
+        ic->column = c1a;
+        return ic;
+    };
+    PdmIndexColumn* ic1 = held(x1);
+    PdmIndexColumn* ic2 = held(x1);
+    PdmIndexColumn* ic_lost = held(x_lost);
+    auto* r = static_cast<PdmReference*>(make(PDM_CLASS_REFERENCE));
+    auto couple = [&](PdmReference* of) {
+        auto* rc = static_cast<PdmReferenceCouple*>(make(PDM_CLASS_REFERENCE_COUPLE));
+        rc->reference = of;
+        return rc;
+    };
+    PdmReferenceCouple* rc1 = couple(r);
+    PdmReferenceCouple* rc2 = couple(r);
+    // Index columns before their index before its table, a column before its table, one of t1's
+    // columns after t2, a couple before its reference, t1 listed twice.
+    const std::vector<PdmObject*> list = {ic1, rc1, c1a, x1, t1, ic_lost, x_lost, c2a, lost, t2, orphan,
+                                          c1b, r, ic2, rc2, t1, idx(nullptr)};
+    std::vector<std::string> names_before;
+    for (PdmObject* o : list) {
+        std::memset(o->work_name, 'w', sizeof o->work_name);
+        names_before.emplace_back(o->work_name, sizeof o->work_name);
+        pdmodel_append_object(o);
+    }
+
+    const GenModelIndex index = GenModelIndex::build();
+    EXPECT_EQ(index.tables, (std::vector<PdmTable*>{t1, t2, t1}));
+    EXPECT_TRUE(index.first_place_of_table(0));
+    EXPECT_TRUE(index.first_place_of_table(1));
+    EXPECT_FALSE(index.first_place_of_table(2));
+    EXPECT_EQ(index.columns, (std::vector<PdmColumn*>{c1a, c2a, lost, orphan, c1b}));
+    EXPECT_EQ(index.first_orphan_column, 10);
+    EXPECT_TRUE(index.orphan_index);
+    auto as_vector = [](auto span) { return std::vector(span.begin(), span.end()); };
+    EXPECT_EQ(as_vector(index.columns_of(t1)), (std::vector<PdmColumn*>{c1a, c1b}));
+    EXPECT_EQ(as_vector(index.column_positions_of_table(index.table_number(t1))), (std::vector<int>{2, 11}));
+    EXPECT_EQ(index.table_number_at(2), index.table_number(t1));
+    EXPECT_EQ(as_vector(index.index_columns_of_table(index.table_number(t1), 0)), (std::vector<PdmIndexColumn*>{ic1, ic2}));
+    EXPECT_EQ(as_vector(index.columns_of(t2)), (std::vector<PdmColumn*>{c2a}));
+    EXPECT_EQ(as_vector(index.indexes_of(t1)), (std::vector<PdmIndex*>{x1}));
+    EXPECT_EQ(as_vector(index.index_columns_of(x1)), (std::vector<PdmIndexColumn*>{ic1, ic2}));
+    EXPECT_EQ(as_vector(index.couples_of(r)), (std::vector<PdmReferenceCouple*>{rc1, rc2}));
+    // Nothing hangs from an owner the list does not hold.
+    EXPECT_EQ(index.listed(unlisted), nullptr);
+    EXPECT_EQ(index.table_number(unlisted), -1);
+    EXPECT_TRUE(index.columns_of(unlisted).empty());
+    EXPECT_TRUE(index.indexes_of(unlisted).empty());
+    EXPECT_TRUE(index.index_columns_of(x_lost).empty());
+    EXPECT_EQ(index.table_count(), 2);
+    for (std::size_t k = 0; k < list.size(); ++k)
+        EXPECT_EQ(std::string(list[k]->work_name, sizeof list[k]->work_name), names_before[k]) << k;
+    pdmodel_free_object(unlisted);
 }
 
 }  // namespace

@@ -1,56 +1,148 @@
-// The model's tables, columns and indexes by owner.
+// The model's objects by class and by owner (model_index.h).
 #include "app/gen/kit/model_index.h"
+
+std::int32_t GenModelIndex::Numbers::find(const PdmObject* o) const {
+    const auto found = of.find(o);
+    return found != of.end() ? found->second : -1;
+}
+
+// Numbers the distinct owners of a list in order of their first place; notes for every place
+// whether it is the owner's first and its number.
+template <typename T>
+void GenModelIndex::number_owners(const std::vector<T*>& listed, Numbers& numbers, std::vector<char>& first,
+                                  std::vector<std::int32_t>& number_at) {
+    numbers.of.reserve(listed.size());
+    first.reserve(listed.size());
+    number_at.reserve(listed.size());
+    for (const T* o : listed) {
+        const auto placed = numbers.of.emplace(o, static_cast<std::int32_t>(numbers.of.size()));
+        first.push_back(placed.second ? 1 : 0);
+        number_at.push_back(placed.first->second);
+    }
+}
+
+// The numbers of the owners noted in the walk (the objects are not read again). The objects of
+// one owner mostly stand side by side, so the last answer is kept.
+std::vector<std::int32_t> GenModelIndex::numbers_of(const std::vector<const PdmObject*>& owners, const Numbers& numbers) {
+    std::vector<std::int32_t> found;
+    found.reserve(owners.size());
+    const PdmObject* last = nullptr;
+    std::int32_t number = -1;
+    for (const PdmObject* o : owners) {
+        if (o != last) {
+            last = o;
+            number = numbers.find(o);
+        }
+        found.push_back(number);
+    }
+    return found;
+}
+
+// A stable counting sort of the items by their owner's number; items without one are left out.
+template <typename T>
+void GenModelIndex::group(Groups<T>& groups, std::size_t owners, const std::vector<std::int32_t>& owner_of,
+                          const std::vector<T>& items) {
+    groups.start.assign(owners + 1, 0);
+    for (const std::int32_t n : owner_of)
+        if (n >= 0) ++groups.start[static_cast<std::size_t>(n) + 1];
+    for (std::size_t n = 0; n < owners; ++n) groups.start[n + 1] += groups.start[n];
+    groups.items.resize(groups.start[owners]);
+    std::vector<std::uint32_t> next(groups.start.begin(), groups.start.end() - 1);
+    for (std::size_t k = 0; k < items.size(); ++k)
+        if (owner_of[k] >= 0) groups.items[next[static_cast<std::size_t>(owner_of[k])]++] = items[k];
+}
 
 GenModelIndex GenModelIndex::build() {
     GenModelIndex index;
     const int count = pdmodel_object_count();
+    PdmObject* const* entries = pdmodel_entries();
+    // The objects that hang from an owner, each list with its owners beside it.
+    std::vector<PdmColumn*> owned_columns;
+    std::vector<int> positions;
+    std::vector<PdmIndex*> indexes;
+    std::vector<PdmIndexColumn*> index_columns;
+    std::vector<PdmReferenceCouple*> couples;
+    std::vector<const PdmObject*> column_tables, index_tables, column_indexes, couple_references;
+    constexpr int kAhead = 8;  // the objects lie apart in the model's pools: asked for early
     for (int i = 0; i < count; ++i) {
-        PdmObject* o = pdmodel_entry(i);
+        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead]);
+        PdmObject* o = entries[i];
         if (o == nullptr) continue;
         switch (o->class_id) {
-            case PDM_CLASS_TABLE: index.tables.push_back(static_cast<PdmTable*>(o)); break;
-            case PDM_CLASS_COLUMN: {
-                auto* column = static_cast<PdmColumn*>(o);
-                index.columns.push_back(column);
-                index.table_columns[column->table].push_back(column);
-                break;
+        case PDM_CLASS_TABLE: index.tables.push_back(static_cast<PdmTable*>(o)); break;
+        case PDM_CLASS_REFERENCE: index.references.push_back(static_cast<PdmReference*>(o)); break;
+        case PDM_CLASS_DOMAIN: index.domains.push_back(static_cast<PdmDomain*>(o)); break;
+        case PDM_CLASS_COLUMN: {
+            auto* c = static_cast<PdmColumn*>(o);
+            index.columns.push_back(c);
+            if (c->table != nullptr) {
+                owned_columns.push_back(c);
+                column_tables.push_back(c->table);
+                positions.push_back(i);
+            } else if (index.first_orphan_column < 0) {
+                index.first_orphan_column = i;
             }
-            case PDM_CLASS_INDEX: {
-                auto* ix = static_cast<PdmIndex*>(o);
-                index.table_indexes[ix->table].push_back(ix);
-                break;
+            break;
+        }
+        case PDM_CLASS_INDEX: {
+            auto* x = static_cast<PdmIndex*>(o);
+            if (x->table != nullptr) {
+                indexes.push_back(x);
+                index_tables.push_back(x->table);
+            } else {
+                index.orphan_index = true;
             }
-            case PDM_CLASS_INDEX_COLUMN: {
-                auto* ic = static_cast<PdmIndexColumn*>(o);
-                if (ic->index != nullptr) index.index_columns[ic->index].push_back(ic);
-                else index.orphan_index_columns.push_back(ic);
-                break;
+            break;
+        }
+        case PDM_CLASS_INDEX_COLUMN: {
+            auto* ic = static_cast<PdmIndexColumn*>(o);
+            if (ic->index != nullptr) {
+                index_columns.push_back(ic);
+                column_indexes.push_back(ic->index);
             }
-            default: break;
+            break;
+        }
+        case PDM_CLASS_REFERENCE_COUPLE: {
+            auto* rc = static_cast<PdmReferenceCouple*>(o);
+            if (rc->reference != nullptr) {
+                couples.push_back(rc);
+                couple_references.push_back(rc->reference);
+            }
+            break;
+        }
+        default: break;
         }
     }
+    // Owners may stand anywhere in the list: the objects find them once the whole list is seen.
+    number_owners(index.tables, index.table_slots_, index.table_first_, index.table_numbers_);
+    number_owners(index.references, index.reference_slots_, index.reference_first_, index.reference_numbers_);
+    const std::size_t table_count = index.table_slots_.of.size();
+    const auto column_owners = numbers_of(column_tables, index.table_slots_);
+    group(index.table_columns_, table_count, column_owners, owned_columns);
+    group(index.column_positions_, table_count, column_owners, positions);
+    group(index.table_indexes_, table_count, numbers_of(index_tables, index.table_slots_), indexes);
+    // An index counts as listed when its table is; its columns go with its first place among the
+    // grouped indexes.
+    const std::vector<PdmIndex*>& grouped = index.table_indexes_.items;
+    index.index_slots_.of.reserve(grouped.size());
+    for (std::size_t k = 0; k < grouped.size(); ++k) index.index_slots_.of.emplace(grouped[k], static_cast<std::int32_t>(k));
+    group(index.index_columns_, grouped.size(), numbers_of(column_indexes, index.index_slots_), index_columns);
+    group(index.reference_couples_, index.reference_slots_.of.size(), numbers_of(couple_references, index.reference_slots_),
+          couples);
     return index;
 }
 
-namespace {
+int GenModelIndex::table_number(const PdmTable* t) const { return table_slots_.find(t); }
 
-template <typename Map>
-const typename Map::mapped_type& entry_or_empty(const Map& map, const typename Map::key_type& key) {
-    static const typename Map::mapped_type kEmpty;
-    const auto found = map.find(key);
-    return found != map.end() ? found->second : kEmpty;
+std::span<PdmIndexColumn* const> GenModelIndex::index_columns_of(const PdmIndex* x) const {
+    return index_columns_.of(index_slots_.find(x));
 }
 
-}  // namespace
-
-const std::vector<PdmColumn*>& GenModelIndex::columns_of(const PdmTable* table) const {
-    return entry_or_empty(table_columns, table);
+std::span<PdmIndexColumn* const> GenModelIndex::index_columns_of_table(int number, std::size_t k) const {
+    if (number < 0) return {};
+    return index_columns_.of(static_cast<int>(table_indexes_.start[static_cast<std::size_t>(number)] + k));
 }
 
-const std::vector<PdmIndex*>& GenModelIndex::indexes_of(const PdmTable* table) const {
-    return entry_or_empty(table_indexes, table);
-}
-
-const std::vector<PdmIndexColumn*>& GenModelIndex::index_columns_of(const PdmIndex* ix) const {
-    return entry_or_empty(index_columns, ix);
+std::span<PdmReferenceCouple* const> GenModelIndex::couples_of(const PdmReference* r) const {
+    return reference_couples_.of(reference_slots_.find(r));
 }

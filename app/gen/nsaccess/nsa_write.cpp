@@ -685,8 +685,8 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         write_domain(parent, out, stream, options, d, room);
     }
     // Columns and indexes are written under their tables: one that has none cannot be placed.
-    const bool orphans = model.table_columns.count(nullptr) != 0;
-    const bool orphan_indexes = model.table_indexes.count(nullptr) != 0;
+    const bool orphans = model.first_orphan_column >= 0;
+    const bool orphan_indexes = model.orphan_index;
     // The same for the columns' target; each table's code is set for the table, its columns and
     // its indexes.
     gen::set_var(kDbName, options->db_target);

@@ -87,7 +87,7 @@ int write_segment(HWND parent, const NsDesignOptions* options, const GenModelInd
     // first would cost many times the writing.
     Stream* file = stream_open_replace(parent, path, 0);
     if (file == nullptr) return 0;
-    const std::vector<PdmColumn*>& columns = model.columns_of(table);
+    const auto columns = model.columns_of(table);
     out.restart(file);
     gen::set_var("@TABLCODE", table->work_name);
     out.resource(IDS_SEGMENT);

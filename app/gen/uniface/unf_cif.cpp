@@ -15,17 +15,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "app/gen/kit/model_index.h"
 #include "app/gen/kit/run_model.h"
 #include "app/gen/kit/settings_section.h"
 #include "app/gen/kit/template_text.h"
 #include "app/gen/uniface/unf_common.h"
-#include "app/gen/uniface/unf_lists.h"
 #include "app/gen/uniface/uniface.h"
 #include "framework/base/datetime.h"
 #include "framework/base/str.h"
@@ -35,6 +36,20 @@
 using namespace unf;
 
 namespace {
+
+// Asks for every cache line of the object ahead of its use: the writer reads nearly all of it.
+void prefetch_bytes(const void* start, std::size_t size) {
+    const char* p = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
+}
+template <typename T>
+void prefetch_object(const T* object) {
+    prefetch_bytes(object, sizeof(T));
+}
+
+// The work names this writer fills: an index's key number, a reference's role name.
+constexpr std::size_t kKeyTextMax = 15;   // characters of a key number
+constexpr std::size_t kRoleTextMax = 32;  // characters of a role name
 
 constexpr UINT IDS_TITLE = 20002;        // the program title
 constexpr UINT IDS_HEAD_SCHEMA = 17011;  // "; Uniface CASE Interface Format file; ..."
@@ -102,7 +117,9 @@ private:
 class CifWriter {
 public:
     CifWriter(HWND parent, UnifaceOptions* options, Lookups& run, CifOut& out)
-        : parent_(parent), options_(options), run_(run), out_(out), lists_(gather()) {}
+        : parent_(parent), options_(options), run_(run), out_(out), lists_(GenModelIndex::build()),
+          entries_(pdmodel_entries()), entry_count_(pdmodel_object_count()),
+          primary_column_(static_cast<std::size_t>(lists_.table_count()), 0) {}
 
     int write() {
         header();
@@ -169,7 +186,7 @@ private:
     // numbered from 2 in list order, so that no two keys of a table share a number. Done as the
     // table's keys are written: the relationships, which name their parent's key, come after
     // every table.
-    static void number_keys(const IndexChain& indexes) {
+    static void number_keys(std::span<PdmIndex* const> indexes) {
         PdmIndex* primary = nullptr;
         for (PdmIndex* x : indexes)
             if (primary == nullptr && x->primary) primary = x;
@@ -178,7 +195,7 @@ private:
         int next = 2;
         for (PdmIndex* x : indexes) {
             const int number = x == primary ? 1 : next++;
-            const auto made = std::to_chars(x->work_name, x->work_name + slots::kKeyTextMax, number);
+            const auto made = std::to_chars(x->work_name, x->work_name + kKeyTextMax, number);
             *made.ptr = '\0';
         }
     }
@@ -192,18 +209,16 @@ private:
         const std::vector<PdmTable*>& tables = lists_.tables;
         if (at + 3 < tables.size()) prefetch_object(tables[at + 3]);
         if (at + 2 < tables.size()) {
-            const PdmTable* t = tables[at + 2];
-            if (const PdmObject* c = slots::TableColumns::get(t)) prefetch_object(static_cast<const PdmColumn*>(c));
-            if (const PdmObject* x = slots::TableIndexes::get(t)) prefetch_object(static_cast<const PdmIndex*>(x));
+            const int n = lists_.table_number_at(at + 2);
+            if (const auto columns = lists_.columns_of_table(n); !columns.empty()) prefetch_object(columns[0]);
+            if (const auto indexes = lists_.indexes_of_table(n); !indexes.empty()) prefetch_object(indexes[0]);
         }
         if (at + 1 < tables.size()) {
-            const PdmTable* t = tables[at + 1];
-            if (const PdmObject* c = slots::TableColumns::get(t)) {
-                if (const PdmObject* next = slots::ColumnNext::get(c)) prefetch_object(static_cast<const PdmColumn*>(next));
-            }
-            if (const PdmObject* x = slots::TableIndexes::get(t)) {
-                if (const PdmObject* next = slots::IndexNext::get(x)) prefetch_object(static_cast<const PdmIndex*>(next));
-                if (const PdmObject* ic = slots::IndexColumns::get(x)) prefetch_object(static_cast<const PdmIndexColumn*>(ic));
+            const int n = lists_.table_number_at(at + 1);
+            if (const auto columns = lists_.columns_of_table(n); columns.size() > 1) prefetch_object(columns[1]);
+            if (const auto indexes = lists_.indexes_of_table(n); !indexes.empty()) {
+                if (indexes.size() > 1) prefetch_object(indexes[1]);
+                if (const auto held = lists_.index_columns_of_table(n, 0); !held.empty()) prefetch_object(held[0]);
             }
         }
     }
@@ -214,19 +229,25 @@ private:
         fold(t->name);
         fold(t->label);
         entity(t);
-        for (PdmColumn* c : lists_.columns_of(t, at)) {
+        // A table listed again gets its columns and keys at its first place only.
+        const int number = lists_.first_place_of_table(at) ? lists_.table_number_at(at) : -1;
+        const auto columns = lists_.columns_of_table(number);
+        const auto positions = lists_.column_positions_of_table(number);
+        const int orphan = lists_.first_orphan_column;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            PdmColumn* c = columns[k];
             // The walk over every column meets a column without its table during the first table.
-            if (first && lists_.first_orphan >= 0 && ModelLists::position_of(c) > lists_.first_orphan) return 0;
+            if (first && orphan >= 0 && positions[k] > orphan) return 0;
             // The columns of a table mostly follow one another in the list: the object a few
             // places further on is asked for now, found in the list without waiting on the
             // next columns' own chain (a wrong guess only costs the loads).
-            if (const PdmObject* ahead = lists_.entry(ModelLists::position_of(c) + kColumnsAhead))
-                prefetch_bytes(ahead, sizeof(PdmColumn));
-            if (c->primary) ModelLists::set_primary_column(t);
+            if (const int ahead = positions[k] + kColumnsAhead; ahead < entry_count_ && entries_[ahead] != nullptr)
+                prefetch_bytes(entries_[ahead], sizeof(PdmColumn));
+            if (c->primary) primary_column_[static_cast<std::size_t>(number)] = 1;
             field(c);
         }
-        if (first && lists_.first_orphan >= 0) return 0;
-        keys(t, at);
+        if (first && orphan >= 0) return 0;
+        if (number >= 0) keys(t, number);
         return 1;
     }
 
@@ -326,23 +347,24 @@ private:
         out_.eol();
     }
 
-    void keys(const PdmTable* t, std::size_t place) {
-        const IndexChain indexes = lists_.indexes_of(t, place);
+    void keys(const PdmTable* t, int number) {
+        const auto indexes = lists_.indexes_of_table(number);
         number_keys(indexes);
         bool keyed = false;
-        for (const PdmIndex* x : indexes) {
+        for (std::size_t k = 0; k < indexes.size(); ++k) {
+            const PdmIndex* x = indexes[k];
             var(Var::IndxCode).set(x->work_name, ".", t->code);
             run_.head(out_, IDS_KEY);
             out_.lit(primary_key(x) ? " #Y P " : x->unique || x->primary ? " #Y C " : " #Y I ");
             keyed = keyed || x->primary || x->unique;
             const std::size_t at = out_.begin();
-            for (const PdmIndexColumn* ic : ModelLists::columns_of(x))
-                out_.lit(out_.begin() == at ? std::string_view(" #F ") : std::string_view(",")).field(ic->column->code);
+            for (const PdmIndexColumn* ic : lists_.index_columns_of_table(number, k))
+                if (ic->column != nullptr) out_.lit(out_.begin() == at ? std::string_view(" #F ") : std::string_view(",")).field(ic->column->code);
             out_.end(at);
             out_.eol();
         }
         if (keyed) return;
-        const ColumnChain columns = lists_.columns_of(t, place);
+        const auto columns = lists_.columns_of_table(number);
         bool any = false;
         for (const PdmColumn* c : columns) any = any || c->primary;
         if (!any) return;
@@ -399,7 +421,7 @@ private:
             std::string name;
             do {
                 const std::string digits = std::to_string(++n);
-                const std::size_t room = slots::kRoleTextMax > digits.size() ? slots::kRoleTextMax - digits.size() : 0;
+                const std::size_t room = kRoleTextMax > digits.size() ? kRoleTextMax - digits.size() : 0;
                 name = base.substr(0, std::min(base.size(), room)) + digits;
             } while (taken.count(name) != 0);
             taken.insert(name);
@@ -410,19 +432,20 @@ private:
 
     // The first primary or unique index of the parent whose columns hold every parent column of
     // the reference's pairs.
-    const PdmIndex* key_of(const PdmTable* parent, const CoupleChain& couples) const {
-        if (parent == nullptr) return nullptr;
-        for (const PdmIndex* x : lists_.indexes_of(parent)) {
+    const PdmIndex* key_of(int parent, std::span<PdmReferenceCouple* const> couples) const {
+        const auto indexes = lists_.indexes_of_table(parent);
+        for (std::size_t k = 0; k < indexes.size(); ++k) {
+            const PdmIndex* x = indexes[k];
             if (!x->primary && !x->unique) continue;
-            const IndexColumnChain held = ModelLists::columns_of(x);
+            const auto held = lists_.index_columns_of_table(parent, k);
             auto holds = [&](const PdmColumn* c) {
                 for (const PdmIndexColumn* ic : held)
-                    if (ic->column == c) return true;
+                    if (ic->column != nullptr && ic->column == c) return true;
                 return false;
             };
             bool all = true;
             for (const PdmReferenceCouple* rc : couples) {
-                if (!holds(rc->couple->parent)) {
+                if (rc->couple != nullptr && !holds(rc->couple->parent)) {
                     all = false;
                     break;
                 }
@@ -453,17 +476,19 @@ private:
         if (r->update_rule == 1) out_.lit(" #H RES");
         if (r->update_rule == 2) out_.lit(" #H CAS");
 
-        const CoupleChain couples = lists_.couples_of(r, place);
-        const PdmTable* parent_table = lists_.listed(r->parent);
+        // A reference listed again has its couples at its first place only.
+        const auto couples =
+            lists_.couples_of_reference(lists_.first_place_of_reference(place) ? lists_.reference_number_at(place) : -1);
+        const int parent_table = lists_.table_number(r->parent);
         const PdmIndex* key = key_of(parent_table, couples);
-        const bool parent_primary = parent_table != nullptr && ModelLists::primary_column(parent_table);
+        const bool parent_primary = parent_table >= 0 && primary_column_[static_cast<std::size_t>(parent_table)] != 0;
         if (key != nullptr || parent_primary) {
             std::size_t at = out_.begin();
             out_.lit(" #F ");
             const std::size_t list = out_.begin();
             for (const PdmReferenceCouple* rc : couples) {
                 const PdmColumnCouple* cc = rc->couple;
-                if (cc->parent == nullptr || cc->child == nullptr) continue;
+                if (cc == nullptr || cc->parent == nullptr || cc->child == nullptr) continue;
                 if (out_.begin() != list) out_.lit(",");
                 out_.field(cc->child->code);
             }
@@ -481,7 +506,10 @@ private:
     UnifaceOptions* options_;
     Lookups& run_;
     CifOut& out_;
-    ModelLists lists_;
+    GenModelIndex lists_;
+    PdmObject* const* entries_;      // the object list, for looking ahead of the columns
+    int entry_count_;
+    std::vector<char> primary_column_;  // by table number: a column of the table written is primary
     TypeMemo types_;
 };
 
