@@ -267,6 +267,33 @@ TEST_F(WmfBtn, TheAboutBoxPicturesDrawTheirWordsInsideTheButton) {
         EXPECT_GT(last_ink, c.width * 3 / 4) << "the words reach well to the right";
         EXPECT_LT(last_ink, c.width - 2) << "and end inside the face";
         DestroyWindow(b);
+
+        // Played unclipped onto the left half of a surface twice as wide, the picture leaves the
+        // right half blank: nothing of it lies beyond its own extent, where a button cuts it.
+        const MetafilePict picture = wmf_load_resource(c.picture);
+        ASSERT_NE(picture, 0u);
+        const auto* rec = static_cast<const MetafilePictRecord*>(GlobalLock(picture));
+        const HMETAFILE metafile = rec->hmf;
+        GlobalUnlock(picture);
+        const HDC screen = GetDC(0);
+        const HDC dc = CreateCompatibleDC(screen);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, 2 * c.width, c.height);
+        ReleaseDC(0, screen);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        const RECT all{0, 0, 2 * c.width, c.height};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetViewportExtEx(dc, c.width, c.height, nullptr);
+        PlayMetaFile(dc, metafile);
+        SetMapMode(dc, MM_TEXT);
+        int outside = 0;
+        for (int x = c.width; x < 2 * c.width; ++x)
+            for (int y = 0; y < c.height; ++y) outside += GetPixel(dc, x, y) != RGB(255, 255, 255);
+        EXPECT_EQ(outside, 0);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        wmf_free(picture);
     }
 }
 
