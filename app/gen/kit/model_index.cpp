@@ -21,6 +21,21 @@ void GenModelIndex::number_owners(const std::vector<T*>& listed, Numbers& number
     }
 }
 
+namespace {
+
+// Objects that hang from an owner, in list order, with their owners beside them.
+template <typename T>
+struct Owned {
+    std::vector<T*> items;
+    std::vector<const PdmObject*> owners;
+    void add(T* item, const PdmObject* owner) {
+        items.push_back(item);
+        owners.push_back(owner);
+    }
+};
+
+}  // namespace
+
 // The numbers of the owners noted in the walk (the objects are not read again). The objects of
 // one owner mostly stand side by side, so the last answer is kept.
 std::vector<std::int32_t> GenModelIndex::numbers_of(const std::vector<const PdmObject*>& owners, const Numbers& numbers) {
@@ -57,12 +72,11 @@ GenModelIndex GenModelIndex::build() {
     const int count = pdmodel_object_count();
     PdmObject* const* entries = pdmodel_entries();
     // The objects that hang from an owner, each list with its owners beside it.
-    std::vector<PdmColumn*> owned_columns;
+    Owned<PdmColumn> owned_columns;
     std::vector<int> positions;
-    std::vector<PdmIndex*> indexes;
-    std::vector<PdmIndexColumn*> index_columns;
-    std::vector<PdmReferenceCouple*> couples;
-    std::vector<const PdmObject*> column_tables, index_tables, column_indexes, couple_references;
+    Owned<PdmIndex> indexes;
+    Owned<PdmIndexColumn> index_columns;
+    Owned<PdmReferenceCouple> couples;
     constexpr int kAhead = 8;  // the objects lie apart in the model's pools: asked for early
     for (int i = 0; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead]);
@@ -76,8 +90,7 @@ GenModelIndex GenModelIndex::build() {
             auto* c = static_cast<PdmColumn*>(o);
             index.columns.push_back(c);
             if (c->table != nullptr) {
-                owned_columns.push_back(c);
-                column_tables.push_back(c->table);
+                owned_columns.add(c, c->table);
                 positions.push_back(i);
             } else if (index.first_orphan_column < 0) {
                 index.first_orphan_column = i;
@@ -86,28 +99,18 @@ GenModelIndex GenModelIndex::build() {
         }
         case PDM_CLASS_INDEX: {
             auto* x = static_cast<PdmIndex*>(o);
-            if (x->table != nullptr) {
-                indexes.push_back(x);
-                index_tables.push_back(x->table);
-            } else {
-                index.orphan_index = true;
-            }
+            if (x->table != nullptr) indexes.add(x, x->table);
+            else index.orphan_index = true;
             break;
         }
         case PDM_CLASS_INDEX_COLUMN: {
             auto* ic = static_cast<PdmIndexColumn*>(o);
-            if (ic->index != nullptr) {
-                index_columns.push_back(ic);
-                column_indexes.push_back(ic->index);
-            }
+            if (ic->index != nullptr) index_columns.add(ic, ic->index);
             break;
         }
         case PDM_CLASS_REFERENCE_COUPLE: {
             auto* rc = static_cast<PdmReferenceCouple*>(o);
-            if (rc->reference != nullptr) {
-                couples.push_back(rc);
-                couple_references.push_back(rc->reference);
-            }
+            if (rc->reference != nullptr) couples.add(rc, rc->reference);
             break;
         }
         default: break;
@@ -117,18 +120,19 @@ GenModelIndex GenModelIndex::build() {
     number_owners(index.tables, index.table_slots_, index.table_first_, index.table_numbers_);
     number_owners(index.references, index.reference_slots_, index.reference_first_, index.reference_numbers_);
     const std::size_t table_count = index.table_slots_.of.size();
-    const auto column_owners = numbers_of(column_tables, index.table_slots_);
-    group(index.table_columns_, table_count, column_owners, owned_columns);
+    const auto column_owners = numbers_of(owned_columns.owners, index.table_slots_);
+    group(index.table_columns_, table_count, column_owners, owned_columns.items);
     group(index.column_positions_, table_count, column_owners, positions);
-    group(index.table_indexes_, table_count, numbers_of(index_tables, index.table_slots_), indexes);
+    group(index.table_indexes_, table_count, numbers_of(indexes.owners, index.table_slots_), indexes.items);
     // An index counts as listed when its table is; its columns go with its first place among the
     // grouped indexes.
     const std::vector<PdmIndex*>& grouped = index.table_indexes_.items;
     index.index_slots_.of.reserve(grouped.size());
     for (std::size_t k = 0; k < grouped.size(); ++k) index.index_slots_.of.emplace(grouped[k], static_cast<std::int32_t>(k));
-    group(index.index_columns_, grouped.size(), numbers_of(column_indexes, index.index_slots_), index_columns);
-    group(index.reference_couples_, index.reference_slots_.of.size(), numbers_of(couple_references, index.reference_slots_),
-          couples);
+    group(index.index_columns_, grouped.size(), numbers_of(index_columns.owners, index.index_slots_),
+          index_columns.items);
+    group(index.reference_couples_, index.reference_slots_.of.size(), numbers_of(couples.owners, index.reference_slots_),
+          couples.items);
     return index;
 }
 
