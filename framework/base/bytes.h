@@ -94,4 +94,21 @@ inline std::size_t copy_line_text(char* to, const char* from, std::size_t max) {
     return n;
 }
 
+// A hint that the bytes at p will soon be read (or, with for_write, written): the processor may
+// fetch their cache line early. It changes no result, only when memory is waited for; it stays only
+// where a benchmark run side by side shows that it pays (objects that lie apart in the model's
+// pools, walked in list order).
+inline void prefetch(const void* p, bool for_write = false) {
+    if (for_write)
+        __builtin_prefetch(p, 1);
+    else
+        __builtin_prefetch(p, 0);
+}
+// The same for every cache line of size bytes from start.
+inline void prefetch_range(const void* start, std::size_t size) {
+    constexpr std::size_t kLine = 64;
+    const char* p = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < size; at += kLine) prefetch(p + at);
+}
+
 }  // namespace bytes

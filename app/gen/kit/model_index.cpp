@@ -1,6 +1,8 @@
 // The model's objects by class and by owner (model_index.h).
 #include "app/gen/kit/model_index.h"
 
+#include "framework/base/bytes.h"
+
 std::int32_t GenModelIndex::Numbers::find(const PdmObject* o) const {
     const auto found = of.find(o);
     return found != of.end() ? found->second : -1;
@@ -79,7 +81,7 @@ GenModelIndex GenModelIndex::build() {
     Owned<PdmReferenceCouple> couples;
     constexpr int kAhead = 8;  // the objects lie apart in the model's pools: asked for early
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead]);
+        if (i + kAhead < count) bytes::prefetch(entries[i + kAhead]);
         PdmObject* o = entries[i];
         if (o == nullptr) continue;
         switch (o->class_id) {

@@ -35,6 +35,7 @@
 #include "app/gen/kit/template_text.h"
 #include "app/gen/kit/value_list.h"
 #include "app/pdmodel/pdmodel.h"
+#include "framework/base/bytes.h"
 #include "framework/base/datetime.h"
 #include "framework/base/mem.h"
 #include "framework/base/stream.h"
@@ -496,7 +497,7 @@ public:
     }
     // Asks for the first slot of a name of this hash ahead of its lookup: in a large table nearly
     // every lookup of a new name misses the cache, and a later lookup finds the slot there.
-    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & mask_], 1); }
+    void prefetch(std::uint32_t hash) const { bytes::prefetch(&slots_[hash & mask_], true); }
     // The count of the name, 0 when new; valid until the next new name.
     int& operator[](std::string_view name) { return at(name, hash_of(name)); }
     // The same, with the name's hash_of.
@@ -614,9 +615,9 @@ std::size_t make_unique_codes(const GenModelIndex& model) {
         auto look_ahead = [&](std::size_t at) {
             if (at + kAhead < pass.size()) {  // the fields that the look ahead reads, earlier still
                 const PdmColumn* later = pass[at + kAhead];
-                __builtin_prefetch(later->work_name);
-                __builtin_prefetch(later->code);
-                __builtin_prefetch(&later->table);
+                bytes::prefetch(later->work_name);
+                bytes::prefetch(later->code);
+                bytes::prefetch(&later->table);
             }
             if (at >= pass.size() || pass[at]->work_name[0] != '\0') return;
             ahead[at % kAhead] = NameCounts::hash_of(first_rename(pass[at]));

@@ -28,6 +28,7 @@
 #include "app/gen/kit/template_text.h"
 #include "app/gen/uniface/unf_common.h"
 #include "app/gen/uniface/uniface.h"
+#include "framework/base/bytes.h"
 #include "framework/base/datetime.h"
 #include "framework/base/str.h"
 #include "framework/base/tmpl.h"
@@ -38,10 +39,7 @@ using namespace unf;
 namespace {
 
 // Asks for every cache line of the object ahead of its use: the writer reads nearly all of it.
-void prefetch_bytes(const void* start, std::size_t size) {
-    const char* p = static_cast<const char*>(start);
-    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
-}
+void prefetch_bytes(const void* start, std::size_t size) { bytes::prefetch_range(start, size); }
 template <typename T>
 void prefetch_object(const T* object) {
     prefetch_bytes(object, sizeof(T));

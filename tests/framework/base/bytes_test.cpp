@@ -111,4 +111,17 @@ TEST(Bytes, RandomTexts) {
     }
 }
 
+// A prefetch is a hint only: the bytes it names, and every other, are as they were, whatever the
+// range (empty, shorter than a cache line, ending at the buffer's last byte).
+TEST(Bytes, PrefetchChangesNothing) {
+    std::vector<unsigned char> buffer(300);
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<unsigned char>(i * 7);
+    const std::vector<unsigned char> before = buffer;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64}, buffer.size()}) {
+        bytes::prefetch_range(buffer.data() + buffer.size() - size, size);
+        bytes::prefetch(buffer.data(), size % 2 == 0);
+    }
+    EXPECT_EQ(buffer, before);
+}
+
 }  // namespace
