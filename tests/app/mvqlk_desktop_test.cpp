@@ -526,6 +526,13 @@ protected:
         for (int i = 0; i < 100 && visible("").size() <= before; ++i) std::this_thread::sleep_for(50ms);
         keys(picks);
     }
+    // Dialog 10000 opened from the Development menu by its keys (no id: it did not show).
+    DesktopWindow open_progress() {
+        development({"g"});
+        const DesktopWindow dialog = find(kDialogCaption);
+        EXPECT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
+        return dialog;
+    }
     void type(const std::string& text) { tool({"xdotool", "type", "--delay", "20", text}); }
     Picture shot(const std::string& name) {
         std::this_thread::sleep_for(100ms);
@@ -580,9 +587,8 @@ TEST_P(Desktop, ProgressFromTheMenuWithRealInput) {
     start_program();
     EXPECT_EQ(differing_pixels(main.rect, dir / "main.png", "main"), 0) << "the main window on the desktop is its headless surface";
 
-    development({"g"});
-    const DesktopWindow dialog = find(kDialogCaption);
-    ASSERT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
+    const DesktopWindow dialog = open_progress();
+    ASSERT_FALSE(dialog.id.empty());
     type(kModel);
     keys({"Tab", "Tab"});
     type("mdel.df");
@@ -675,9 +681,8 @@ TEST_P(Desktop, GeneratorDialogsTakeClicks) {
 // While dialog 10000 runs, the main window takes nothing; the dialog's own work is done by clicks.
 TEST_P(Desktop, ModalDialogKeepsTheInputAndRunsByClicks) {
     start_program();
-    development({"g"});
-    const DesktopWindow dialog = find(kDialogCaption);
-    ASSERT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
+    const DesktopWindow dialog = open_progress();
+    ASSERT_FALSE(dialog.id.empty());
     const auto at = [&](int id) { return middle(control(dialog, PRG_DIALOG, id)); };
 
     // OK without file names: one error box, and the Enter that closes it is not taken again by
@@ -768,9 +773,8 @@ TEST_P(Desktop, ChooserScrollsAndNamesKeepTheirAccents) {
     const int arrow = GetSystemMetrics(SM_CYVSCROLL);
 
     start_program();
-    development({"g"});
-    const DesktopWindow dialog = find(kDialogCaption);
-    ASSERT_FALSE(dialog.id.empty()) << read_text(dir / "log.txt");
+    const DesktopWindow dialog = open_progress();
+    ASSERT_FALSE(dialog.id.empty());
     const auto at = [&](int id) { return middle(control(dialog, PRG_DIALOG, id)); };
 
     // Three clicks on the down arrow and one on the up arrow leave a03.pdm on the top row; a click
@@ -799,7 +803,12 @@ TEST_P(Desktop, ChooserScrollsAndNamesKeepTheirAccents) {
 
     // The output's name typed with its accent; OK by a click runs.
     click(at(PRG_FIELD_DF));
-    type("mod\xC3\xA8le.df");
+    type("mod");
+    // xdotool types a letter missing from the keyboard map by mapping it on a spare key for the
+    // key's press and release only: slowly, so that the program reads the key before the map goes
+    // back.
+    tool({"xdotool", "type", "--delay", "600", "\xC3\xA8"});
+    type("le.df");
     click(at(IDOK));
     ASSERT_FALSE(find("Quorlink - Message").id.empty()) << read_text(dir / "log.txt");
     keys({"Return"});
