@@ -39,10 +39,9 @@ using namespace unf;
 namespace {
 
 // Asks for every cache line of the object ahead of its use: the writer reads nearly all of it.
-void prefetch_bytes(const void* start, std::size_t size) { bytes::prefetch_range(start, size); }
 template <typename T>
 void prefetch_object(const T* object) {
-    prefetch_bytes(object, sizeof(T));
+    bytes::prefetch_range(object, sizeof(T));
 }
 
 // The work names this writer fills: an index's key number, a reference's role name.
@@ -240,7 +239,7 @@ private:
             // places further on is asked for now, found in the list without waiting on the
             // next columns' own chain (a wrong guess only costs the loads).
             if (const int ahead = positions[k] + kColumnsAhead; ahead < entry_count_ && entries_[ahead] != nullptr)
-                prefetch_bytes(entries_[ahead], sizeof(PdmColumn));
+                bytes::prefetch_range(entries_[ahead], sizeof(PdmColumn));
             if (c->primary) primary_column_[static_cast<std::size_t>(number)] = 1;
             field(c);
         }
