@@ -2,6 +2,7 @@
 // counting queries over the loaded model, and the line writer's joined lines.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/gen/kit/data_types.h"
@@ -280,6 +281,40 @@ TEST_F(GenShared, ModelIndexGroupsByOwnerWhereverItStands) {
     EXPECT_EQ(index.table_count(), 2);
     for (std::size_t k = 0; k < list.size(); ++k)
         EXPECT_EQ(std::string(list[k]->work_name, sizeof list[k]->work_name), names_before[k]) << k;
+    pdmodel_free_object(unlisted);
+}
+
+// A reference stands under its parent and its child in list order, once under a table it
+// references twice, and at every place the list holds it; an end the list does not hold is -1.
+TEST_F(GenShared, ModelIndexReferencesByTable) {
+    auto table = [] { return static_cast<PdmTable*>(pdmodel_alloc_object(PDM_CLASS_TABLE)); };
+    PdmTable* unlisted = table();
+    PdmTable* t1 = table();
+    PdmTable* t2 = table();
+    auto ref = [](PdmTable* parent, PdmTable* child) {
+        auto* r = static_cast<PdmReference*>(pdmodel_alloc_object(PDM_CLASS_REFERENCE));
+        r->parent = parent;
+        r->child = child;
+        return r;
+    };
+    PdmReference* r1 = ref(t1, t2);
+    PdmReference* self = ref(t2, t2);
+    PdmReference* out = ref(t1, unlisted);
+    PdmReference* no_parent = ref(nullptr, t2);
+    for (PdmObject* o : std::vector<PdmObject*>{r1, t2, self, t1, out, no_parent, r1}) pdmodel_append_object(o);
+
+    const GenModelIndex index = GenModelIndex::build();
+    ASSERT_EQ(index.references, (std::vector<PdmReference*>{r1, self, out, no_parent, r1}));
+    const int n1 = index.table_number(t1), n2 = index.table_number(t2);
+    auto as_vector = [](auto span) { return std::vector(span.begin(), span.end()); };
+    EXPECT_EQ(as_vector(index.references_of_table(n1)), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(as_vector(index.references_of_table(n2)), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_TRUE(index.references_of_table(-1).empty());
+    const std::vector<std::pair<int, int>> ends = {{n1, n2}, {n2, n2}, {n1, -1}, {-1, n2}, {n1, n2}};
+    for (std::size_t at = 0; at < ends.size(); ++at) {
+        EXPECT_EQ(index.parent_number_at(at), ends[at].first) << at;
+        EXPECT_EQ(index.child_number_at(at), ends[at].second) << at;
+    }
     pdmodel_free_object(unlisted);
 }
 

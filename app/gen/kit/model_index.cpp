@@ -135,7 +135,29 @@ GenModelIndex GenModelIndex::build() {
           index_columns.items);
     group(index.reference_couples_, index.reference_slots_.of.size(), numbers_of(couples.owners, index.reference_slots_),
           couples.items);
+    index.group_references_by_table();
     return index;
+}
+
+// Each reference place under its parent's number and, when another, its child's.
+void GenModelIndex::group_references_by_table() {
+    reference_tables_.reserve(references.size());
+    std::vector<std::int32_t> owners;
+    std::vector<int> places;
+    owners.reserve(2 * references.size());
+    places.reserve(2 * references.size());
+    for (std::size_t at = 0; at < references.size(); ++at) {
+        const PdmReference* r = references[at];
+        const ReferenceTables ends{table_slots_.find(r->parent), table_slots_.find(r->child)};
+        reference_tables_.push_back(ends);
+        owners.push_back(ends.parent);
+        places.push_back(static_cast<int>(at));
+        if (ends.child != ends.parent) {
+            owners.push_back(ends.child);
+            places.push_back(static_cast<int>(at));
+        }
+    }
+    group(table_references_, table_slots_.of.size(), owners, places);
 }
 
 int GenModelIndex::table_number(const PdmTable* t) const { return table_slots_.find(t); }

@@ -54,6 +54,14 @@ struct GenModelIndex {
     int first_orphan_column = -1;
     bool orphan_index = false;
 
+    // ---- References by their tables ----
+    // The places in references of those whose parent or child is table number `number`, in list
+    // order; a self-reference stands once.
+    std::span<const int> references_of_table(int number) const { return table_references_.of(number); }
+    // The table numbers of references[at]'s parent and child; -1 for a table the list does not hold.
+    int parent_number_at(std::size_t at) const { return reference_tables_[at].parent; }
+    int child_number_at(std::size_t at) const { return reference_tables_[at].child; }
+
 private:
     // Objects grouped by their owner's number: owner n's objects are items[start[n], start[n+1]).
     template <typename T>
@@ -92,4 +100,12 @@ private:
     Groups<PdmIndex*> table_indexes_;
     Groups<PdmIndexColumn*> index_columns_;
     Groups<PdmReferenceCouple*> reference_couples_;
+
+    // References by their tables.
+    struct ReferenceTables {
+        std::int32_t parent, child;
+    };
+    void group_references_by_table();
+    std::vector<ReferenceTables> reference_tables_;  // by place in references
+    Groups<int> table_references_;
 };
