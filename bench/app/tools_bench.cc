@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
         ViewPointOptions o{};
         std::snprintf(o.directory, sizeof o.directory, "%s", out.c_str());
         std::snprintf(o.owner, sizeof o.owner, "BENCH");
-        gen_vwp_set_model(m);
-        const int ok = gen_vwp_write_superviews(0, &o);
-        gen_vwp_set_model(nullptr);
+        ViewPointRun run;
+        gen_vwp_set_model(run, m);
+        const int ok = gen_vwp_write_superviews(run, 0, &o);
         return ok;
     };
 

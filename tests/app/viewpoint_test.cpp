@@ -31,7 +31,7 @@ protected:
         fs::create_directory(work);
     }
     void TearDown() override {
-        gen_vwp_set_model(nullptr);
+        gen_vwp_set_model(run, nullptr);
         golden_fix_clock(false);
         ProgressEnv::TearDown();
     }
@@ -46,13 +46,13 @@ protected:
     // Loads the model and makes it the writers' model.
     void use(const ModelText& m) {
         load(m);
-        gen_vwp_set_model(&model);
+        gen_vwp_set_model(run, &model);
     }
     // The load files written for the model, by name.
     std::map<std::string, std::string> files(const ModelText& m) {
         use(m);
         const ViewPointOptions o = vwp_options("", work);
-        EXPECT_EQ(gen_vwp_write_superviews(0, &o), 1);
+        EXPECT_EQ(gen_vwp_write_superviews(run, 0, &o), 1);
         return written();
     }
     std::map<std::string, std::string> written() const {
@@ -71,6 +71,7 @@ protected:
     }
 
     std::string work;
+    ViewPointRun run;  // the model and lists of the steps called directly
 };
 
 void attribute(ModelText& m, const char* name, std::int32_t class_id, Values values) {
@@ -156,12 +157,12 @@ TEST_F(ViewPoint, SuperviewsAndFileNames) {
         m.tables.emplace_back(2, "T2", "", "");
         attribute(m, "VP_MasterOf", PDM_CLASS_TABLE, c.master_of);
         use(m);
-        ASSERT_EQ(gen_vwp_collect_superviews(0), 1);
+        ASSERT_EQ(gen_vwp_collect_superviews(run, 0), 1);
         std::vector<std::pair<std::string, std::string>> got;
-        for (const SuperViewEntry& s : gen_vwp_superviews()) got.emplace_back(s.name, s.file_name);
+        for (const SuperViewEntry& s : gen_vwp_superviews(run)) got.emplace_back(s.name, s.file_name);
         EXPECT_EQ(got, c.superviews);
-        EXPECT_EQ(gen_vwp_superviews().front().root, object<PdmTable>(PDM_CLASS_TABLE, 1));
-        gen_vwp_set_model(nullptr);
+        EXPECT_EQ(gen_vwp_superviews(run).front().root, object<PdmTable>(PDM_CLASS_TABLE, 1));
+        gen_vwp_set_model(run, nullptr);
         pdmodel_free_all(&model);
     }
 }
@@ -197,15 +198,15 @@ TEST_F(ViewPoint, JoinAliases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         use(star(c.p_is_parent));
-        ASSERT_EQ(gen_vwp_collect_superviews(0), 1);
-        ASSERT_EQ(gen_vwp_build_joins(0, gen_vwp_superviews().front()), 1);
+        ASSERT_EQ(gen_vwp_collect_superviews(run, 0), 1);
+        ASSERT_EQ(gen_vwp_build_joins(run, 0, gen_vwp_superviews(run).front()), 1);
         std::vector<std::pair<std::string, std::string>> got;
-        for (const SuperViewJoin& j : gen_vwp_joins()) {
+        for (const SuperViewJoin& j : gen_vwp_joins(run)) {
             got.emplace_back(j.cardinality, j.alias);
             EXPECT_EQ(j.parent_id, VWP_ROOT_JOIN);
         }
         EXPECT_EQ(got, c.joins);
-        gen_vwp_set_model(nullptr);
+        gen_vwp_set_model(run, nullptr);
         pdmodel_free_all(&model);
     }
 }
@@ -237,9 +238,9 @@ TEST_F(ViewPoint, JoinsFollowTheViewsLists) {
     attribute(m, "VP_MasterOf", PDM_CLASS_TABLE, {{1, "SV"}});
     attribute(m, "VP_ViewsList", PDM_CLASS_REFERENCE, {{1, "other;sv"}, {2, "SV"}, {3, " SV"}, {4, "SV"}});
     use(m);
-    ASSERT_EQ(gen_vwp_collect_superviews(0), 1);
-    ASSERT_EQ(gen_vwp_build_joins(0, gen_vwp_superviews().front()), 1);
-    const auto& joins = gen_vwp_joins();
+    ASSERT_EQ(gen_vwp_collect_superviews(run, 0), 1);
+    ASSERT_EQ(gen_vwp_build_joins(run, 0, gen_vwp_superviews(run).front()), 1);
+    const auto& joins = gen_vwp_joins(run);
     ASSERT_EQ(joins.size(), 3u);
     EXPECT_STREQ(joins[0].joined->code, "t2");
     EXPECT_EQ(joins[0].parent_id, VWP_ROOT_JOIN);
@@ -281,7 +282,7 @@ TEST_F(ViewPoint, SeparatorsInTextsBecomeBlanks) {
     use(m);
     std::snprintf(object<PdmColumn>(PDM_CLASS_COLUMN, 1)->label, 81, "x|y\r\nz");
     const ViewPointOptions o = vwp_options("", work);
-    ASSERT_EQ(gen_vwp_write_superviews(0, &o), 1);
+    ASSERT_EQ(gen_vwp_write_superviews(run, 0, &o), 1);
     const std::string file = written().at("a|b");
     EXPECT_NE(file.find("\r\nSuperView Name : a b\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("\r\n0|OWN|a b|\r\n"), std::string::npos) << file;
@@ -295,7 +296,7 @@ TEST_F(ViewPoint, SeparatorsInTextsBecomeBlanks) {
     std::snprintf(column->name, 10, "N\nM|");
     column->work_name[0] = '\0';
     column->label[0] = '\0';
-    ASSERT_EQ(gen_vwp_write_superviews(0, &o), 1);
+    ASSERT_EQ(gen_vwp_write_superviews(run, 0, &o), 1);
     const std::string again = written().at("a|b");
     EXPECT_NE(again.find("\r\n_svwid_|1|OWN|t  u||M|L|t  u|t  u|\r\n"), std::string::npos) << again;
     EXPECT_NE(again.find("\r\n_svwid_|t  u|1|a b|a b|n m |n m |0\r\n"), std::string::npos) << again;

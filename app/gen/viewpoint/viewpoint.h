@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,26 +81,41 @@ int gen_vwp_run(HWND parent, const ViewPointOptions* options);
 
 // ---- Superviews, joins and aliases (vwp_superview.cpp) ----
 
-// Makes the model read the writers' model: its tables, columns, references and attributes are
-// gathered once for the run, and the names taken are forgotten. Null forgets the model.
-void gen_vwp_set_model(PdmModel* model);
+namespace vwp {
+struct RunState;
+}
 
-// The lists of the current superview run.
-const std::vector<SuperViewEntry>& gen_vwp_superviews();
-const std::deque<SuperViewJoin>& gen_vwp_joins();
-const std::vector<SuperViewColumn>& gen_vwp_columns();
-void gen_vwp_clear_lists();
+// One run's model and the lists made from it: every step below works on the run it is given, and
+// nothing outlives the run.
+struct ViewPointRun {
+    ViewPointRun();
+    ~ViewPointRun();
+    ViewPointRun(const ViewPointRun&) = delete;
+    ViewPointRun& operator=(const ViewPointRun&) = delete;
+
+    std::unique_ptr<vwp::RunState> state;
+};
+
+// Makes the model the run's: its tables, columns, references and attributes are gathered once,
+// and the names taken are forgotten. Null forgets the model.
+void gen_vwp_set_model(ViewPointRun& run, PdmModel* model);
+
+// The lists of the run's current superviews.
+const std::vector<SuperViewEntry>& gen_vwp_superviews(const ViewPointRun& run);
+const std::deque<SuperViewJoin>& gen_vwp_joins(const ViewPointRun& run);
+const std::vector<SuperViewColumn>& gen_vwp_columns(const ViewPointRun& run);
+void gen_vwp_clear_lists(ViewPointRun& run);
 
 // Fills the superview list from the tables' VP_MasterOf. 1; 0 without a model.
-int gen_vwp_collect_superviews(HWND parent);
+int gen_vwp_collect_superviews(ViewPointRun& run, HWND parent);
 // Builds the join list of the superview. 1; 0 without a model.
-int gen_vwp_build_joins(HWND parent, const SuperViewEntry& superview);
+int gen_vwp_build_joins(ViewPointRun& run, HWND parent, const SuperViewEntry& superview);
 // Fills the column list of the superview from its root and join list. 1; 0 without a model.
-int gen_vwp_collect_columns(HWND parent, const SuperViewEntry& superview);
+int gen_vwp_collect_columns(ViewPointRun& run, HWND parent, const SuperViewEntry& superview);
 // The join with the id, or null.
-const SuperViewJoin* gen_vwp_find_join(std::int32_t id);
+const SuperViewJoin* gen_vwp_find_join(const ViewPointRun& run, std::int32_t id);
 // 1 and the alias of the first record of the column under the join id, else 0 (out unchanged).
-int gen_vwp_column_alias_in_join(const PdmColumn* column, std::int32_t join_id, std::string* out);
+int gen_vwp_column_alias_in_join(const ViewPointRun& run, const PdmColumn* column, std::int32_t join_id, std::string* out);
 // 1 when the name is one of the ";"-separated items of the list, compared without regard to case.
 int gen_vwp_in_views_list(const std::string& name, const std::string& list);
 // The other table of a join: the reference's table on the other side from the joined table.
@@ -107,7 +123,7 @@ PdmTable* gen_vwp_other_table(const SuperViewJoin& join);
 
 // ---- Load files (vwp_write.cpp) ----
 
-// Writes a load file for every superview of the current model; 1 when all were written, 0 when
-// the directory is not one, or at the first file that cannot be created or written. The lists
-// are emptied at the end.
-int gen_vwp_write_superviews(HWND parent, const ViewPointOptions* options);
+// Writes a load file for every superview of the run's model; 1 when all were written, 0 without
+// a model, when the directory is not one, or at the first file that cannot be created or
+// written. The lists are emptied at the end.
+int gen_vwp_write_superviews(ViewPointRun& run, HWND parent, const ViewPointOptions* options);

@@ -1,6 +1,6 @@
-// What the ViewPoint generator's two halves share: the run's model gathered once (tables, columns
-// and references by table, column couples by reference, the VP_ attributes) and the names of its
-// extended attributes, which are string resources.
+// What the ViewPoint generator's two halves share: the run's model (its index, built once for the
+// run, and the VP_ attributes) and the names of its extended attributes, which are string
+// resources.
 #pragma once
 
 #include <array>
@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "app/gen/kit/attributes.h"
+#include "app/gen/kit/model_index.h"
 #include "app/gen/kit/template_text.h"
 #include "app/pdmodel/pdmodel.h"
+
+struct ViewPointRun;
 
 namespace vwp {
 
@@ -29,21 +32,13 @@ enum Attribute : int {
     ATTRIBUTE_COUNT,
 };
 
+// The run's model: the model index built once for the run, and the VP_ attributes.
 struct RunModel {
     explicit RunModel(PdmModel* model);
 
     PdmModel* model;
+    GenModelIndex index;
     GenAttrs attrs;
-    std::vector<PdmTable*> tables;  // in list order
-    // The tables are numbered from 1 in list order (then the tables that only columns or
-    // references name); 0 stands for none and has nothing.
-    std::uint32_t table_numbers = 1;
-    ObjectIndex table_at;
-    struct Reference {
-        PdmReference* reference;
-        std::uint32_t parent, child;  // the numbers of its tables
-    };
-    std::vector<Reference> references;  // in list order
     const GenAttrs::Attribute* handles[ATTRIBUTE_COUNT];  // each in its class, found once
 
     // The value (constants mapped for MASTER_OF and HIDE_COLUMN) when present.
@@ -67,30 +62,27 @@ struct RunModel {
     }
     // Whether an attribute has any value or default at all: most models give most objects none.
     bool defined(Attribute a) const { return handles[a]->definition != nullptr; }
-    // The number of the table; 0 for null and for a table that nothing names.
-    std::uint32_t number_of(const PdmTable* table) const;
-    // What hangs from a table, in list order: its columns, and its references as parent or child
-    // (a self-reference once) by their place in references.
-    std::span<PdmColumn* const> columns(std::uint32_t number) const { return slice(columns_, column_start_, number); }
-    std::span<const std::uint32_t> references_of(std::uint32_t number) const {
-        return slice(references_of_, reference_start_, number);
+
+    // The writers number the tables as the index does, from 1, so that 0 stands for no table
+    // (null, or a table the list does not hold) and has a slot of its own in a list by table.
+    std::uint32_t table_numbers() const { return static_cast<std::uint32_t>(index.table_count()) + 1; }
+    std::uint32_t number_of(const PdmTable* table) const { return from_index(index.table_number(table)); }
+    // A reference by its place in the index's references, with the numbers of its tables.
+    struct Reference {
+        PdmReference* reference;
+        std::uint32_t parent, child;
+    };
+    Reference reference(std::size_t at) const {
+        return {index.references[at], from_index(index.parent_number_at(at)), from_index(index.child_number_at(at))};
     }
-    std::span<PdmColumn* const> columns_of(const PdmTable* table) const { return columns(number_of(table)); }
-    std::span<PdmColumnCouple* const> couples_of(const PdmReference* reference) const;
+    // What hangs from a table, in list order: its columns, and its references as parent or child
+    // (a self-reference once) by their place in the index's references.
+    std::span<PdmColumn* const> columns(std::uint32_t number) const { return index.columns_of_table(to_index(number)); }
+    std::span<const int> references_of(std::uint32_t number) const { return index.references_of_table(to_index(number)); }
 
 private:
-    template <typename T>
-    static std::span<const T> slice(const std::vector<T>& items, const std::vector<std::uint32_t>& start, std::uint32_t number) {
-        return {items.data() + start[number], items.data() + start[number + 1]};
-    }
-    // Each table's items one after the other, from start[number] to start[number + 1].
-    std::vector<PdmColumn*> columns_;
-    std::vector<std::uint32_t> column_start_;
-    std::vector<std::uint32_t> references_of_;
-    std::vector<std::uint32_t> reference_start_;
-    // By reference, in references' order.
-    std::vector<PdmColumnCouple*> couples_;
-    std::vector<std::uint32_t> couple_start_;
+    static std::uint32_t from_index(int number) { return static_cast<std::uint32_t>(number + 1); }
+    static int to_index(std::uint32_t number) { return static_cast<int>(number) - 1; }
     // A text without placeholders expands the same way whatever the variables hold: each such
     // text is expanded once (most models give every table the same alias text, or none).
     const std::optional<std::string>& constant_expansion(std::string_view text) const;
@@ -98,7 +90,6 @@ private:
     // The text asked last and its expansion, looked at first.
     mutable std::string last_constant_;
     mutable const std::optional<std::string>* last_expansion_ = nullptr;
-    ObjectIndex reference_at_;
 };
 
 // A CR, LF or "|" inside a model text would end a row or a field of a load file early and let
@@ -131,12 +122,12 @@ struct RecordFacts {
     bool second_instance;  // a column of the join's other table, in its second instance
     std::int32_t number;
 };
-// By the record's place in gen_vwp_columns().
-const std::vector<RecordFacts>& record_facts();
-const std::string& record_texts();
+// By the record's place in gen_vwp_columns(run).
+const std::vector<RecordFacts>& record_facts(const ViewPointRun& run);
+const std::string& record_texts(const ViewPointRun& run);
 
 // The model of the run, or null.
-RunModel* model();
+RunModel* model(const ViewPointRun& run);
 
 // The template variables that the VP_ expansions see: TableCode, TableName and TableLabl of the
 // table, ColumnCode, ColumnName and ColumnLabl of the column.

@@ -8,9 +8,9 @@ int gen_vwp_run(HWND parent, const ViewPointOptions* options) {
     if (!run.open_model(options->model_file)) return 0;
     bool ok = run.read(0, 1);
     if (ok) {
-        gen_vwp_set_model(&run.model());
-        ok = gen_vwp_write_superviews(parent, options) != 0;
-        gen_vwp_set_model(nullptr);
+        ViewPointRun superviews;
+        gen_vwp_set_model(superviews, &run.model());
+        ok = gen_vwp_write_superviews(superviews, parent, options) != 0;
     }
     return run.finish(ok, IDS_VWP_COMPLETED, IDS_VWP_TERMINATED);
 }

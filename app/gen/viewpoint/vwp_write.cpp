@@ -152,8 +152,8 @@ void gen_vwp_write_header(Rows& rows, const ViewPointOptions& options, const Sup
     rows.field("0").field(options.owner).field(superview.name).end();
 }
 
-void gen_vwp_write_tables(HWND parent, Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
-    RunModel& m = *model();
+void gen_vwp_write_tables(ViewPointRun& run, HWND parent, Rows& rows, const ViewPointOptions& options, const SuperViewEntry& superview) {
+    RunModel& m = *model(run);
     PdmTable* root = superview.root;
     rows.line("*** SYSSVWTABLES ***");
     // The root row takes the alias as it expands, neither cut nor made unique.
@@ -162,9 +162,9 @@ void gen_vwp_write_tables(HWND parent, Rows& rows, const ViewPointOptions& optio
     rows.verbatim(kRowHead).plain("1").plain(owner).field(root->code).plain("").plain("M").plain("L");
     rows.field(root_alias).field(root_alias).end();
 
-    gen_vwp_build_joins(parent, superview);
+    gen_vwp_build_joins(run, parent, superview);
     long n = 1;
-    for (const SuperViewJoin& join : gen_vwp_joins()) {
+    for (const SuperViewJoin& join : gen_vwp_joins(run)) {
         const PdmTable* other = gen_vwp_other_table(join);
         ++n;
         if (!join.alias.empty()) {
@@ -181,47 +181,49 @@ void gen_vwp_write_tables(HWND parent, Rows& rows, const ViewPointOptions& optio
     }
 }
 
-std::string alias_in(const PdmColumn* column, std::int32_t join_id) {
+std::string alias_in(const ViewPointRun& run, const PdmColumn* column, std::int32_t join_id) {
     std::string alias;
-    if (column != nullptr) gen_vwp_column_alias_in_join(column, join_id, &alias);
+    if (column != nullptr) gen_vwp_column_alias_in_join(run, column, join_id, &alias);
     return alias;
 }
 
-void gen_vwp_write_joins(HWND parent, Rows& rows, const SuperViewEntry& superview) {
-    RunModel& m = *model();
-    gen_vwp_collect_columns(parent, superview);
+void gen_vwp_write_joins(ViewPointRun& run, HWND parent, Rows& rows, const SuperViewEntry& superview) {
+    RunModel& m = *model(run);
+    gen_vwp_collect_columns(run, parent, superview);
     rows.line("*** SYSSVWJOINS ***");
     const auto row = [&](std::string_view table, long number, std::string_view from, std::string_view to) {
         rows.verbatim(kRowHead).field(table).field(number).field(from).field(to).plain("").verbatim("=").end();
     };
-    for (const SuperViewJoin& join : gen_vwp_joins()) {
+    for (const SuperViewJoin& join : gen_vwp_joins(run)) {
         const PdmTable* other = gen_vwp_other_table(join);
         const bool second = !join.alias.empty();
         long number = 1;
-        for (const PdmColumnCouple* couple : m.couples_of(join.reference)) {
+        for (const PdmReferenceCouple* link : m.index.couples_of(join.reference)) {
+            const PdmColumnCouple* couple = link->couple;
+            if (couple == nullptr) continue;
             const PdmColumn* p = couple->parent;
             const PdmColumn* k = couple->child;
             const bool parent_on_other = p != nullptr && p->table == other;
             const std::int32_t p_join = second || !parent_on_other ? join.id : join.parent_id;
             const std::int32_t k_join = second || parent_on_other ? join.id : join.parent_id;
-            const std::string p_alias = alias_in(p, p_join);
-            const std::string k_alias = alias_in(k, k_join);
+            const std::string p_alias = alias_in(run, p, p_join);
+            const std::string k_alias = alias_in(run, k, k_join);
             const bool parent_on_joined = p != nullptr && p->table == join.joined;
             row(alias_of(join.joined), number++, parent_on_other ? p_alias : k_alias, parent_on_joined ? p_alias : k_alias);
         }
         if (!second) continue;
         number = 1;
-        for (const PdmColumn* column : m.columns_of(other))
-            if (column->primary) row(join.alias, number++, alias_in(column, join.parent_id), alias_in(column, join.id));
+        for (const PdmColumn* column : m.index.columns_of(other))
+            if (column->primary) row(join.alias, number++, alias_in(run, column, join.parent_id), alias_in(run, column, join.id));
     }
 }
 
-bool gen_vwp_write_aliases(Rows& rows, const SuperViewEntry& superview) {
-    RunModel& m = *model();
+bool gen_vwp_write_aliases(const ViewPointRun& run, Rows& rows, const SuperViewEntry& superview) {
+    RunModel& m = *model(run);
     rows.line("*** SYSSVWALIASES ***");
-    const std::vector<SuperViewColumn>& records = gen_vwp_columns();
-    const std::vector<RecordFacts>& facts = record_facts();
-    const std::string& texts = record_texts();
+    const std::vector<SuperViewColumn>& records = gen_vwp_columns(run);
+    const std::vector<RecordFacts>& facts = record_facts(run);
+    const std::string& texts = record_texts(run);
     const bool hiding = m.defined(HIDE_COLUMN);
     const bool labelled = m.defined(COLUMN_LABEL) || m.defined(COLUMN_TITLE);
     // The head of a row up to its number: the row head and the table, cleaned once for all the
@@ -242,7 +244,7 @@ bool gen_vwp_write_aliases(Rows& rows, const SuperViewEntry& superview) {
         std::string_view hidden;
         if (record.join_id != VWP_ROOT_JOIN) {
             if (record.join_id != join_id) {
-                const SuperViewJoin* join = gen_vwp_find_join(record.join_id);
+                const SuperViewJoin* join = gen_vwp_find_join(run, record.join_id);
                 if (join == nullptr) return false;
                 join_id = record.join_id;
                 head(joined_head, alias_of(join->joined));
@@ -281,7 +283,7 @@ bool gen_vwp_write_aliases(Rows& rows, const SuperViewEntry& superview) {
     return true;
 }
 
-bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperViewEntry& superview) {
+bool write_load_file(ViewPointRun& run, HWND parent, const ViewPointOptions& options, const SuperViewEntry& superview) {
     char path[PATH_BUF_SIZE];
     if (!path_join(path, options.directory, superview.file_name.c_str())) return false;
     // A load file written again is written over in place: emptying it first would make the system
@@ -290,9 +292,9 @@ bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperVi
     if (file == nullptr) return false;
     Rows rows(file);
     gen_vwp_write_header(rows, options, superview);
-    gen_vwp_write_tables(parent, rows, options, superview);
-    gen_vwp_write_joins(parent, rows, superview);
-    bool ok = gen_vwp_write_aliases(rows, superview);
+    gen_vwp_write_tables(run, parent, rows, options, superview);
+    gen_vwp_write_joins(run, parent, rows, superview);
+    bool ok = gen_vwp_write_aliases(run, rows, superview);
     if (ok) rows.line("*** SYSSVWORDER ***").line("*** SYSSVWAUTH ***").line("_svwid_|||||||");
     ok = rows.finish() && ok;
     // A file whose last bytes did not reach the disk is not complete.
@@ -302,17 +304,17 @@ bool write_load_file(HWND parent, const ViewPointOptions& options, const SuperVi
 
 }  // namespace
 
-int gen_vwp_write_superviews(HWND parent, const ViewPointOptions* options) {
-    if (options == nullptr || model() == nullptr) return 0;
+int gen_vwp_write_superviews(ViewPointRun& run, HWND parent, const ViewPointOptions* options) {
+    if (options == nullptr || model(run) == nullptr) return 0;
     msgwin_clear();
     if (!platform_is_directory(options->directory)) return 0;
-    gen_vwp_collect_superviews(parent);
+    gen_vwp_collect_superviews(run, parent);
     bool ok = true;
-    for (const SuperViewEntry& superview : gen_vwp_superviews())
-        if (!write_load_file(parent, *options, superview)) {
+    for (const SuperViewEntry& superview : gen_vwp_superviews(run))
+        if (!write_load_file(run, parent, *options, superview)) {
             ok = false;
             break;
         }
-    gen_vwp_clear_lists();
+    gen_vwp_clear_lists(run);
     return ok ? 1 : 0;
 }
