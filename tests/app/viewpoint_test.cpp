@@ -135,6 +135,26 @@ TEST_F(ViewPoint, SuperviewWithoutJoins) {
                                   "*** SYSSVWAUTH ***", "_svwid_|||||||"}));
 }
 
+// The model belongs to the run it was given to: a run without one writes nothing, and the lists
+// of one run are not another's.
+TEST_F(ViewPoint, EachRunHasItsOwnModel) {
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    attribute(m, "VP_MasterOf", PDM_CLASS_TABLE, {{1, "SV"}});
+    use(m);
+    ViewPointRun other;
+    const ViewPointOptions o = vwp_options("", work);
+    EXPECT_EQ(gen_vwp_write_superviews(other, 0, &o), 0);
+    EXPECT_EQ(gen_vwp_collect_superviews(other, 0), 0);
+    EXPECT_TRUE(written().empty());
+    ASSERT_EQ(gen_vwp_collect_superviews(run, 0), 1);
+    EXPECT_EQ(gen_vwp_superviews(run).size(), 1u);
+    EXPECT_TRUE(gen_vwp_superviews(other).empty());
+    gen_vwp_clear_lists(run);
+    EXPECT_EQ(gen_vwp_write_superviews(run, 0, &o), 1);
+    EXPECT_EQ(written().size(), 1u);
+}
+
 TEST_F(ViewPoint, SuperviewsAndFileNames) {
     struct Case {
         const char* name;
