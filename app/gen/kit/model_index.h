@@ -3,12 +3,14 @@
 //
 // Every group holds its objects in list order, wherever the owner stands in the list. An object
 // joins a group only when its owner is listed: a column or index whose table is in the list, an
-// index column whose index is (with that index's table), a reference couple whose reference is.
+// index column whose index is (with that index's table), a reference couple whose reference is,
+// a reference whose parent table is.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/pdmodel/pdmodel.h"
@@ -54,6 +56,16 @@ struct GenModelIndex {
     int first_orphan_column = -1;
     bool orphan_index = false;
 
+    // ---- Objects by class, references by parent, couples by child column ----
+    // Every object of the class in list order (nothing for a class the list does not hold).
+    std::span<PdmObject* const> objects_of(std::int32_t class_id) const;
+    // The references whose parent is the table, in list order.
+    std::span<PdmReference* const> references_to(const PdmTable* parent) const {
+        return parent_references_.of(table_number(parent));
+    }
+    // The first column couple in list order whose child is the column (by id); null for none or 0.
+    PdmColumnCouple* couple_of_child(std::int32_t column_id) const;
+
 private:
     // Objects grouped by their owner's number: owner n's objects are items[start[n], start[n+1]).
     template <typename T>
@@ -92,4 +104,10 @@ private:
     Groups<PdmIndex*> table_indexes_;
     Groups<PdmIndexColumn*> index_columns_;
     Groups<PdmReferenceCouple*> reference_couples_;
+
+    std::vector<PdmObject*>& class_list(std::int32_t class_id);
+    // Each class met in the list with its objects; the classes are few, and looked for in turn.
+    std::vector<std::pair<std::int32_t, std::vector<PdmObject*>>> classes_;
+    Groups<PdmReference*> parent_references_;
+    std::unordered_map<std::int32_t, PdmColumnCouple*> couple_of_child_;
 };
