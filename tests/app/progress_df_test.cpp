@@ -214,6 +214,26 @@ TEST_F(ProgressDf, IndexLines) {
     EXPECT_EQ(index(4, v7), " \n" + crlf({"ADD  INDEX \"WORDS\" ON \"T\"", " INACTIVE", " WORD"}));
 }
 
+// Whether the model defines an attribute is answered for one run: the next run, on a model that
+// defines what the first one lacked, finds it, through a kept name and a plain one alike.
+TEST_F(ProgressDf, AttributeAnswersBelongToTheirRun) {
+    static const AttrName kLabel(PDM_CLASS_COLUMN, "PG_Label");
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    m.columns.emplace_back(1, 1, "C");
+    for (const char* want : {"", "Nice"}) {
+        SCOPED_TRACE(want);
+        pdmodel_free_all(&model);
+        if (want[0] != '\0') m.attributes.push_back({"PG_Label", PDM_CLASS_COLUMN, "", {{1, want}}});
+        load(m);
+        const PdmColumn* c = object<PdmColumn>(PDM_CLASS_COLUMN, 1);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(run_model().xattr(kLabel, c).value_or(""), want);
+            EXPECT_EQ(run_model().xattr(PDM_CLASS_COLUMN, "PG_Label", c).value_or(""), want);
+        }
+    }
+}
+
 TEST_F(ProgressDf, ObjectsOfAnOwnerInAnyOrderOfQuestions) {
     // Columns of two tables listed in turns, one table without any; asked in list order, in
     // reverse and again.

@@ -29,14 +29,19 @@ std::vector<PdmColumnCouple*> GenRunModel::couples_of(const PdmReference* refere
     return out;
 }
 
-bool GenRunModel::is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) const {
-    const int definitions = list_count(&store->definitions);
+void GenRunModel::check_store(const ExtAttrStore* store) const {
+    const int definitions = store->definitions.count;
     if (defined_.store != store || defined_.definitions != definitions) {
         defined_.of_class.clear();
         defined_.recent.clear();
+        defined_.named.clear();
         defined_.store = store;
         defined_.definitions = definitions;
     }
+}
+
+bool GenRunModel::is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) const {
+    check_store(store);
     for (const RecentAnswer& answer : defined_.recent)
         if (answer.address == name && answer.class_id == class_id && std::strcmp(answer.name.c_str(), name) == 0)
             return answer.defined;
@@ -56,11 +61,26 @@ bool GenRunModel::surely_undefined(std::int32_t class_id, const char* name) cons
     return model_ != nullptr && model_->xattr != nullptr && name != nullptr && !is_defined(model_->xattr, class_id, name);
 }
 
+bool GenRunModel::surely_undefined(const AttrName& name) const {
+    if (model_ == nullptr || model_->xattr == nullptr) return false;
+    check_store(model_->xattr);
+    for (const auto& [asked, defined] : defined_.named)
+        if (asked == &name) return !defined;
+    const bool defined = is_defined(model_->xattr, name.class_id(), name.name());
+    defined_.named.emplace_back(&name, defined);
+    return !defined;
+}
+
 std::optional<std::string> GenRunModel::value(std::int32_t class_id, const char* name, const ModelObject* object,
                                               int map_constants) const {
     if (model_ == nullptr || name == nullptr) return std::nullopt;
     // Without a definition there is neither a value nor a default.
     if (surely_undefined(class_id, name)) return std::nullopt;
+    return read(class_id, name, object, map_constants);
+}
+
+std::optional<std::string> GenRunModel::read(std::int32_t class_id, const char* name, const ModelObject* object,
+                                             int map_constants) const {
     char out[XA_TEXT_MAX + 1] = {};
     if (!pdmodel_get_xattr(model_->xattr, out, class_id, name, object, map_constants)) return std::nullopt;
     return std::string(out);
@@ -76,13 +96,14 @@ bool GenRunModel::xattr_true(std::int32_t class_id, const char* name, const Mode
 }
 
 std::optional<std::string> GenRunModel::xattr(const AttrName& name, const ModelObject* object) const {
-    return xattr(name.class_id(), name.name(), object);
+    if (model_ == nullptr || name.name() == nullptr || surely_undefined(name)) return std::nullopt;
+    return read(name.class_id(), name.name(), object, 1);
 }
 
 std::optional<std::string> GenRunModel::xattr_expanded(const AttrName& name, const ModelObject* object) const {
-    return xattr_expanded(name.class_id(), name.name(), object);
+    return expanded(xattr(name, object));
 }
 
 bool GenRunModel::xattr_true(const AttrName& name, const ModelObject* object, bool* found) const {
-    return xattr_true(name.class_id(), name.name(), object, found);
+    return is_true(xattr(name, object), found);
 }

@@ -11,13 +11,16 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/gen/kit/model_index.h"
 #include "app/pdmodel/pdmodel.h"
 
 // An attribute that a writer asks for, by class and name: a dozen of them are asked for each
-// column, and most models define none of them. The name is the writer's literal.
+// column, and most models define none of them. The run keeps its answer of whether the model
+// defines it by the address of this object: the writers keep their names as constants, which
+// outlive every run.
 class AttrName {
 public:
     constexpr AttrName(std::int32_t class_id, const char* name) : class_id_(class_id), name_(name) {}
@@ -67,10 +70,17 @@ public:
 private:
     std::optional<std::string> value(std::int32_t class_id, const char* name, const ModelObject* object,
                                      int map_constants) const;
+    // The attribute read from the store, its definition known.
+    std::optional<std::string> read(std::int32_t class_id, const char* name, const ModelObject* object,
+                                    int map_constants) const;
+    // Empties the answers when the store or its number of definitions is not the one they were
+    // found in.
+    void check_store(const ExtAttrStore* store) const;
     bool is_defined(ExtAttrStore* store, std::int32_t class_id, const char* name) const;
     // Whether the model's store leaves the attribute undefined: then there is neither a value nor
     // a default, and nothing else need be done.
     bool surely_undefined(std::int32_t class_id, const char* name) const;
+    bool surely_undefined(const AttrName& name) const;
 
     PdmModel* model_;
     GenModelIndex index_;
@@ -97,6 +107,7 @@ private:
         int definitions = 0;
         std::unordered_map<std::int32_t, DefinedNames> of_class;
         std::vector<RecentAnswer> recent;
+        std::vector<std::pair<const AttrName*, bool>> named;  // the answers for the kept names
     };
     mutable DefinedAttributes defined_;
 };
