@@ -106,10 +106,9 @@ int gen_prg_write_view_as(HWND parent, Stream* df, const ProgressOptions* option
     set_var("@WIDTH", "31");
     set_var("@HEIGHT", "1");
     set_var("@WIDGET", *widget);
-    using Writer = int (*)(HWND, Stream*, const ProgressOptions*, const GenRunModel&, PdmColumn*);
     static constexpr struct {
         const char* name;
-        Writer writer;
+        PrgViewWriter* writer;
     } kWidgets[] = {
         {"FILL-IN", gen_prg_view_fill_in},       {"EDITOR", gen_prg_view_editor},
         {"RADIO-SET", gen_prg_view_radio_set},   {"SELECTION-LIST", gen_prg_view_selection_list},

@@ -56,44 +56,29 @@ char* gen_prg_grow_text(char* text, int length);
 
 // ---- .df statements (prg_df.cpp, prg_viewas.cpp) ----
 
-int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                        PdmTable* table);
-int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                         PdmTable* table);
+// The writers of a table's pieces: its statement, its fields and its indexes (and, below, its
+// validation and its triggers), each with the run that holds the table.
+using PrgTableWriter = int(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                           PdmTable* table);
+PrgTableWriter gen_prg_write_table, gen_prg_write_fields, gen_prg_write_indexes;
 int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
                         PdmColumn* column);
 int gen_prg_write_default_format(HWND parent, Stream* df, PdmColumn* column);
-int gen_prg_write_indexes(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                          PdmTable* table);
 int gen_prg_write_index(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
                         PdmIndex* index);
 int gen_prg_write_index_fields(HWND parent, Stream* df, const GenRunModel& run, PdmIndex* index);
 int gen_prg_write_index_field(HWND parent, Stream* df, PdmIndexColumn* index_column);
 
 // The VIEW-AS phrase and its widgets, each with the run whose attributes it reads.
-int gen_prg_write_view_as(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+using PrgViewWriter = int(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
                           PdmColumn* column);
-int gen_prg_view_fill_in(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                         PdmColumn* column);
-int gen_prg_view_editor(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                        PdmColumn* column);
-int gen_prg_view_radio_set(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                           PdmColumn* column);
-int gen_prg_view_selection_list(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                                PdmColumn* column);
-int gen_prg_view_combo_box(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                           PdmColumn* column);
-int gen_prg_view_text(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                      PdmColumn* column);
-int gen_prg_view_toggle_box(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                            PdmColumn* column);
-int gen_prg_view_slider(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                        PdmColumn* column);
+PrgViewWriter gen_prg_write_view_as, gen_prg_view_fill_in, gen_prg_view_editor, gen_prg_view_radio_set,
+    gen_prg_view_selection_list, gen_prg_view_combo_box, gen_prg_view_text, gen_prg_view_toggle_box,
+    gen_prg_view_slider;
 
 // ---- Validation expressions (prg_valid.cpp) ----
 
-int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOptions* options,
-                                   const GenRunModel& run, PdmTable* table);
+PrgTableWriter gen_prg_write_table_validation;
 int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options,
                                    const GenRunModel& run, PdmColumn* column);
 // The first column couple whose child column has this id (0 finds nothing), or null.
@@ -109,12 +94,7 @@ void gen_prg_set_include_counter(int next);
 
 // ---- Trigger procedures (prg_trigger.cpp) ----
 
-int gen_prg_write_delete_trigger(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                                 PdmTable* table);
-int gen_prg_write_write_trigger(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                                PdmTable* table);
-int gen_prg_write_create_trigger(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
-                                 PdmTable* table);
+PrgTableWriter gen_prg_write_delete_trigger, gen_prg_write_write_trigger, gen_prg_write_create_trigger;
 int gen_prg_write_trigger_header(HWND parent, Stream* trigger, const char* trigger_name,
                                  const char* table_code);
 int gen_prg_table_has_fixed_columns(const GenRunModel& run, PdmTable* table);
