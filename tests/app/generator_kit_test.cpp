@@ -295,10 +295,7 @@ TEST_F(GenShared, ModelIndexGroupsByOwnerWhereverItStands) {
     EXPECT_TRUE(index.indexes_of(unlisted).empty());
     EXPECT_TRUE(index.index_columns_of(x_lost).empty());
     EXPECT_EQ(index.table_count(), 2);
-    // Objects by class, references by their parent, the first couple of a child column.
-    EXPECT_EQ(as_vector(index.objects_of(PDM_CLASS_TABLE)), (std::vector<PdmObject*>{t1, t2, t1}));
-    EXPECT_EQ(as_vector(index.objects_of(PDM_CLASS_REFERENCE_COUPLE)), (std::vector<PdmObject*>{rc1, rc2}));
-    EXPECT_TRUE(index.objects_of(PDM_CLASS_DOMAIN).empty());
+    // References by their parent, the first couple of a child column.
     EXPECT_EQ(index.references, (std::vector<PdmReference*>{r, r2, r_lost}));
     EXPECT_EQ(as_vector(index.references_to(t1)), (std::vector<PdmReference*>{r}));
     EXPECT_EQ(as_vector(index.references_to(t2)), (std::vector<PdmReference*>{r2}));

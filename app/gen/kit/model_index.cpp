@@ -80,20 +80,11 @@ GenModelIndex GenModelIndex::build() {
     Owned<PdmIndexColumn> index_columns;
     Owned<PdmReferenceCouple> couples;
     std::vector<PdmColumnCouple*> column_couples;
-    // The objects of a class mostly follow one another: the class's list is looked for again only
-    // where the class changes.
-    std::vector<PdmObject*>* of_class = nullptr;
-    std::int32_t current_class = 0;
     constexpr int kAhead = 8;  // the objects lie apart in the model's pools: asked for early
     for (int i = 0; i < count; ++i) {
         if (i + kAhead < count) bytes::prefetch(entries[i + kAhead]);
         PdmObject* o = entries[i];
         if (o == nullptr) continue;
-        if (of_class == nullptr || o->class_id != current_class) {
-            current_class = o->class_id;
-            of_class = &index.class_list(current_class);
-        }
-        of_class->push_back(o);
         switch (o->class_id) {
         case PDM_CLASS_TABLE: index.tables.push_back(static_cast<PdmTable*>(o)); break;
         case PDM_CLASS_REFERENCE: index.references.push_back(static_cast<PdmReference*>(o)); break;
@@ -152,18 +143,6 @@ GenModelIndex GenModelIndex::build() {
     group(index.parent_references_, table_count, numbers_of(parents, index.table_slots_), index.references);
     for (PdmColumnCouple* c : column_couples) index.couple_of_child_.emplace(c->child_id, c);  // the first one stays
     return index;
-}
-
-std::vector<PdmObject*>& GenModelIndex::class_list(std::int32_t class_id) {
-    for (auto& [id, objects] : classes_)
-        if (id == class_id) return objects;
-    return classes_.emplace_back(class_id, std::vector<PdmObject*>{}).second;
-}
-
-std::span<PdmObject* const> GenModelIndex::objects_of(std::int32_t class_id) const {
-    for (const auto& [id, objects] : classes_)
-        if (id == class_id) return objects;
-    return {};
 }
 
 PdmColumnCouple* GenModelIndex::couple_of_child(std::int32_t column_id) const {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "app/pdmodel/pdmodel.h"
@@ -56,9 +55,7 @@ struct GenModelIndex {
     int first_orphan_column = -1;
     bool orphan_index = false;
 
-    // ---- Objects by class, references by parent, couples by child column ----
-    // Every object of the class in list order (nothing for a class the list does not hold).
-    std::span<PdmObject* const> objects_of(std::int32_t class_id) const;
+    // ---- References by parent, couples by child column ----
     // The references whose parent is the table, in list order.
     std::span<PdmReference* const> references_to(const PdmTable* parent) const {
         return parent_references_.of(table_number(parent));
@@ -105,9 +102,6 @@ private:
     Groups<PdmIndexColumn*> index_columns_;
     Groups<PdmReferenceCouple*> reference_couples_;
 
-    std::vector<PdmObject*>& class_list(std::int32_t class_id);
-    // Each class met in the list with its objects; the classes are few, and looked for in turn.
-    std::vector<std::pair<std::int32_t, std::vector<PdmObject*>>> classes_;
     Groups<PdmReference*> parent_references_;
     std::unordered_map<std::int32_t, PdmColumnCouple*> couple_of_child_;
 };
