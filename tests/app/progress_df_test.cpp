@@ -202,7 +202,8 @@ TEST_F(ProgressDf, IndexLines) {
     auto index = [&](int id, const ProgressOptions& o) {
         PdmIndex* i = object<PdmIndex>(PDM_CLASS_INDEX, id);
         return capture([&](Stream* s) {
-            return gen_prg_write_index(0, s, &o, run_model(), i) && gen_prg_write_index_fields(0, s, run_model(), i) ? 1 : 0;
+            const int head = gen_prg_write_index(0, s, &o, run_model(), i);
+            return head && gen_prg_write_index_fields(0, s, run_model(), i) ? 1 : 0;
         });
     };
     EXPECT_EQ(index(1, plain), " \n" + crlf({"ADD  INDEX \"PLAIN\" ON \"T\"", " INDEX-FIELD \"A\"  ASCENDING",

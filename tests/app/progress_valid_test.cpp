@@ -18,7 +18,8 @@ class ProgressValid : public ProgressEnv {
 protected:
     std::string table_validation(int id, int expected = 1) {
         PdmTable* t = object<PdmTable>(PDM_CLASS_TABLE, id);
-        return capture([&](Stream* s) { return gen_prg_write_table_validation(0, s, &integrity, run_model(), t); }, expected);
+        return capture([&](Stream* s) { return gen_prg_write_table_validation(0, s, &integrity, run_model(), t); },
+                       expected);
     }
     std::string field_validation(int id, const ProgressOptions& o) {
         PdmColumn* c = object<PdmColumn>(PDM_CLASS_COLUMN, id);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kRecentAnswers = 32;  // more than the attributes any writer asks for
+constexpr std::size_t kRecentAnswers = 32;  // names kept by address; the names asked for later are hashed
 
 std::optional<std::string> expanded(const std::optional<std::string>& value) {
     if (!value) return std::nullopt;
@@ -49,7 +49,8 @@ bool GenRunModel::is_defined(ExtAttrStore* store, std::int32_t class_id, const c
     const std::string_view key(name);
     auto found = names.find(key);
     if (found == names.end()) found = names.emplace(key, xattr_def_find(store, class_id, name) != nullptr).first;
-    if (defined_.recent.size() < kRecentAnswers) defined_.recent.push_back({class_id, name, found->first, found->second});
+    if (defined_.recent.size() < kRecentAnswers)
+        defined_.recent.push_back({class_id, name, found->first, found->second});
     return found->second;
 }
 
@@ -58,7 +59,8 @@ bool GenRunModel::xattr_defined(ExtAttrStore* store, std::int32_t class_id, cons
 }
 
 bool GenRunModel::surely_undefined(std::int32_t class_id, const char* name) const {
-    return model_ != nullptr && model_->xattr != nullptr && name != nullptr && !is_defined(model_->xattr, class_id, name);
+    return model_ != nullptr && model_->xattr != nullptr && name != nullptr &&
+           !is_defined(model_->xattr, class_id, name);
 }
 
 bool GenRunModel::surely_undefined(const AttrName& name) const {

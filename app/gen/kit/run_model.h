@@ -1,8 +1,9 @@
-// The model of a generator run as its writers walk it: the run's one index of the objects (by
-// class, by owner, couples by reference and by child column), and the extended attributes looked
-// up with the answers of whether the model defines them kept. The run makes one when the model is
-// read and hands it to the writers that need it; a test that calls one writer directly makes one
-// for its model the same way. Nothing is kept outside it.
+// The model of a generator run as its writers walk it: the run's one index of the objects (the
+// tables, references, domains and columns in list order, the objects of each owner, references by
+// parent table, couples by reference and by child column), and the extended attributes looked up
+// with the answers of whether the model defines them kept. The run's writer makes one when the
+// model is read and hands it to the writers that need it; a test that calls one writer directly
+// makes one for its model the same way. Nothing is kept outside it.
 #pragma once
 
 #include <cstdint>

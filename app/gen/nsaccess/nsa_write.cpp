@@ -409,7 +409,8 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     line("EXTERNAL DB.", room.db_target, " ", column_code, " '", name, "' ", " '", label, "' ", " '?NAME? ",
          k->type.data_type, "'");
     lines.write(out, stream);
-    if (room.column_controls && out.ok()) out.also(gen_nsa_write_control(parent, stream, options, run, PDM_CLASS_COLUMN, k));
+    if (room.column_controls && out.ok())
+        out.also(gen_nsa_write_control(parent, stream, options, run, PDM_CLASS_COLUMN, k));
 }
 
 // 0 for an index column without its column. Its lines are those of the string resources

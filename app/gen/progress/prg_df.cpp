@@ -287,8 +287,7 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
         (!out.flush() || !gen_prg_write_field_validation(parent, df, options, run, column)))
         return 0;
     if (const auto label = run.xattr_expanded(kLabel, column)) out.quoted(" LABEL ", *label);
-    if (const auto label = run.xattr_expanded(kColumnLabelAttr, column))
-        out.quoted(" COLUMN-LABEL ", *label);
+    if (const auto label = run.xattr_expanded(kColumnLabelAttr, column)) out.quoted(" COLUMN-LABEL ", *label);
     if (const std::optional<std::string> help = run.xattr(kHelpMsg, column))
         out.quoted(" HELP ", expand(*help).value_or(""));
     else

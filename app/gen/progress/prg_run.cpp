@@ -136,7 +136,8 @@ int gen_prg_write_df(HWND parent, Stream* df, const ProgressOptions* options, Pd
     set_var("@NOLOCK", options->version7 ? "NO-LOCK" : "");
     gen_prg_make_abbreviations(run);
     for (PdmTable* table : run.index().tables) {
-        if (!gen_prg_write_table(parent, df, options, run, table) || !gen_prg_write_fields(parent, df, options, run, table) ||
+        if (!gen_prg_write_table(parent, df, options, run, table) ||
+            !gen_prg_write_fields(parent, df, options, run, table) ||
             !gen_prg_write_indexes(parent, df, options, run, table))
             return 0;
     }

@@ -195,7 +195,7 @@ int gen_prg_write_delete_trigger(HWND parent, Stream* df, const ProgressOptions*
 }
 
 int gen_prg_write_write_trigger(HWND parent, Stream* df, const ProgressOptions* /*options*/, const GenRunModel& run,
-                                 PdmTable* table) {
+                                PdmTable* table) {
     if (table == nullptr) return 0;
     const bool fixed = gen_prg_table_has_fixed_columns(run, table) != 0;
     const std::string t = table->code;

@@ -92,8 +92,8 @@ bool prg::field_has_validation(const ProgressOptions* options, const PdmColumn* 
 int gen_prg_include_counter() { return g_include_counter; }
 void gen_prg_set_include_counter(int next) { g_include_counter = next; }
 
-int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOptions* /*options*/,
-                                   const GenRunModel& run, PdmTable* table) {
+int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOptions* /*options*/, const GenRunModel& run,
+                                   PdmTable* table) {
     if (table == nullptr) return 0;
     std::string expression;
     for (const PdmReference* r : run.index().references_to(table)) {
@@ -118,8 +118,8 @@ int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOption
     return 1;
 }
 
-int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options,
-                                   const GenRunModel& run, PdmColumn* column) {
+int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                                   PdmColumn* column) {
     if (column == nullptr || column->table == nullptr || options == nullptr) return 0;
     if (!prg::field_has_validation(options, column)) return 1;
     const bool parent_check = options->referential_integrity && !options->version7 && column->foreign;

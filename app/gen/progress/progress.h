@@ -79,8 +79,8 @@ PrgViewWriter gen_prg_write_view_as, gen_prg_view_fill_in, gen_prg_view_editor, 
 // ---- Validation expressions (prg_valid.cpp) ----
 
 PrgTableWriter gen_prg_write_table_validation;
-int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options,
-                                   const GenRunModel& run, PdmColumn* column);
+int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                                   PdmColumn* column);
 // The first column couple whose child column has this id (0 finds nothing), or null.
 PdmColumnCouple* gen_prg_find_couple_of_child(const GenRunModel& run, std::int32_t column_id);
 PdmTable* gen_prg_find_table(const GenRunModel& run, std::int32_t table_id);
