@@ -57,9 +57,7 @@ int main(int argc, char** argv) {
         }
         Stream* s = bench_open_output(out + "/bench.nsa");
         NsAccessOptions o{};
-        gen_nsa_set_model(m);
-        const int ok = gen_nsa_write(0, s, &o);
-        gen_nsa_set_model(nullptr);
+        const int ok = gen_nsa_write(0, s, &o, m);
         return stream_close(s) && ok;
     };
     const auto nsd = [&](PdmModel*) {

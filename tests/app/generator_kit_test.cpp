@@ -244,10 +244,27 @@ TEST_F(GenShared, ModelIndexGroupsByOwnerWhereverItStands) {
     };
     PdmReferenceCouple* rc1 = couple(r);
     PdmReferenceCouple* rc2 = couple(r);
+    auto reference_to = [&](PdmTable* parent) {
+        auto* to = static_cast<PdmReference*>(make(PDM_CLASS_REFERENCE));
+        to->parent = parent;
+        return to;
+    };
+    r->parent = t1;
+    PdmReference* r2 = reference_to(t2);
+    PdmReference* r_lost = reference_to(unlisted);
+    auto column_couple = [&](std::int32_t child_id) {
+        auto* cc = static_cast<PdmColumnCouple*>(make(PDM_CLASS_COLUMN_COUPLE));
+        cc->child_id = child_id;
+        return cc;
+    };
+    PdmColumnCouple* cc7 = column_couple(7);
+    PdmColumnCouple* cc7_again = column_couple(7);
+    PdmColumnCouple* cc0 = column_couple(0);
     // Index columns before their index before its table, a column before its table, one of t1's
-    // columns after t2, a couple before its reference, t1 listed twice.
-    const std::vector<PdmObject*> list = {ic1, rc1, c1a, x1, t1, ic_lost, x_lost, c2a, lost, t2, orphan,
-                                          c1b, r, ic2, rc2, t1, idx(nullptr)};
+    // columns after t2, a couple before its reference, t1 listed twice; then references and
+    // column couples, two of them of one child column.
+    const std::vector<PdmObject*> list = {ic1, rc1, c1a, x1, t1, ic_lost, x_lost, c2a, lost, t2, orphan, c1b, r, ic2,
+                                          rc2, t1, idx(nullptr), r2, cc7, r_lost, cc0, cc7_again};
     std::vector<std::string> names_before;
     for (PdmObject* o : list) {
         std::memset(o->work_name, 'w', sizeof o->work_name);
@@ -279,6 +296,14 @@ TEST_F(GenShared, ModelIndexGroupsByOwnerWhereverItStands) {
     EXPECT_TRUE(index.indexes_of(unlisted).empty());
     EXPECT_TRUE(index.index_columns_of(x_lost).empty());
     EXPECT_EQ(index.table_count(), 2);
+    // References by their parent, the first couple of a child column.
+    EXPECT_EQ(index.references, (std::vector<PdmReference*>{r, r2, r_lost}));
+    EXPECT_EQ(as_vector(index.references_to(t1)), (std::vector<PdmReference*>{r}));
+    EXPECT_EQ(as_vector(index.references_to(t2)), (std::vector<PdmReference*>{r2}));
+    EXPECT_TRUE(index.references_to(unlisted).empty());
+    EXPECT_EQ(index.couple_of_child(7), cc7);
+    EXPECT_EQ(index.couple_of_child(0), nullptr);
+    EXPECT_EQ(index.couple_of_child(8), nullptr);
     for (std::size_t k = 0; k < list.size(); ++k)
         EXPECT_EQ(std::string(list[k]->work_name, sizeof list[k]->work_name), names_before[k]) << k;
     pdmodel_free_object(unlisted);

@@ -17,7 +17,7 @@ class ProgressDf : public ProgressEnv {
 protected:
     std::string field(int column_id, const ProgressOptions& o) {
         PdmColumn* c = object<PdmColumn>(PDM_CLASS_COLUMN, column_id);
-        return capture([&](Stream* s) { return gen_prg_write_field(0, s, &o, c); });
+        return capture([&](Stream* s) { return gen_prg_write_field(0, s, &o, run_model(), c); });
     }
     ProgressOptions plain = options("", false, false);
     ProgressOptions v7 = options("", false, true);
@@ -53,7 +53,7 @@ TEST_F(ProgressDf, AbbreviationsAreUniqueSixCharacterNames) {
         for (std::size_t i = 0; i < c.codes.size(); ++i)
             m.tables.emplace_back(static_cast<int>(i + 1), c.codes[i], "", "");
         load(m);
-        ASSERT_EQ(gen_prg_make_abbreviations(), 1);
+        ASSERT_EQ(gen_prg_make_abbreviations(run_model()), 1);
         std::vector<std::string> got;
         for (std::size_t i = 0; i < c.codes.size(); ++i)
             got.push_back(object<PdmTable>(PDM_CLASS_TABLE, static_cast<int>(i + 1))->work_name);
@@ -141,7 +141,7 @@ TEST_F(ProgressDf, FieldPropertiesFromTheModelAndItsAttributes) {
     load(m);
     ProgressOptions o = plain;
     PdmTable* t = object<PdmTable>(PDM_CLASS_TABLE, 1);
-    capture([&](Stream* s) { return gen_prg_write_table(0, s, &o, t); });  // sets TableName
+    capture([&](Stream* s) { return gen_prg_write_table(0, s, &o, run_model(), t); });  // sets TableName
     EXPECT_EQ(field(1, o), "\n" + crlf({"ADD FIELD \"QTY\" OF \"CUSTOMER\" AS CHAR", " DESCRIPTION \"Qty\"",
                                         " FORMAT \"x(4)\"", " EXTENT QTY-3 ", " CASE-SENSITIVE ", " INITIAL \"\"",
                                         " LABEL \"Qty of Customer\"", " COLUMN-LABEL \"C\"\"L\"",
@@ -180,7 +180,7 @@ TEST_F(ProgressDf, TableStatement) {
                                            " CAN-DELETE \"*\""};
     auto table = [&](int id) {
         PdmTable* t = object<PdmTable>(PDM_CLASS_TABLE, id);
-        return capture([&](Stream* s) { return gen_prg_write_table(0, s, &plain, t); });
+        return capture([&](Stream* s) { return gen_prg_write_table(0, s, &plain, run_model(), t); });
     };
     EXPECT_EQ(table(1), "\n" + crlf({"ADD FILE \"CUSTOMER\" TYPE PROGRESS"}) + crlf(head) +
                             crlf({" DESCRIPTION \"Our \"\"best\"\" clients\" ", " DUMP-NAME \"CUSTOMER\""}));
@@ -202,7 +202,8 @@ TEST_F(ProgressDf, IndexLines) {
     auto index = [&](int id, const ProgressOptions& o) {
         PdmIndex* i = object<PdmIndex>(PDM_CLASS_INDEX, id);
         return capture([&](Stream* s) {
-            return gen_prg_write_index(0, s, &o, i) && gen_prg_write_index_fields(0, s, i) ? 1 : 0;
+            const int head = gen_prg_write_index(0, s, &o, run_model(), i);
+            return head && gen_prg_write_index_fields(0, s, run_model(), i) ? 1 : 0;
         });
     };
     EXPECT_EQ(index(1, plain), " \n" + crlf({"ADD  INDEX \"PLAIN\" ON \"T\"", " INDEX-FIELD \"A\"  ASCENDING",
@@ -214,9 +215,29 @@ TEST_F(ProgressDf, IndexLines) {
     EXPECT_EQ(index(4, v7), " \n" + crlf({"ADD  INDEX \"WORDS\" ON \"T\"", " INACTIVE", " WORD"}));
 }
 
+// Whether the model defines an attribute is answered for one run: the next run, on a model that
+// defines what the first one lacked, finds it, through a kept name and a plain one alike.
+TEST_F(ProgressDf, AttributeAnswersBelongToTheirRun) {
+    static const AttrName kLabel(PDM_CLASS_COLUMN, "PG_Label");
+    ModelText m;
+    m.tables.emplace_back(1, "T", "", "");
+    m.columns.emplace_back(1, 1, "C");
+    for (const char* want : {"", "Nice"}) {
+        SCOPED_TRACE(want);
+        pdmodel_free_all(&model);
+        if (want[0] != '\0') m.attributes.push_back({"PG_Label", PDM_CLASS_COLUMN, "", {{1, want}}});
+        load(m);
+        const PdmColumn* c = object<PdmColumn>(PDM_CLASS_COLUMN, 1);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(run_model().xattr(kLabel, c).value_or(""), want);
+            EXPECT_EQ(run_model().xattr(PDM_CLASS_COLUMN, "PG_Label", c).value_or(""), want);
+        }
+    }
+}
+
 TEST_F(ProgressDf, ObjectsOfAnOwnerInAnyOrderOfQuestions) {
     // Columns of two tables listed in turns, one table without any; asked in list order, in
-    // reverse and again, during a run (when the groups are kept) and outside one.
+    // reverse and again.
     ModelText m;
     m.tables.emplace_back(1, "T1", "", "");
     m.tables.emplace_back(2, "T2", "", "");
@@ -227,18 +248,16 @@ TEST_F(ProgressDf, ObjectsOfAnOwnerInAnyOrderOfQuestions) {
     auto codes = [&](int table) {
         std::string out;
         const PdmTable* t = object<PdmTable>(PDM_CLASS_TABLE, table);
-        for (const PdmColumn* c : prg::columns_of(t)) out += std::string(c->code) + " ";
-        for (const PdmIndex* i : prg::indexes_of(t)) {
+        const GenModelIndex& index = run_model().index();
+        for (const PdmColumn* c : index.columns_of(t)) out += std::string(c->code) + " ";
+        for (const PdmIndex* i : index.indexes_of(t)) {
             out += std::string(i->code) + ":";
-            for (const PdmIndexColumn* ic : prg::index_columns_of(i)) out += std::string(ic->column->code) + " ";
+            for (const PdmIndexColumn* ic : index.index_columns_of(i)) out += std::string(ic->column->code) + " ";
         }
         return out;
     };
     const std::map<int, std::string> want = {{1, "C1 C3 C5 I1:C3 "}, {2, "C2 C4 C6 I2:C6 C2 "}, {3, ""}};
-    for (PdmModel* run : {&model, static_cast<PdmModel*>(nullptr)}) {
-        prg::set_model(run);
-        for (const int table : {1, 2, 3, 3, 2, 1, 2, 2}) EXPECT_EQ(codes(table), want.at(table)) << table;
-    }
+    for (const int table : {1, 2, 3, 3, 2, 1, 2, 2}) EXPECT_EQ(codes(table), want.at(table)) << table;
 }
 
 TEST_F(ProgressDf, ViewAsPhrases) {

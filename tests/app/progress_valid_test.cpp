@@ -18,11 +18,12 @@ class ProgressValid : public ProgressEnv {
 protected:
     std::string table_validation(int id, int expected = 1) {
         PdmTable* t = object<PdmTable>(PDM_CLASS_TABLE, id);
-        return capture([&](Stream* s) { return gen_prg_write_table_validation(0, s, &integrity, t); }, expected);
+        return capture([&](Stream* s) { return gen_prg_write_table_validation(0, s, &integrity, run_model(), t); },
+                       expected);
     }
     std::string field_validation(int id, const ProgressOptions& o) {
         PdmColumn* c = object<PdmColumn>(PDM_CLASS_COLUMN, id);
-        return capture([&](Stream* s) { return gen_prg_write_field_validation(0, s, &o, c); });
+        return capture([&](Stream* s) { return gen_prg_write_field_validation(0, s, &o, run_model(), c); });
     }
     ProgressOptions integrity = options("", true, false);
 };
@@ -143,7 +144,7 @@ TEST_F(ProgressValid, FieldTerms) {
         load(m);
         PdmColumn* k = object<PdmColumn>(PDM_CLASS_COLUMN, 1);
         // The writer of the field maps the type first.
-        capture([&](Stream* s) { return gen_prg_write_field(0, s, &integrity, k); });
+        capture([&](Stream* s) { return gen_prg_write_field(0, s, &integrity, run_model(), k); });
         const std::string got = field_validation(1, integrity);
         if (c.valexp.empty()) {
             EXPECT_EQ(got, "");
@@ -192,7 +193,7 @@ TEST_F(ProgressValid, IncludeFileThatCannotBeMadeFailsTheStep) {
     std::filesystem::create_directory(out_dir + "/camou1.v");
     script("answer ok\n");
     capture([&](Stream* s) {
-        return gen_prg_write_field_validation(0, s, &integrity, object<PdmColumn>(PDM_CLASS_COLUMN, 1));
+        return gen_prg_write_field_validation(0, s, &integrity, run_model(), object<PdmColumn>(PDM_CLASS_COLUMN, 1));
     }, 0);
     ASSERT_EQ(log().size(), 2u);  // the opener's box
     EXPECT_NE(log()[1].find("Can't open the file"), std::string::npos);
@@ -205,14 +206,14 @@ TEST_F(ProgressValid, QueriesOverCouples) {
     m.references = {{1, 1, 2, 1, 1, 1}};
     m.couples = {{1, 1, 1, 3}, {2, 1, 2, 4}};
     load(m);
-    EXPECT_EQ(gen_prg_find_couple_of_child(4)->object_id, 2);
-    EXPECT_EQ(gen_prg_find_couple_of_child(1), nullptr);
-    EXPECT_EQ(gen_prg_find_couple_of_child(0), nullptr);
-    EXPECT_EQ(gen_prg_find_table(2)->object_id, 2);
-    EXPECT_EQ(gen_prg_find_table(7), nullptr);
+    EXPECT_EQ(gen_prg_find_couple_of_child(run_model(), 4)->object_id, 2);
+    EXPECT_EQ(gen_prg_find_couple_of_child(run_model(), 1), nullptr);
+    EXPECT_EQ(gen_prg_find_couple_of_child(run_model(), 0), nullptr);
+    EXPECT_EQ(gen_prg_find_table(run_model(), 2)->object_id, 2);
+    EXPECT_EQ(gen_prg_find_table(run_model(), 7), nullptr);
     PdmReference* r = object<PdmReference>(PDM_CLASS_REFERENCE, 1);
-    EXPECT_EQ(gen_prg_reference_renames(r), 1);
-    char* join = gen_prg_join_condition(r, "WHERE");
+    EXPECT_EQ(gen_prg_reference_renames(run_model(), r), 1);
+    char* join = gen_prg_join_condition(run_model(), r, "WHERE");
     ASSERT_NE(join, nullptr);
     EXPECT_STREQ(join, "\r\n WHERE  P.ID = C.ID\r\n WHERE  AND  P.NO = C.P_NO");
     mem_free(join);

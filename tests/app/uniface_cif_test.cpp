@@ -240,9 +240,10 @@ TEST_F(UnifaceCif, FullDiskEndsWithOneErrorBox) {
 TEST_F(UnifaceCif, ReferenceOnPrimaryColumns) {
     ModelText m = golden_model();
     load(m);
-    EXPECT_EQ(gen_unf_reference_on_primary(object<PdmReference>(PDM_CLASS_REFERENCE, 1)), 1);
-    EXPECT_EQ(gen_unf_reference_on_primary(object<PdmReference>(PDM_CLASS_REFERENCE, 4)), 0);
-    EXPECT_EQ(gen_unf_reference_on_primary(nullptr), 0);
+    const GenModelIndex& index = run_model().index();
+    EXPECT_EQ(gen_unf_reference_on_primary(index, object<PdmReference>(PDM_CLASS_REFERENCE, 1)), 1);
+    EXPECT_EQ(gen_unf_reference_on_primary(index, object<PdmReference>(PDM_CLASS_REFERENCE, 4)), 0);
+    EXPECT_EQ(gen_unf_reference_on_primary(index, nullptr), 0);
 }
 
 // The record pieces follow the line writer's rule piece by piece, however a piece is put

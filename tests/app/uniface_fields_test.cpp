@@ -2,6 +2,7 @@
 // layout items and the check trigger, for columns and domains.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,23 @@ protected:
     PdmColumn* column(int id = 1) { return object<PdmColumn>(PDM_CLASS_COLUMN, id); }
     PdmDomain* domain(int id = 1) { return object<PdmDomain>(PDM_CLASS_DOMAIN, id); }
 
-    // One table T holding the column, with the attributes given to column 1.
+    // One table T holding the column, with the attributes given to column 1, read through the
+    // look-ups of a run on that model.
     void load_column(const Column& c, const std::vector<std::pair<std::string, std::string>>& attributes = {}) {
         ModelText m;
         m.tables.emplace_back(1, "T", "", "");
         m.columns.push_back(c);
         for (const auto& [name, value] : attributes) m.attributes.push_back({name, PDM_CLASS_COLUMN, "", {{1, value}}});
+        lookups.reset();
         load(m);
+        lookups.emplace(&model);
     }
+    void TearDown() override {
+        lookups.reset();
+        ProgressEnv::TearDown();
+    }
+
+    std::optional<unf::Lookups> lookups;
 };
 
 TEST_F(UnifaceFields, TypeTableGivesTypeAndPacking) {

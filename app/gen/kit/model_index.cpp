@@ -79,6 +79,7 @@ GenModelIndex GenModelIndex::build() {
     Owned<PdmIndex> indexes;
     Owned<PdmIndexColumn> index_columns;
     Owned<PdmReferenceCouple> couples;
+    std::vector<PdmColumnCouple*> column_couples;
     constexpr int kAhead = 8;  // the objects lie apart in the model's pools: asked for early
     for (int i = 0; i < count; ++i) {
         if (i + kAhead < count) bytes::prefetch(entries[i + kAhead]);
@@ -115,6 +116,7 @@ GenModelIndex GenModelIndex::build() {
             if (rc->reference != nullptr) couples.add(rc, rc->reference);
             break;
         }
+        case PDM_CLASS_COLUMN_COUPLE: column_couples.push_back(static_cast<PdmColumnCouple*>(o)); break;
         default: break;
         }
     }
@@ -135,8 +137,19 @@ GenModelIndex GenModelIndex::build() {
           index_columns.items);
     group(index.reference_couples_, index.reference_slots_.of.size(), numbers_of(couples.owners, index.reference_slots_),
           couples.items);
+    std::vector<const PdmObject*> parents;
+    parents.reserve(index.references.size());
+    for (const PdmReference* r : index.references) parents.push_back(r->parent);
+    group(index.parent_references_, table_count, numbers_of(parents, index.table_slots_), index.references);
+    for (PdmColumnCouple* c : column_couples) index.couple_of_child_.emplace(c->child_id, c);  // the first one stays
     index.group_references_by_table();
     return index;
+}
+
+PdmColumnCouple* GenModelIndex::couple_of_child(std::int32_t column_id) const {
+    if (column_id == 0) return nullptr;
+    const auto found = couple_of_child_.find(column_id);
+    return found != couple_of_child_.end() ? found->second : nullptr;
 }
 
 // Each reference place under its parent's number and, when another, its child's.

@@ -3,7 +3,8 @@
 //
 // Every group holds its objects in list order, wherever the owner stands in the list. An object
 // joins a group only when its owner is listed: a column or index whose table is in the list, an
-// index column whose index is (with that index's table), a reference couple whose reference is.
+// index column whose index is (with that index's table), a reference couple whose reference is,
+// a reference whose parent table is.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,14 @@ struct GenModelIndex {
     int parent_number_at(std::size_t at) const { return reference_tables_[at].parent; }
     int child_number_at(std::size_t at) const { return reference_tables_[at].child; }
 
+    // ---- References by parent, couples by child column ----
+    // The references whose parent is the table, in list order.
+    std::span<PdmReference* const> references_to(const PdmTable* parent) const {
+        return parent_references_.of(table_number(parent));
+    }
+    // The first column couple in list order whose child is the column (by id); null for none or 0.
+    PdmColumnCouple* couple_of_child(std::int32_t column_id) const;
+
 private:
     // Objects grouped by their owner's number: owner n's objects are items[start[n], start[n+1]).
     template <typename T>
@@ -108,4 +117,7 @@ private:
     void group_references_by_table();
     std::vector<ReferenceTables> reference_tables_;  // by place in references
     Groups<int> table_references_;
+
+    Groups<PdmReference*> parent_references_;
+    std::unordered_map<std::int32_t, PdmColumnCouple*> couple_of_child_;
 };

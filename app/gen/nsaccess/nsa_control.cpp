@@ -20,16 +20,14 @@ namespace {
 
 class Attributes {
 public:
-    Attributes(std::int32_t class_id, const PdmObject* object) : class_id_(class_id), object_(object) {}
+    Attributes(const GenRunModel& run, std::int32_t class_id, const PdmObject* object)
+        : run_(run), class_id_(class_id), object_(object) {}
     // The object's value or the attribute's default; constants replaced by their values when
     // mapped.
     std::optional<std::string> operator()(const char* name, bool mapped = true) const {
-        PdmModel* m = gen_nsa_model();
-        // Most models define few of the NS_ attributes that every object is asked for.
-        if (m == nullptr || !gen::xattr_defined(m->xattr, class_id_, name)) return std::nullopt;
-        char out[XA_TEXT_MAX + 1] = {};
-        if (!pdmodel_get_xattr(m->xattr, out, class_id_, name, object_, mapped ? 1 : 0)) return std::nullopt;
-        return std::string(out);
+        // Most models define few of the NS_ attributes that every object is asked for: the run
+        // answers those at once.
+        return mapped ? run_.xattr(class_id_, name, object_) : run_.xattr_stored(class_id_, name, object_);
     }
     std::string or_default(const char* name, const char* def, bool mapped = true) const {
         return (*this)(name, mapped).value_or(def);
@@ -37,6 +35,7 @@ public:
     bool is_true(const char* name, bool mapped = true) const { return (*this)(name, mapped) == "TRUE"; }
 
 private:
+    const GenRunModel& run_;
     std::int32_t class_id_;
     const PdmObject* object_;
 };
@@ -144,11 +143,11 @@ void font(Pieces& p, const Attributes& a) {
 
 }  // namespace
 
-int gen_nsa_write_control(HWND, Stream* out, const NsAccessOptions* options, std::int32_t class_id,
-                          const PdmObject* object) {
+int gen_nsa_write_control(HWND, Stream* out, const NsAccessOptions* options, const GenRunModel& run,
+                          std::int32_t class_id, const PdmObject* object) {
     if (out == nullptr || options == nullptr || object == nullptr) return 0;
     const bool column = class_id == PDM_CLASS_COLUMN;
-    const Attributes a(class_id, object);
+    const Attributes a(run, class_id, object);
     const std::optional<std::string> kind = a("NS_Control");
     if (!kind) return 1;
     const PdmDataType& type = column ? static_cast<const PdmColumn*>(object)->type

@@ -15,12 +15,7 @@ int gen_nsa_run(HWND parent, NsAccessOptions* options) {
     // file system no freeing and taking back of its blocks.
     Stream* out = stream_open_replace(parent, out_path, 0);
     if (out == nullptr) return 0;
-    bool ok = run.read(0, 1);
-    if (ok) {
-        gen_nsa_set_model(&run.model());
-        ok = gen_nsa_write(parent, out, options) != 0;
-        gen_nsa_set_model(nullptr);
-    }
+    const bool ok = run.read(0, 1) && gen_nsa_write(parent, out, options, &run.model()) != 0;
     // A file whose last bytes did not reach the disk is not complete; its box was shown by the
     // stream, and only when no write had failed before.
     const bool closed = stream_close(out) != 0;

@@ -53,8 +53,6 @@ constexpr UINT IDS_PROGRAM_TITLE = 20002;
 
 constexpr std::size_t kCodeMax = 30;  // characters of an NS-Access name
 
-PdmModel* g_model = nullptr;
-
 constexpr GenTypeKind kNativeKinds[] = {
     {"FLOAT", 2}, {"DECIMAL", 3}, {"STRING", 4}, {"BOOLEAN", 8}, {"DATE", 10}, {"TIME", 12}, {"DATETIME", 11}, {"TEXT", 13},
 };
@@ -80,14 +78,10 @@ const TemplateName kColumnName("ColumnName"), kColumnCode("ColumnCode"), kColumn
 
 void set_int(const TemplateName& name, std::int32_t value) { name.set(TV_LONG, &value); }
 
-// An attribute of the object as stored (constants not replaced).
-std::optional<std::string> model_attribute(std::int32_t class_id, const char* name, const ModelObject* object) {
-    if (g_model == nullptr || !gen::xattr_defined(g_model->xattr, class_id, name)) return std::nullopt;
-    char out[XA_TEXT_MAX + 1] = {};
-    if (!pdmodel_get_xattr(g_model->xattr, out, class_id, name, object, 0)) return std::nullopt;
-    return std::string(out);
+// An attribute of the model as stored (constants not replaced).
+std::optional<std::string> model_attribute(const GenRunModel& run, const char* name) {
+    return run.xattr_stored(PDM_CLASS_MODEL, name, run.model());
 }
-std::optional<std::string> model_attribute(const char* name) { return model_attribute(PDM_CLASS_MODEL, name, g_model); }
 
 // Few texts hold a quote: they are searched, not walked. The text's length, which stays.
 std::size_t blank_quotes(char* text) {
@@ -223,19 +217,19 @@ void write_header(GenLineWriter& out, Stream* stream, const NsAccessOptions* opt
 }
 
 // The TARGET lines of one target; the name value replaces the dialog's target name.
-void write_target(GenLineWriter& out, const char* prefix, char (&target)[81], const char* name_attr,
-                  const char* description_attr, const char* ref_attr, const char* ref_end) {
-    if (auto name = model_attribute(name_attr)) {
+void write_target(GenLineWriter& out, const GenRunModel& run, const char* prefix, char (&target)[81],
+                  const char* name_attr, const char* description_attr, const char* ref_attr, const char* ref_end) {
+    if (auto name = model_attribute(run, name_attr)) {
         out(prefix + *name);
         std::snprintf(target, sizeof target, "%s", name->c_str());
     }
-    if (auto description = model_attribute(description_attr))
+    if (auto description = model_attribute(run, description_attr))
         out(prefix + std::string(target) + " DESCR '" + *description + "'");
-    if (auto ref = model_attribute(ref_attr)) out(prefix + std::string(target) + " REF '" + *ref + "'" + ref_end);
+    if (auto ref = model_attribute(run, ref_attr)) out(prefix + std::string(target) + " REF '" + *ref + "'" + ref_end);
 }
 
-void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d,
-                  RunRoom& room) {
+void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options,
+                  const GenRunModel& run, const PdmDomain* d, RunRoom& room) {
     gen::set_var(kDomnCode, d->code);
     gen::set_var("@DTTP", d->type.data_type);
     if (!options->externals_only) {
@@ -257,7 +251,7 @@ void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         }
     }
     out.resource(IDS_TYPEDEF_EXTERNAL);
-    if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_DOMAIN, d));
+    if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, run, PDM_CLASS_DOMAIN, d));
 }
 
 // The Messages window's lines of one run, gathered and shown in one append when the run ends
@@ -366,8 +360,8 @@ private:
 // The lines of a column are those of the string resources 15030-15041 with the column's values in
 // place, composed here from its fields. Its template variables are set as it is written only
 // where its NS_Text template can read them.
-void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
-                  RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
+void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options,
+                  const GenRunModel& run, PdmColumn* k, RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
     const bool texts = !vars.active();
     if (texts) set_column_vars(k);
     const std::string_view table = room.table;
@@ -391,7 +385,7 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         char number[16];
         const char* number_end = std::to_chars(number, number + sizeof number, k->number).ptr;
         line("ORDER ", std::string_view(number, static_cast<std::size_t>(number_end - number)));
-        if (auto text = room.column_texts ? model_attribute(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt) {
+        if (auto text = room.column_texts ? run.xattr_stored(PDM_CLASS_COLUMN, "NS_Text", k) : std::nullopt) {
             room.text = gen::expand(*text).value_or("");
             room.text.resize(strnlen(room.text.c_str(), kTemplateTextMax));
             gen::set_var(kText, room.text);
@@ -415,7 +409,8 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     line("EXTERNAL DB.", room.db_target, " ", column_code, " '", name, "' ", " '", label, "' ", " '?NAME? ",
          k->type.data_type, "'");
     lines.write(out, stream);
-    if (room.column_controls && out.ok()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
+    if (room.column_controls && out.ok())
+        out.also(gen_nsa_write_control(parent, stream, options, run, PDM_CLASS_COLUMN, k));
 }
 
 // 0 for an index column without its column. Its lines are those of the string resources
@@ -560,9 +555,6 @@ static_assert(PDM_WORK_NAME_MAX < 256 && sizeof(PdmColumn::code) < 256);
 
 }  // namespace
 
-void gen_nsa_set_model(PdmModel* model) { g_model = model; }
-PdmModel* gen_nsa_model() { return g_model; }
-
 int gen_nsa_type_kind(const char* data_type, int native) {
     if (native) {
         const int kind = gen_type_kind(data_type, kNativeKinds, 0);
@@ -662,37 +654,38 @@ std::size_t make_unique_codes(const GenModelIndex& model) {
 
 void gen_nsa_make_unique_codes(const GenModelIndex& model) { make_unique_codes(model); }
 
-int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
+int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options, PdmModel* model) {
     if (stream == nullptr || options == nullptr) return 0;
     msgwin_clear();
-    const GenModelIndex model = GenModelIndex::build();
+    const GenRunModel run(model);
+    const GenModelIndex& index = run.index();
     RenameNotes notes(parent);
-    notes.expect(make_unique_codes(model));
+    notes.expect(make_unique_codes(index));
     GenLineWriter out(stream, true);
     RunRoom room;
-    room.column_texts = g_model != nullptr && gen::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Text");
+    room.column_texts = model != nullptr && run.xattr_defined(model->xattr, PDM_CLASS_COLUMN, "NS_Text");
     // Without it no column has a control line.
-    room.column_controls = g_model != nullptr && gen::xattr_defined(g_model->xattr, PDM_CLASS_COLUMN, "NS_Control");
+    room.column_controls = model != nullptr && run.xattr_defined(model->xattr, PDM_CLASS_COLUMN, "NS_Control");
     // Inactive, the room of TEXT holds each column's name before its quotes are blanked.
     ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0, room.text);
-    write_header(out, stream, options, model, room);
-    write_target(out, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
-    write_target(out, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
+    write_header(out, stream, options, index, room);
+    write_target(out, run, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
+    write_target(out, run, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
 
     // Set once: the targets are final now, and nothing below sets it again.
     gen::set_var(kDbTargetName, options->db_target);
-    for (const PdmDomain* d : gen::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
+    for (const PdmDomain* d : index.domains) {
         if (!out.ok()) return 0;
-        write_domain(parent, out, stream, options, d, room);
+        write_domain(parent, out, stream, options, run, d, room);
     }
     // Columns and indexes are written under their tables: one that has none cannot be placed.
-    const bool orphans = model.first_orphan_column >= 0;
-    const bool orphan_indexes = model.orphan_index;
+    const bool orphans = index.first_orphan_column >= 0;
+    const bool orphan_indexes = index.orphan_index;
     // The same for the columns' target; each table's code is set for the table, its columns and
     // its indexes.
     gen::set_var(kDbName, options->db_target);
     room.db_target = as_var(options->db_target);
-    for (PdmTable* t : model.tables) {
+    for (PdmTable* t : index.tables) {
         if (!out.ok()) return 0;
         gen::set_var(kTablCode, t->code);
         room.table = as_var(t->code);
@@ -707,13 +700,13 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         lines.line("TABLE ", room.table, " EXTERNAL DB.", room.db_target, " ", room.table, " '' ''");
         lines.write(out, stream);
         if (orphans) return 0;
-        for (PdmColumn* k : model.columns_of(t)) {
+        for (PdmColumn* k : index.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, k, notes, room, vars);
+            write_column(parent, out, stream, options, run, k, notes, room, vars);
         }
         if (orphan_indexes) return 0;
-        for (const PdmIndex* ix : model.indexes_of(t))
-            if (!write_index(out, stream, options, model, ix, room, vars)) return 0;
+        for (const PdmIndex* ix : index.indexes_of(t))
+            if (!write_index(out, stream, options, index, ix, room, vars)) return 0;
     }
     out.resource(IDS_END);
     return out.ok() ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
+class GenRunModel;
 struct GenModelIndex;
 struct PdmModel;
 struct PdmObject;
@@ -41,9 +42,10 @@ int gen_nsa_start(HWND parent);
 
 // Writes the import file; 1 when it was written completely.
 int gen_nsa_run(HWND parent, NsAccessOptions* options);
-// The whole file for the model already read (the current model); 1 when written to its end, 0
-// when a write failed or an object lacks a link the file needs.
-int gen_nsa_write(HWND parent, Stream* out, NsAccessOptions* options);
+// The whole file for the model already read (the current model), whose attributes the writers
+// look up; 1 when written to its end, 0 when a write failed or an object lacks a link the file
+// needs.
+int gen_nsa_write(HWND parent, Stream* out, NsAccessOptions* options, PdmModel* model);
 // Gives every column whose code another column also has a unique code (its work name).
 void gen_nsa_make_unique_codes();
 // The same over the columns of the index, made of the current model.
@@ -53,9 +55,5 @@ void gen_nsa_make_unique_codes(const GenModelIndex& model);
 int gen_nsa_type_kind(const char* data_type, int native);
 // The control line of a domain or column that has an NS_Control of a known kind; 1, or 0 when
 // the line could not be written.
-int gen_nsa_write_control(HWND parent, Stream* out, const NsAccessOptions* options, std::int32_t class_id,
-                          const PdmObject* object);
-
-// The model whose attributes the writers look up; the run sets it for its duration.
-void gen_nsa_set_model(PdmModel* model);
-PdmModel* gen_nsa_model();
+int gen_nsa_write_control(HWND parent, Stream* out, const NsAccessOptions* options, const GenRunModel& run,
+                          std::int32_t class_id, const PdmObject* object);

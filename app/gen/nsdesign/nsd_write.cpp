@@ -125,11 +125,11 @@ int write_segment(HWND parent, const NsDesignOptions* options, const GenModelInd
 
 int gen_nsd_type_kind(const char* data_type) { return gen_type_kind(data_type, kFieldKinds, 4); }
 
-int gen_nsd_make_segment_names() {
+int gen_nsd_make_segment_names(const GenModelIndex& model) {
     // The names of the tables before the current one; a clash appends a counter's digits to the
     // current name until it is free, keeping the name to eight characters.
     std::unordered_set<std::string> taken;
-    for (PdmTable* table : GenModelIndex::build().tables) {
+    for (PdmTable* table : model.tables) {
         // A code may hold characters that a file name must not: the name stays one file of the
         // chosen directory, and the names compared are those of the files.
         std::string name = gen::file_safe(table->code);
@@ -149,8 +149,9 @@ int gen_nsd_make_segment_names() {
 int gen_nsd_write_segments(HWND parent, const NsDesignOptions* options) {
     if (options == nullptr) return 0;
     msgwin_clear();
-    if (!gen_nsd_make_segment_names()) return 0;
+    // One index serves the run: naming the segments changes no link of the model.
     const GenModelIndex model = GenModelIndex::build();
+    if (!gen_nsd_make_segment_names(model)) return 0;
     GenLineWriter out(nullptr, false);
     for (const PdmTable* table : model.tables)
         if (!write_segment(parent, options, model, table, out)) return 0;

@@ -15,6 +15,8 @@
 
 inline constexpr int NSD_PATH_MAX = static_cast<int>(PATH_BUF_SIZE) - 1;  // a path field: used whole or refused
 
+struct GenModelIndex;
+
 struct NsDesignOptions {
     char model_file[PATH_BUF_SIZE];
     char directory[PATH_BUF_SIZE];  // where the segment files go
@@ -34,9 +36,9 @@ int gen_nsd_start();
 int gen_nsd_run(HWND parent, const NsDesignOptions* options);
 // The files for the model already read; 1 when all were written.
 int gen_nsd_write_segments(HWND parent, const NsDesignOptions* options);
-// The segment names of the tables (their work names), unique among the tables; 0 when a table
-// has an empty code.
-int gen_nsd_make_segment_names();
+// The segment names of the index's tables (their work names), unique among the tables; 0 when a
+// table has an empty code.
+int gen_nsd_make_segment_names(const GenModelIndex& model);
 // The field kind of a data type: 1 binary and dates, 2 integer, 3 numeric, 5 character string,
 // 4 for a type no row matches.
 int gen_nsd_type_kind(const char* data_type);

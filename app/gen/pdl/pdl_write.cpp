@@ -22,7 +22,7 @@
 
 #include "app/gen/pdl/pdl.h"
 #include "app/gen/kit/data_types.h"
-#include "app/gen/kit/run_model.h"
+#include "app/gen/kit/model_index.h"
 #include "app/gen/kit/template_text.h"
 #include "app/gen/kit/value_list.h"
 #include "app/pdmodel/pdmodel.h"
@@ -302,6 +302,7 @@ int gen_pdl_write(HWND, FileHandle file, const PdlOptions* options) {
     const PdmModel* m = options->model;
     ExtAttrStore* store = m->xattr;
     PdlFile out(file);
+    const GenModelIndex index = GenModelIndex::build();
     set_text("ModelCode", m->code);
     set_text("+", kContinuation);
 
@@ -310,14 +311,14 @@ int gen_pdl_write(HWND, FileHandle file, const PdlOptions* options) {
     write_global(out, store, m, "PH_SystemOptions", "SYSTEM OPTIONS ");
 
     out.ascii("\r\n; Usages\r\n");
-    for (const PdmDomain* d : gen::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
+    for (const PdmDomain* d : index.domains) {
         if (!out.ok()) break;
         gen_pdl_set_domain_vars(d, store, 0);
         write_usage(out, d, store);
     }
 
     out.ascii("\r\n; Elements\r\n");
-    const std::vector<PdmColumn*> columns = gen::all_of<PdmColumn>(PDM_CLASS_COLUMN);
+    const std::vector<PdmColumn*>& columns = index.columns;
     // The codes of the foreign-key columns anywhere, and of the other columns met so far: an
     // element is written once per code, and the foreign keys' codes win unless they are left out.
     std::unordered_set<std::string> foreign_codes, written_codes;

@@ -138,5 +138,3 @@ std::string df_string(const std::string& text) {
 }
 
 }  // namespace prg
-
-void gen_prg_set_model(PdmModel* model) { prg::set_model(model); }

@@ -1,6 +1,7 @@
 // Helpers of the Progress generator's writers: its lines and statements, and its .df strings. The
-// texts, template variables, attribute look-ups and walks of the model that every generator uses
-// are the kit's (app/gen/kit/), called here by their plain names.
+// texts and template variables that every generator uses are the kit's (app/gen/kit/), called here
+// by their plain names; the writers walk the model and read its attributes through the run's
+// GenRunModel (app/gen/kit/run_model.h).
 #pragma once
 
 #include <cstdint>

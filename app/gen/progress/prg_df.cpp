@@ -166,7 +166,7 @@ void default_format(Statement& out, PdmColumn* column) {
 }
 
 // The index's ADD INDEX statement without its fields.
-void index_head(Statement& out, const ProgressOptions* options, const PdmIndex* index) {
+void index_head(Statement& out, const ProgressOptions* options, const GenRunModel& run, const PdmIndex* index) {
     std::string& line = out.text();
     line += " \nADD ";
     if (index->unique) line += " UNIQUE ";
@@ -176,9 +176,9 @@ void index_head(Statement& out, const ProgressOptions* options, const PdmIndex* 
     line += " ON ";
     append_df_string(line, index->table->code);
     out.end_line();
-    const std::optional<std::string> active = xattr(kActive, index);
+    const std::optional<std::string> active = run.xattr(kActive, index);
     if (active && equals_nocase(active->c_str(), "FALSE")) out(" INACTIVE");
-    if (options->version7 && xattr_true(kWordIndex, index)) out(" WORD");
+    if (options->version7 && run.xattr_true(kWordIndex, index)) out(" WORD");
 }
 
 void index_field(Statement& out, const PdmIndexColumn* index_column) {
@@ -189,8 +189,8 @@ void index_field(Statement& out, const PdmIndexColumn* index_column) {
 
 // The INDEX-FIELD lines of the index; false at a field without its column, after which no line
 // is added.
-bool index_fields(Statement& out, const PdmIndex* index) {
-    for (const PdmIndexColumn* ic : index_columns_of(index)) {
+bool index_fields(Statement& out, const GenRunModel& run, const PdmIndex* index) {
+    for (const PdmIndexColumn* ic : run.index().index_columns_of(index)) {
         if (ic == nullptr || ic->column == nullptr) return false;
         index_field(out, ic);
     }
@@ -199,7 +199,8 @@ bool index_fields(Statement& out, const PdmIndex* index) {
 
 }  // namespace
 
-int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
+int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                        PdmTable* table) {
     if (table == nullptr || options == nullptr) return 0;
     set_var(kTableCode, table->code);
     set_var(kTableName, table->name);
@@ -211,10 +212,10 @@ int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options,
     if (options->referential_integrity) {
         if (!out.flush()) return 0;
         if (options->version7) {
-            if (!gen_prg_write_delete_trigger(parent, df, options, table)) return 0;
-            if (!gen_prg_write_write_trigger(parent, df, options, table)) return 0;
-            if (!gen_prg_write_create_trigger(parent, df, options, table)) return 0;
-        } else if (!gen_prg_write_table_validation(parent, df, options, table)) {
+            if (!gen_prg_write_delete_trigger(parent, df, options, run, table)) return 0;
+            if (!gen_prg_write_write_trigger(parent, df, options, run, table)) return 0;
+            if (!gen_prg_write_create_trigger(parent, df, options, run, table)) return 0;
+        } else if (!gen_prg_write_table_validation(parent, df, options, run, table)) {
             return 0;
         }
     }
@@ -223,14 +224,15 @@ int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options,
         append_df_string(out.text(), table->label);
         out(" ");
     }
-    const std::optional<std::string> dump = xattr(kDumpName, table);
+    const std::optional<std::string> dump = run.xattr(kDumpName, table);
     out.quoted(" DUMP-NAME ", dump ? expand(*dump).value_or("") : std::string(table->code));
     return out.flush() ? 1 : 0;
 }
 
-int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table) {
-    for (PdmColumn* column : columns_of(table))
-        if (!gen_prg_write_field(parent, df, options, column)) return 0;
+int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                         PdmTable* table) {
+    for (PdmColumn* column : run.index().columns_of(table))
+        if (!gen_prg_write_field(parent, df, options, run, column)) return 0;
     return 1;
 }
 
@@ -241,7 +243,8 @@ int gen_prg_write_default_format(HWND /*parent*/, Stream* df, PdmColumn* column)
     return out.flush() ? 1 : 0;
 }
 
-int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column) {
+int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                        PdmColumn* column) {
     if (column == nullptr || column->table == nullptr || options == nullptr) return 0;
     set_var(kColumnCode, column->code);
     set_var(kColumnName, column->name);
@@ -273,41 +276,41 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
         out(" FORMAT \"yes/no\"");
     }
     if ((dttp[0] == 'D' || dttp[0] == 'd') && equals_nocase(dttp, "DECIMAL")) number_line(out, " DECIMALS ", std::max(0, column->type.precision));
-    if (const std::optional<std::string> extent = xattr(kExtent, column)) {
+    if (const std::optional<std::string> extent = run.xattr(kExtent, column)) {
         out.text() += " EXTENT ";
         out(expand(*extent).value_or("") + " ");
     }
-    if (xattr_true(kCaseSensitive, column)) out(" CASE-SENSITIVE ");
+    if (run.xattr_true(kCaseSensitive, column)) out(" CASE-SENSITIVE ");
     const char* initial = column->type.default_value[0] != '\0' ? column->type.default_value : logical ? "no" : "";
     out.quoted(" INITIAL ", initial);
     if (field_has_validation(options, column) &&
-        (!out.flush() || !gen_prg_write_field_validation(parent, df, options, column)))
+        (!out.flush() || !gen_prg_write_field_validation(parent, df, options, run, column)))
         return 0;
-    if (const auto label = xattr_expanded(kLabel, column)) out.quoted(" LABEL ", *label);
-    if (const auto label = xattr_expanded(kColumnLabelAttr, column))
-        out.quoted(" COLUMN-LABEL ", *label);
-    if (const std::optional<std::string> help = xattr(kHelpMsg, column))
+    if (const auto label = run.xattr_expanded(kLabel, column)) out.quoted(" LABEL ", *label);
+    if (const auto label = run.xattr_expanded(kColumnLabelAttr, column)) out.quoted(" COLUMN-LABEL ", *label);
+    if (const std::optional<std::string> help = run.xattr(kHelpMsg, column))
         out.quoted(" HELP ", expand(*help).value_or(""));
     else
         out.quoted(" HELP ", column->name);
     if (column->mandatory) out(" MANDATORY");
     out.text() += " CAN-READ \"*\"\r\n CAN-WRITE \"*\"\r\n";
-    if (options->version7 && (!out.flush() || !gen_prg_write_view_as(parent, df, options, column))) return 0;
+    if (options->version7 && (!out.flush() || !gen_prg_write_view_as(parent, df, options, run, column))) return 0;
     number_line(out, " ORDER ", static_cast<std::int64_t>(column->number) * 10);
     return out.flush() ? 1 : 0;
 }
 
-int gen_prg_write_indexes(HWND /*parent*/, Stream* df, const ProgressOptions* options, PdmTable* table) {
+int gen_prg_write_indexes(HWND /*parent*/, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                          PdmTable* table) {
     // The table's indexes make one statement; at an index that cannot be written, what comes
     // before it is written all the same.
     Statement out(df, g_index_text);
-    for (PdmIndex* index : indexes_of(table)) {
+    for (PdmIndex* index : run.index().indexes_of(table)) {
         if (index == nullptr || index->table == nullptr || options == nullptr) {
             out.flush();
             return 0;
         }
-        index_head(out, options, index);
-        if (!index_fields(out, index)) {
+        index_head(out, options, run, index);
+        if (!index_fields(out, run, index)) {
             out.flush();
             return 0;
         }
@@ -315,16 +318,17 @@ int gen_prg_write_indexes(HWND /*parent*/, Stream* df, const ProgressOptions* op
     return out.flush() ? 1 : 0;
 }
 
-int gen_prg_write_index(HWND /*parent*/, Stream* df, const ProgressOptions* options, PdmIndex* index) {
+int gen_prg_write_index(HWND /*parent*/, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                        PdmIndex* index) {
     if (index == nullptr || index->table == nullptr || options == nullptr) return 0;
     Statement out(df, g_index_text);
-    index_head(out, options, index);
+    index_head(out, options, run, index);
     return out.flush() ? 1 : 0;
 }
 
-int gen_prg_write_index_fields(HWND /*parent*/, Stream* df, PdmIndex* index) {
+int gen_prg_write_index_fields(HWND /*parent*/, Stream* df, const GenRunModel& run, PdmIndex* index) {
     Statement out(df, g_index_text);
-    const bool whole = index_fields(out, index);
+    const bool whole = index_fields(out, run, index);
     return out.flush() && whole ? 1 : 0;
 }
 

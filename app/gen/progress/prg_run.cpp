@@ -97,17 +97,17 @@ void give_back(TakenNames& taken, const PdmTable* table) {
 
 }  // namespace
 
-int gen_prg_unique_abbreviation(PdmTable* table) {
+int gen_prg_unique_abbreviation(const GenRunModel& run, PdmTable* table) {
     if (table == nullptr) return 0;
     TakenNames taken;
-    for (const PdmTable* t : all_of<PdmTable>(PDM_CLASS_TABLE))
+    for (const PdmTable* t : run.index().tables)
         if (t != table) take(taken, t);
     make_unique(table, taken);
     return 1;
 }
 
-int gen_prg_make_abbreviations() {
-    const std::vector<PdmTable*> tables = all_of<PdmTable>(PDM_CLASS_TABLE);
+int gen_prg_make_abbreviations(const GenRunModel& run) {
+    const std::vector<PdmTable*>& tables = run.index().tables;
     // Every table carries its plain prefix before any is made unique, so that of the codes that
     // share their first six characters the earlier tables take the numbered names.
     TakenNames taken;
@@ -131,20 +131,17 @@ int gen_prg_make_abbreviations() {
 
 int gen_prg_write_df(HWND parent, Stream* df, const ProgressOptions* options, PdmModel* model) {
     if (df == nullptr || options == nullptr) return 0;
-    set_model(model);
+    const GenRunModel run(model);
     msgwin_clear();
     set_var("@NOLOCK", options->version7 ? "NO-LOCK" : "");
-    gen_prg_make_abbreviations();
-    int answer = 1;
-    for (PdmTable* table : all_of<PdmTable>(PDM_CLASS_TABLE)) {
-        if (!gen_prg_write_table(parent, df, options, table) || !gen_prg_write_fields(parent, df, options, table) ||
-            !gen_prg_write_indexes(parent, df, options, table)) {
-            answer = 0;
-            break;
-        }
+    gen_prg_make_abbreviations(run);
+    for (PdmTable* table : run.index().tables) {
+        if (!gen_prg_write_table(parent, df, options, run, table) ||
+            !gen_prg_write_fields(parent, df, options, run, table) ||
+            !gen_prg_write_indexes(parent, df, options, run, table))
+            return 0;
     }
-    set_model(nullptr);
-    return answer;
+    return 1;
 }
 
 int gen_prg_run(HWND parent, const ProgressOptions* options) {

@@ -13,6 +13,7 @@
 // reference without column couples gives no optional-parent block and no create block, since
 // there is no column to test.
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -158,16 +159,17 @@ int gen_prg_write_trigger_header(HWND /*parent*/, Stream* trigger, const char* t
     return out.ok() ? 1 : 0;
 }
 
-int gen_prg_table_has_fixed_columns(PdmTable* table) {
-    for (const PdmColumn* c : columns_of(table))
+int gen_prg_table_has_fixed_columns(const GenRunModel& run, PdmTable* table) {
+    for (const PdmColumn* c : run.index().columns_of(table))
         if (c->type.no_modify) return 1;
     return 0;
 }
 
-int gen_prg_write_delete_trigger(HWND parent, Stream* df, const ProgressOptions* /*options*/, PdmTable* table) {
+int gen_prg_write_delete_trigger(HWND parent, Stream* df, const ProgressOptions* /*options*/, const GenRunModel& run,
+                                 PdmTable* table) {
     if (table == nullptr) return 0;
     TriggerFile file(parent, df, table, "D_", ".T", IDS_DELETE_TYPE, "DELETE");
-    for (PdmReference* r : all_of<PdmReference>(PDM_CLASS_REFERENCE)) {
+    for (PdmReference* r : run.index().references) {
         if (r->parent != table || r->child == table || r->child == nullptr) continue;
         if (!file.made() && !file.make(IDS_DELETE_FIRST)) return 0;
         set_var("@TABLCODE2", r->child->code);
@@ -180,7 +182,7 @@ int gen_prg_write_delete_trigger(HWND parent, Stream* df, const ProgressOptions*
             case 2: file.resource(IDS_DELETE_CASCADE); break;
             case 3:
                 file.resource(IDS_DELETE_NULLIFY);
-                for (const PdmColumnCouple* c : couples_of(r)) {
+                for (const PdmColumnCouple* c : run.couples_of(r)) {
                     set_var("@COLNCODE", c->child->code);
                     file.resource(IDS_DELETE_NULLIFY_COLUMN);
                 }
@@ -192,14 +194,15 @@ int gen_prg_write_delete_trigger(HWND parent, Stream* df, const ProgressOptions*
     return file.finish();
 }
 
-int gen_prg_write_write_trigger(HWND parent, Stream* df, const ProgressOptions* /*options*/, PdmTable* table) {
+int gen_prg_write_write_trigger(HWND parent, Stream* df, const ProgressOptions* /*options*/, const GenRunModel& run,
+                                PdmTable* table) {
     if (table == nullptr) return 0;
-    const bool fixed = gen_prg_table_has_fixed_columns(table) != 0;
+    const bool fixed = gen_prg_table_has_fixed_columns(run, table) != 0;
     const std::string t = table->code;
-    const std::vector<PdmColumn*> columns = columns_of(table);
+    const std::span<PdmColumn* const> columns = run.index().columns_of(table);
     TriggerFile file(parent, df, table, "W_", "", IDS_WRITE_TYPE, "WRITE");
     bool key_block = false;  // the primary-key change opened the block that the last END closes
-    for (PdmReference* r : all_of<PdmReference>(PDM_CLASS_REFERENCE)) {
+    for (PdmReference* r : run.index().references) {
         if (!file.made() && (r->parent == table || r->child == table || fixed)) {
             if (!file.make(IDS_WRITE_FIRST)) return 0;
             for (const PdmColumn* c : columns) {
@@ -234,7 +237,7 @@ int gen_prg_write_write_trigger(HWND parent, Stream* df, const ProgressOptions* 
                 file.resource(IDS_WRITE_RESTRICT_END);
             } else if (r->update_rule == 2) {
                 file.resource(IDS_WRITE_CASCADE);
-                for (const PdmColumnCouple* c : couples_of(r)) {
+                for (const PdmColumnCouple* c : run.couples_of(r)) {
                     file.line(std::string("        ") + r->child->code + "." + c->child->code + " = " +
                               r->parent->code + "." + c->parent->code + ".");
                 }
@@ -249,7 +252,7 @@ int gen_prg_write_write_trigger(HWND parent, Stream* df, const ProgressOptions* 
                 file.message(kUpdateOrphan, 9);
                 file.resource(IDS_WRITE_PARENT_END);
             } else {
-                const std::vector<PdmColumnCouple*> couples = couples_of(r);
+                const std::vector<PdmColumnCouple*> couples = run.couples_of(r);
                 if (!couples.empty()) {
                     set_var("@SEPAR", "    ");
                     for (std::size_t i = 0; i < couples.size(); ++i) {
@@ -271,13 +274,14 @@ int gen_prg_write_write_trigger(HWND parent, Stream* df, const ProgressOptions* 
     return file.finish();
 }
 
-int gen_prg_write_create_trigger(HWND parent, Stream* df, const ProgressOptions* /*options*/, PdmTable* table) {
+int gen_prg_write_create_trigger(HWND parent, Stream* df, const ProgressOptions* /*options*/, const GenRunModel& run,
+                                 PdmTable* table) {
     if (table == nullptr) return 0;
     TriggerFile file(parent, df, table, "C_", "", IDS_CREATE_TYPE, "CREATE");
-    for (PdmReference* r : all_of<PdmReference>(PDM_CLASS_REFERENCE)) {
+    for (PdmReference* r : run.index().references) {
         if (r->child != table || r->parent == nullptr) continue;
         if (!file.made() && !file.make(IDS_CREATE_FIRST)) return 0;
-        const std::vector<PdmColumnCouple*> couples = couples_of(r);
+        const std::vector<PdmColumnCouple*> couples = run.couples_of(r);
         if (couples.empty()) continue;
         set_var("@TABLCODE2", r->parent->code);
         std::string clause;

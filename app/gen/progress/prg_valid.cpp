@@ -51,19 +51,19 @@ const AttrName kTableValMsg(PDM_CLASS_TABLE, "PG_ValMsg"), kColumnValMsg(PDM_CLA
 // The VALMSG line: the object's expanded PG_ValMsg, else the string resource. The name goes into
 // the variable raw for the attribute (whose expansion is escaped as a whole) and escaped for the
 // resource, whose own quotes must stay.
-int write_valmsg(Stream* df, const AttrName& attribute, const PdmObject* object, const char* variable,
-                 const char* name, UINT fallback) {
+int write_valmsg(Stream* df, const GenRunModel& run, const AttrName& attribute, const PdmObject* object,
+                 const char* variable, const char* name, UINT fallback) {
     set_var(variable, name);
-    if (const std::optional<std::string> message = xattr(attribute, object))
+    if (const std::optional<std::string> message = run.xattr(attribute, object))
         return write_line(df, " VALMSG " + df_string(expand(*message).value_or("")));
     set_var(variable, df_escaped(name));
     return write_resource(df, fallback);
 }
 
 // Tables before this one in list order whose CODE has the same first 8 characters, case aside.
-int tables_with_same_prefix(const PdmTable* table) {
+int tables_with_same_prefix(const GenRunModel& run, const PdmTable* table) {
     int count = 0;
-    for (PdmTable* t : all_of<PdmTable>(PDM_CLASS_TABLE)) {
+    for (const PdmTable* t : run.index().tables) {
         if (t == table) break;
         if (str_compare_n_nocase(t->code, table->code, 8) == 0) ++count;
     }
@@ -71,8 +71,8 @@ int tables_with_same_prefix(const PdmTable* table) {
 }
 
 // The include file name of a table expression: the CODE cut so that a number can follow it.
-std::string table_include_name(const PdmTable* table) {
-    const int a = tables_with_same_prefix(table);
+std::string table_include_name(const GenRunModel& run, const PdmTable* table) {
+    const int a = tables_with_same_prefix(run, table);
     char name[32];
     if (a == 0) std::snprintf(name, sizeof name, "%.8s.v", table->code);
     else if (a <= 9) std::snprintf(name, sizeof name, "%.7s%d.v", table->code, a);
@@ -92,22 +92,22 @@ bool prg::field_has_validation(const ProgressOptions* options, const PdmColumn* 
 int gen_prg_include_counter() { return g_include_counter; }
 void gen_prg_set_include_counter(int next) { g_include_counter = next; }
 
-int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOptions* /*options*/,
+int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOptions* /*options*/, const GenRunModel& run,
                                    PdmTable* table) {
     if (table == nullptr) return 0;
     std::string expression;
-    for (PdmReference* r : references_to(table)) {
+    for (const PdmReference* r : run.index().references_to(table)) {
         if (r->child == table || r->child == nullptr) continue;
         if (!r->mandatory || r->delete_rule != 1) continue;
         expression += " " + std::string(expression.empty() ? "" : " AND ") + " NOT (CAN-FIND(FIRST " +
                       r->child->code + " OF " + table->code + "))";
     }
-    if (!write_valmsg(df, kTableValMsg, table, "@TABLNAME", table->name, IDS_TABLE_VALMSG)) return 0;
+    if (!write_valmsg(df, run, kTableValMsg, table, "@TABLNAME", table->name, IDS_TABLE_VALMSG)) return 0;
     if (expression.empty()) return 1;
     const std::string escaped = df_escaped(expression);
     if (escaped.size() <= kInlineMax) return write_wrapped(df, " VALEXP \"" + escaped + "\"");
 
-    const std::string name = table_include_name(table);
+    const std::string name = table_include_name(run, table);
     if (!write_include(parent, name, expression)) return 0;
     // The reference ends in a line feed of its own before the line's CR LF.
     if (!write_line(df, " VALEXP \"{" + name + "}\"\n")) return 0;
@@ -118,7 +118,7 @@ int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOption
     return 1;
 }
 
-int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options,
+int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
                                    PdmColumn* column) {
     if (column == nullptr || column->table == nullptr || options == nullptr) return 0;
     if (!prg::field_has_validation(options, column)) return 1;
@@ -141,7 +141,7 @@ int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOption
         e += joiner() + term + "') <> 0)";
     }
     if (parent_check) {
-        const PdmColumnCouple* couple = gen_prg_find_couple_of_child(column->object_id);
+        const PdmColumnCouple* couple = gen_prg_find_couple_of_child(run, column->object_id);
         if (couple != nullptr && couple->parent != nullptr && couple->parent->table != nullptr) {
             const std::string pt = couple->parent->table->code;
             const std::string p = couple->parent->code;
@@ -172,28 +172,30 @@ int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOption
         msgwin_show_string(parent, IDS_MSG_FIELD);
         msgwin_show_string(parent, IDS_MSG_INCLUDE);
     }
-    return write_valmsg(df, kColumnValMsg, column, "@COLNNAME", column->name, IDS_FIELD_VALMSG);
+    return write_valmsg(df, run, kColumnValMsg, column, "@COLNNAME", column->name, IDS_FIELD_VALMSG);
 }
 
-PdmColumnCouple* gen_prg_find_couple_of_child(std::int32_t column_id) { return couple_of_child(column_id); }
+PdmColumnCouple* gen_prg_find_couple_of_child(const GenRunModel& run, std::int32_t column_id) {
+    return run.index().couple_of_child(column_id);
+}
 
-PdmTable* gen_prg_find_table(std::int32_t table_id) {
-    for (PdmTable* t : all_of<PdmTable>(PDM_CLASS_TABLE))
+PdmTable* gen_prg_find_table(const GenRunModel& run, std::int32_t table_id) {
+    for (PdmTable* t : run.index().tables)
         if (t->object_id == table_id) return t;
     return nullptr;
 }
 
-int gen_prg_reference_renames(PdmReference* reference) {
-    for (const PdmColumnCouple* c : couples_of(reference))
+int gen_prg_reference_renames(const GenRunModel& run, PdmReference* reference) {
+    for (const PdmColumnCouple* c : run.couples_of(reference))
         if (c->parent != nullptr && c->child != nullptr && str_compare(c->parent->code, c->child->code) != 0) return 1;
     return 0;
 }
 
-char* gen_prg_join_condition(PdmReference* reference, const char* prefix) {
+char* gen_prg_join_condition(const GenRunModel& run, PdmReference* reference, const char* prefix) {
     if (reference == nullptr || reference->parent == nullptr || reference->child == nullptr) return nullptr;
     std::string out;
     bool first = true;
-    for (const PdmColumnCouple* c : couples_of(reference)) {
+    for (const PdmColumnCouple* c : run.couples_of(reference)) {
         if (c->parent == nullptr || c->child == nullptr) continue;
         out += std::string("\r\n ") + (prefix != nullptr ? prefix : "") + " " + (first ? "" : " AND ") + " " +
                reference->parent->code + "." + c->parent->code + " = " + reference->child->code + "." +

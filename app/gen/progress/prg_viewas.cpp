@@ -25,18 +25,19 @@ constexpr UINT IDS_VIEW_AS_SIZE = 10052;     // "   %@SIZETYPE% %@WIDTH% BY %@HE
 constexpr UINT IDS_VIEW_AS_INNER = 10053;    // "   INNER-CHARS %@NUM-CHARS% INNER-LINES %@NUM-LINES%"
 constexpr UINT IDS_VIEW_AS_SLIDER = 10054;   // "   MAX-VALUE %ColumnMaximum% MIN-VALUE %ColumnMinimum%"
 
-std::optional<std::string> attr(const PdmColumn* column, const char* name) {
-    return xattr(PDM_CLASS_COLUMN, name, column);
+std::optional<std::string> attr(const GenRunModel& run, const PdmColumn* column, const char* name) {
+    return run.xattr(PDM_CLASS_COLUMN, name, column);
 }
 
-bool attr_true(const PdmColumn* column, const char* name, bool* found = nullptr) {
-    return xattr_true(PDM_CLASS_COLUMN, name, column, found);
+bool attr_true(const GenRunModel& run, const PdmColumn* column, const char* name, bool* found = nullptr) {
+    return run.xattr_true(PDM_CLASS_COLUMN, name, column, found);
 }
 
 // Pieces of the phrase; each answers whether its writes succeeded.
 struct Phrase {
     Stream* df;
     const PdmColumn* column;
+    const GenRunModel& run;
     bool ok = true;
 
     void put(const std::string& text, bool eol, bool oem = true) {
@@ -48,29 +49,29 @@ struct Phrase {
     // The size piece; inner() writes the widget's own inner size for INNER-CHARS.
     template <typename Inner>
     void size(Inner inner) {
-        const std::optional<std::string> unit = attr(column, "PG_SizeUnit");
+        const std::optional<std::string> unit = attr(run, column, "PG_SizeUnit");
         if (!unit) return;
         set_var("@SIZETYPE", *unit);
         if (equals_nocase(unit->c_str(), "INNER-CHARS")) {
             inner();
             return;
         }
-        if (const auto width = attr(column, "PG_width")) set_var("@WIDTH", *width);
-        if (const auto height = attr(column, "PG_height")) set_var("@HEIGHT", *height);
+        if (const auto width = attr(run, column, "PG_width")) set_var("@WIDTH", *width);
+        if (const auto height = attr(run, column, "PG_height")) set_var("@HEIGHT", *height);
         put(res_expanded(IDS_VIEW_AS_SIZE), false);
     }
     void no_inner() {}
     // INNER-CHARS of an editor or a selection list.
     void inner_chars() {
-        if (const auto chars = attr(column, "PG_num-chars")) set_var("@NUM-CHARS", *chars);
-        if (const auto lines = attr(column, "PG_num-line")) set_var("@NUM-LINES", *lines);
+        if (const auto chars = attr(run, column, "PG_num-chars")) set_var("@NUM-CHARS", *chars);
+        if (const auto lines = attr(run, column, "PG_num-line")) set_var("@NUM-LINES", *lines);
         put(res_expanded(IDS_VIEW_AS_INNER), false);
     }
     void scroll_bars() {
         bool horizontal_found = false;
         bool vertical_found = false;
-        if (attr_true(column, "PG_SCROLLBAR-HORIZONTAL", &horizontal_found)) put("   SCROLLBAR-HORIZONTAL", false);
-        if (attr_true(column, "PG_SCROLLBAR-VERTICAL", &vertical_found)) put(" SCROLLBAR-VERTICAL", false);
+        if (attr_true(run, column, "PG_SCROLLBAR-HORIZONTAL", &horizontal_found)) put("   SCROLLBAR-HORIZONTAL", false);
+        if (attr_true(run, column, "PG_SCROLLBAR-VERTICAL", &vertical_found)) put(" SCROLLBAR-VERTICAL", false);
         if (horizontal_found || vertical_found) put("", true);
     }
     // The LIST-ITEMS of a selection list or a combo box: the values in single quotes.
@@ -87,8 +88,8 @@ bool mapped_type_is(const PdmColumn* column, const char* type) {
 }
 
 // A slider bound: the attribute's expanded value when it is a whole number, else the fallback.
-std::string slider_bound(const PdmColumn* column, const char* name, const char* fallback) {
-    const std::optional<std::string> value = xattr_expanded(PDM_CLASS_COLUMN, name, column);
+std::string slider_bound(const GenRunModel& run, const PdmColumn* column, const char* name, const char* fallback) {
+    const std::optional<std::string> value = run.xattr_expanded(PDM_CLASS_COLUMN, name, column);
     if (!value || value->empty()) return fallback;
     std::string probe = *value;
     return str_is_number(probe.data()) ? *value : fallback;
@@ -96,18 +97,18 @@ std::string slider_bound(const PdmColumn* column, const char* name, const char* 
 
 }  // namespace
 
-int gen_prg_write_view_as(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column) {
+int gen_prg_write_view_as(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                          PdmColumn* column) {
     if (column == nullptr) return 0;
-    const std::optional<std::string> widget = attr(column, "PG_WidgetType");
+    const std::optional<std::string> widget = attr(run, column, "PG_WidgetType");
     if (!widget) return 1;
     set_var("@PARAM", "");
     set_var("@WIDTH", "31");
     set_var("@HEIGHT", "1");
     set_var("@WIDGET", *widget);
-    using Writer = int (*)(HWND, Stream*, const ProgressOptions*, PdmColumn*);
     static constexpr struct {
         const char* name;
-        Writer writer;
+        PrgViewWriter* writer;
     } kWidgets[] = {
         {"FILL-IN", gen_prg_view_fill_in},       {"EDITOR", gen_prg_view_editor},
         {"RADIO-SET", gen_prg_view_radio_set},   {"SELECTION-LIST", gen_prg_view_selection_list},
@@ -115,14 +116,14 @@ int gen_prg_write_view_as(HWND parent, Stream* df, const ProgressOptions* option
         {"SLIDER", gen_prg_view_slider},         {"TOGGLE-BOX", gen_prg_view_toggle_box},
     };
     for (const auto& w : kWidgets)
-        if (equals_nocase(widget->c_str(), w.name)) return w.writer(parent, df, options, column);
+        if (equals_nocase(widget->c_str(), w.name)) return w.writer(parent, df, options, run, column);
     return 1;
 }
 
-int gen_prg_view_fill_in(HWND, Stream* df, const ProgressOptions*, PdmColumn* column) {
-    Phrase p{df, column};
+int gen_prg_view_fill_in(HWND, Stream* df, const ProgressOptions*, const GenRunModel& run, PdmColumn* column) {
+    Phrase p{df, column, run};
     bool found = false;
-    const bool native = attr_true(column, "PG_NATIVE", &found);
+    const bool native = attr_true(run, column, "PG_NATIVE", &found);
     if (found) set_var("@PARAM", native ? "NATIVE" : "");
     p.open(true, false);
     p.size([&] { p.no_inner(); });
@@ -130,27 +131,27 @@ int gen_prg_view_fill_in(HWND, Stream* df, const ProgressOptions*, PdmColumn* co
     return p.ok ? 1 : 0;
 }
 
-int gen_prg_view_editor(HWND, Stream* df, const ProgressOptions*, PdmColumn* column) {
+int gen_prg_view_editor(HWND, Stream* df, const ProgressOptions*, const GenRunModel& run, PdmColumn* column) {
     if (!mapped_type_is(column, "CHAR")) return 1;
-    Phrase p{df, column};
+    Phrase p{df, column, run};
     p.open(true, false);
     p.scroll_bars();
-    const std::optional<std::string> max_chars = attr(column, "PG_MAX-CHARS");
+    const std::optional<std::string> max_chars = attr(run, column, "PG_MAX-CHARS");
     if (max_chars) p.put("   MAX-CHARS  " + *max_chars, false);
     bool wrap_found = false;
-    if (attr_true(column, "PG_NO-WORD-WRAP", &wrap_found)) p.put(" NO-WORD-WRAP ", false);
+    if (attr_true(run, column, "PG_NO-WORD-WRAP", &wrap_found)) p.put(" NO-WORD-WRAP ", false);
     if (max_chars || wrap_found) p.put("", true);
     p.size([&] { p.inner_chars(); });
     p.close();
     return p.ok ? 1 : 0;
 }
 
-int gen_prg_view_radio_set(HWND, Stream* df, const ProgressOptions*, PdmColumn* column) {
+int gen_prg_view_radio_set(HWND, Stream* df, const ProgressOptions*, const GenRunModel& run, PdmColumn* column) {
     const std::vector<ValueEntry> entries = value_entries(column->type.values);
     if (entries.empty()) return 1;
-    Phrase p{df, column};
+    Phrase p{df, column, run};
     p.open(true, false);
-    if (const auto horizontal = attr(column, "PG_Horizontal")) {
+    if (const auto horizontal = attr(run, column, "PG_Horizontal")) {
         if (equals_nocase(horizontal->c_str(), "TRUE")) p.put("   HORIZONTAL", true);
         else if (equals_nocase(horizontal->c_str(), "FALSE")) p.put("   VERTICAL", true);
     }
@@ -167,17 +168,17 @@ int gen_prg_view_radio_set(HWND, Stream* df, const ProgressOptions*, PdmColumn* 
     return p.ok ? 1 : 0;
 }
 
-int gen_prg_view_selection_list(HWND, Stream* df, const ProgressOptions*, PdmColumn* column) {
+int gen_prg_view_selection_list(HWND, Stream* df, const ProgressOptions*, const GenRunModel& run, PdmColumn* column) {
     if (!mapped_type_is(column, "CHAR")) return 1;
-    Phrase p{df, column};
+    Phrase p{df, column, run};
     p.open(true, false);
     bool multiple_found = false;
     bool no_drag_found = false;
     bool sort_found = false;
-    if (attr_true(column, "PG_MULTIPLE", &multiple_found)) p.put("   MULTIPLE", false);
+    if (attr_true(run, column, "PG_MULTIPLE", &multiple_found)) p.put("   MULTIPLE", false);
     else if (multiple_found) p.put("   SINGLE", false);
-    if (attr_true(column, "PG_NO-DRAG", &no_drag_found)) p.put(" NO-DRAG", false);
-    if (attr_true(column, "PG_SORT", &sort_found)) p.put(" SORT", false);
+    if (attr_true(run, column, "PG_NO-DRAG", &no_drag_found)) p.put(" NO-DRAG", false);
+    if (attr_true(run, column, "PG_SORT", &sort_found)) p.put(" SORT", false);
     if (multiple_found || no_drag_found || sort_found) p.put("", true);
     p.scroll_bars();
     p.list_items();
@@ -186,42 +187,43 @@ int gen_prg_view_selection_list(HWND, Stream* df, const ProgressOptions*, PdmCol
     return p.ok ? 1 : 0;
 }
 
-int gen_prg_view_combo_box(HWND, Stream* df, const ProgressOptions*, PdmColumn* column) {
+int gen_prg_view_combo_box(HWND, Stream* df, const ProgressOptions*, const GenRunModel& run, PdmColumn* column) {
     if (!mapped_type_is(column, "CHAR")) return 1;
-    Phrase p{df, column};
+    Phrase p{df, column, run};
     p.open(true, false);
     p.list_items();
     p.size([&] {
-        if (const auto lines = attr(column, "PG_num-line")) p.put("   INNER-LINES " + *lines, false);
+        if (const auto lines = attr(run, column, "PG_num-line")) p.put("   INNER-LINES " + *lines, false);
     });
-    if (attr_true(column, "PG_SORT")) p.put(" SORT", false);
+    if (attr_true(run, column, "PG_SORT")) p.put(" SORT", false);
     p.close();
     return p.ok ? 1 : 0;
 }
 
-int gen_prg_view_text(HWND, Stream* df, const ProgressOptions*, PdmColumn* column) {
-    Phrase p{df, column};
+int gen_prg_view_text(HWND, Stream* df, const ProgressOptions*, const GenRunModel& run, PdmColumn* column) {
+    Phrase p{df, column, run};
     p.open(false, true);
     p.close();
     return p.ok ? 1 : 0;
 }
 
-int gen_prg_view_toggle_box(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column) {
+int gen_prg_view_toggle_box(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                            PdmColumn* column) {
     if (!mapped_type_is(column, "LOGICAL")) return 1;
-    return gen_prg_view_text(parent, df, options, column);
+    return gen_prg_view_text(parent, df, options, run, column);
 }
 
-int gen_prg_view_slider(HWND, Stream* df, const ProgressOptions*, PdmColumn* column) {
+int gen_prg_view_slider(HWND, Stream* df, const ProgressOptions*, const GenRunModel& run, PdmColumn* column) {
     if (!mapped_type_is(column, "INTEGER")) return 1;
     // An attribute's default may refer to the column's bounds through these two variables.
     set_var("ColumnMaximum", column->type.high_value);
     set_var("ColumnMinimum", column->type.low_value);
-    Phrase p{df, column};
+    Phrase p{df, column, run};
     p.open(true, true);
-    set_var("ColumnMaximum", slider_bound(column, "PG_max-value", "100"));
-    set_var("ColumnMinimum", slider_bound(column, "PG_min-value", "0"));
+    set_var("ColumnMaximum", slider_bound(run, column, "PG_max-value", "100"));
+    set_var("ColumnMinimum", slider_bound(run, column, "PG_min-value", "0"));
     p.put(res_expanded(IDS_VIEW_AS_SLIDER), true);
-    if (const auto horizontal = attr(column, "PG_Horizontal"))
+    if (const auto horizontal = attr(run, column, "PG_Horizontal"))
         p.put(equals_nocase(horizontal->c_str(), "TRUE") ? "   HORIZONTAL" : "   VERTICAL", false);
     p.size([&] { p.no_inner(); });
     p.close();

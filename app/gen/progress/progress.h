@@ -6,8 +6,9 @@
 // completed" or "Generation terminated with error". Trigger files and validation include files
 // are created in the current directory under the lower-case names that the .df refers to.
 //
-// The writers keep the run's model in module state for the PG_ extended-attribute lookups; a
-// test that calls one writer directly sets it with gen_prg_set_model first.
+// The writers walk the run's model and look up its PG_ extended attributes through the run model
+// that gen_prg_write_df makes for its run; a test that calls one writer directly makes one for
+// its model.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "framework/base/path.h"
 #include "platform/types.h"
 
+class GenRunModel;
 struct PdmColumn;
 struct PdmIndex;
 struct PdmIndexColumn;
@@ -46,60 +48,53 @@ int gen_prg_run(HWND parent, const ProgressOptions* options);
 // The writer's main loop over the tables of the model already read; 1 when every table was written.
 int gen_prg_write_df(HWND parent, Stream* df, const ProgressOptions* options, PdmModel* model);
 // Gives every table its unique abbreviation of at most six characters (its work name).
-int gen_prg_make_abbreviations();
-int gen_prg_unique_abbreviation(PdmTable* table);
+int gen_prg_make_abbreviations(const GenRunModel& run);
+int gen_prg_unique_abbreviation(const GenRunModel& run, PdmTable* table);
 // The mem_alloc'd text resized for length characters and a terminator (a new zero-filled block for
 // null); null when memory fails (the old block is then still the caller's).
 char* gen_prg_grow_text(char* text, int length);
 
-// The model whose attributes the writers look up (null: none). gen_prg_write_df sets it for its
-// run and clears it at its end.
-void gen_prg_set_model(PdmModel* model);
-
 // ---- .df statements (prg_df.cpp, prg_viewas.cpp) ----
 
-int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table);
-int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table);
-int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
+// The writers of a table's pieces: its statement, its fields and its indexes (and, below, its
+// validation and its triggers), each with the run that holds the table.
+using PrgTableWriter = int(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                           PdmTable* table);
+PrgTableWriter gen_prg_write_table, gen_prg_write_fields, gen_prg_write_indexes;
+int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                        PdmColumn* column);
 int gen_prg_write_default_format(HWND parent, Stream* df, PdmColumn* column);
-int gen_prg_write_indexes(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table);
-int gen_prg_write_index(HWND parent, Stream* df, const ProgressOptions* options, PdmIndex* index);
-int gen_prg_write_index_fields(HWND parent, Stream* df, PdmIndex* index);
+int gen_prg_write_index(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                        PdmIndex* index);
+int gen_prg_write_index_fields(HWND parent, Stream* df, const GenRunModel& run, PdmIndex* index);
 int gen_prg_write_index_field(HWND parent, Stream* df, PdmIndexColumn* index_column);
 
-int gen_prg_write_view_as(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
-int gen_prg_view_fill_in(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
-int gen_prg_view_editor(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
-int gen_prg_view_radio_set(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
-int gen_prg_view_selection_list(HWND parent, Stream* df, const ProgressOptions* options,
-                                PdmColumn* column);
-int gen_prg_view_combo_box(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
-int gen_prg_view_text(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
-int gen_prg_view_toggle_box(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
-int gen_prg_view_slider(HWND parent, Stream* df, const ProgressOptions* options, PdmColumn* column);
+// The VIEW-AS phrase and its widgets, each with the run whose attributes it reads.
+using PrgViewWriter = int(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
+                          PdmColumn* column);
+PrgViewWriter gen_prg_write_view_as, gen_prg_view_fill_in, gen_prg_view_editor, gen_prg_view_radio_set,
+    gen_prg_view_selection_list, gen_prg_view_combo_box, gen_prg_view_text, gen_prg_view_toggle_box,
+    gen_prg_view_slider;
 
 // ---- Validation expressions (prg_valid.cpp) ----
 
-int gen_prg_write_table_validation(HWND parent, Stream* df, const ProgressOptions* options,
-                                   PdmTable* table);
-int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options,
+PrgTableWriter gen_prg_write_table_validation;
+int gen_prg_write_field_validation(HWND parent, Stream* df, const ProgressOptions* options, const GenRunModel& run,
                                    PdmColumn* column);
 // The first column couple whose child column has this id (0 finds nothing), or null.
-PdmColumnCouple* gen_prg_find_couple_of_child(std::int32_t column_id);
-PdmTable* gen_prg_find_table(std::int32_t table_id);
+PdmColumnCouple* gen_prg_find_couple_of_child(const GenRunModel& run, std::int32_t column_id);
+PdmTable* gen_prg_find_table(const GenRunModel& run, std::int32_t table_id);
 // 1 when a couple of the reference joins columns whose CODEs differ.
-int gen_prg_reference_renames(PdmReference* reference);
+int gen_prg_reference_renames(const GenRunModel& run, PdmReference* reference);
 // A new text (mem_free) with one join line per couple of the reference, or null without couples.
-char* gen_prg_join_condition(PdmReference* reference, const char* prefix);
+char* gen_prg_join_condition(const GenRunModel& run, PdmReference* reference, const char* prefix);
 // The number that the next field include file will carry (it starts at 1 with the program).
 int gen_prg_include_counter();
 void gen_prg_set_include_counter(int next);
 
 // ---- Trigger procedures (prg_trigger.cpp) ----
 
-int gen_prg_write_delete_trigger(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table);
-int gen_prg_write_write_trigger(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table);
-int gen_prg_write_create_trigger(HWND parent, Stream* df, const ProgressOptions* options, PdmTable* table);
+PrgTableWriter gen_prg_write_delete_trigger, gen_prg_write_write_trigger, gen_prg_write_create_trigger;
 int gen_prg_write_trigger_header(HWND parent, Stream* trigger, const char* trigger_name,
                                  const char* table_code);
-int gen_prg_table_has_fixed_columns(PdmTable* table);
+int gen_prg_table_has_fixed_columns(const GenRunModel& run, PdmTable* table);

@@ -113,8 +113,8 @@ private:
 
 class CifWriter {
 public:
-    CifWriter(HWND parent, UnifaceOptions* options, Lookups& run, CifOut& out)
-        : parent_(parent), options_(options), run_(run), out_(out), lists_(GenModelIndex::build()),
+    CifWriter(HWND parent, UnifaceOptions* options, const GenRunModel& model, Lookups& run, CifOut& out)
+        : parent_(parent), options_(options), model_(model), run_(run), out_(out), lists_(model.index()),
           entries_(pdmodel_entries()), entry_count_(pdmodel_object_count()),
           primary_column_(static_cast<std::size_t>(lists_.table_count()), 0) {}
 
@@ -143,7 +143,7 @@ private:
         char time[TIME_TEXT_SIZE] = {};
         time_format_today(date);
         time_format_now(time);
-        const PdmModel* model = gen::model();
+        const PdmModel* model = model_.model();
         var(Var::ModCode).set_fixed(kSchemaCode);
         gen::set_var("@MODLCODE", model != nullptr ? model->code : "");
         gen::set_var("@PROGNAME", resource(IDS_TITLE));
@@ -501,9 +501,10 @@ private:
 
     HWND parent_;
     UnifaceOptions* options_;
+    const GenRunModel& model_;
     Lookups& run_;
     CifOut& out_;
-    GenModelIndex lists_;
+    const GenModelIndex& lists_;
     PdmObject* const* entries_;      // the object list, for looking ahead of the columns
     int entry_count_;
     std::vector<char> primary_column_;  // by table number: a column of the table written is primary
@@ -514,22 +515,20 @@ private:
 
 int gen_unf_write_cif(HWND parent, Stream* cif, UnifaceOptions* options, PdmModel* model) {
     if (cif == nullptr || options == nullptr) return 0;
-    gen::set_model(model);
+    const GenRunModel run_model(model);
     msgwin_clear();
     options->keep_accents = settings_section_get_bool("Uniface", "EnableAccent", 1);
     Lookups lookups(model);
     CifOut out(cif);
-    const int answer = CifWriter(parent, options, lookups, out).write();
+    const int answer = CifWriter(parent, options, run_model, lookups, out).write();
     // The variables as a run that sets each value at once leaves them.
     lookups.store_vars();
-    gen::set_model(nullptr);
     return answer;
 }
 
-int gen_unf_reference_on_primary(const PdmReference* reference) {
+int gen_unf_reference_on_primary(const GenModelIndex& index, const PdmReference* reference) {
     if (reference == nullptr || reference->parent == nullptr) return 0;
-    for (const PdmReferenceCouple* rc : gen::all_of<PdmReferenceCouple>(PDM_CLASS_REFERENCE_COUPLE)) {
-        if (rc->reference != reference) continue;
+    for (const PdmReferenceCouple* rc : index.couples_of(reference)) {
         const PdmColumn* c = rc->couple != nullptr ? rc->couple->parent : nullptr;
         if (c == nullptr || c->table != reference->parent || !c->primary) return 0;
     }

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/gen/kit/run_model.h"
 #include "app/gen/kit/template_text.h"
 #include "app/gen/uniface/unf_common.h"
 #include "framework/base/bytes.h"
@@ -255,9 +254,8 @@ std::size_t Lookups::head_pieces(CifOut& out, UINT id, const Head& head) {
 
 // ---- Outside a run, or inside ----
 
-std::optional<std::string> attr_outside_run(std::int32_t class_id, Un name, const PdmObject* object) {
-    return gen::xattr(class_id, name_of(name), object);
-}
+// Outside a run there is no model whose attributes could be read.
+std::optional<std::string> attr_outside_run(std::int32_t, Un, const PdmObject*) { return std::nullopt; }
 
 Flag flag(std::int32_t class_id, Un name, const PdmObject* object) {
     const std::optional<std::string> value = attr(class_id, name, object);

@@ -7,8 +7,8 @@
 // parallel references need); it ends with "Generation completed" or "Generation terminated with
 // error". The field pieces that domain and field records share are in unf_fields.cpp.
 //
-// The writers keep the run's model for the UN_ extended-attribute lookups (the Progress
-// generator's model slot, gen_prg_set_model); a test that calls one writer directly sets it first.
+// The run's writer (gen_unf_write_cif) keeps the model's index and its UN_ extended-attribute
+// look-ups for the run; a record writer called outside a run finds no attribute.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "framework/base/path.h"
 #include "platform/types.h"
 
+struct GenModelIndex;
 struct PdmColumn;
 struct PdmDomain;
 struct PdmModel;
@@ -46,7 +47,7 @@ int gen_unf_run(HWND parent, UnifaceOptions* options);
 int gen_unf_write_cif(HWND parent, Stream* cif, UnifaceOptions* options, PdmModel* model);
 // 1 when the parent column of each column pair of the reference is a column of the parent table
 // flagged primary (a service for callers; the writer itself does not need it).
-int gen_unf_reference_on_primary(const PdmReference* reference);
+int gen_unf_reference_on_primary(const GenModelIndex& index, const PdmReference* reference);
 
 // ---- Field pieces (unf_fields.cpp) ----
 

@@ -26,7 +26,7 @@ void ProgressEnv::SetUp() {
 }
 
 void ProgressEnv::TearDown() {
-    gen_prg_set_model(nullptr);
+    run_model_.reset();
     if (!saved_cwd_.empty()) {
         EXPECT_EQ(chdir(saved_cwd_.c_str()), 0);
     }
@@ -36,7 +36,8 @@ void ProgressEnv::TearDown() {
 void ProgressEnv::load(const ModelText& m) {
     write_file("case.pdm", m.text());
     ASSERT_EQ(read_model(path("case.pdm"), 0, 1), 1);
-    gen_prg_set_model(&model);
+    run_model_.reset();
+    run_model_.emplace(&model);
 }
 
 std::string ProgressEnv::capture(const std::function<int(Stream*)>& write, int expected) {

@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/gen/kit/run_model.h"
 #include "app/gen/progress/progress.h"
 #include "app/support/app_env.h"
 
@@ -88,8 +90,10 @@ protected:
                             const std::string& df = "model.df") const;
     // Every file of the output folder by name.
     std::map<std::string, std::string> outputs() const;
-    // Reads the model written as text and makes it the writers' model.
+    // Reads the model written as text and makes the writers' run model for it.
     void load(const ModelText& m);
+    // The run model of the model loaded last, for the writers called directly.
+    const GenRunModel& run_model() const { return *run_model_; }
     // What the writer wrote to a fresh stream; its answer is expected to be the given one.
     std::string capture(const std::function<int(Stream*)>& write, int expected = 1);
     template <typename T>
@@ -101,6 +105,7 @@ protected:
 
 private:
     std::string saved_cwd_;
+    std::optional<GenRunModel> run_model_;
 };
 
 // The bytes of a file ("" when it cannot be read).
