@@ -82,6 +82,8 @@ TEST_F(OutputWriterTest, PiecesFollowTheLineRuleAndTheCodePage) {
              (o << "\n").eol();
          },
          "kept \r\n"},
+        {"an empty view first, with no address", false,
+         [](OutputWriter& o) { o.lit(std::string_view()).text(std::string_view()).line("x"); }, "x\r\n"},
         {"OEM: converted to CP850", true, [](OutputWriter& o) { (o << "caf\xE9 \xC4").eol(); }, "caf\x82 \x8E\r\n"},
         {"ANSI: as it stands", false, [](OutputWriter& o) { (o << "caf\xE9").eol(); }, "caf\xE9\r\n"},
     };

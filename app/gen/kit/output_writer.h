@@ -59,6 +59,7 @@ public:
     // A text of the writer's own, holding no zero byte, CR or LF (a literal's length is known to
     // the compiler).
     [[gnu::always_inline]] OutputWriter& lit(std::string_view part) {
+        if (part.empty()) return *this;  // an empty view may hold no address at all
         room(part.size());
         std::memcpy(data_.get() + size_, part.data(), part.size());
         size_ += part.size();
