@@ -166,5 +166,5 @@ int gen_nsa_write_control(HWND, Stream* out, const NsAccessOptions* options, std
     GenLineWriter line(out, true);
     for (const std::string& piece : p) line(piece, false);
     line("'");
-    return line.ok() ? 1 : 0;
+    return line.flush() ? 1 : 0;
 }
