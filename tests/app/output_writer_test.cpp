@@ -125,8 +125,18 @@ TEST_F(OutputWriterTest, BorrowedRoomIsKept) {
         out.line("two");
     }
     EXPECT_EQ(room.data.get(), kept);
+    {
+        // Borrowed again while lent: the inner writer finds the room empty and makes its own.
+        OutputWriter outer(s, false, room);
+        outer.lit("three ");
+        {
+            OutputWriter inner(s, false, room);
+            inner.line(std::string(100, 'y'));
+        }
+        outer.line("four");
+    }
     EXPECT_EQ(stream_close(s), 1);
-    EXPECT_EQ(read_file("room.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(read_file("room.txt"), "one\r\ntwo\r\n" + std::string(100, 'y') + "\r\nthree four\r\n");
 }
 
 // On a full disk the first failed block is the last write: one box, ok() false from then on,

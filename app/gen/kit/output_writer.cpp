@@ -5,8 +5,6 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/kernel/codepage.h"
-
 namespace gen {
 
 OutputWriter::~OutputWriter() {
@@ -53,9 +51,11 @@ void OutputWriter::grow(std::size_t more) {
 
 bool OutputWriter::flush() {
     if (ok_ && size_ != 0) {
-        // Every code below 0x80 stays as it is, so the line ends and the separators are kept.
-        if (oem_) codepage_convert(platform_ansi_to_oem_table(), data_.get(), data_.get(), size_);
-        ok_ = stream_write_bytes(stream_, data_.get(), size_) != 0;
+        // An OEM block is converted as the stream copies it into its own buffer; every code below
+        // 0x80 stays as it is, so the line ends and separators are kept. Other blocks go to the
+        // file directly when the stream has nothing waiting.
+        ok_ = (oem_ ? stream_write_text(data_.get(), size_, stream_, true, false)
+                    : stream_write_bytes(stream_, data_.get(), size_)) != 0;
     }
     size_ = 0;
     unchecked_ = false;

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "framework/base/bytes.h"
 #include "framework/base/stream.h"
@@ -36,7 +37,8 @@ class OutputWriter {
 public:
     explicit OutputWriter(Stream* stream, bool to_oem = false) : stream_(stream), oem_(to_oem) {}
     OutputWriter(Stream* stream, bool to_oem, OutputRoom& room)
-        : stream_(stream), oem_(to_oem), data_(std::move(room.data)), capacity_(room.capacity), lent_(&room) {}
+        : stream_(stream), oem_(to_oem), data_(std::move(room.data)), capacity_(std::exchange(room.capacity, 0)),
+          lent_(&room) {}
     ~OutputWriter();
     OutputWriter(const OutputWriter&) = delete;
     OutputWriter& operator=(const OutputWriter&) = delete;
