@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -108,6 +109,29 @@ TEST_F(OutputWriterTest, BlocksAcrossTheBufferSize) {
     });
     ASSERT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected);
+}
+
+// Full blocks reach the stream while the writer goes on, whether the lines end through eol() or
+// come whole through lines(): the writer never holds much more than a block.
+TEST_F(OutputWriterTest, FullBlocksGoToTheStreamOnTheWay) {
+    constexpr std::size_t kHeld = 68 * 1024;  // a block and the longest lines beyond it
+    const std::vector<std::function<void(OutputWriter&)>> ways = {
+        [](OutputWriter& o) { o.lit("a line of a file").eol(); },
+        [](OutputWriter& o) { o.lines("a line of a file\r\nand another one\r\n"); },
+    };
+    for (const auto& way : ways) {
+        Stream* s = create("blocks.txt");
+        OutputWriter out(s, true);
+        std::size_t most = 0;
+        for (int i = 0; i < 40000; ++i) {
+            way(out);
+            most = std::max(most, out.begin());
+        }
+        EXPECT_LT(most, kHeld);
+        EXPECT_GT(stream_tell(s), 0);
+        EXPECT_TRUE(out.flush());
+        EXPECT_EQ(stream_close(s), 1);
+    }
 }
 
 // A writer made for one short job gives its buffer back; the next one takes it, bytes intact.

@@ -129,6 +129,13 @@ public:
     }
     // The bytes as one line, whole: not cut, not cleaned.
     OutputWriter& line(std::string_view bytes) { return lit(bytes).eol(); }
+    // Whole lines made elsewhere, each ending in its own CR LF: a full block goes to the stream as
+    // at eol().
+    OutputWriter& lines(std::string_view bytes) {
+        lit(bytes);
+        if (size_ >= kBlock) flush();
+        return *this;
+    }
     // Drops what was put after `at` (a line begun that turned out empty).
     void drop_from(std::size_t at) {
         size_ = at;

@@ -144,9 +144,17 @@ void font(Pieces& p, const Attributes& a) {
 
 }  // namespace
 
-int gen_nsa_write_control(HWND, Stream* out, const NsAccessOptions* options, std::int32_t class_id,
+int gen_nsa_write_control(HWND parent, Stream* out, const NsAccessOptions* options, std::int32_t class_id,
                           const PdmObject* object) {
-    if (out == nullptr || options == nullptr || object == nullptr) return 0;
+    if (out == nullptr) return 0;
+    GenLineWriter line(out, true);
+    const int written = gen_nsa_write_control(parent, line, options, class_id, object);
+    return line.flush() && written != 0 ? 1 : 0;
+}
+
+int gen_nsa_write_control(HWND, GenLineWriter& line, const NsAccessOptions* options, std::int32_t class_id,
+                          const PdmObject* object) {
+    if (options == nullptr || object == nullptr) return 0;
     const bool column = class_id == PDM_CLASS_COLUMN;
     const Attributes a(class_id, object);
     const std::optional<std::string> kind = a("NS_Control");
@@ -163,8 +171,7 @@ int gen_nsa_write_control(HWND, Stream* out, const NsAccessOptions* options, std
     p.push_back("'");
     p.insert(p.end(), kind_pieces.begin(), kind_pieces.end());
     font(p, a);
-    GenLineWriter line(out, true);
     for (const std::string& piece : p) line(piece, false);
     line("'");
-    return line.flush() ? 1 : 0;
+    return line.ok() ? 1 : 0;
 }

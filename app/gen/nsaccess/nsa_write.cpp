@@ -140,7 +140,7 @@ public:
     bool room() const { return static_cast<std::size_t>(at_ - start_) + STREAM_LINE_MAX + 2 <= kColumnLinesMost; }
     // Hands the lines to the writer, which converts them to CP850.
     void write(GenLineWriter& out) {
-        out.lit(std::string_view(start_, static_cast<std::size_t>(at_ - start_)));
+        out.lines(std::string_view(start_, static_cast<std::size_t>(at_ - start_)));
         at_ = start_;
     }
 
@@ -233,7 +233,7 @@ void write_target(GenLineWriter& out, const char* prefix, char (&target)[81], co
     if (auto ref = model_attribute(ref_attr)) out(prefix + std::string(target) + " REF '" + *ref + "'" + ref_end);
 }
 
-void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const PdmDomain* d,
+void write_domain(HWND parent, GenLineWriter& out, const NsAccessOptions* options, const PdmDomain* d,
                   RunRoom& room) {
     gen::set_var(kDomnCode, d->code);
     gen::set_var("@DTTP", d->type.data_type);
@@ -256,7 +256,7 @@ void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         }
     }
     out.resource(IDS_TYPEDEF_EXTERNAL);
-    if (out.flush()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_DOMAIN, d));
+    if (out.ok()) out.also(gen_nsa_write_control(parent, out, options, PDM_CLASS_DOMAIN, d));
 }
 
 // The Messages window's lines of one run, gathered and shown in one append when the run ends
@@ -365,7 +365,7 @@ private:
 // The lines of a column are those of the string resources 15030-15041 with the column's values in
 // place, composed here from its fields. Its template variables are set as it is written only
 // where its NS_Text template can read them.
-void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options, PdmColumn* k,
+void write_column(HWND parent, GenLineWriter& out, const NsAccessOptions* options, PdmColumn* k,
                   RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
     const bool texts = !vars.active();
     if (texts) set_column_vars(k);
@@ -414,7 +414,7 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     line("EXTERNAL DB.", room.db_target, " ", column_code, " '", name, "' ", " '", label, "' ", " '?NAME? ",
          k->type.data_type, "'");
     lines.write(out);
-    if (room.column_controls && out.flush()) out.also(gen_nsa_write_control(parent, stream, options, PDM_CLASS_COLUMN, k));
+    if (room.column_controls && out.ok()) out.also(gen_nsa_write_control(parent, out, options, PDM_CLASS_COLUMN, k));
 }
 
 // 0 for an index column without its column. Its lines are those of the string resources
@@ -682,7 +682,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
     gen::set_var(kDbTargetName, options->db_target);
     for (const PdmDomain* d : gen::all_of<PdmDomain>(PDM_CLASS_DOMAIN)) {
         if (!out.ok()) return 0;
-        write_domain(parent, out, stream, options, d, room);
+        write_domain(parent, out, options, d, room);
     }
     // Columns and indexes are written under their tables: one that has none cannot be placed.
     const bool orphans = model.first_orphan_column >= 0;
@@ -708,7 +708,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options) {
         if (orphans) return 0;
         for (PdmColumn* k : model.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, k, notes, room, vars);
+            write_column(parent, out, options, k, notes, room, vars);
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : model.indexes_of(t))
