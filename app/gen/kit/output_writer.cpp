@@ -15,7 +15,7 @@ OutputWriter::~OutputWriter() {
     }
 }
 
-OutputWriter& OutputWriter::number_any(long value) {
+OutputWriter& OutputWriter::number(long value) {
     room(24);
     const auto made = std::to_chars(data_.get() + size_, data_.get() + capacity_, value);
     size_ = static_cast<std::size_t>(made.ptr - data_.get());

@@ -67,14 +67,6 @@ public:
         size_ += part.size();
         return *this;
     }
-    // A short literal kept in a block of kShortLit bytes: the block copied whole, as one move.
-    static constexpr std::size_t kShortLit = 16;
-    OutputWriter& lit_short(const char* block, std::size_t length) {
-        room(kShortLit);
-        std::memcpy(data_.get() + size_, block, kShortLit);
-        size_ += length;
-        return *this;
-    }
     // A text field of the model, up to its end within the field, its CR and LF made blanks.
     template <std::size_t N>
     OutputWriter& field(const char (&part)[N]) {
@@ -86,27 +78,8 @@ public:
         size_ += bytes::copy_line_text(data_.get() + size_, part, max);
         return *this;
     }
-    [[gnu::always_inline]] OutputWriter& number(long value) {
-        // Lengths, counts and sequence numbers are mostly below 1000: their digits written here.
-        if (value < 0 || value >= 1000) return number_any(value);
-        room(3);
-        char* to = data_.get() + size_;
-        const auto v = static_cast<unsigned>(value);
-        if (v >= 100) {
-            to[0] = static_cast<char>('0' + v / 100);
-            to[1] = static_cast<char>('0' + v / 10 % 10);
-            to[2] = static_cast<char>('0' + v % 10);
-            size_ += 3;
-        } else if (v >= 10) {
-            to[0] = static_cast<char>('0' + v / 10);
-            to[1] = static_cast<char>('0' + v % 10);
-            size_ += 2;
-        } else {
-            to[0] = static_cast<char>('0' + v);
-            size_ += 1;
-        }
-        return *this;
-    }
+    // The number in decimal digits.
+    OutputWriter& number(long value);
     // Room for `more` bytes at the end: where they go. advance() then counts those written.
     char* reserve(std::size_t more) {
         room(more);
@@ -171,7 +144,6 @@ private:
     }
     void grow(std::size_t more);
     OutputWriter& clean(std::size_t at);
-    OutputWriter& number_any(long value);
 
     Stream* stream_;
     bool oem_;

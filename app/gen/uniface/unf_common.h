@@ -31,6 +31,9 @@ namespace unf {
 // model text made blanks), so that no model text ends a record early or starts a forged one.
 using CifOut = gen::OutputWriter;
 
+// A short literal of a record head is kept in a block of this many bytes and copied whole.
+inline constexpr std::size_t kShortLit = 16;
+
 // The field being described: a column, or a domain when the column is null.
 struct Field {
     PdmColumn* column;
@@ -185,12 +188,12 @@ public:
         const Head& h = heads_[last_head_].second;
         if (h.one_var < 0) return head_pieces(out, id, h);
         // At most 16 + 160 + 16 characters, below a line's 252: never cut, and every part clean.
-        static_assert(2 * CifOut::kShortLit + RunVar::kRoom <= STREAM_LINE_MAX);
-        char* const to = out.reserve(2 * CifOut::kShortLit + RunVar::kRoom);
-        std::memcpy(to, h.before, CifOut::kShortLit);
+        static_assert(2 * kShortLit + RunVar::kRoom <= STREAM_LINE_MAX);
+        char* const to = out.reserve(2 * kShortLit + RunVar::kRoom);
+        std::memcpy(to, h.before, kShortLit);
         std::size_t size = h.before_size;
         size += vars_[static_cast<std::size_t>(h.one_var)].write_to(to + size);
-        std::memcpy(to + size, h.after, CifOut::kShortLit);
+        std::memcpy(to + size, h.after, kShortLit);
         size += h.after_size;
         out.advance(size);
         return size;
@@ -215,7 +218,7 @@ private:
         struct Piece {
             std::string literal;
             int var = -1;  // a Var, or -1 for a literal run
-            char block[CifOut::kShortLit] = {};  // a short literal, for CifOut::lit_short
+            char block[kShortLit] = {};  // a short literal, for the heads of one variable
         };
         bool simple = false;
         std::vector<Piece> pieces;
@@ -224,8 +227,8 @@ private:
         int one_var = -1;
         std::uint8_t before_size = 0;
         std::uint8_t after_size = 0;
-        char before[CifOut::kShortLit] = {};
-        char after[CifOut::kShortLit] = {};
+        char before[kShortLit] = {};
+        char after[kShortLit] = {};
     };
     Head parse_head(const std::string& text) const;
     std::size_t new_head(CifOut& out, UINT id);

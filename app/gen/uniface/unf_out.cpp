@@ -155,7 +155,7 @@ Lookups::Head Lookups::parse_head(const std::string& text) const {
         at = close + 1;
     }
     for (Head::Piece& piece : head.pieces)
-        if (piece.var < 0 && piece.literal.size() <= CifOut::kShortLit)
+        if (piece.var < 0 && piece.literal.size() <= kShortLit)
             std::memcpy(piece.block, piece.literal.data(), piece.literal.size());
     head.simple = true;
     return head;
@@ -164,7 +164,7 @@ Lookups::Head Lookups::parse_head(const std::string& text) const {
 std::size_t Lookups::new_head(CifOut& out, UINT id) {
     Head head = parse_head(text_of(id).text());
     const std::vector<Head::Piece>& p = head.pieces;
-    auto short_literal = [](const Head::Piece& piece) { return piece.var < 0 && piece.literal.size() <= CifOut::kShortLit; };
+    auto short_literal = [](const Head::Piece& piece) { return piece.var < 0 && piece.literal.size() <= kShortLit; };
     // The shapes literal-variable-literal, literal-variable and variable-literal.
     const Head::Piece* var = nullptr;
     const Head::Piece* before = nullptr;
@@ -182,11 +182,11 @@ std::size_t Lookups::new_head(CifOut& out, UINT id) {
         head.one_var = var->var;
         if (before != nullptr) {
             head.before_size = static_cast<std::uint8_t>(before->literal.size());
-            std::memcpy(head.before, before->block, CifOut::kShortLit);
+            std::memcpy(head.before, before->block, kShortLit);
         }
         if (after != nullptr) {
             head.after_size = static_cast<std::uint8_t>(after->literal.size());
-            std::memcpy(head.after, after->block, CifOut::kShortLit);
+            std::memcpy(head.after, after->block, kShortLit);
         }
     }
     heads_.emplace_back(id, std::move(head));
@@ -201,8 +201,7 @@ std::size_t Lookups::head_pieces(CifOut& out, UINT id, const Head& head) {
         return text.size();
     }
     for (const Head::Piece& piece : head.pieces) {
-        if (piece.var < 0 && piece.literal.size() <= CifOut::kShortLit) out.lit_short(piece.block, piece.literal.size());
-        else if (piece.var < 0) out.lit(piece.literal);
+        if (piece.var < 0) out.lit(piece.literal);
         else vars_[static_cast<std::size_t>(piece.var)].append_to(out);
     }
     // An expansion that made nothing gives the text itself.
