@@ -6,13 +6,15 @@
 // line rule of the system's text files: a piece keeps at most STREAM_LINE_MAX characters, and a
 // piece that took a model text (text()) also ends at its first zero byte and has its CR and LF
 // made blanks, so that no text can end a line early and forge the next one. Bytes put with lit(),
-// field(), number() or reserve() stand as they are until end() looks at them; a writer that
-// never calls end() writes its bytes whole, as a file whose lines are not cut needs.
+// number() or reserve(), and a model field put with field() (its CR and LF made blanks as it is
+// copied), stand as they are until end() looks at them; a writer that never calls end() writes
+// its bytes whole, as a file whose lines are not cut needs.
 //
-// eol() ends the line with CR LF and hands a full block to the stream. After a failed write
-// nothing more is written, so that a full disk shows its box once (the stream shows it) and
-// ok() stays false; a caller that writes to the same stream itself flushes first, so that the
-// bytes keep their order.
+// eol() ends the line with CR LF, lines() takes lines that end in their own, and either hands a
+// full block to the stream. After a failed write nothing more is written, so that a full disk
+// shows its box once (the stream shows it) and ok() stays false; a caller that writes to the same
+// stream itself flushes first, so that the bytes keep their order, and flushes before the stream
+// is closed.
 #pragma once
 
 #include <cstddef>
