@@ -194,7 +194,7 @@ TEST_F(GenShared, JoinedLineMatchesPiecesWrittenInTurn) {
         GenLineWriter out(s, true);
         if (joined) out.joined({"A ", long_piece, accented, ""}).joined({"B"}, false).joined({"C"});
         else out("A ", false)(long_piece, false)(accented, false)("")("B", false)("C");
-        EXPECT_TRUE(out.ok());
+        EXPECT_TRUE(out.flush());
         EXPECT_EQ(stream_close(s), 1);
         return read_file(name);
     };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -10,16 +11,16 @@
 #include "framework/base/stream.h"
 #include "platform/kernel/filename.h"
 
-GenLineWriter& GenLineWriter::operator()(const std::string& text, bool eol) {
-    // Cut as stream_write_line cuts.
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(STREAM_LINE_MAX));
-    if (ok_) ok_ = stream_write_text(text.data(), length, stream_, oem_, eol) != 0;
+GenLineWriter& GenLineWriter::operator()(std::string_view text, bool eol) {
+    const std::size_t at = begin();
+    lit(text).end(at);
+    if (eol) this->eol();
     return *this;
 }
 
 GenLineWriter& GenLineWriter::operator()(const char* text, bool eol) {
-    if (ok_) ok_ = stream_write_line(text, stream_, oem_, eol) != 0;
-    return *this;
+    // As stream_write_line reads it: up to its end, at most a line's characters.
+    return (*this)(text != nullptr ? std::string_view(text, strnlen(text, STREAM_LINE_MAX)) : std::string_view(), eol);
 }
 
 bool GenLineWriter::resource_text(UINT id, std::string& text) {
@@ -47,11 +48,8 @@ bool GenLineWriter::resource_text(UINT id, std::string& text) {
 }
 
 GenLineWriter& GenLineWriter::joined(std::initializer_list<std::string_view> pieces, bool eol) {
-    if (!ok_) return *this;
-    joined_.clear();
-    for (const std::string_view piece : pieces)
-        joined_.append(piece.data(), std::min(piece.size(), static_cast<std::size_t>(STREAM_LINE_MAX)));
-    ok_ = stream_write_text(joined_.data(), joined_.size(), stream_, oem_, eol) != 0;
+    for (const std::string_view piece : pieces) (*this)(piece, false);
+    if (eol) this->eol();
     return *this;
 }
 

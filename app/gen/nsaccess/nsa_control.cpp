@@ -143,9 +143,17 @@ void font(Pieces& p, const Attributes& a) {
 
 }  // namespace
 
-int gen_nsa_write_control(HWND, Stream* out, const NsAccessOptions* options, const GenRunModel& run,
+int gen_nsa_write_control(HWND parent, Stream* out, const NsAccessOptions* options, const GenRunModel& run,
                           std::int32_t class_id, const PdmObject* object) {
-    if (out == nullptr || options == nullptr || object == nullptr) return 0;
+    if (out == nullptr) return 0;
+    GenLineWriter line(out, true);
+    const int written = gen_nsa_write_control(parent, line, options, run, class_id, object);
+    return line.flush() && written != 0 ? 1 : 0;
+}
+
+int gen_nsa_write_control(HWND, GenLineWriter& line, const NsAccessOptions* options, const GenRunModel& run,
+                          std::int32_t class_id, const PdmObject* object) {
+    if (options == nullptr || object == nullptr) return 0;
     const bool column = class_id == PDM_CLASS_COLUMN;
     const Attributes a(run, class_id, object);
     const std::optional<std::string> kind = a("NS_Control");
@@ -162,7 +170,6 @@ int gen_nsa_write_control(HWND, Stream* out, const NsAccessOptions* options, con
     p.push_back("'");
     p.insert(p.end(), kind_pieces.begin(), kind_pieces.end());
     font(p, a);
-    GenLineWriter line(out, true);
     for (const std::string& piece : p) line(piece, false);
     line("'");
     return line.ok() ? 1 : 0;

@@ -132,10 +132,9 @@ public:
     }
     // Whether the buffer has room for a line more, of any that is written this way.
     bool room() const { return static_cast<std::size_t>(at_ - start_) + STREAM_LINE_MAX + 2 <= kColumnLinesMost; }
-    // Writes the lines (converted to CP850) unless a write of the writer failed before.
-    void write(GenLineWriter& out, Stream* stream) {
-        if (at_ != start_ && out.ok())
-            out.also(stream_write_text(start_, static_cast<std::size_t>(at_ - start_), stream, true, false));
+    // Hands the lines to the writer, which converts them to CP850.
+    void write(GenLineWriter& out) {
+        out.lines(std::string_view(start_, static_cast<std::size_t>(at_ - start_)));
         at_ = start_;
     }
 
@@ -190,7 +189,7 @@ void set_kind_vars(const PdmDomain* d) {
     gen::set_var("@DEC", decimals);
 }
 
-void write_header(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
+void write_header(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model,
                   RunRoom& room) {
     char date[TIME_TEXT_SIZE] = {};
     char time[TIME_TEXT_SIZE] = {};
@@ -208,10 +207,10 @@ void write_header(GenLineWriter& out, Stream* stream, const NsAccessOptions* opt
     // as they would leave it.
     ComposedLines lines(room.lines);
     for (const PdmTable* t : model.tables) {
-        if (!lines.room()) lines.write(out, stream);
+        if (!lines.room()) lines.write(out);
         lines.line(";   ", as_var(t->code));
     }
-    lines.write(out, stream);
+    lines.write(out);
     if (!model.tables.empty()) gen::set_var(kTablCode, model.tables.back()->code);
     out.resource(IDS_HEADER_OPTIONS).resource(IDS_BEGIN);
 }
@@ -228,8 +227,8 @@ void write_target(GenLineWriter& out, const GenRunModel& run, const char* prefix
     if (auto ref = model_attribute(run, ref_attr)) out(prefix + std::string(target) + " REF '" + *ref + "'" + ref_end);
 }
 
-void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options,
-                  const GenRunModel& run, const PdmDomain* d, RunRoom& room) {
+void write_domain(HWND parent, GenLineWriter& out, const NsAccessOptions* options, const GenRunModel& run,
+                  const PdmDomain* d, RunRoom& room) {
     gen::set_var(kDomnCode, d->code);
     gen::set_var("@DTTP", d->type.data_type);
     if (!options->externals_only) {
@@ -251,7 +250,7 @@ void write_domain(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
         }
     }
     out.resource(IDS_TYPEDEF_EXTERNAL);
-    if (out.ok()) out.also(gen_nsa_write_control(parent, stream, options, run, PDM_CLASS_DOMAIN, d));
+    if (out.ok()) out.also(gen_nsa_write_control(parent, out, options, run, PDM_CLASS_DOMAIN, d));
 }
 
 // The Messages window's lines of one run, gathered and shown in one append when the run ends
@@ -360,8 +359,8 @@ private:
 // The lines of a column are those of the string resources 15030-15041 with the column's values in
 // place, composed here from its fields. Its template variables are set as it is written only
 // where its NS_Text template can read them.
-void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAccessOptions* options,
-                  const GenRunModel& run, PdmColumn* k, RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
+void write_column(HWND parent, GenLineWriter& out, const NsAccessOptions* options, const GenRunModel& run,
+                  PdmColumn* k, RenameNotes& notes, RunRoom& room, ColumnVarsAtEnd& vars) {
     const bool texts = !vars.active();
     if (texts) set_column_vars(k);
     const std::string_view table = room.table;
@@ -408,15 +407,15 @@ void write_column(HWND parent, GenLineWriter& out, Stream* stream, const NsAcces
     if (texts) gen::set_var(kExtDttp, k->type.data_type);
     line("EXTERNAL DB.", room.db_target, " ", column_code, " '", name, "' ", " '", label, "' ", " '?NAME? ",
          k->type.data_type, "'");
-    lines.write(out, stream);
+    lines.write(out);
     if (room.column_controls && out.ok())
-        out.also(gen_nsa_write_control(parent, stream, options, run, PDM_CLASS_COLUMN, k));
+        out.also(gen_nsa_write_control(parent, out, options, run, PDM_CLASS_COLUMN, k));
 }
 
 // 0 for an index column without its column. Its lines are those of the string resources
 // 15050-15060, composed here from its fields; its variables are still set for the templates
 // expanded later.
-int write_index(GenLineWriter& out, Stream* stream, const NsAccessOptions* options, const GenModelIndex& model,
+int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenModelIndex& model,
                 const PdmIndex* ix, RunRoom& room, ColumnVarsAtEnd& vars) {
     gen::set_var(kIndxCode, ix->code);
     const std::string_view code(ix->code);
@@ -431,7 +430,7 @@ int write_index(GenLineWriter& out, Stream* stream, const NsAccessOptions* optio
     std::int32_t number = 0;
     for (const PdmIndexColumn* ic : model.index_columns_of(ix)) {
         if (ic->column == nullptr) {
-            lines.write(out, stream);
+            lines.write(out);
             return 0;
         }
         set_int(kNumr, ++number);
@@ -442,11 +441,11 @@ int write_index(GenLineWriter& out, Stream* stream, const NsAccessOptions* optio
         gen::set_var(kAscDesc, order.data());
         char digits[16];
         const char* digits_end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        if (!lines.room()) lines.write(out, stream);
+        if (!lines.room()) lines.write(out);
         lines.line("KEY ", code, " USE ", std::string_view(column_code), " ",
                    std::string_view(digits, static_cast<std::size_t>(digits_end - digits)), " ", order);
     }
-    lines.write(out, stream);
+    lines.write(out);
     return 1;
 }
 
@@ -668,7 +667,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options, PdmMode
     room.column_controls = model != nullptr && run.xattr_defined(model->xattr, PDM_CLASS_COLUMN, "NS_Control");
     // Inactive, the room of TEXT holds each column's name before its quotes are blanked.
     ColumnVarsAtEnd vars(!room.column_texts || options->externals_only != 0, options->externals_only != 0, room.text);
-    write_header(out, stream, options, index, room);
+    write_header(out, options, index, room);
     write_target(out, run, "TARGET DB.", options->db_target, "NS_DBName", "NS_DBDescription", "NS_DBDatabase", " ");
     write_target(out, run, "TARGET UI.", options->ui_target, "NS_UIName", "NS_UIDescription", "NS_UIUserInterface", "");
 
@@ -676,7 +675,7 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options, PdmMode
     gen::set_var(kDbTargetName, options->db_target);
     for (const PdmDomain* d : index.domains) {
         if (!out.ok()) return 0;
-        write_domain(parent, out, stream, options, run, d, room);
+        write_domain(parent, out, options, run, d, room);
     }
     // Columns and indexes are written under their tables: one that has none cannot be placed.
     const bool orphans = index.first_orphan_column >= 0;
@@ -698,16 +697,16 @@ int gen_nsa_write(HWND parent, Stream* stream, NsAccessOptions* options, PdmMode
             lines.line("TABLE ", room.table, " DESCR '", std::string_view(label_or_name(t->label, t->name)), "'");
         }
         lines.line("TABLE ", room.table, " EXTERNAL DB.", room.db_target, " ", room.table, " '' ''");
-        lines.write(out, stream);
+        lines.write(out);
         if (orphans) return 0;
         for (PdmColumn* k : index.columns_of(t)) {
             if (!out.ok()) return 0;
-            write_column(parent, out, stream, options, run, k, notes, room, vars);
+            write_column(parent, out, options, run, k, notes, room, vars);
         }
         if (orphan_indexes) return 0;
         for (const PdmIndex* ix : index.indexes_of(t))
-            if (!write_index(out, stream, options, index, ix, room, vars)) return 0;
+            if (!write_index(out, options, index, ix, room, vars)) return 0;
     }
     out.resource(IDS_END);
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/types.h"
 #include "platform/user/constants.h"
 
+class GenLineWriter;
 class GenRunModel;
 struct GenModelIndex;
 struct PdmModel;
@@ -56,4 +57,7 @@ int gen_nsa_type_kind(const char* data_type, int native);
 // The control line of a domain or column that has an NS_Control of a known kind; 1, or 0 when
 // the line could not be written.
 int gen_nsa_write_control(HWND parent, Stream* out, const NsAccessOptions* options, const GenRunModel& run,
+                          std::int32_t class_id, const PdmObject* object);
+// The same written through the run's writer, which keeps it for the lines that follow.
+int gen_nsa_write_control(HWND parent, GenLineWriter& out, const NsAccessOptions* options, const GenRunModel& run,
                           std::int32_t class_id, const PdmObject* object);

@@ -117,8 +117,9 @@ int write_segment(HWND parent, const NsDesignOptions* options, const GenModelInd
         gen::set_var(kColnCode, column->code);
         out.resource(IDS_COMMENT, false)(label_or_name(column->label, column->name));
     }
+    const bool written = out.flush();
     const bool closed = stream_close(file) != 0;
-    return out.ok() && closed ? 1 : 0;
+    return written && closed ? 1 : 0;
 }
 
 }  // namespace

@@ -438,5 +438,5 @@ int gen_obv_write(HWND, Stream* out, const ObjectViewOptions* options, PdmModel*
             break;
         }
     }
-    return ok && w.out.ok() ? 1 : 0;
+    return w.out.flush() && ok ? 1 : 0;
 }

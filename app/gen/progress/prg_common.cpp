@@ -1,4 +1,4 @@
-// Helpers of the Progress generator's writers: lines, statements and .df strings.
+// Helpers of the Progress generator's writers: its lines and .df strings.
 #include "app/gen/progress/prg_common.h"
 
 #include <algorithm>
@@ -16,11 +16,6 @@
 #include "platform/kernel/memory.h"
 
 namespace prg {
-
-int write_line(Stream* stream, std::string_view text, bool eol) {
-    // Written whole: stream_write_line would cut it, and a cut would leave a quoted string open.
-    return stream_write_text(text.data(), text.size(), stream, true, eol);
-}
 
 namespace {
 
@@ -47,9 +42,8 @@ std::size_t wrap_point(const std::string& line) {
 
 }  // namespace
 
-int write_wrapped(Stream* stream, std::string text) {
+LineWriter& LineWriter::wrapped(std::string text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '\\')) text.pop_back();
-    LineWriter out(stream);
     std::size_t start = 0;
     do {
         const std::size_t end = std::min(text.find('\r', start), text.size());
@@ -59,82 +53,79 @@ int write_wrapped(Stream* stream, std::string text) {
         while (line.size() > static_cast<std::size_t>(STREAM_WRAP_WIDTH)) {
             const std::size_t cut = wrap_point(line);
             if (cut == std::string::npos) break;
-            out(line.substr(0, cut));
+            (*this)(std::string_view(line).substr(0, cut));
             line.erase(0, cut);
         }
-        out(line);
+        (*this)(line);
         start = end + 1;
     } while (start < text.size());
-    return out.ok() ? 1 : 0;
+    return *this;
+}
+
+namespace {
+
+// The room of the lines written at once: one write at a time, kept for the next.
+gen::OutputRoom g_line_room;
+
+}  // namespace
+
+int write_line(Stream* stream, std::string_view text, bool eol) {
+    LineWriter out(stream, g_line_room);
+    return out(text, eol).flush() ? 1 : 0;
+}
+
+int write_wrapped(Stream* stream, std::string text) {
+    LineWriter out(stream, g_line_room);
+    return out.wrapped(std::move(text)).flush() ? 1 : 0;
 }
 
 int write_resource(Stream* stream, UINT id, bool eol) { return write_line(stream, res_expanded(id), eol); }
 
 namespace {
 
-void append_df_escaped(std::string& out, std::string_view text) {
-    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos; text.remove_prefix(quote + 1)) {
-        out.append(text.data(), quote + 1);
-        out += '"';
+// The text with its quotes doubled at `to`, which has room for twice its characters; the end.
+char* put_df_escaped(char* to, std::string_view text) {
+    if (text.find('"') == std::string_view::npos) {  // most texts: copied at once
+        if (!text.empty()) std::memcpy(to, text.data(), text.size());
+        return to + text.size();
     }
-    out += text;
+    for (const char c : text) {
+        *to++ = c;
+        if (c == '"') *to++ = '"';
+    }
+    return to;
+}
+
+// The same between double quotes, at `to` with room for two characters more.
+char* put_df_string(char* to, std::string_view text) {
+    *to++ = '"';
+    to = put_df_escaped(to, text);
+    *to++ = '"';
+    return to;
+}
+
+// A text made by put at most `most` characters long.
+template <typename Put>
+std::string made(std::size_t most, Put put) {
+    std::string out(most, '\0');
+    out.resize(static_cast<std::size_t>(put(out.data()) - out.data()));
+    return out;
 }
 
 }  // namespace
 
 std::string df_escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    append_df_escaped(out, text);
-    return out;
-}
-
-void append_df_string(std::string& line, std::string_view text) {
-    if (text.find('"') == std::string_view::npos) {  // most texts: put in place at once
-        const std::size_t at = line.size();
-        line.resize(at + text.size() + 2);
-        char* p = line.data() + at;
-        *p++ = '"';
-        std::memcpy(p, text.data(), text.size());
-        p[text.size()] = '"';
-        return;
-    }
-    line += '"';
-    append_df_escaped(line, text);
-    line += '"';
-}
-
-Statement& Statement::quoted(std::string_view keyword, std::string_view text) {
-    if (text.find('"') != std::string_view::npos) {
-        text_ += keyword;
-        append_df_string(text_, text);
-        end_line();
-        return *this;
-    }
-    // Most texts hold no quote: the line is put in place at once.
-    const std::size_t at = text_.size();
-    text_.resize(at + keyword.size() + text.size() + 4);
-    char* p = text_.data() + at;
-    std::memcpy(p, keyword.data(), keyword.size());
-    p += keyword.size();
-    *p++ = '"';
-    std::memcpy(p, text.data(), text.size());
-    p += text.size();
-    std::memcpy(p, "\"\r\n", 3);
-    return *this;
-}
-
-bool Statement::flush() {
-    if (ok_ && !text_.empty()) ok_ = stream_write_text(text_.data(), text_.size(), stream_, true, false) != 0;
-    text_.clear();
-    return ok_;
+    return made(2 * text.size(), [&](char* to) { return put_df_escaped(to, text); });
 }
 
 std::string df_string(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    append_df_string(out, text);
-    return out;
+    return made(2 * text.size() + 2, [&](char* to) { return put_df_string(to, text); });
+}
+
+LineWriter& LineWriter::df_string(std::string_view text) {
+    char* const to = reserve(2 * text.size() + 2);
+    advance(static_cast<std::size_t>(put_df_string(to, text) - to));
+    return *this;
 }
 
 }  // namespace prg

@@ -121,9 +121,10 @@ void append_computed_format(std::string& f, const PdmColumn* column) {
     }
 }
 
-// The buffers of the statements below live for the program, so that no line costs an
+// The rooms of the statements below live for the program, so that no line costs an
 // allocation; none of them is used by two statements at once.
-std::string g_table_text, g_field_text, g_format_text, g_index_text;
+gen::OutputRoom g_table_room, g_field_room, g_format_room, g_index_room;
+std::string g_format;  // the computed format being made
 
 // The variables set for every table and column, named once (TemplateName).
 const TemplateName kTableCode("TableCode"), kTableName("TableName"), kColumnCode("ColumnCode"),
@@ -136,60 +137,41 @@ const AttrName kDumpName(PDM_CLASS_TABLE, "PG_DumpName"), kExtent(PDM_CLASS_COLU
     kActive(PDM_CLASS_INDEX, "PG_Active"), kWordIndex(PDM_CLASS_INDEX, "PG_WordIndex");
 
 // The keyword and the number, as one line.
-void number_line(Statement& out, std::string_view keyword, std::int64_t value) {
-    char digits[24];
-    const auto made = std::to_chars(digits, digits + sizeof digits, value);
-    const auto count = static_cast<std::size_t>(made.ptr - digits);
-    std::string& line = out.text();
-    const std::size_t at = line.size();
-    line.resize(at + keyword.size() + count + 2);
-    char* p = line.data() + at;
-    std::memcpy(p, keyword.data(), keyword.size());
-    p += keyword.size();
-    std::memcpy(p, digits, count);
-    std::memcpy(p + count, "\r\n", 2);
+void number_line(LineWriter& out, std::string_view keyword, std::int64_t value) {
+    out.lit(keyword).number(static_cast<long>(value)).eol();
 }
 
 // The FORMAT line computed for the column, which keeps the format (cut to its field) as its own.
 // A computed format holds no quote: it goes between the quotes as it is.
-void default_format(Statement& out, PdmColumn* column) {
-    std::string& line = out.text();
-    line += " FORMAT \"";
-    const std::size_t at = line.size();
-    append_computed_format(line, column);
-    const std::size_t kept = std::min(line.size() - at, static_cast<std::size_t>(kFormatField));
-    std::memcpy(column->type.format, line.data() + at, kept);
+void default_format(LineWriter& out, PdmColumn* column) {
+    g_format.clear();
+    append_computed_format(g_format, column);
+    const std::size_t kept = std::min(g_format.size(), static_cast<std::size_t>(kFormatField));
+    std::memcpy(column->type.format, g_format.data(), kept);
     column->type.format[kept] = '\0';
     column->type.format[kFormatField] = '\0';
-    line += '"';
-    out.end_line();
+    out.lit(" FORMAT \"").lit(g_format).lit("\"").eol();
 }
 
 // The index's ADD INDEX statement without its fields.
-void index_head(Statement& out, const ProgressOptions* options, const GenRunModel& run, const PdmIndex* index) {
-    std::string& line = out.text();
-    line += " \nADD ";
-    if (index->unique) line += " UNIQUE ";
-    if (index->primary) line += " PRIMARY ";
-    line += " INDEX ";
-    append_df_string(line, index->code);
-    line += " ON ";
-    append_df_string(line, index->table->code);
-    out.end_line();
+void index_head(LineWriter& out, const ProgressOptions* options, const GenRunModel& run, const PdmIndex* index) {
+    out.lit(" \nADD ");
+    if (index->unique) out.lit(" UNIQUE ");
+    if (index->primary) out.lit(" PRIMARY ");
+    out.lit(" INDEX ").df_string(index->code).lit(" ON ").df_string(index->table->code).eol();
     const std::optional<std::string> active = run.xattr(kActive, index);
     if (active && equals_nocase(active->c_str(), "FALSE")) out(" INACTIVE");
     if (options->version7 && run.xattr_true(kWordIndex, index)) out(" WORD");
 }
 
-void index_field(Statement& out, const PdmIndexColumn* index_column) {
-    out.text() += " INDEX-FIELD ";
-    append_df_string(out.text(), index_column->column->code);
+void index_field(LineWriter& out, const PdmIndexColumn* index_column) {
+    out.lit(" INDEX-FIELD ").df_string(index_column->column->code);
     out(index_column->ascending ? "  ASCENDING" : "  DESCENDING");
 }
 
 // The INDEX-FIELD lines of the index; false at a field without its column, after which no line
 // is added.
-bool index_fields(Statement& out, const GenRunModel& run, const PdmIndex* index) {
+bool index_fields(LineWriter& out, const GenRunModel& run, const PdmIndex* index) {
     for (const PdmIndexColumn* ic : run.index().index_columns_of(index)) {
         if (ic == nullptr || ic->column == nullptr) return false;
         index_field(out, ic);
@@ -204,9 +186,8 @@ int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options,
     if (table == nullptr || options == nullptr) return 0;
     set_var(kTableCode, table->code);
     set_var(kTableName, table->name);
-    Statement out(df, g_table_text);
-    out.text() += "\nADD FILE ";
-    append_df_string(out.text(), table->code);
+    LineWriter out(df, g_table_room);
+    out.lit("\nADD FILE ").df_string(table->code);
     out(" TYPE PROGRESS");
     out(" CAN-CREATE \"*\"")(" CAN-READ \"*\"")(" CAN-WRITE \"*\"")(" CAN-DELETE \"*\"");
     if (options->referential_integrity) {
@@ -220,8 +201,7 @@ int gen_prg_write_table(HWND parent, Stream* df, const ProgressOptions* options,
         }
     }
     if (table->label[0] != '\0') {
-        out.text() += " DESCRIPTION ";
-        append_df_string(out.text(), table->label);
+        out.lit(" DESCRIPTION ").df_string(table->label);
         out(" ");
     }
     const std::optional<std::string> dump = run.xattr(kDumpName, table);
@@ -238,7 +218,7 @@ int gen_prg_write_fields(HWND parent, Stream* df, const ProgressOptions* options
 
 int gen_prg_write_default_format(HWND /*parent*/, Stream* df, PdmColumn* column) {
     if (column == nullptr) return 0;
-    Statement out(df, g_format_text);
+    LineWriter out(df, g_format_room);
     default_format(out, column);
     return out.flush() ? 1 : 0;
 }
@@ -258,15 +238,9 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     const char* dttp = column->type.data_type;
     const bool logical = dttp[0] == 'L' && starts_with(dttp, "LOGICAL");
 
-    Statement out(df, g_field_text);
-    std::string& head = out.text();
-    head += "\nADD FIELD ";
-    append_df_string(head, column->code);
-    head += " OF ";
-    append_df_string(head, column->table->code);
-    head += " AS ";
-    head += dttp;
-    out.end_line();
+    LineWriter out(df, g_field_room);
+    out.lit("\nADD FIELD ").df_string(column->code).lit(" OF ").df_string(column->table->code).lit(" AS ");
+    out(dttp);
     out.quoted(" DESCRIPTION ", column->label);
     if (column->type.format[0] != '\0') {
         out.quoted(" FORMAT ", column->type.format);
@@ -277,7 +251,7 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     }
     if ((dttp[0] == 'D' || dttp[0] == 'd') && equals_nocase(dttp, "DECIMAL")) number_line(out, " DECIMALS ", std::max(0, column->type.precision));
     if (const std::optional<std::string> extent = run.xattr(kExtent, column)) {
-        out.text() += " EXTENT ";
+        out.lit(" EXTENT ");
         out(expand(*extent).value_or("") + " ");
     }
     if (run.xattr_true(kCaseSensitive, column)) out(" CASE-SENSITIVE ");
@@ -293,7 +267,7 @@ int gen_prg_write_field(HWND parent, Stream* df, const ProgressOptions* options,
     else
         out.quoted(" HELP ", column->name);
     if (column->mandatory) out(" MANDATORY");
-    out.text() += " CAN-READ \"*\"\r\n CAN-WRITE \"*\"\r\n";
+    out(" CAN-READ \"*\"")(" CAN-WRITE \"*\"");
     if (options->version7 && (!out.flush() || !gen_prg_write_view_as(parent, df, options, run, column))) return 0;
     number_line(out, " ORDER ", static_cast<std::int64_t>(column->number) * 10);
     return out.flush() ? 1 : 0;
@@ -303,7 +277,7 @@ int gen_prg_write_indexes(HWND /*parent*/, Stream* df, const ProgressOptions* op
                           PdmTable* table) {
     // The table's indexes make one statement; at an index that cannot be written, what comes
     // before it is written all the same.
-    Statement out(df, g_index_text);
+    LineWriter out(df, g_index_room);
     for (PdmIndex* index : run.index().indexes_of(table)) {
         if (index == nullptr || index->table == nullptr || options == nullptr) {
             out.flush();
@@ -321,20 +295,20 @@ int gen_prg_write_indexes(HWND /*parent*/, Stream* df, const ProgressOptions* op
 int gen_prg_write_index(HWND /*parent*/, Stream* df, const ProgressOptions* options, const GenRunModel& run,
                         PdmIndex* index) {
     if (index == nullptr || index->table == nullptr || options == nullptr) return 0;
-    Statement out(df, g_index_text);
+    LineWriter out(df, g_index_room);
     index_head(out, options, run, index);
     return out.flush() ? 1 : 0;
 }
 
 int gen_prg_write_index_fields(HWND /*parent*/, Stream* df, const GenRunModel& run, PdmIndex* index) {
-    Statement out(df, g_index_text);
+    LineWriter out(df, g_index_room);
     const bool whole = index_fields(out, run, index);
     return out.flush() && whole ? 1 : 0;
 }
 
 int gen_prg_write_index_field(HWND /*parent*/, Stream* df, PdmIndexColumn* index_column) {
     if (index_column == nullptr || index_column->column == nullptr) return 0;
-    Statement out(df, g_index_text);
+    LineWriter out(df, g_index_room);
     index_field(out, index_column);
     return out.flush() ? 1 : 0;
 }

@@ -87,7 +87,9 @@ public:
         set_var("@NOLOCK", "NO-LOCK");
     }
     ~TriggerFile() {
-        if (stream_ != nullptr) stream_close(stream_);
+        if (stream_ == nullptr) return;
+        out_.flush();
+        stream_close(stream_);
     }
     TriggerFile(const TriggerFile&) = delete;
     TriggerFile& operator=(const TriggerFile&) = delete;
@@ -101,17 +103,18 @@ public:
         std::snprintf(path, sizeof path, "%s", file_name_.c_str());
         stream_ = stream_open(parent_, path, FM_CREATE);
         if (stream_ == nullptr) return ok_ = false;
+        out_.restart(stream_);
         check(gen_prg_write_trigger_header(parent_, stream_, trigger_name_.c_str(), table_->code));
         resource(first_line_id);
         return ok_;
     }
 
     void line(const std::string& text, bool eol = true) {
-        if (ok_) ok_ = write_line(stream_, text, eol) != 0;
+        if (ok_) ok_ = out_(text, eol).ok();
     }
     void resource(UINT id, bool eol = true) { line(res_expanded(id), eol); }
     void wrapped(const std::string& text) {
-        if (ok_) ok_ = write_wrapped(stream_, text) != 0;
+        if (ok_) ok_ = out_.wrapped(text).ok();
     }
     void check(int result) {
         if (ok_) ok_ = result != 0;
@@ -129,6 +132,7 @@ public:
     // Closes the file and names it in the .df: 1 when the file and the line were written.
     int finish() {
         if (stream_ == nullptr) return ok_ ? 1 : 0;
+        if (!out_.flush()) ok_ = false;
         const int closed = stream_close(stream_);
         stream_ = nullptr;
         if (!ok_ || !closed) return 0;
@@ -145,6 +149,7 @@ private:
     std::string file_name_;
     std::string trigger_name_;
     Stream* stream_ = nullptr;
+    LineWriter out_{nullptr};  // the lines after the header, gathered for the file
     bool ok_ = true;
 };
 
@@ -156,7 +161,7 @@ int gen_prg_write_trigger_header(HWND /*parent*/, Stream* trigger, const char* t
     set_var("@EOL", "\r\n");
     LineWriter out(trigger);
     out(res_expanded(IDS_HEADER_1))(res_expanded(IDS_HEADER_2))(res_expanded(IDS_HEADER_3));
-    return out.ok() ? 1 : 0;
+    return out.flush() ? 1 : 0;
 }
 
 int gen_prg_table_has_fixed_columns(const GenRunModel& run, PdmTable* table) {

@@ -1,6 +1,5 @@
-// What the Uniface generator's writers share: the CIF output, which writes a record line by line
-// and stops at the first failed write, the UN_ attribute lookups of a table, column or domain, and
-// what one run finds once for all its records.
+// What the Uniface generator's writers share: the CIF output (the kit's writer), the UN_ attribute
+// lookups of a table, column or domain, and what one run finds once for all its records.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "app/gen/kit/attributes.h"
+#include "app/gen/kit/output_writer.h"
 #include "app/pdmodel/pdmodel.h"
 #include "framework/base/bytes.h"
 #include "framework/base/stream.h"
@@ -26,124 +26,13 @@ struct Stream;
 
 namespace unf {
 
-// The pieces of CIF records, in the Windows character set without OEM conversion. Each piece is
-// cut at the line writer's 252 characters; a CR or LF inside a piece becomes a blank, so that no
-// model text ends a record early or starts a forged one. A piece is either given whole (<<) or put
-// together in place: begin(), then its parts, then end() cuts and cleans it. The parts: lit() a
-// literal of the writer (clean), field() a text field of the model (cleaned as it is copied),
-// number(), and text() anything else (a zero byte, CR or LF looked for at end()). The lines gather
-// in one buffer that goes to the stream in blocks of 64 KB, at flush() and at the end; writing a
-// CIF file line by line made the stream's own work the larger part of the run. After a failed
-// write nothing more is written (the stream has shown its box once) and ok() stays false.
-class CifOut {
-public:
-    explicit CifOut(Stream* stream) : stream_(stream) {}
-    ~CifOut() { flush(); }
-    CifOut(const CifOut&) = delete;
-    CifOut& operator=(const CifOut&) = delete;
+// CIF records are written through the kit's writer, in the Windows character set without OEM
+// conversion: every piece closed by end() follows the line rule (252 characters, CR and LF of a
+// model text made blanks), so that no model text ends a record early or starts a forged one.
+using CifOut = gen::OutputWriter;
 
-    CifOut& operator<<(std::string_view piece) {
-        const std::size_t at = begin();
-        return text(piece).end(at);
-    }
-    std::size_t begin() const { return size_; }
-    CifOut& text(std::string_view part) {
-        unchecked_ = true;
-        return lit(part);
-    }
-    CifOut& text(const char* part) { return text(std::string_view(part)); }
-    // A text of the writer's own, holding no zero byte, CR or LF (a literal's length is known to
-    // the compiler).
-    [[gnu::always_inline]] CifOut& lit(std::string_view part) {
-        room(part.size());
-        std::memcpy(data_.get() + size_, part.data(), part.size());
-        size_ += part.size();
-        return *this;
-    }
-    // A short literal kept in a block of kShortLit bytes: the block copied whole, as one move.
-    static constexpr std::size_t kShortLit = 16;
-    CifOut& lit_short(const char* block, std::size_t length) {
-        room(kShortLit);
-        std::memcpy(data_.get() + size_, block, kShortLit);
-        size_ += length;
-        return *this;
-    }
-    // A text field of the model, up to its end within the field.
-    template <std::size_t N>
-    CifOut& field(const char (&part)[N]) {
-        return field(part, N - 1);
-    }
-    // The field holds max + 1 bytes.
-    CifOut& field(const char* part, std::size_t max) {
-        room(max + 1);
-        size_ += bytes::copy_line_text(data_.get() + size_, part, max);
-        return *this;
-    }
-    [[gnu::always_inline]] CifOut& number(long value) {
-        // Lengths, counts and sequence numbers are mostly below 1000: their digits written here.
-        if (value < 0 || value >= 1000) return number_any(value);
-        room(3);
-        char* to = data_.get() + size_;
-        const auto v = static_cast<unsigned>(value);
-        if (v >= 100) {
-            to[0] = static_cast<char>('0' + v / 100);
-            to[1] = static_cast<char>('0' + v / 10 % 10);
-            to[2] = static_cast<char>('0' + v % 10);
-            size_ += 3;
-        } else if (v >= 10) {
-            to[0] = static_cast<char>('0' + v / 10);
-            to[1] = static_cast<char>('0' + v % 10);
-            size_ += 2;
-        } else {
-            to[0] = static_cast<char>('0' + v);
-            size_ += 1;
-        }
-        return *this;
-    }
-    // Room for `more` bytes at the end: where they go. advance() then counts those written.
-    char* reserve(std::size_t more) {
-        room(more);
-        return data_.get() + size_;
-    }
-    void advance(std::size_t written) { size_ += written; }
-    // Cuts the piece begun at `at` as a whole: at its first zero byte, then at 252 characters, and
-    // blanks its CR and LF.
-    CifOut& end(std::size_t at) {
-        if (unchecked_) return clean(at);
-        if (size_ - at > kPieceMax) size_ = at + kPieceMax;
-        return *this;
-    }
-    CifOut& eol() {
-        lit("\r\n");
-        if (size_ >= kBlock) flush();
-        return *this;
-    }
-    // Drops what was put after `at` (a line begun that turned out empty).
-    void drop_from(std::size_t at) {
-        size_ = at;
-        unchecked_ = false;
-    }
-    // Writes what is gathered; ok().
-    bool flush();
-    bool ok() const { return ok_; }
-
-private:
-    static constexpr std::size_t kBlock = 64 * 1024;  // the stream writes such a block at once
-    static constexpr std::size_t kPieceMax = STREAM_LINE_MAX;
-    void room(std::size_t more) {
-        if (capacity_ - size_ < more) [[unlikely]] grow(more);
-    }
-    void grow(std::size_t more);
-    CifOut& clean(std::size_t at);
-    CifOut& number_any(long value);
-
-    Stream* stream_;
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    bool unchecked_ = false;  // a part of the current piece came through text()
-    bool ok_ = true;
-};
+// A short literal of a record head is kept in a block of this many bytes and copied whole.
+inline constexpr std::size_t kShortLit = 16;
 
 // The field being described: a column, or a domain when the column is null.
 struct Field {
@@ -299,12 +188,12 @@ public:
         const Head& h = heads_[last_head_].second;
         if (h.one_var < 0) return head_pieces(out, id, h);
         // At most 16 + 160 + 16 characters, below a line's 252: never cut, and every part clean.
-        static_assert(2 * CifOut::kShortLit + RunVar::kRoom <= STREAM_LINE_MAX);
-        char* const to = out.reserve(2 * CifOut::kShortLit + RunVar::kRoom);
-        std::memcpy(to, h.before, CifOut::kShortLit);
+        static_assert(2 * kShortLit + RunVar::kRoom <= STREAM_LINE_MAX);
+        char* const to = out.reserve(2 * kShortLit + RunVar::kRoom);
+        std::memcpy(to, h.before, kShortLit);
         std::size_t size = h.before_size;
         size += vars_[static_cast<std::size_t>(h.one_var)].write_to(to + size);
-        std::memcpy(to + size, h.after, CifOut::kShortLit);
+        std::memcpy(to + size, h.after, kShortLit);
         size += h.after_size;
         out.advance(size);
         return size;
@@ -329,7 +218,7 @@ private:
         struct Piece {
             std::string literal;
             int var = -1;  // a Var, or -1 for a literal run
-            char block[CifOut::kShortLit] = {};  // a short literal, for CifOut::lit_short
+            char block[kShortLit] = {};  // a short literal, for the heads of one variable
         };
         bool simple = false;
         std::vector<Piece> pieces;
@@ -338,8 +227,8 @@ private:
         int one_var = -1;
         std::uint8_t before_size = 0;
         std::uint8_t after_size = 0;
-        char before[CifOut::kShortLit] = {};
-        char after[CifOut::kShortLit] = {};
+        char before[kShortLit] = {};
+        char after[kShortLit] = {};
     };
     Head parse_head(const std::string& text) const;
     std::size_t new_head(CifOut& out, UINT id);

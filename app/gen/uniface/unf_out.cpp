@@ -1,5 +1,5 @@
-// What the Uniface writers share: the CIF output buffer, the run's variables and its lookups of
-// attributes and string resources (unf_common.h).
+// What the Uniface writers share: the run's variables and its lookups of attributes and string
+// resources (unf_common.h).
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -14,47 +14,6 @@
 #include "framework/base/str.h"
 
 namespace unf {
-
-// ---- CifOut ----
-
-CifOut& CifOut::number_any(long value) {
-    room(24);
-    const auto made = std::to_chars(data_.get() + size_, data_.get() + capacity_, value);
-    size_ = static_cast<std::size_t>(made.ptr - data_.get());
-    return *this;
-}
-
-CifOut& CifOut::clean(std::size_t at) {
-    unchecked_ = false;
-    char* piece = data_.get() + at;
-    // As the line writer takes a text: up to its end, at most a line's characters. One pass finds
-    // the end and blanks CR and LF, going from one byte below 14 (zero, CR and LF among them) to
-    // the next: such bytes are rare in model texts.
-    std::size_t length = std::min(size_ - at, static_cast<std::size_t>(STREAM_LINE_MAX));
-    for (std::size_t i = 0; (i += bytes::find_below(piece + i, length - i, 14)) < length; ++i) {
-        if (piece[i] == '\0') {
-            length = i;
-            break;
-        }
-        if (piece[i] == '\r' || piece[i] == '\n') piece[i] = ' ';
-    }
-    size_ = at + length;
-    return *this;
-}
-
-void CifOut::grow(std::size_t more) {
-    const std::size_t capacity = std::max({capacity_ * 2, size_ + more, kBlock + 4096});
-    std::unique_ptr<char[]> data(new char[capacity]);
-    if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
-    data_ = std::move(data);
-    capacity_ = capacity;
-}
-
-bool CifOut::flush() {
-    if (ok_ && size_ != 0) ok_ = stream_write_bytes(stream_, data_.get(), size_) != 0;
-    size_ = 0;
-    return ok_;
-}
 
 // ---- RunVar ----
 
@@ -195,7 +154,7 @@ Lookups::Head Lookups::parse_head(const std::string& text) const {
         at = close + 1;
     }
     for (Head::Piece& piece : head.pieces)
-        if (piece.var < 0 && piece.literal.size() <= CifOut::kShortLit)
+        if (piece.var < 0 && piece.literal.size() <= kShortLit)
             std::memcpy(piece.block, piece.literal.data(), piece.literal.size());
     head.simple = true;
     return head;
@@ -204,7 +163,7 @@ Lookups::Head Lookups::parse_head(const std::string& text) const {
 std::size_t Lookups::new_head(CifOut& out, UINT id) {
     Head head = parse_head(text_of(id).text());
     const std::vector<Head::Piece>& p = head.pieces;
-    auto short_literal = [](const Head::Piece& piece) { return piece.var < 0 && piece.literal.size() <= CifOut::kShortLit; };
+    auto short_literal = [](const Head::Piece& piece) { return piece.var < 0 && piece.literal.size() <= kShortLit; };
     // The shapes literal-variable-literal, literal-variable and variable-literal.
     const Head::Piece* var = nullptr;
     const Head::Piece* before = nullptr;
@@ -222,11 +181,11 @@ std::size_t Lookups::new_head(CifOut& out, UINT id) {
         head.one_var = var->var;
         if (before != nullptr) {
             head.before_size = static_cast<std::uint8_t>(before->literal.size());
-            std::memcpy(head.before, before->block, CifOut::kShortLit);
+            std::memcpy(head.before, before->block, kShortLit);
         }
         if (after != nullptr) {
             head.after_size = static_cast<std::uint8_t>(after->literal.size());
-            std::memcpy(head.after, after->block, CifOut::kShortLit);
+            std::memcpy(head.after, after->block, kShortLit);
         }
     }
     heads_.emplace_back(id, std::move(head));
@@ -241,8 +200,7 @@ std::size_t Lookups::head_pieces(CifOut& out, UINT id, const Head& head) {
         return text.size();
     }
     for (const Head::Piece& piece : head.pieces) {
-        if (piece.var < 0 && piece.literal.size() <= CifOut::kShortLit) out.lit_short(piece.block, piece.literal.size());
-        else if (piece.var < 0) out.lit(piece.literal);
+        if (piece.var < 0) out.lit(piece.literal);
         else vars_[static_cast<std::size_t>(piece.var)].append_to(out);
     }
     // An expansion that made nothing gives the text itself.

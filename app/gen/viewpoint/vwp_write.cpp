@@ -17,13 +17,13 @@
 // A CR, LF or "|" inside a model text would end a row or a field early and let the text forge
 // the rest: each becomes a blank.
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/gen/kit/output_writer.h"
 #include "app/gen/viewpoint/viewpoint.h"
 #include "app/gen/viewpoint/vwp_common.h"
 #include "app/gen/viewpoint/vwp_names.h"
@@ -41,13 +41,12 @@ namespace {
 // The head of every table, join and alias row, with its separator.
 constexpr std::string_view kRowHead = "_svwid_|";
 
-// The rows of one load file, gathered in a buffer of the writer's own and handed to the stream
-// in large pieces: the bytes are those of each row followed by CR LF, never cut. After a failed
-// write nothing more is written. Model texts are cleaned on their way in; texts of the writer's
-// own, and texts cleaned once for many rows, are copied as they stand.
+// The rows of one load file, written through the kit's writer: the bytes are those of each row
+// followed by CR LF, never cut. Model texts are cleaned on their way in; texts of the writer's own,
+// and texts cleaned once for many rows, are copied as they stand.
 class Rows {
 public:
-    explicit Rows(Stream* stream) : stream_(stream), buffer_(kFlushAt + kRoom) {}
+    explicit Rows(Stream* stream) : out_(stream) {}
     // A line of its own: its CR and LF made blanks.
     Rows& line(std::string_view text) {
         put(text, kLineClean);
@@ -55,16 +54,14 @@ public:
     }
     Rows& field(std::string_view text) {
         put(text, kFieldClean);
-        *at_++ = '|';
+        out_.lit("|");
         return *this;
     }
     Rows& field(long number) { return field(std::string_view(), number); }
     // The prefix and the number as one field.
     Rows& field(std::string_view prefix, long number) {
         put(prefix, kFieldClean);
-        room(kNumberRoom);
-        at_ = std::to_chars(at_, at_ + kNumberRoom, number).ptr;
-        *at_++ = '|';
+        out_.number(number).lit("|");
         return *this;
     }
     Rows& last(std::string_view text) {
@@ -73,62 +70,31 @@ public:
     }
     // A field that holds no CR, LF or "|".
     Rows& plain(std::string_view text) {
-        verbatim(text);
-        *at_++ = '|';
+        out_.lit(text).lit("|");
         return *this;
     }
     // Bytes that hold no CR or LF, separators included, copied as they stand.
     Rows& verbatim(std::string_view text) {
-        room(text.size() + 1);
-        copy_short(at_, text.data(), text.size());
-        at_ += text.size();
+        out_.lit(text);
         return *this;
     }
     Rows& end() {
-        room(2);
-        *at_++ = '\r';
-        *at_++ = '\n';
-        if (at_ - buffer_.data() >= static_cast<std::ptrdiff_t>(kFlushAt)) flush();
+        out_.eol();
         return *this;
     }
     // Hands what is gathered to the stream; true when every write succeeded.
-    bool finish() {
-        flush();
-        return ok_;
-    }
+    bool finish() { return out_.flush(); }
 
 private:
-    static constexpr std::size_t kFlushAt = 60 * 1024;
-    static constexpr std::size_t kRoom = 4 * 1024;  // beyond kFlushAt, for the row being made
-    static constexpr std::size_t kNumberRoom = 24;  // a number and its separator
-
-    // The text cleaned, with room for one character more (a separator).
+    // The text cleaned.
     void put(std::string_view text, const Cleaning& clean) {
-        room(text.size() + 1);
-        char* out = at_;
+        char* out = out_.reserve(text.size());
         const char* in = text.data();
         for (std::size_t i = 0, n = text.size(); i < n; ++i) out[i] = clean[static_cast<unsigned char>(in[i])];
-        at_ = out + text.size();
-    }
-    // Room for count characters more; the buffer grows for a row longer than it.
-    void room(std::size_t count) {
-        if (static_cast<std::size_t>(end_ - at_) >= count) return;
-        const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
-        buffer_.resize(std::max(2 * buffer_.size(), used + count));
-        at_ = buffer_.data() + used;
-        end_ = buffer_.data() + buffer_.size();
-    }
-    void flush() {
-        const std::size_t used = static_cast<std::size_t>(at_ - buffer_.data());
-        if (ok_ && used > 0) ok_ = stream_write_bytes(stream_, buffer_.data(), used) != 0;
-        at_ = buffer_.data();
+        out_.advance(text.size());
     }
 
-    Stream* stream_;
-    bool ok_ = true;
-    std::vector<char> buffer_;
-    char* at_ = buffer_.data();
-    char* end_ = buffer_.data() + buffer_.size();
+    gen::OutputWriter out_;
 };
 
 // The text cleaned as a field.
