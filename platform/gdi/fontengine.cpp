@@ -65,6 +65,24 @@ constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 3
                                     56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;
 
+// How each family's glyphs are fitted to the pixel grid (index FontFamily). The sans and mono
+// faces are hinted only up and down: their full hinting fits each glyph to whole pixels across
+// as well, which moves it against the advance it is drawn in (an m narrowed in a cell sized for
+// the unhinted m leaves a gap after it) and thickens stems; the light hinter keeps the glyph
+// where the advance expects it while rows stay crisp. The serif face keeps the font's own
+// instructions for monochrome screens: its serifs and hairlines are thinner than half a pixel at
+// dialog sizes, so without them a monochrome glyph loses them (an M drawn without its serifs
+// stands in its advance with empty columns on both sides, "CUSTOM ER"), and stems falling across
+// pixel boundaries come out one or two pixels wide at random (heavier capitals). Those
+// instructions fit stems and serifs to whole pixels for the hinted advance, which rarely differs
+// from the strike's by more than a pixel.
+struct Fitting {
+    FT_Int32 load;  // FreeType's load flags
+    bool across;    // fitted across too: the glyph comes with an advance of its own
+};
+constexpr Fitting kFitting[] = {
+    {FT_LOAD_TARGET_LIGHT, false}, {FT_LOAD_TARGET_MONO, true}, {FT_LOAD_TARGET_LIGHT, false}};
+
 // Fonts beyond this em size are drawn at it: a glyph image grows with the square of the size.
 constexpr int kMaxEm = 1024;
 constexpr int kMaxHeight = 1 << 20;
@@ -146,16 +164,16 @@ public:
             FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(s.em));
             f.current_em = s.em;
         }
-        // Hinted only up and down: full hinting fits each glyph to whole pixels across as well,
-        // which moves it against the advance it is drawn in (an m narrowed in a cell sized for
-        // the unhinted m leaves a gap after it) and thickens stems; the light hinter keeps the
-        // glyph where the advance expects it while rows stay crisp.
-        if (FT_Load_Glyph(f.face, f.glyph_index[c], FT_LOAD_TARGET_LIGHT) ||
+        const Fitting& fitting = kFitting[s.file / 4];
+        if (FT_Load_Glyph(f.face, f.glyph_index[c], fitting.load) ||
             FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_MONO))
             return;
         const FT_GlyphSlot g = f.face->glyph;
+        // A glyph fitted across stands in the cell of the strike's advance with the difference
+        // from its own advance shared out on both sides.
+        const int shift = fitting.across ? (s.advances_[c] - static_cast<int>(g->advance.x >> 6)) / 2 : 0;
         const FT_Bitmap& b = g->bitmap;
-        out.left = g->bitmap_left;
+        out.left = g->bitmap_left + shift;
         out.top = g->bitmap_top;
         out.width = static_cast<int>(b.width);
         out.height = static_cast<int>(b.rows);
