@@ -69,23 +69,25 @@ constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 3
                                     56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;
 
-// How each family's glyphs are fitted to the pixel grid (index FontFamily). The sans and mono
-// faces are hinted only up and down: their full hinting fits each glyph to whole pixels across
-// as well, which moves it against the advance it is drawn in (an m narrowed in a cell sized for
-// the unhinted m leaves a gap after it) and thickens stems; the light hinter keeps the glyph
-// where the advance expects it while rows stay crisp. The serif face keeps the font's own
-// instructions for monochrome screens: its serifs and hairlines are thinner than half a pixel at
-// dialog sizes, so without them a monochrome glyph loses them (an M drawn without its serifs
-// stands in its advance with empty columns on both sides, "CUSTOM ER"), and stems falling across
-// pixel boundaries come out one or two pixels wide at random (heavier capitals). Those
-// instructions fit stems and serifs to whole pixels for the hinted advance, which rarely differs
-// from the strike's by more than a pixel.
+// How the glyphs of each file are fitted to the pixel grid (index as the font files above). Most are
+// hinted only up and down: full hinting fits each glyph to whole pixels across as well, for an
+// advance of its own that differs from the strike's by a pixel or two, which leaves gaps inside
+// words (an m narrowed in a cell sized for the unhinted m) and thickens stems; the light hinter
+// keeps the glyph where the advance expects it while rows stay crisp. The regular and italic
+// serif faces keep the font's own instructions for monochrome screens: their serifs and hairlines
+// are thinner than half a pixel at 8 to 12 points, so that without them a monochrome glyph loses
+// them (an M without its serifs stands in its advance with empty columns on both sides, "CUSTOM
+// ER") and stems falling across pixel boundaries come out one or two pixels wide at random
+// (heavier capitals). The bold serif faces' strokes are heavy enough for the light hinter, and
+// their fitted glyphs fall short of the advance by up to two pixels.
 struct Fitting {
     FT_Int32 load;  // FreeType's load flags
     bool across;    // fitted across too: the glyph comes with an advance of its own
 };
-constexpr Fitting kFitting[] = {
-    {FT_LOAD_TARGET_LIGHT, false}, {FT_LOAD_TARGET_MONO, true}, {FT_LOAD_TARGET_LIGHT, false}};
+constexpr Fitting kLight{FT_LOAD_TARGET_LIGHT, false};
+constexpr Fitting kFull{FT_LOAD_TARGET_MONO, true};
+constexpr Fitting kFitting[kFileCount] = {kLight, kLight, kLight, kLight, kFull,  kLight,
+                                          kFull,  kLight, kLight, kLight, kLight, kLight};
 
 // Fonts beyond this em size are drawn at it: a glyph image grows with the square of the size.
 constexpr int kMaxEm = 1024;
@@ -171,14 +173,16 @@ public:
             f.current_em = s.em;
             f.current_x_em = s.x_em;
         }
-        const Fitting& fitting = kFitting[s.file / 4];
+        const Fitting& fitting = kFitting[s.file];
         if (FT_Load_Glyph(f.face, f.glyph_index[c], fitting.load) ||
             FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_MONO))
             return;
         const FT_GlyphSlot g = f.face->glyph;
         // A glyph fitted across stands in the cell of the strike's advance with the difference
-        // from its own advance shared out on both sides.
-        const int shift = fitting.across ? (s.advances_[c] - static_cast<int>(g->advance.x >> 6)) / 2 : 0;
+        // from its own advance shared out on both sides, the larger half before it (a pixel more
+        // after a round letter opens a gap that reads as a word break at 10 points, "C OMPLETE").
+        const int spare = fitting.across ? s.advances_[c] - static_cast<int>(g->advance.x >> 6) : 0;
+        const int shift = spare > 0 ? (spare + 1) / 2 : spare / 2;
         const FT_Bitmap& b = g->bitmap;
         out.left = g->bitmap_left + shift;
         out.top = g->bitmap_top;
