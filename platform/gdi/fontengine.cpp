@@ -69,8 +69,8 @@ constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 3
                                     56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;
 
-// How the glyphs of each file are fitted to the pixel grid (index as the font files above). Most are
-// hinted only up and down: full hinting fits each glyph to whole pixels across as well, for an
+// How the glyphs of each file are fitted to the pixel grid (index as the font files above). Most
+// are hinted only up and down: full hinting fits each glyph to whole pixels across as well, for an
 // advance of its own that differs from the strike's by a pixel or two, which leaves gaps inside
 // words (an m narrowed in a cell sized for the unhinted m) and thickens stems; the light hinter
 // keeps the glyph where the advance expects it while rows stay crisp. The regular and italic

@@ -16,6 +16,9 @@
 //
 // Glyphs are monochrome, and every advance is the glyph's advance rounded to whole pixels on its
 // own (no kerning), so that the width of a text is the sum of the widths of its characters.
+// Glyphs are hinted up and down only, except in regular and italic Times New Roman, whose thin
+// serifs need the font's own hinting to survive in monochrome; those glyphs are fitted across for
+// an advance of their own and stand in the cell of the rounded one (fontengine.cpp).
 // A non-zero lfWidth asks for that average character width: a scalable face's glyphs and advances
 // are scaled sideways to it (its lines keep the height's metrics); a raster face is chosen and
 // drawn by its height alone.
