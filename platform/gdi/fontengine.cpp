@@ -180,7 +180,7 @@ public:
         const FT_GlyphSlot g = f.face->glyph;
         // A glyph fitted across stands in the cell of the strike's advance with the difference
         // from its own advance shared out on both sides, the larger half before it (a pixel more
-        // after a round letter opens a gap that reads as a word break at 10 points, "C OMPLETE").
+        // after a round letter opens a gap that reads as a word break at 10 points, "C OLUMN").
         const int spare = fitting.across ? s.advances_[c] - static_cast<int>(g->advance.x >> 6) : 0;
         const int shift = spare > 0 ? (spare + 1) / 2 : spare / 2;
         const FT_Bitmap& b = g->bitmap;
