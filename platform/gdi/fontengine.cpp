@@ -178,11 +178,16 @@ public:
             FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_MONO))
             return;
         const FT_GlyphSlot g = f.face->glyph;
-        // A glyph fitted across stands in the cell of the strike's advance with the difference
-        // from its own advance shared out on both sides, the larger half before it (a pixel more
-        // after a round letter opens a gap that reads as a word break at 10 points, "C OLUMN").
-        const int spare = fitting.across ? s.advances_[c] - static_cast<int>(g->advance.x >> 6) : 0;
-        const int shift = spare > 0 ? (spare + 1) / 2 : spare / 2;
+        // A glyph fitted across comes with an advance of its own, a pixel or two off the strike's.
+        // It stands as near the middle of the strike's cell as those spare pixels let it move, a
+        // tie leaving them after it: all of them after a round letter opens a gap that reads as
+        // a word break at 10 points ("C OLUMN"), and before a narrow one at 8 ("FILE S").
+        int shift = 0;
+        if (fitting.across) {
+            const int spare = s.advances_[c] - static_cast<int>(g->advance.x >> 6);
+            const double middle = (s.advances_[c] - static_cast<double>(g->bitmap.width)) / 2 - g->bitmap_left;
+            shift = std::clamp(static_cast<int>(std::ceil(middle - 0.5)), std::min(0, spare), std::max(0, spare));
+        }
         const FT_Bitmap& b = g->bitmap;
         out.left = g->bitmap_left + shift;
         out.top = g->bitmap_top;

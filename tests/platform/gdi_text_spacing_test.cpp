@@ -84,7 +84,7 @@ TEST(GdiTextSpacing, LettersOfAWordStandNoFurtherApartThanABlank) {
         {"Times New Roman", -16, FW_NORMAL}, {"Times New Roman", -16, FW_BOLD},
     };
     for (const Case& c : cases) {
-        for (const char* word : {"completed", "CUSTOMER", "MEMO", "COLUMN", "Example", "Segments", "mmmm", "Format"}) {
+        for (const char* word : {"completed", "CUSTOMER", "MEMO", "COLUMN", "FILES", "Example", "Segments", "mmmm", "Format"}) {
             SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + std::to_string(c.weight) + " " + word);
             const Drawn d = draw(c.face, c.height, c.weight, word);
             EXPECT_LT(widest_gap(d), advance_of(c.face, c.height, c.weight, ' '));
