@@ -9,6 +9,10 @@
 //   average width = round(the advances of a-z and the space weighted by English letter
 //                   frequency / 1000 * e / u)
 // A positive logical height asks for a cell height h: the largest e whose cell is not higher.
+// An average width w asks for glyphs, advances and average drawn at the pixel size x across (e
+// in the formulas above), whose average width is w: e itself when its average already is, else
+// round(w * u / the weighted average in font units). The average is less than an em, so rounding
+// x moves it by less than half a pixel and it still rounds to w.
 // A raster size has the line metrics of its character height and the advances and glyphs of the
 // em size it is drawn at.
 #include <fontconfig/fontconfig.h>
@@ -65,6 +69,26 @@ constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 3
                                     56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;
 
+// How the glyphs of each file are fitted to the pixel grid (index as the font files above). Most
+// are hinted only up and down: full hinting fits each glyph to whole pixels across as well, for an
+// advance of its own that differs from the strike's by a pixel or two, which leaves gaps inside
+// words (an m narrowed in a cell sized for the unhinted m) and thickens stems; the light hinter
+// keeps the glyph where the advance expects it while rows stay crisp. The regular and italic
+// serif faces keep the font's own instructions for monochrome screens: their serifs and hairlines
+// are thinner than half a pixel at 8 to 12 points, so that without them a monochrome glyph loses
+// them (an M without its serifs stands in its advance with empty columns on both sides, "CUSTOM
+// ER") and stems falling across pixel boundaries come out one or two pixels wide at random
+// (heavier capitals). The bold serif faces' strokes are heavy enough for the light hinter, and
+// their fitted glyphs fall short of the advance by up to two pixels.
+struct Fitting {
+    FT_Int32 load;  // FreeType's load flags
+    bool across;    // fitted across too: the glyph comes with an advance of its own
+};
+constexpr Fitting kLight{FT_LOAD_TARGET_LIGHT, false};
+constexpr Fitting kFull{FT_LOAD_TARGET_MONO, true};
+constexpr Fitting kFitting[kFileCount] = {kLight, kLight, kLight, kLight, kFull,  kLight,
+                                          kFull,  kLight, kLight, kLight, kLight, kLight};
+
 // Fonts beyond this em size are drawn at it: a glyph image grows with the square of the size.
 constexpr int kMaxEm = 1024;
 constexpr int kMaxHeight = 1 << 20;
@@ -79,7 +103,8 @@ struct FontFile {
     int strike_position = 0, strike_size = 0;
     std::array<FT_UInt, 256> glyph_index{};
     std::array<FT_Fixed, 256> advance_units{};
-    int current_em = 0;  // the pixel size the FreeType face is set to
+    double average_units = 0;  // the weighted average width (see above)
+    int current_em = 0, current_x_em = 0;  // the pixel sizes the FreeType face is set to
 };
 
 int scale_round(double units, int em, int per_em) { return static_cast<int>(std::lround(units * em / per_em)); }
@@ -130,32 +155,41 @@ public:
         return engine;
     }
 
-    // The strike of a file drawn at em in the cell of cell_em.
-    Strike& strike(int file, int em, int cell_em) {
-        auto& slot = strikes_[{file, em, cell_em}];
-        if (!slot) slot = make_strike(file, em, cell_em);
+    // The strike of a file drawn at em (x_em across) in the cell of cell_em.
+    Strike& strike(int file, int em, int cell_em, int x_em) {
+        auto& slot = strikes_[{file, em, cell_em, x_em}];
+        if (!slot) slot = make_strike(file, em, cell_em, x_em);
         return *slot;
     }
+    Strike& strike(int file, int em, int cell_em) { return strike(file, em, cell_em, em); }
 
     const FontFile& file(int index) const { return files_[static_cast<std::size_t>(index)]; }
 
     // Renders one character of a strike.
     void render(Strike& s, unsigned char c, GlyphImage& out) {
         FontFile& f = files_[static_cast<std::size_t>(s.file)];
-        if (f.current_em != s.em) {
-            FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(s.em));
+        if (f.current_em != s.em || f.current_x_em != s.x_em) {
+            FT_Set_Pixel_Sizes(f.face, static_cast<FT_UInt>(s.x_em), static_cast<FT_UInt>(s.em));
             f.current_em = s.em;
+            f.current_x_em = s.x_em;
         }
-        // Hinted only up and down: full hinting fits each glyph to whole pixels across as well,
-        // which moves it against the advance it is drawn in (an m narrowed in a cell sized for
-        // the unhinted m leaves a gap after it) and thickens stems; the light hinter keeps the
-        // glyph where the advance expects it while rows stay crisp.
-        if (FT_Load_Glyph(f.face, f.glyph_index[c], FT_LOAD_TARGET_LIGHT) ||
+        const Fitting& fitting = kFitting[s.file];
+        if (FT_Load_Glyph(f.face, f.glyph_index[c], fitting.load) ||
             FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_MONO))
             return;
         const FT_GlyphSlot g = f.face->glyph;
+        // A glyph fitted across comes with an advance of its own, a pixel or two off the strike's.
+        // It stands as near the middle of the strike's cell as those spare pixels let it move, a
+        // tie leaving them after it: all of them after a round letter opens a gap that reads as
+        // a word break at 10 points ("C OLUMN"), and before a narrow one at 8 ("FILE S").
+        int shift = 0;
+        if (fitting.across) {
+            const int spare = s.advances_[c] - static_cast<int>(g->advance.x >> 6);
+            const double middle = (s.advances_[c] - static_cast<double>(g->bitmap.width)) / 2 - g->bitmap_left;
+            shift = std::clamp(static_cast<int>(std::ceil(middle - 0.5)), std::min(0, spare), std::max(0, spare));
+        }
         const FT_Bitmap& b = g->bitmap;
-        out.left = g->bitmap_left;
+        out.left = g->bitmap_left + shift;
         out.top = g->bitmap_top;
         out.width = static_cast<int>(b.width);
         out.height = static_cast<int>(b.rows);
@@ -224,24 +258,26 @@ private:
             FT_Get_Advance(f.face, f.glyph_index[i], FT_LOAD_NO_SCALE, &adv);
             f.advance_units[i] = adv;
         }
+        f.average_units = kSpaceWeight * static_cast<double>(f.advance_units[' ']);
+        for (int i = 0; i < 26; ++i)
+            f.average_units += kLetterWeights[i] * static_cast<double>(f.advance_units[static_cast<std::size_t>('a' + i)]);
+        f.average_units /= 1000.0;
     }
 
-    std::unique_ptr<Strike> make_strike(int index, int em, int cell_em) {
+    std::unique_ptr<Strike> make_strike(int index, int em, int cell_em, int x_em) {
         const FontFile& f = file(index);
         auto s = std::make_unique<Strike>();
         s->file = index;
         s->em = em;
+        s->x_em = x_em;
         s->cell_em = cell_em;
         s->ascent = scale_ceil(f.win_ascent, cell_em, f.units);
         s->descent = scale_ceil(f.win_descent, cell_em, f.units);
         s->external_leading = scale_round(f.extra_leading, cell_em, f.units);
         for (int c = 0; c < 256; ++c)
             s->advances_[c] =
-                scale_round(static_cast<double>(f.advance_units[static_cast<std::size_t>(c)]), em, f.units);
-        double weighted = kSpaceWeight * static_cast<double>(f.advance_units[' ']);
-        for (int i = 0; i < 26; ++i)
-            weighted += kLetterWeights[i] * static_cast<double>(f.advance_units[static_cast<std::size_t>('a' + i)]);
-        s->ave_width = std::max(1, scale_round(weighted / 1000.0, em, f.units));
+                scale_round(static_cast<double>(f.advance_units[static_cast<std::size_t>(c)]), x_em, f.units);
+        s->ave_width = std::max(1, scale_round(f.average_units, x_em, f.units));
         s->max_width = *std::max_element(s->advances_ + 0x20, s->advances_ + 256);
         s->line_thickness = std::max(1, scale_round(f.underline_thickness, cell_em, f.units));
         // The underline stays inside the cell: at least one row below the baseline, its last row
@@ -254,7 +290,7 @@ private:
 
     FT_Library library_ = nullptr;
     std::array<FontFile, kFileCount> files_;
-    std::map<std::tuple<int, int, int>, std::unique_ptr<Strike>> strikes_;
+    std::map<std::tuple<int, int, int, int>, std::unique_ptr<Strike>> strikes_;
 };
 
 const GlyphImage& Strike::glyph(unsigned char c) {
@@ -332,16 +368,26 @@ int drawn_em(const FaceInfo& face, int em) {
     return em;
 }
 
+// The em size across for an average width asked for (0: the face's own); see the top.
+int across_em(const FaceInfo& face, int file, int em, int width) {
+    if (width <= 0 || face.raster()) return em;
+    FontEngine& engine = FontEngine::get();
+    if (engine.strike(file, em, em).ave_width == width) return em;
+    const FontFile& f = engine.file(file);
+    if (f.average_units <= 0) return em;
+    return static_cast<int>(std::clamp<long>(std::lround(static_cast<double>(width) * f.units / f.average_units), 1, kMaxEm));
+}
+
 }  // namespace
 
-const RealFont& realize_font(const LOGFONTA& lf, int device_height, bool raster_faces) {
-    static std::map<std::tuple<const FaceInfo*, int, int, int, int>, RealFont> cache;
+const RealFont& realize_font(const LOGFONTA& lf, int device_height, bool raster_faces, int device_width) {
+    static std::map<std::tuple<const FaceInfo*, int, int, int, int, int>, RealFont> cache;
     // The last request is remembered: text is measured piece by piece with one font.
     static LOGFONTA last_lf{};
-    static int last_height = 0;
+    static int last_height = 0, last_width = 0;
     static bool last_raster = true;
     static const RealFont* last = nullptr;
-    if (last && last_height == device_height && last_raster == raster_faces &&
+    if (last && last_height == device_height && last_width == device_width && last_raster == raster_faces &&
         std::memcmp(&last_lf, &lf, sizeof lf) == 0)
         return *last;
 
@@ -356,11 +402,13 @@ const RealFont& realize_font(const LOGFONTA& lf, int device_height, bool raster_
     const int file = static_cast<int>(face->family) * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
     // Heights far beyond any em size are cut first, so that negating them cannot overflow.
     const int em = em_for(*face, file, std::clamp(device_height, -kMaxHeight, kMaxHeight));
+    const int drawn = drawn_em(*face, em);
+    const int x_em = across_em(*face, file, drawn, std::min(device_width, kMaxHeight));
     const int attributes = (lf.lfUnderline ? 1 : 0) | (lf.lfStrikeOut ? 2 : 0) | (italic ? 4 : 0);
-    RealFont& f = cache[{face, file, em, attributes, weight}];
+    RealFont& f = cache[{face, file, em, x_em, attributes, weight}];
     if (!f.strike) {
         f.face = face;
-        f.strike = &FontEngine::get().strike(file, drawn_em(*face, em), em);
+        f.strike = &FontEngine::get().strike(file, drawn, em, x_em);
         f.weight = weight;
         f.italic = italic;
         f.underline = lf.lfUnderline != 0;
@@ -368,6 +416,7 @@ const RealFont& realize_font(const LOGFONTA& lf, int device_height, bool raster_
     }
     last_lf = lf;
     last_height = device_height;
+    last_width = device_width;
     last_raster = raster_faces;
     last = &f;
     return f;
@@ -393,14 +442,17 @@ const RealFont& realize_dc_font(const DcObj& dc) {
     }();
     const LOGFONTA* lf = selected_logfont(dc);
     if (!lf) lf = &fallback;
-    // The height is a logical length on the y axis.
+    // The height is a logical length on the y axis, the width one on the x axis; either stays at
+    // least a pixel when it is not 0.
     const DcState& s = dc.state;
-    const bool raster = has_raster_faces(dc);
-    if (s.window_ext.cy == s.viewport_ext.cy) return realize_font(*lf, lf->lfHeight, raster);
-    const double scale = std::fabs(static_cast<double>(s.viewport_ext.cy) / s.window_ext.cy);
-    const long h = std::lround(std::fabs(static_cast<double>(lf->lfHeight)) * scale);
-    const int device = static_cast<int>(std::min<long>(h, kMaxHeight)) * (lf->lfHeight < 0 ? -1 : 1);
-    return realize_font(*lf, lf->lfHeight != 0 && device == 0 ? (lf->lfHeight < 0 ? -1 : 1) : device, raster);
+    auto device = [](LONG length, LONG viewport, LONG window) {
+        if (viewport == window || length == 0) return static_cast<int>(std::clamp<LONG>(length, -kMaxHeight, kMaxHeight));
+        const double scale = std::fabs(static_cast<double>(viewport) / window);
+        const long d = std::clamp<long>(std::lround(std::fabs(static_cast<double>(length)) * scale), 1, kMaxHeight);
+        return static_cast<int>(d) * (length < 0 ? -1 : 1);
+    };
+    return realize_font(*lf, device(lf->lfHeight, s.viewport_ext.cy, s.window_ext.cy), has_raster_faces(dc),
+                        std::abs(device(lf->lfWidth, s.viewport_ext.cx, s.window_ext.cx)));
 }
 
 TEXTMETRICA device_text_metrics(const RealFont& font) {

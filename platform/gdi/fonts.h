@@ -16,6 +16,12 @@
 //
 // Glyphs are monochrome, and every advance is the glyph's advance rounded to whole pixels on its
 // own (no kerning), so that the width of a text is the sum of the widths of its characters.
+// Glyphs are hinted up and down only, except in regular and italic Times New Roman, whose thin
+// serifs need the font's own hinting to survive in monochrome; those glyphs are fitted across for
+// an advance of their own and stand in the cell of the rounded one (fontengine.cpp).
+// A non-zero lfWidth asks for that average character width: a scalable face's glyphs and advances
+// are scaled sideways to it (its lines keep the height's metrics); a raster face is chosen and
+// drawn by its height alone.
 // Characters are CP1252 codes; each is drawn with the glyph of its Unicode code point.
 #pragma once
 
@@ -62,7 +68,9 @@ public:
     // The image of a character; empty for the control codes below a space.
     const GlyphImage& glyph(unsigned char c);
 
-    int em = 0;                  // pixel size the glyphs and advances are drawn at
+    int em = 0;                  // pixel size the glyphs are drawn at
+    int x_em = 0;                // pixel size across, of the glyphs and advances: em unless the
+                                 // font asks for an average width
     int cell_em = 0;             // pixel size of the cell: em, or a raster size's character height
     int ascent = 0, descent = 0; // above and below the baseline, rounded up (of cell_em)
     int external_leading = 0;
@@ -92,15 +100,17 @@ struct RealFont {
     int text_width(const char* text, int length) const;
 };
 
-// The font described by a LOGFONTA at a device height (the logical lfHeight already taken through
-// the mapping mode: negative for a character height, positive for a cell height, 0 for the
-// default size). Without raster faces (printers) a raster face is drawn with the scalable face of
-// its family. The result lives as long as the process.
-const RealFont& realize_font(const LOGFONTA& font, int device_height, bool raster_faces = true);
+// The font described by a LOGFONTA at a device height and average width (the logical lfHeight and
+// lfWidth already taken through the mapping mode; the height negative for a character height,
+// positive for a cell height, 0 for the default size; the width 0 for the face's own). Without
+// raster faces (printers) a raster face is drawn with the scalable face of its family. The result
+// lives as long as the process.
+const RealFont& realize_font(const LOGFONTA& font, int device_height, bool raster_faces = true,
+                             int device_width = 0);
 // Whether a DC's device has the raster faces: printers and plotters do not.
 bool has_raster_faces(const DcObj& dc);
-// The font selected into a DC, realised through its mapping mode (the stock system font when the
-// DC has none).
+// The font selected into a DC, realised through its mapping mode: the height through the y scale,
+// a width through the x scale (the stock system font when the DC has none).
 const RealFont& realize_dc_font(const DcObj& dc);
 // The LOGFONTA of the font selected into a DC.
 const LOGFONTA* selected_logfont(const DcObj& dc);

@@ -78,8 +78,12 @@ class Picture:
     def brush(self, colour, style=BS_SOLID):
         return self._make(META_CREATEBRUSHINDIRECT, [style, colour & 0xFFFF, colour >> 16, 0])
 
-    def font(self, height, face, weight=FW_BOLD, italic=0):
-        data = struct.pack('<5h8B32s', -height, 0, 0, 0, weight, italic, 0, 0, 0, 0, 0, 0, 0x20, face.encode('cp1252'))
+    def font(self, height, face, weight=FW_BOLD, italic=0, width=0):
+        """A font of that character height; a width (the face's average character width at that
+        height) keeps the text's proportions to the picture's, so that text played into a
+        rectangle of another shape squeezes or stretches with the drawing. Without one the text
+        keeps the proportions of the face at the height it is played at."""
+        data = struct.pack('<5h8B32s', -height, width, 0, 0, weight, italic, 0, 0, 0, 0, 0, 0, 0x20, face.encode('cp1252'))
         return self._make(META_CREATEFONTINDIRECT, list(struct.unpack('<25H', data)))
 
     def delete(self, slot):
@@ -152,7 +156,8 @@ def kuvtools():
     """The tool set's banner: a table, a key and a linked diagram drawn as small symbols, and the
     words "KUV Tools" (110 x 24 dialog units in the About box). The symbols are drawn at 0.72 of
     their design size, centred in the height, so that the words (5.1 em in Arial bold) fit the
-    picture's width beside them."""
+    picture's width beside them. The words keep their width in the picture (53, Arial bold's average
+    width at that height), since a push button plays the picture squeezed into its face."""
     p = Picture(1100, 240)
 
     def at(x, y):
@@ -188,7 +193,7 @@ def kuvtools():
     p.delete(hole)
     p.delete(teal)
     p.delete(black)
-    p.font(110, 'Arial')
+    p.font(110, 'Arial', width=53)
     p.text(495, 165, 'KUV Tools', rgb(0, 40, 110))
     return p.placeable(1440, 1100, 240)
 

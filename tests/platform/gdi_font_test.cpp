@@ -1,5 +1,5 @@
-// Fonts of the drawing core: the metrics of each face and size, the mapping of face names and
-// heights, enumeration of the fixed face set, and the start without font files.
+// Fonts of the drawing core: the metrics of each face and size, the mapping of face names,
+// heights and widths, enumeration of the fixed face set, and the start without font files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
+#include "tests/platform/gdi_canvas.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ struct FontDc {
     HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
     HFONT font = 0;
     HGDIOBJ old = 0;
-    FontDc(const char* face, int height, int weight = FW_NORMAL, BYTE pitch_family = 0) {
-        font = CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, pitch_family, face);
+    FontDc(const char* face, int height, int weight = FW_NORMAL, BYTE pitch_family = 0, int width = 0) {
+        font = CreateFontA(height, width, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, pitch_family, face);
         old = SelectObject(dc, font);
     }
     ~FontDc() {
@@ -189,6 +190,91 @@ TEST(GdiFont, HeightsGoThroughTheMappingMode) {
     SetViewportExtEx(f.dc, 1, 1, nullptr);
     const FontDc device("Arial", -16);
     EXPECT_EQ(logical, (device.width("The quick brown fox") + 1) / 2);
+}
+
+TEST(GdiFont, AWidthAsksForThatAverageCharacterWidth) {
+    struct Case {
+        const char* face;
+        int height, weight, width;
+    };
+    constexpr Case kCases[] = {
+        {"Arial", -13, FW_NORMAL, 3}, {"Arial", -13, FW_BOLD, 10},        {"Times New Roman", -16, FW_BOLD, 4},
+        {"Courier New", -13, FW_NORMAL, 5}, {"Arial", -110, FW_BOLD, 25}, {"Arial", -13, FW_NORMAL, -3},
+    };
+    const char* fox = "The quick brown fox";
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + std::to_string(c.width));
+        const FontDc natural(c.face, c.height, c.weight);
+        const FontDc f(c.face, c.height, c.weight, 0, c.width);
+        const TEXTMETRICA tm = f.metrics(), tm0 = natural.metrics();
+        EXPECT_EQ(tm.tmAveCharWidth, std::abs(c.width));
+        // The lines keep the height's metrics; the advances scale with the average.
+        EXPECT_EQ(tm.tmHeight, tm0.tmHeight);
+        EXPECT_EQ(tm.tmAscent, tm0.tmAscent);
+        EXPECT_EQ(tm.tmInternalLeading, tm0.tmInternalLeading);
+        const double expected = static_cast<double>(natural.width(fox)) * std::abs(c.width) / tm0.tmAveCharWidth;
+        EXPECT_NEAR(f.width(fox), expected, expected / 10 + 2);
+    }
+    // Asking for the face's own average, or for any width of a raster face, changes nothing.
+    for (const char* face : {"Arial", "Times New Roman", "MS Sans Serif"})
+        for (int height : {-11, -13, -16}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+            const FontDc natural(face, height);
+            const TEXTMETRICA tm0 = natural.metrics();
+            for (int width : {static_cast<int>(tm0.tmAveCharWidth), std::string(face) == "MS Sans Serif" ? 20 : 0}) {
+                const FontDc f(face, height, FW_NORMAL, 0, width);
+                int widths[0xE0] = {}, widths0[0xE0] = {};
+                GetCharWidthA(f.dc, 0x20, 0xFF, widths);
+                GetCharWidthA(natural.dc, 0x20, 0xFF, widths0);
+                EXPECT_TRUE(std::equal(widths, widths + 0xE0, widths0));
+                EXPECT_EQ(f.metrics().tmAveCharWidth, tm0.tmAveCharWidth);
+                EXPECT_EQ(f.metrics().tmMaxCharWidth, tm0.tmMaxCharWidth);
+            }
+        }
+}
+
+TEST(GdiFont, WidthsGoThroughTheMappingModeAcross) {
+    // Two device pixels per logical unit across, one down: a width of 3 units is drawn 6 pixels
+    // wide, at the height of 16 pixels the font asks for.
+    FontDc f("Arial", -16, FW_NORMAL, 0, 3);
+    SetMapMode(f.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(f.dc, 1, 1, nullptr);
+    SetViewportExtEx(f.dc, 2, 1, nullptr);
+    const FontDc device("Arial", -16, FW_NORMAL, 0, 6);
+    EXPECT_EQ(f.metrics().tmAveCharWidth, 3);
+    EXPECT_EQ(f.metrics().tmHeight, device.metrics().tmHeight);
+    EXPECT_EQ(f.width("The quick brown fox"), (device.width("The quick brown fox") + 1) / 2);
+}
+
+TEST(GdiFont, APlayedFontRecordSqueezesWithThePicture) {
+    // A picture of 1000 x 200 units with a line of text, played into 100 x 40 pixels: across a
+    // tenth, down a fifth. With its width recorded the text keeps its place in the picture;
+    // without one it keeps the proportions of the face at 20 pixels and runs past the picture.
+    auto played_ink = [](int width) {
+        const HDC rec = CreateMetaFileA(nullptr);
+        SetWindowOrgEx(rec, 0, 0, nullptr);
+        SetWindowExtEx(rec, 1000, 200, nullptr);
+        const HFONT font = CreateFontA(-100, width, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        SelectObject(rec, font);
+        SetBkMode(rec, TRANSPARENT);
+        TextOutA(rec, 20, 50, "KUV Tools", 9);
+        const HMETAFILE mf = CloseMetaFile(rec);
+        DeleteObject(font);
+        BitmapCanvas canvas(300, 60);
+        SetMapMode(canvas.dc, MM_ANISOTROPIC);
+        SetViewportExtEx(canvas.dc, 100, 40, nullptr);
+        PlayMetaFile(canvas.dc, mf);
+        SetMapMode(canvas.dc, MM_TEXT);
+        DeleteMetaFile(mf);
+        return canvas.extent(RGB(0, 0, 0));
+    };
+    // Arial bold at 100 units averages 48 units across; its "KUV Tools" spans about 480.
+    const RECT squeezed = played_ink(48);
+    EXPECT_GE(squeezed.left, 1);
+    EXPECT_LE(squeezed.right, 2 + 50 + 2);
+    EXPECT_GT(squeezed.right, 2 + 40);
+    const RECT natural = played_ink(0);
+    EXPECT_GT(natural.right, 100);
 }
 
 struct Seen {

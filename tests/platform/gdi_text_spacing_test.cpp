@@ -1,4 +1,4 @@
-// Words read evenly: drawn in the sans-serif faces and sizes that dialogs use, no letter of a word stands
+// Words read evenly: drawn in the faces and sizes that dialogs and diagrams use, no letter of a word stands
 // further from the next than a blank's advance, and no glyph reaches past the cell that its
 // advance gives it by more than a pixel, while the extents stay the sum of the advances.
 #include <gtest/gtest.h>
@@ -78,9 +78,13 @@ TEST(GdiTextSpacing, LettersOfAWordStandNoFurtherApartThanABlank) {
     const Case cases[] = {
         {"MS Sans Serif", -11, FW_NORMAL}, {"MS Sans Serif", -11, FW_BOLD}, {"MS Sans Serif", -13, FW_NORMAL},
         {"Arial", -11, FW_NORMAL},         {"Arial", -13, FW_BOLD},
+        // The serif face at 8, 10 and 12 points: its serifs and hairlines are thinner than a pixel.
+        {"Times New Roman", -11, FW_NORMAL}, {"Times New Roman", -11, FW_BOLD},
+        {"Times New Roman", -13, FW_NORMAL}, {"Times New Roman", -13, FW_BOLD},
+        {"Times New Roman", -16, FW_NORMAL}, {"Times New Roman", -16, FW_BOLD},
     };
     for (const Case& c : cases) {
-        for (const char* word : {"completed", "CUSTOMER", "Segments", "mmmm", "Format"}) {
+        for (const char* word : {"completed", "CUSTOMER", "MEMO", "COLUMN", "FILES", "Example", "Segments", "mmmm", "Format"}) {
             SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + std::to_string(c.weight) + " " + word);
             const Drawn d = draw(c.face, c.height, c.weight, word);
             EXPECT_LT(widest_gap(d), advance_of(c.face, c.height, c.weight, ' '));

@@ -27,15 +27,17 @@ TEST(GdiText, GlyphsOfEachFaceLandInsideTheirExtent) {
         int height;
         int weight;
         BYTE underline;
+        int width = 0;  // the average width asked for: glyphs squeezed or stretched with it
     };
     constexpr Case kCases[] = {{"Arial", -11, FW_NORMAL, 0},           {"Arial", -16, FW_BOLD, 0},
                                {"Times New Roman", -13, FW_NORMAL, 0}, {"Courier New", -13, FW_NORMAL, 0},
-                               {"MS Sans Serif", -11, FW_NORMAL, 0},   {"Helv", -16, FW_NORMAL, 1}};
+                               {"MS Sans Serif", -11, FW_NORMAL, 0},   {"Helv", -16, FW_NORMAL, 1},
+                               {"Arial", -16, FW_BOLD, 0, 4},          {"Times New Roman", -13, FW_NORMAL, 0, 10}};
     const char* sample = "Hamburgefonts 0123 (x)";
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.face);
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.width));
         Canvas canvas(300, 60);
-        HFONT font = CreateFontA(c.height, 0, 0, 0, c.weight, 0, c.underline, 0, 0, 0, 0, 0, 0, c.face);
+        HFONT font = CreateFontA(c.height, c.width, 0, 0, c.weight, 0, c.underline, 0, 0, 0, 0, 0, 0, c.face);
         HGDIOBJ old = SelectObject(canvas.dc, font);
         SetBkMode(canvas.dc, TRANSPARENT);
         SetTextColor(canvas.dc, kInk);

@@ -51,8 +51,14 @@ HWND top_window(int width, int height) {
                            nullptr);
 }
 
+// A caption under a control, in the dialogs' font (in the system font the longer ones wrap and
+// lose their second word).
 void label(HWND parent, const char* text, int x, int y) {
-    CreateWindowExA(0, "Static", text, WS_CHILD | WS_VISIBLE, x, y, 90, 14, parent, 0, app_instance(), nullptr);
+    static const HFONT font =
+        CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    const HWND w =
+        CreateWindowExA(0, "Static", text, WS_CHILD | WS_VISIBLE, x, y, 96, 14, parent, 0, app_instance(), nullptr);
+    SendMessageA(w, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
 }
 
 void frames() {

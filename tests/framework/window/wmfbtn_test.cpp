@@ -248,14 +248,14 @@ TEST_F(WmfBtn, CreationDataBordersAndPicturesSetLater) {
 }
 
 TEST_F(WmfBtn, TheAboutBoxPicturesDrawTheirWordsInsideTheButton) {
-    // The About box's pictures at their sizes there (dialog units 110 x 24 and 48 x 22): the
-    // words, navy on white, reach well to the right and end before the button's right edge, so
-    // that none is cut there.
+    // The About box's pictures at their sizes there (dialog units 110 x 24 and 48 x 22), and the
+    // tool banner squeezed into a button of half its proportions: the words, navy on white,
+    // reach well to the right and end before the button's right edge, so that none is cut there.
     struct Case {
         const char* picture;
         int width, height;
     };
-    for (const Case& c : {Case{"WMF_KUVTOOLS", 165, 36}, Case{"WMF_LOGO", 72, 35}}) {
+    for (const Case& c : {Case{"WMF_KUVTOOLS", 165, 36}, Case{"WMF_LOGO", 72, 35}, Case{"WMF_KUVTOOLS", 96, 48}}) {
         SCOPED_TRACE(c.picture);
         const HWND b = wmfbtn_create(c.picture, -1, nullptr, WMFBTN_PICTURE, 10, 10, c.width, c.height, parent_);
         ASSERT_NE(b, 0u);
