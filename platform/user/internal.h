@@ -109,7 +109,10 @@ struct Insets {
 };
 Insets client_insets(const Window& w);
 int frame_width(const Window& w);  // the sizing, dialog or thin frame, without the edges
-int caption_height(const Window& w);  // 0 without a caption
+// The caption's height: its bar and the line under it that parts it from the menu bar or the
+// client area, as SM_CYCAPTION counts them; 0 without a caption.
+int caption_height(const Window& w);
+constexpr int kCaptionLine = 1;  // the line under the bar
 int menu_bar_height(const Window& w);
 POINT window_origin_screen(const Window& w);
 POINT client_origin_screen(const Window& w);
