@@ -19,8 +19,9 @@ constexpr UINT_PTR kRepeatTimerId = 0x5C01;  // far above the small numbers prog
 constexpr UINT kUpArrowOff = 0x0001;    // ESB_DISABLE_LTUP
 constexpr UINT kDownArrowOff = 0x0002;  // ESB_DISABLE_RTDN
 
+// A window's own bars start at the range 0 to 100; a scroll-bar control's range starts empty.
 struct ScrollBarControl final : WindowState {
-    ScrollState s;
+    ScrollState s{.min = 0, .max = 0};
 };
 
 ScrollState* bar_of(HWND window, int bar) {

@@ -243,4 +243,114 @@ TEST_F(ScrollTest, AMultiLineEditsBarFollowsItsLines) {
     EXPECT_EQ(si.nMax, 0);
 }
 
+
+// An MDI client's bars, against the children it holds.
+class MdiScrollTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        register_test_class("MdiFrame", DefWindowProcA);
+        register_test_class("MdiChild", DefMDIChildProcA);
+        frame_ = CreateWindowExA(0, "MdiFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+        CLIENTCREATESTRUCT ccs{0, 100};
+        client_ = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0,
+                                  0, 300, 200, frame_, 0, 0, &ccs);
+        MDICREATESTRUCTA mcs{"MdiChild", "Child", 0, 10, 10, 100, 80, WS_VISIBLE, 0};
+        child_ = static_cast<HWND>(SendMessageA(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        pump();
+    }
+    DWORD bars() const { return static_cast<DWORD>(GetWindowLongPtrA(client_, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL); }
+    // Whether the arrow at the start of a bar is drawn where the bar stands when shown.
+    bool arrow_drawn(int bar) const {
+        RECT c;
+        GetClientRect(client_, &c);
+        const HDC dc = GetWindowDC(client_);
+        const COLORREF ink = bar == SB_HORZ ? GetPixel(dc, 7, c.bottom + 7) : GetPixel(dc, c.right + 7, 7);
+        ReleaseDC(client_, dc);
+        return ink == GetSysColor(COLOR_BTNTEXT);
+    }
+    RECT child_place() const {  // in the client's coordinates
+        RECT r;
+        GetWindowRect(child_, &r);
+        MapWindowPoints(0, client_, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    HWND frame_ = 0, client_ = 0, child_ = 0;
+};
+
+TEST_F(MdiScrollTest, ABarShowsOnlyWhileAChildLiesOutside) {
+    EXPECT_EQ(bars(), 0u) << "the children fit: the bars the style allows stay hidden";
+    EXPECT_FALSE(arrow_drawn(SB_HORZ));
+    RECT c;
+    GetClientRect(client_, &c);
+    EXPECT_EQ(c.right, 300);
+    // Partly out to the right: the horizontal bar covers the client area and the child.
+    SetWindowPos(child_, 0, 250, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
+    EXPECT_TRUE(arrow_drawn(SB_HORZ));
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(client_, SB_HORZ, &si));
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, 349);
+    EXPECT_EQ(si.nPage, 300u);
+    EXPECT_EQ(si.nPos, 0);
+    // Partly out above and to the left as well: both bars, the thumbs where the client area is.
+    SetWindowPos(child_, 0, -30, -20, 400, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    GetScrollInfo(client_, SB_VERT, &si);
+    EXPECT_EQ(si.nMin, -20);
+    EXPECT_EQ(si.nPos, 0);
+    // Maximised, the child fills the client area: no bar.
+    ShowWindow(child_, SW_SHOWMAXIMIZED);
+    pump();
+    EXPECT_EQ(bars(), 0u);
+    ShowWindow(child_, SW_RESTORE);
+    pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    // Back inside, the bars go.
+    SetWindowPos(child_, 0, 10, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(bars(), 0u);
+}
+
+TEST_F(MdiScrollTest, TheArrowsMoveTheChildrenUntilTheyFit) {
+    SetWindowPos(child_, 0, 250, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    ASSERT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
+    RECT bar;
+    GetWindowRect(client_, &bar);
+    const POINT right_arrow{bar.right - 8, bar.bottom - 8};
+    click(right_arrow);
+    EXPECT_EQ(child_place().left, 250 - 16);
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
+    for (int i = 0; i < 8 && bars(); ++i) click(right_arrow);
+    EXPECT_EQ(bars(), 0u) << "once the child fits the bar goes";
+    EXPECT_LE(child_place().right, 300);
+    EXPECT_GT(child_place().right, 300 - 16);
+}
+
+TEST(ScrollDefaults, AWindowsBarsStartAtZeroToAHundredAControlsEmpty) {
+    platform_user_reset();
+    register_test_class("PlainBars", DefWindowProcA);
+    const HWND w = CreateWindowExA(0, "PlainBars", "", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr);
+    const HWND bar = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 10, 100, 16, w, 0, 0, nullptr);
+    pump();
+    int min = -1, max = -1;
+    GetScrollRange(w, SB_VERT, &min, &max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 100);
+    EXPECT_NE(GetWindowLongPtrA(w, GWL_STYLE) & WS_VSCROLL, 0) << "never set, the bar shows";
+    GetScrollRange(bar, SB_CTL, &min, &max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 0);
+    // An empty range hides a window's bar.
+    SetScrollRange(w, SB_VERT, 0, 0, TRUE);
+    EXPECT_EQ(GetWindowLongPtrA(w, GWL_STYLE) & WS_VSCROLL, 0);
+    platform_user_reset();
+}
+
 }  // namespace
