@@ -162,10 +162,10 @@ ScrollParts scroll_parts(const RECT& bar, bool vertical, const ScrollState& s) {
     return p;
 }
 
-int scrolled_top(WPARAM wparam, int top, int rows, int count) {
+int scrolled_top(WPARAM wparam, int top, int rows, int count, int line) {
     switch (LOWORD(wparam)) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
+    case SB_LINEUP: top -= line; break;
+    case SB_LINEDOWN: top += line; break;
     case SB_PAGEUP: top -= rows; break;
     case SB_PAGEDOWN: top += rows; break;
     case SB_TOP: top = 0; break;
@@ -178,7 +178,11 @@ int scrolled_top(WPARAM wparam, int top, int rows, int count) {
 }
 
 void set_vertical_bar(HWND window, int max, UINT page, int pos, bool keep_shown) {
-    const ScrollState* now = bar_of(window, SB_VERT);
+    set_window_bar(window, SB_VERT, max, page, pos, keep_shown);
+}
+
+void set_window_bar(HWND window, int bar, int max, UINT page, int pos, bool keep_shown) {
+    const ScrollState* now = bar_of(window, bar);
     if (!now) return;
     // Compared with the position the bar would take: one past its end would otherwise be set
     // again at every paint, and each setting asks for another.
@@ -193,7 +197,7 @@ void set_vertical_bar(HWND window, int max, UINT page, int pos, bool keep_shown)
     want.nMax = max;
     want.nPage = page;
     want.nPos = pos;
-    SetScrollInfo(window, SB_VERT, &want, TRUE);
+    SetScrollInfo(window, bar, &want, TRUE);
 }
 
 RECT window_bar_rect(const Window& w, int bar) {

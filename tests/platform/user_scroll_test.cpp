@@ -1,6 +1,8 @@
 // Scroll bars as a user meets them: the arrows, the track and a thumb sized to the page and
 // placed by the position; a press on an arrow or the track that repeats while held, a dragged
 // thumb; the wheel; and a press on a list's bar that scrolls it without choosing an item.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,70 @@ TEST_F(ScrollTest, AMultiLineEditsBarFollowsItsLines) {
     EXPECT_EQ(si.nMax, 0);
 }
 
+
+TEST_F(ScrollTest, AMultiLineEditsHorizontalBarFollowsItsWidestLine) {
+    const char* long_line = "a line far too long for the edit to show at once";
+    const std::string text = std::string("short\r\n") + long_line + "\r\nend";
+    const HWND edit = CreateWindowExA(0, "Edit", text.c_str(),
+                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 170, 10,
+                                      100, 80, top_, static_cast<HMENU>(103), 0, nullptr);
+    pump();
+    const HDC dc = GetDC(edit);
+    SIZE widest{};
+    GetTextExtentPoint32A(dc, long_line, static_cast<int>(std::strlen(long_line)), &widest);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    ReleaseDC(edit, dc);
+    RECT format{};
+    SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const int page = format.right - format.left, last = widest.cx - page;
+    ASSERT_GT(last, 0);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    auto horizontal = [&] {
+        pump();
+        GetScrollInfo(edit, SB_HORZ, &si);
+        return si;
+    };
+    horizontal();
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, widest.cx - 1);
+    EXPECT_EQ(static_cast<int>(si.nPage), page);
+    EXPECT_EQ(si.nPos, 0);
+    // The bar's arrow moves a character's width, the track a page; the thumb to where it is let go.
+    RECT r;
+    GetWindowRect(edit, &r);
+    click(POINT{r.right - 16 - 4, r.bottom - 8});
+    EXPECT_EQ(horizontal().nPos, tm.tmAveCharWidth);
+    click(POINT{r.left + 4, r.bottom - 8});
+    EXPECT_EQ(horizontal().nPos, 0);
+    SendMessageA(edit, WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(horizontal().nPos, std::min(page, last));
+    SendMessageA(edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+    EXPECT_EQ(horizontal().nPos, 7);
+    // Scrolled, a click finds the character under it; the caret at the long line's end brings it in.
+    SendMessageA(edit, WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_EQ(horizontal().nPos, last);
+    const int row = static_cast<int>(tm.tmHeight) + static_cast<int>(tm.tmHeight) / 2;
+    SendMessageA(edit, WM_LBUTTONDOWN, 0, MAKELPARAM(format.left + page - 1, row));
+    DWORD start = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    EXPECT_EQ(start, 7 + std::strlen(long_line)) << "the end of the long line";
+    SendMessageA(edit, EM_SETSEL, 7, 7);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(horizontal().nPos, 0);
+    const std::size_t end = 7 + std::strlen(long_line);
+    SendMessageA(edit, EM_SETSEL, end, end);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(horizontal().nPos, last);
+    // A text that fits keeps the bar, with nothing to scroll.
+    SetWindowTextA(edit, "short");
+    horizontal();
+    EXPECT_NE(GetWindowLongPtrA(edit, GWL_STYLE) & WS_HSCROLL, 0);
+    EXPECT_EQ(si.nPos, 0);
+    EXPECT_LT(si.nMax, page);
+}
 
 // An MDI client's bars, against the children it holds.
 class MdiScrollTest : public UserTest {
