@@ -154,21 +154,31 @@ void calc_child_scroll(HWND client) {
         if (!cw) return;
         const DWORD before = cw->style & s->allowed_bars;
         const RECT area = client_rect(*cw);
-        RECT all = area;
+        RECT children{};
         bool zoomed = false;
         for (HWND h : s->children) {
             const Window* c = find_window(h);
             if (!c || !(c->style & WS_VISIBLE)) continue;
             zoomed = zoomed || (c->style & WS_MAXIMIZE);
-            UnionRect(&all, &all, &c->rect);
+            UnionRect(&children, &children, &c->rect);
         }
+        // Children that fit the client area without its bars need none: a shown bar must not
+        // keep itself by the room it takes.
+        RECT bare = area;
+        if (cw->style & WS_VSCROLL) bare.right += GetSystemMetrics(SM_CXVSCROLL);
+        if (cw->style & WS_HSCROLL) bare.bottom += GetSystemMetrics(SM_CYHSCROLL);
+        const bool fits = zoomed || IsRectEmpty(&children) ||
+                          (children.left >= 0 && children.top >= 0 && children.right <= bare.right &&
+                           children.bottom <= bare.bottom);
+        RECT all = area;
+        UnionRect(&all, &all, &children);
         for (const int bar : {SB_HORZ, SB_VERT}) {
             if (!(s->allowed_bars & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) continue;
             const bool horizontal = bar == SB_HORZ;
             SCROLLINFO si{};
             si.cbSize = sizeof si;
             si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-            if (!zoomed) {
+            if (!fits) {
                 si.nMin = horizontal ? all.left : all.top;
                 si.nMax = (horizontal ? all.right : all.bottom) - 1;
                 si.nPage = static_cast<UINT>(horizontal ? area.right : area.bottom);

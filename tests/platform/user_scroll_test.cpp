@@ -383,6 +383,18 @@ TEST_F(MdiScrollTest, ABarShowsOnlyWhileAChildLiesOutside) {
     EXPECT_EQ(bars(), 0u);
 }
 
+TEST_F(MdiScrollTest, AClientMadeSmallerThanItsChildShowsBothBars) {
+    SetWindowPos(child_, 0, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(bars(), 0u);
+    MoveWindow(client_, 0, 0, 200, 150, TRUE);
+    pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    MoveWindow(client_, 0, 0, 300, 200, TRUE);
+    pump();
+    EXPECT_EQ(bars(), 0u);
+}
+
 TEST_F(MdiScrollTest, TheArrowsMoveTheChildrenUntilTheyFit) {
     SetWindowPos(child_, 0, 250, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
     pump();
