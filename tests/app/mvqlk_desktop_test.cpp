@@ -502,6 +502,17 @@ protected:
         w.rect = RECT{v["X"], v["Y"], v["X"] + v["WIDTH"], v["Y"] + v["HEIGHT"]};
         return w;
     }
+    // Sizes a window by the desktop and waits until it has the size; its place then.
+    DesktopWindow size_window(const DesktopWindow& w, SIZE size) {
+        tool({"xdotool", "windowsize", w.id, std::to_string(size.cx), std::to_string(size.cy)});
+        DesktopWindow now;
+        for (int i = 0; i < 50; ++i) {
+            now = place_of(w.id);
+            if (now.rect.right - now.rect.left == size.cx && now.rect.bottom - now.rect.top == size.cy) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return now;
+    }
     void click(POINT p) {
         tool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
         std::this_thread::sleep_for(100ms);
@@ -856,13 +867,7 @@ TEST_P(Desktop, MainWindowTakesTheSizeTheWindowManagerGives) {
     if (!GetParam()) GTEST_SKIP() << "sizing by a window manager";
     start_program();
     const SIZE size{main.rect.right - main.rect.left + 120, main.rect.bottom - main.rect.top + 80};
-    tool({"xdotool", "windowsize", main.id, std::to_string(size.cx), std::to_string(size.cy)});
-    DesktopWindow now;
-    for (int i = 0; i < 50; ++i) {
-        now = place_of(main.id);
-        if (now.rect.right - now.rect.left == size.cx && now.rect.bottom - now.rect.top == size.cy) break;
-        std::this_thread::sleep_for(100ms);
-    }
+    const DesktopWindow now = size_window(main, size);
     ASSERT_EQ(now.rect.right - now.rect.left, size.cx) << "the main window is sizable";
     ASSERT_EQ(now.rect.bottom - now.rect.top, size.cy);
     const SIZE old = headless->main_size();
@@ -900,21 +905,14 @@ TEST_P(Desktop, TheMdiClientShowsABarOnlyWhileADocumentLiesOutside) {
     EXPECT_EQ(track_pixels(shot("fits")), 0) << "no bar while the document fits";
     // The frame made smaller leaves the document partly outside the client area: both bars.
     const SIZE size{(main.rect.right - main.rect.left) * 3 / 4, (main.rect.bottom - main.rect.top) * 3 / 4};
-    tool({"xdotool", "windowsize", main.id, std::to_string(size.cx), std::to_string(size.cy)});
-    DesktopWindow now;
-    for (int i = 0; i < 50; ++i) {
-        now = place_of(main.id);
-        if (now.rect.right - now.rect.left == size.cx && now.rect.bottom - now.rect.top == size.cy) break;
-        std::this_thread::sleep_for(100ms);
-    }
+    const DesktopWindow now = size_window(main, size);
     ASSERT_EQ(now.rect.right - now.rect.left, size.cx) << "the frame is sizable";
     // The program draws its new layout a moment after the desktop sized its window.
     long track = 0;
     for (int i = 0; i < 30 && track == 0; ++i) track = track_pixels(shot("out"));
     EXPECT_GT(track, 2 * 1000) << "the bars show";
     // Sized back, the document fits again and the bars go.
-    tool({"xdotool", "windowsize", main.id, std::to_string(main.rect.right - main.rect.left),
-          std::to_string(main.rect.bottom - main.rect.top)});
+    size_window(main, SIZE{main.rect.right - main.rect.left, main.rect.bottom - main.rect.top});
     for (int i = 0; i < 30 && track != 0; ++i) track = track_pixels(shot("back"));
     EXPECT_EQ(track, 0) << "back inside, the bars go";
     // Closing would ask about the draft: the program is ended with the test.

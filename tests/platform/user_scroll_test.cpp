@@ -39,6 +39,15 @@ void click(POINT at) {
     pump();
 }
 
+// A bar's range, page and positions.
+SCROLLINFO scroll_info(HWND window, int bar) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(window, bar, &si);
+    return si;
+}
+
 POINT g_release_at{};
 void release(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(0, id);
@@ -219,10 +228,7 @@ TEST_F(ScrollTest, AMultiLineEditsBarFollowsItsLines) {
     const HWND edit = CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 170, 10,
                                       100, 60, top_, static_cast<HMENU>(103), 0, nullptr);
     pump();
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &si));
+    SCROLLINFO si = scroll_info(edit, SB_VERT);
     EXPECT_EQ(si.nMin, 0);
     EXPECT_EQ(si.nMax, 20);
     const int rows = static_cast<int>(si.nPage);
@@ -264,12 +270,9 @@ TEST_F(ScrollTest, AMultiLineEditsHorizontalBarFollowsItsWidestLine) {
     const int page = format.right - format.left, last = widest.cx - page;
     ASSERT_GT(last, 0);
     SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
     auto horizontal = [&] {
         pump();
-        GetScrollInfo(edit, SB_HORZ, &si);
-        return si;
+        return si = scroll_info(edit, SB_HORZ);
     };
     horizontal();
     EXPECT_EQ(si.nMin, 0);
@@ -355,10 +358,7 @@ TEST_F(MdiScrollTest, ABarShowsOnlyWhileAChildLiesOutside) {
     pump();
     EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
     EXPECT_TRUE(arrow_drawn(SB_HORZ));
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    ASSERT_TRUE(GetScrollInfo(client_, SB_HORZ, &si));
+    SCROLLINFO si = scroll_info(client_, SB_HORZ);
     EXPECT_EQ(si.nMin, 0);
     EXPECT_EQ(si.nMax, 349);
     EXPECT_EQ(si.nPage, 300u);
@@ -367,7 +367,7 @@ TEST_F(MdiScrollTest, ABarShowsOnlyWhileAChildLiesOutside) {
     SetWindowPos(child_, 0, -30, -20, 400, 80, SWP_NOZORDER | SWP_NOACTIVATE);
     pump();
     EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
-    GetScrollInfo(client_, SB_VERT, &si);
+    si = scroll_info(client_, SB_VERT);
     EXPECT_EQ(si.nMin, -20);
     EXPECT_EQ(si.nPos, 0);
     // Maximised, the child fills the client area: no bar.
