@@ -57,6 +57,7 @@ struct ScrollState {
     UINT page = 0;
     int track = 0;
     UINT disabled_arrows = 0;
+    bool tracking = false;  // the thumb is being dragged: it is drawn at track
 };
 
 struct Window {

@@ -208,7 +208,10 @@ RECT window_bar_rect(const Window& w, int bar) {
 }
 
 void draw_scroll_bar(HDC dc, const RECT& bar, bool vertical, const ScrollState& s) {
-    const ScrollParts p = scroll_parts(bar, vertical, s);
+    // A dragged thumb follows the mouse, whether or not the window scrolls as it moves.
+    ScrollState shown = s;
+    if (s.tracking) shown.pos = clamp_pos(s, s.track);
+    const ScrollParts p = scroll_parts(bar, vertical, shown);
     // The track is a fine check of the scroll bar colour and white, so that the thumb (of the
     // button face colour, often the same grey) stands out from it.
     const COLORREF ground = GetSysColor(COLOR_SCROLLBAR), light = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -271,7 +274,9 @@ void track_scroll_bar(HWND window, int bar, POINT screen) {
                 if (clamped != track_pos) {
                     track_pos = clamped;
                     place.state->track = clamped;
+                    place.state->tracking = true;
                     scroll(SB_THUMBTRACK, clamped);
+                    redraw_bar(window, bar);
                 }
             }
             if (m.message == WM_LBUTTONUP) {
@@ -289,6 +294,10 @@ void track_scroll_bar(HWND window, int bar, POINT screen) {
         }
         TranslateMessage(&m);
         DispatchMessageA(&m);
+    }
+    if (ScrollState* s = bar_of(window, bar); s && s->tracking) {
+        s->tracking = false;
+        redraw_bar(window, bar);
     }
     if (find_window(window)) {
         KillTimer(window, kRepeatTimerId);

@@ -411,6 +411,40 @@ TEST_F(MdiScrollTest, TheArrowsMoveTheChildrenUntilTheyFit) {
     EXPECT_GT(child_place().right, 300 - 16);
 }
 
+bool g_thumb_left_start = true;
+
+TEST_F(MdiScrollTest, TheDraggedThumbIsDrawnWhereItIsAndMovesTheChildrenWhenLetGo) {
+    SetWindowPos(child_, 0, 250, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    ASSERT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
+    // The range is 350 pixels, the page 300: the thumb takes 268 * 300 / 350 of the track and
+    // has 39 pixels to go for the 50 positions.
+    static HWND client;
+    static POINT end;
+    client = client_;
+    RECT r;
+    GetWindowRect(client_, &r);
+    const int y = r.bottom - 8;
+    end = POINT{r.left + 100 + 39, y};
+    mouse(InputEvent::Kind::button_down, POINT{r.left + 100, y});
+    mouse(InputEvent::Kind::mouse_move, end);
+    SetTimer(0, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(0, id);
+        UpdateWindow(client);
+        RECT c;
+        GetClientRect(client, &c);
+        const HDC dc = GetWindowDC(client);
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        g_thumb_left_start = GetPixel(dc, 18, c.bottom + 8) == face && GetPixel(dc, 19, c.bottom + 8) == face;
+        ReleaseDC(client, dc);
+        mouse(InputEvent::Kind::button_up, end);
+    });
+    pump();
+    EXPECT_FALSE(g_thumb_left_start) << "while dragged, the thumb is drawn where the mouse took it";
+    EXPECT_EQ(child_place().left, 250 - 50);
+    EXPECT_EQ(bars(), 0u) << "the child fits";
+}
+
 TEST(ScrollDefaults, AWindowsBarsStartAtZeroToAHundredAControlsEmpty) {
     platform_user_reset();
     register_test_class("PlainBars", DefWindowProcA);
