@@ -22,10 +22,13 @@ struct EditState final : WindowState {
     std::size_t undo_start = 0, undo_end = 0;
     char password = 0;
     HFONT font = 0;
-    int scroll_x = 0;             // single line: pixels of the text scrolled off the left
+    int scroll_x = 0;             // pixels of the text scrolled off the left
     std::size_t first_line = 0;   // multi-line: the top line shown
     bool follow_caret = true;     // the next paint scrolls the caret into view
     bool vertical_bar = false;    // multi-line, made with WS_VSCROLL
+    bool horizontal_bar = false;  // multi-line, made with WS_HSCROLL
+    RECT format{};                // multi-line: the formatting rectangle EM_SETRECT gave...
+    bool format_set = false;      // ...until the control is sized
 };
 
 // Where the text stands in the client area.
@@ -36,6 +39,10 @@ constexpr int kDefaultLineHeight = 13;
 constexpr int kWheelLines = 3;
 
 bool multi(const Window& w) { return w.style & ES_MULTILINE; }
+
+// A single line follows the caret sideways; a multi-line edit only with ES_AUTOHSCROLL or a
+// horizontal bar (which implies it).
+bool scrolls_sideways(const Window& w) { return !multi(w) || (w.style & (ES_AUTOHSCROLL | WS_HSCROLL)); }
 
 // Line starts of a multi-line text (lines end with CR LF, or LF alone).
 std::vector<std::size_t> line_starts(const std::string& t) {
@@ -202,23 +209,47 @@ struct MeasureDc {
     MeasureDc& operator=(const MeasureDc&) = delete;
 };
 
-std::size_t visible_lines(const RECT& client, int line_height) {
-    return static_cast<std::size_t>(std::max(1, (client.bottom - kTextTop) / line_height));
+// The formatting rectangle: where the text stands in the client area, inside the margins, one
+// line high for a single line; a multi-line edit's holds whole lines, at least one.
+RECT format_rect(const Window& w, const EditState& s, int line_height) {
+    const RECT c = client_rect(w);
+    RECT r = s.format_set && multi(w) ? s.format : RECT{kTextLeft, kTextTop, c.right - kTextLeft, c.bottom};
+    r.right = std::max(r.right, r.left + 1);
+    const int rows = multi(w) ? std::max(1, static_cast<int>(r.bottom - r.top) / line_height) : 1;
+    r.bottom = r.top + rows * line_height;
+    return r;
 }
 
-// Scrolls so that the caret stands inside the client area: a single line just as far as the
+std::size_t visible_lines(const RECT& format, int line_height) {
+    return static_cast<std::size_t>(std::max(1, static_cast<int>(format.bottom - format.top) / line_height));
+}
+
+// The width of the widest line, in pixels.
+int widest_line(HDC dc, const std::string& shown) {
+    int widest = 0;
+    for (const std::size_t start : line_starts(shown)) widest = std::max(widest, width_of(dc, shown, start, line_end(shown, start)));
+    return widest;
+}
+
+// Scrolls so that the caret stands inside the formatting rectangle, sideways just as far as the
 // caret passed the edge, so that typed text and the same text set at once show alike.
 void scroll_to_caret(const Window& w, EditState& s, HDC dc, const std::string& shown) {
-    const RECT r = client_rect(w);
+    const RECT r = format_rect(w, s, line_height_of(dc));
+    const int room = r.right - r.left;
     if (multi(w)) {
         const std::size_t line = line_of(shown, s.caret);
         const std::size_t rows = visible_lines(r, line_height_of(dc));
         if (line < s.first_line) s.first_line = line;
         if (line >= s.first_line + rows) s.first_line = line - rows + 1;
+        if (!scrolls_sideways(w)) return;
+        const std::size_t start = line_starts(shown)[line];
+        const int x = width_of(dc, shown, start, s.caret);
+        if (x - s.scroll_x > room) s.scroll_x = x - room;
+        if (x < s.scroll_x) s.scroll_x = x;
+        s.scroll_x = std::clamp(s.scroll_x, 0, std::max(0, widest_line(dc, shown) - room));
         return;
     }
     const int x = width_of(dc, shown, 0, s.caret);
-    const int room = std::max(1, static_cast<int>(r.right) - 2 * kTextLeft);
     if (x - s.scroll_x > room) s.scroll_x = x - room;
     if (x < s.scroll_x) s.scroll_x = x;
     if (s.caret == 0 || width_of(dc, shown, 0, shown.size()) <= room) s.scroll_x = 0;
@@ -238,23 +269,30 @@ void draw_line(HDC dc, const std::string& t, std::size_t start, std::size_t end,
     SetTextColor(dc, old);
 }
 
-// A multi-line edit's vertical bar follows its lines: the range the lines, the page the rows
-// shown, the thumb the top line. It stays while the text fits, without a thumb.
-void sync_scroll_bar(HWND handle, const EditState& s, int line_height) {
+// A multi-line edit's bars follow its text: the vertical bar's range the lines, its page the
+// rows shown, its thumb the top line; the horizontal bar's range the widest line's pixels, its
+// page the formatting rectangle's width, its thumb the first pixel shown. They stay while the
+// text fits, without a thumb.
+void sync_scroll_bars(HWND handle, const EditState& s, HDC dc) {
     Window* w = find_window(handle);
-    if (!w || !s.vertical_bar) return;
-    set_vertical_bar(handle, static_cast<int>(line_starts(w->text).size()) - 1,
-                     static_cast<UINT>(visible_lines(client_rect(*w), line_height)), static_cast<int>(s.first_line), true);
+    if (!w) return;
+    const RECT format = format_rect(*w, s, line_height_of(dc));
+    if (s.vertical_bar)
+        set_vertical_bar(handle, static_cast<int>(line_starts(w->text).size()) - 1,
+                         static_cast<UINT>(visible_lines(format, line_height_of(dc))), static_cast<int>(s.first_line), true);
+    if (s.horizontal_bar && (w = find_window(handle)) != nullptr)
+        set_window_bar(handle, SB_HORZ, std::max(0, widest_line(dc, shown_text(*w, s)) - 1),
+                       static_cast<UINT>(format.right - format.left), s.scroll_x, true);
 }
 
 void paint(HWND handle, EditState& s) {
-    if (s.vertical_bar) {
-        // The lines scroll to the caret first, so that the bar shows where they end up.
+    if (s.vertical_bar || s.horizontal_bar) {
+        // The text scrolls to the caret first, so that the bars show where it ends up.
         const MeasureDc m(handle, s);
         if (Window* w = find_window(handle); w && m.dc) {
             if (s.follow_caret) scroll_to_caret(*w, s, m.dc, shown_text(*w, s));
             s.follow_caret = false;
-            sync_scroll_bar(handle, s, line_height_of(m.dc));
+            sync_scroll_bars(handle, s, m.dc);
         }
     }
     PAINTSTRUCT ps;
@@ -280,20 +318,22 @@ void paint(HWND handle, EditState& s) {
     const bool focused = GetFocus() == handle;
     const bool show_sel = focused || (w->style & ES_NOHIDESEL);
     const std::size_t sel_lo = show_sel ? s.sel_start : 0, sel_hi = show_sel ? s.sel_end : 0;
-    POINT caret{kTextLeft, kTextTop};
+    const RECT format = format_rect(*w, s, height);
+    const int left = format.left - s.scroll_x;
+    POINT caret{format.left, format.top};
     if (multi(*w)) {
         const auto starts = line_starts(shown);
         const std::size_t caret_line = line_of(shown, s.caret);
-        int y = kTextTop;
+        int y = format.top;
         for (std::size_t line = s.first_line; line < starts.size() && y < r.bottom; ++line, y += height) {
             const std::size_t end = line_end(shown, starts[line]);
-            draw_line(dc, shown, starts[line], end, kTextLeft, y, height, sel_lo, sel_hi);
+            draw_line(dc, shown, starts[line], end, left, y, height, sel_lo, sel_hi);
         }
-        caret.x = kTextLeft + width_of(dc, shown, starts[caret_line], s.caret);
-        caret.y = kTextTop + (static_cast<int>(caret_line) - static_cast<int>(s.first_line)) * height;
+        caret.x = left + width_of(dc, shown, starts[caret_line], s.caret);
+        caret.y = format.top + (static_cast<int>(caret_line) - static_cast<int>(s.first_line)) * height;
     } else {
-        draw_line(dc, shown, 0, shown.size(), kTextLeft - s.scroll_x, kTextTop, height, sel_lo, sel_hi);
-        caret.x = kTextLeft - s.scroll_x + width_of(dc, shown, 0, s.caret);
+        draw_line(dc, shown, 0, shown.size(), left, format.top, height, sel_lo, sel_hi);
+        caret.x = left + width_of(dc, shown, 0, s.caret);
     }
     if (old_font) SelectObject(dc, old_font);
     // The caret is put back at its new place when the painting ends.
@@ -308,16 +348,15 @@ std::size_t char_at(HWND handle, const EditState& s, POINT p) {
     const MeasureDc m(handle, s);
     if (!m.dc) return 0;
     const std::string shown = shown_text(*w, s);
+    const RECT format = format_rect(*w, s, line_height_of(m.dc));
     std::size_t start = 0, end = shown.size();
-    int x = p.x - kTextLeft;
+    const int x = p.x - format.left + s.scroll_x;
     if (multi(*w)) {
         const auto starts = line_starts(shown);
-        const int row = std::max(0, (p.y - kTextTop) / line_height_of(m.dc));
+        const int row = std::max(0, static_cast<int>(p.y - format.top) / line_height_of(m.dc));
         const std::size_t line = std::min(s.first_line + static_cast<std::size_t>(row), starts.size() - 1);
         start = starts[line];
         end = line_end(shown, start);
-    } else {
-        x += s.scroll_x;
     }
     // The first character whose middle lies right of the point.
     for (std::size_t i = start; i < end; ++i) {
@@ -338,6 +377,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         auto st = std::make_unique<EditState>();
         if (w->style & ES_PASSWORD) st->password = '*';
         st->vertical_bar = multi(*w) && (w->style & WS_VSCROLL);
+        st->horizontal_bar = multi(*w) && (w->style & WS_HSCROLL);
         w->state = std::move(st);
     }
     auto* s = dynamic_cast<EditState*>(w->state.get());
@@ -444,9 +484,24 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     case EM_FMTLINES: return TRUE;
     case EM_SCROLL: return 0;
     case EM_GETRECT:
-        if (lparam) *reinterpret_cast<RECT*>(lparam) = client_rect(*w);
+        if (lparam) {
+            int height = kDefaultLineHeight;
+            if (const MeasureDc m(handle, *s); m.dc) height = line_height_of(m.dc);
+            *reinterpret_cast<RECT*>(lparam) = format_rect(*w, *s, height);
+        }
         return 0;
     case EM_SETRECT:
+    case EM_SETRECTNP:
+        // Only a multi-line edit takes a formatting rectangle; none gives back the default.
+        if (!multi(*w)) return 0;
+        s->format_set = lparam != 0;
+        if (lparam) s->format = *reinterpret_cast<const RECT*>(lparam);
+        s->follow_caret = true;
+        if (message == EM_SETRECT) invalidate(*w, nullptr, true, false);
+        return 0;
+    case WM_SIZE:
+        s->format_set = false;
+        return DefWindowProcA(handle, message, wparam, lparam);
     case EM_GETHANDLE: return 0;
     case WM_CUT:
         if (!(w->style & ES_READONLY) && copy_selection(handle, *s)) replace_selection(handle, *s, "", true);
@@ -555,10 +610,28 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         select(*s, 0, t.size(), t.size());
         invalidate(*w, nullptr, false, false);
         return 0;
+    case WM_HSCROLL: {
+        // The text moves sideways by a character's average width per arrow, by the formatting
+        // rectangle's width per page, or to the thumb; the caret stays where it is.
+        if (!multi(*w) || !scrolls_sideways(*w)) return 0;
+        const MeasureDc m(handle, *s);
+        if (!m.dc) return 0;
+        TEXTMETRICA tm{};
+        GetTextMetricsA(m.dc, &tm);
+        const RECT format = format_rect(*w, *s, line_height_of(m.dc));
+        const int x = scrolled_top(wparam, s->scroll_x, format.right - format.left, widest_line(m.dc, shown_text(*w, *s)),
+                                   std::max(1, static_cast<int>(tm.tmAveCharWidth)));
+        if (x >= 0 && x != s->scroll_x) {
+            s->scroll_x = x;
+            s->follow_caret = false;
+            invalidate(*w, nullptr, true, false);
+        }
+        return 0;
+    }
     case WM_VSCROLL: {
         if (!multi(*w)) return 0;
         int rows = 1;
-        if (const MeasureDc m(handle, *s); m.dc) rows = static_cast<int>(visible_lines(client_rect(*w), line_height_of(m.dc)));
+        if (const MeasureDc m(handle, *s); m.dc) rows = static_cast<int>(visible_lines(format_rect(*w, *s, line_height_of(m.dc)), line_height_of(m.dc)));
         const int top = scrolled_top(wparam, static_cast<int>(s->first_line), rows, static_cast<int>(line_starts(t).size()));
         if (top >= 0 && static_cast<std::size_t>(top) != s->first_line) {
             s->first_line = static_cast<std::size_t>(top);

@@ -57,6 +57,7 @@ struct ScrollState {
     UINT page = 0;
     int track = 0;
     UINT disabled_arrows = 0;
+    bool tracking = false;  // the thumb is being dragged: it is drawn at track
 };
 
 struct Window {
@@ -109,7 +110,10 @@ struct Insets {
 };
 Insets client_insets(const Window& w);
 int frame_width(const Window& w);  // the sizing, dialog or thin frame, without the edges
-int caption_height(const Window& w);  // 0 without a caption
+// The caption's height: its bar and the line under it that parts it from the menu bar or the
+// client area, as SM_CYCAPTION counts them; 0 without a caption.
+int caption_height(const Window& w);
+constexpr int kCaptionLine = 1;  // the line under the bar
 int menu_bar_height(const Window& w);
 POINT window_origin_screen(const Window& w);
 POINT client_origin_screen(const Window& w);
@@ -238,9 +242,11 @@ void draw_scroll_bar(HDC dc, const RECT& bar, bool vertical, const ScrollState& 
 void track_scroll_bar(HWND window, int bar, POINT screen);
 // For a control that scrolls by rows: the top row after a WM_VSCROLL code (wparam) from top, with
 // rows shown of count, kept within the rows; -1 for a code that does not move (SB_ENDSCROLL).
-int scrolled_top(WPARAM wparam, int top, int rows, int count);
-// Sets a window's vertical bar to a range, page and position, only when one of them changed
-// (so that painting may call it); keep_shown: SIF_DISABLENOSCROLL.
+// The same for pixels or columns scrolled sideways (WM_HSCROLL), an arrow moving by line.
+int scrolled_top(WPARAM wparam, int top, int rows, int count, int line = 1);
+// Sets a window's bar (SB_VERT, SB_HORZ) to a range from 0, a page and a position, only when
+// one of them changed (so that painting may call it); keep_shown: SIF_DISABLENOSCROLL.
+void set_window_bar(HWND window, int bar, int max, UINT page, int pos, bool keep_shown);
 void set_vertical_bar(HWND window, int max, UINT page, int pos, bool keep_shown);
 
 // Draws one of the message box icons (IDI_HAND, IDI_EXCLAMATION, IDI_QUESTION, IDI_ASTERISK) with

@@ -15,7 +15,11 @@ struct MdiClientState final : WindowState {
     HWND active = 0;
     int listed = 0;  // items the client added to the window menu (separator included)
     int cascade = 0;
+    DWORD allowed_bars = 0;  // WS_HSCROLL, WS_VSCROLL of the creation: bars that may show
+    bool calculating = false;
 };
+
+constexpr int kScrollLine = 16;  // pixels the children move for a press on an arrow
 
 MdiClientState* client_state(HWND h) { return state_of<MdiClientState>(h); }
 
@@ -136,6 +140,89 @@ void arrange(HWND client, UINT message, WPARAM flags) {
     }
 }
 
+// The client's bars, those its style allowed, cover the visible children and the client area,
+// the position 0 being the client area's own place: a bar shows only while a child lies (partly)
+// outside the client area on its axis, and never beside a maximised child, which fills it.
+void calc_child_scroll(HWND client) {
+    MdiClientState* s = client_state(client);
+    if (!s || !s->allowed_bars || s->calculating) return;
+    s->calculating = true;
+    // A bar that comes or goes narrows or widens the client area, which may call for the
+    // other bar: a few rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        Window* cw = find_window(client);
+        if (!cw) return;
+        const DWORD before = cw->style & s->allowed_bars;
+        const RECT area = client_rect(*cw);
+        RECT children{};
+        bool zoomed = false;
+        for (HWND h : s->children) {
+            const Window* c = find_window(h);
+            if (!c || !(c->style & WS_VISIBLE)) continue;
+            zoomed = zoomed || (c->style & WS_MAXIMIZE);
+            UnionRect(&children, &children, &c->rect);
+        }
+        // Children that fit the client area without its bars need none: a shown bar must not
+        // keep itself by the room it takes.
+        RECT bare = area;
+        if (cw->style & WS_VSCROLL) bare.right += GetSystemMetrics(SM_CXVSCROLL);
+        if (cw->style & WS_HSCROLL) bare.bottom += GetSystemMetrics(SM_CYHSCROLL);
+        const bool fits = zoomed || IsRectEmpty(&children) ||
+                          (children.left >= 0 && children.top >= 0 && children.right <= bare.right &&
+                           children.bottom <= bare.bottom);
+        RECT all = area;
+        UnionRect(&all, &all, &children);
+        for (const int bar : {SB_HORZ, SB_VERT}) {
+            if (!(s->allowed_bars & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))) continue;
+            const bool horizontal = bar == SB_HORZ;
+            SCROLLINFO si{};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            if (!fits) {
+                si.nMin = horizontal ? all.left : all.top;
+                si.nMax = (horizontal ? all.right : all.bottom) - 1;
+                si.nPage = static_cast<UINT>(horizontal ? area.right : area.bottom);
+            }
+            SetScrollInfo(client, bar, &si, TRUE);
+        }
+        if ((s = client_state(client)) == nullptr) return;
+        cw = find_window(client);
+        if (!cw || (cw->style & s->allowed_bars) == before) break;
+    }
+    s->calculating = false;
+}
+
+// A scroll message of a client's bar: the children move against it, then the bars follow.
+void scroll_children(HWND client, UINT message, WPARAM wparam) {
+    MdiClientState* s = client_state(client);
+    const int bar = message == WM_HSCROLL ? SB_HORZ : SB_VERT;
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    if (!s || !GetScrollInfo(client, bar, &si)) return;
+    int pos = si.nPos;
+    const int page = static_cast<int>(si.nPage);
+    switch (LOWORD(wparam)) {
+    case SB_LINEUP: pos -= kScrollLine; break;
+    case SB_LINEDOWN: pos += kScrollLine; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_TOP: pos = si.nMin; break;
+    case SB_BOTTOM: pos = si.nMax; break;
+    // While the thumb is dragged the range stays; the children move when it is let go.
+    case SB_THUMBPOSITION: pos = static_cast<short>(HIWORD(wparam)); break;
+    default: return;
+    }
+    pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - page + 1));
+    const int by = pos - si.nPos;
+    if (!by) return;
+    s->calculating = true;
+    ScrollWindow(client, bar == SB_HORZ ? -by : 0, bar == SB_VERT ? -by : 0, nullptr, nullptr);
+    if ((s = client_state(client)) == nullptr) return;
+    s->calculating = false;
+    calc_child_scroll(client);
+}
+
 HWND create_child(HWND client, const MDICREATESTRUCTA* mcs) {
     MdiClientState* s = client_state(client);
     Window* cw = find_window(client);
@@ -188,6 +275,7 @@ void mdi_child_gone(HWND client, HWND child) {
         if (next) activate_child(client, next);
     }
     relist(client);
+    calc_child_scroll(client);
 }
 
 void mdi_child_text_changed(HWND child) {
@@ -208,6 +296,9 @@ LRESULT mdiclient_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
             s->window_menu = ccs->hWindowMenu;
             s->first_id = ccs->idFirstChild;
         }
+        // The scroll bars of the style are only allowed: they show when children need them.
+        s->allowed_bars = w->style & (WS_HSCROLL | WS_VSCROLL);
+        w->style &= ~s->allowed_bars;
         return 0;
     }
     case WM_MDICREATE: return static_cast<LRESULT>(create_child(h, reinterpret_cast<const MDICREATESTRUCTA*>(lparam)));
@@ -280,7 +371,10 @@ LRESULT mdiclient_proc(HWND h, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
         for (HWND c : std::vector<HWND>(s->children))
             if (IsZoomed(c)) ShowWindow(c, SW_SHOWMAXIMIZED);
+        calc_child_scroll(h);
         return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: scroll_children(h, message, wparam); return 0;
     default: return DefWindowProcA(h, message, wparam, lparam);
     }
 }
@@ -349,6 +443,12 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wparam, LPARAM lparam)
         default: return DefWindowProcA(child, message, wparam, lparam);
         }
     case WM_MENUCHAR: return 0x10000;
+    case WM_WINDOWPOSCHANGED: {
+        // A child moved, sized, shown or hidden may change what the client's bars cover.
+        const LRESULT r = DefWindowProcA(child, message, wparam, lparam);
+        if (client && find_window(client)) calc_child_scroll(client);
+        return r;
+    }
     default: return DefWindowProcA(child, message, wparam, lparam);
     }
 }

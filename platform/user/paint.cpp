@@ -209,12 +209,12 @@ namespace user {
 
 CaptionButtons caption_buttons(const Window& w) {
     CaptionButtons b{};
-    const int cap = caption_height(w);
-    if (!cap) return b;
+    if (!caption_height(w)) return b;
+    const int bar = caption_height(w) - kCaptionLine;
     const int border = frame_width(w);
     const int width = w.rect.right - w.rect.left;
-    const int top = border + kCaptionButtonInset, bottom = border + cap - kCaptionButtonInset;
-    const int side = cap - 2;  // a button's width
+    const int top = border + kCaptionButtonInset, bottom = border + bar - kCaptionButtonInset;
+    const int side = bar - 2;  // a button's width
     if (w.style & WS_SYSMENU) {
         b.system_menu = RECT{border + 1, top, border + 1 + side, bottom};
         b.close = RECT{width - border - 2 - side, top, width - border - 2, bottom};
@@ -317,9 +317,11 @@ void default_nc_paint(HWND window) {
     int y = border;
     if (const int cap = caption_height(*w)) {
         const bool active = caption_active(*w);
-        RECT r{border, y, width - border, y + cap};
+        RECT r{border, y, width - border, y + cap - kCaptionLine};
         FillRect(dc, &r, static_cast<HBRUSH>((
                              (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION) + 1)));
+        const RECT line{border, r.bottom, width - border, y + cap};
+        FillRect(dc, &line, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         // The text runs between the system menu box and the buttons, which are drawn over it.

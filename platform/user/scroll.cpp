@@ -19,8 +19,9 @@ constexpr UINT_PTR kRepeatTimerId = 0x5C01;  // far above the small numbers prog
 constexpr UINT kUpArrowOff = 0x0001;    // ESB_DISABLE_LTUP
 constexpr UINT kDownArrowOff = 0x0002;  // ESB_DISABLE_RTDN
 
+// A window's own bars start at the range 0 to 100; a scroll-bar control's range starts empty.
 struct ScrollBarControl final : WindowState {
-    ScrollState s;
+    ScrollState s{.min = 0, .max = 0};
 };
 
 ScrollState* bar_of(HWND window, int bar) {
@@ -161,10 +162,10 @@ ScrollParts scroll_parts(const RECT& bar, bool vertical, const ScrollState& s) {
     return p;
 }
 
-int scrolled_top(WPARAM wparam, int top, int rows, int count) {
+int scrolled_top(WPARAM wparam, int top, int rows, int count, int line) {
     switch (LOWORD(wparam)) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
+    case SB_LINEUP: top -= line; break;
+    case SB_LINEDOWN: top += line; break;
     case SB_PAGEUP: top -= rows; break;
     case SB_PAGEDOWN: top += rows; break;
     case SB_TOP: top = 0; break;
@@ -177,7 +178,11 @@ int scrolled_top(WPARAM wparam, int top, int rows, int count) {
 }
 
 void set_vertical_bar(HWND window, int max, UINT page, int pos, bool keep_shown) {
-    const ScrollState* now = bar_of(window, SB_VERT);
+    set_window_bar(window, SB_VERT, max, page, pos, keep_shown);
+}
+
+void set_window_bar(HWND window, int bar, int max, UINT page, int pos, bool keep_shown) {
+    const ScrollState* now = bar_of(window, bar);
     if (!now) return;
     // Compared with the position the bar would take: one past its end would otherwise be set
     // again at every paint, and each setting asks for another.
@@ -192,7 +197,7 @@ void set_vertical_bar(HWND window, int max, UINT page, int pos, bool keep_shown)
     want.nMax = max;
     want.nPage = page;
     want.nPos = pos;
-    SetScrollInfo(window, SB_VERT, &want, TRUE);
+    SetScrollInfo(window, bar, &want, TRUE);
 }
 
 RECT window_bar_rect(const Window& w, int bar) {
@@ -203,7 +208,10 @@ RECT window_bar_rect(const Window& w, int bar) {
 }
 
 void draw_scroll_bar(HDC dc, const RECT& bar, bool vertical, const ScrollState& s) {
-    const ScrollParts p = scroll_parts(bar, vertical, s);
+    // A dragged thumb follows the mouse, whether or not the window scrolls as it moves.
+    ScrollState shown = s;
+    if (s.tracking) shown.pos = clamp_pos(s, s.track);
+    const ScrollParts p = scroll_parts(bar, vertical, shown);
     // The track is a fine check of the scroll bar colour and white, so that the thumb (of the
     // button face colour, often the same grey) stands out from it.
     const COLORREF ground = GetSysColor(COLOR_SCROLLBAR), light = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -266,7 +274,9 @@ void track_scroll_bar(HWND window, int bar, POINT screen) {
                 if (clamped != track_pos) {
                     track_pos = clamped;
                     place.state->track = clamped;
+                    place.state->tracking = true;
                     scroll(SB_THUMBTRACK, clamped);
+                    redraw_bar(window, bar);
                 }
             }
             if (m.message == WM_LBUTTONUP) {
@@ -284,6 +294,10 @@ void track_scroll_bar(HWND window, int bar, POINT screen) {
         }
         TranslateMessage(&m);
         DispatchMessageA(&m);
+    }
+    if (ScrollState* s = bar_of(window, bar); s && s->tracking) {
+        s->tracking = false;
+        redraw_bar(window, bar);
     }
     if (find_window(window)) {
         KillTimer(window, kRepeatTimerId);

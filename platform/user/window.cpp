@@ -148,7 +148,7 @@ void insert_on_top(std::vector<HWND>& siblings, const Window& w) {
 
 // ---- Non-client layout ----------------------------------------------------------------------
 
-int caption_height(const Window& w) { return (w.style & WS_CAPTION) == WS_CAPTION ? 18 : 0; }
+int caption_height(const Window& w) { return (w.style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0; }
 
 int menu_bar_height(const Window& w) { return (!(w.style & WS_CHILD) && w.menu) ? 19 : 0; }
 

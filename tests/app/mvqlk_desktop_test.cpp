@@ -16,7 +16,9 @@
 // - the file chooser's list scrolls by clicks on its scroll bar's arrows and by dragging its thumb;
 //   an accented model name chosen there and an accented output name typed are UTF-8 on disk;
 // - menus opened and closed 300 times by keys and clicks leave the program alive without X errors;
-// - under the window manager, the main window takes the size it is given and its layout follows.
+// - under the window manager, the main window takes the size it is given and its layout follows;
+// - under the window manager, the desk-top demonstration's MDI client shows its scroll bars only
+//   once the frame is made smaller than its document, and none again when it is sized back.
 // Skipped when Xvfb, xdotool or ImageMagick is missing (and the openbox runs without openbox).
 #include <gtest/gtest.h>
 
@@ -435,7 +437,8 @@ protected:
         return {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
                 "LC_ALL=C.UTF-8"};
     }
-    void start_program() {
+    // Starts a program (by default mvqlk) and waits for its main window, found by its caption.
+    void start_program(const std::string& path = MVQLK_PROGRAM, const std::string& caption = kMainCaption) {
         std::vector<std::string> env = x_env();
         env.push_back("MVQLK_HOME=" + (dir / "home").string());
         env.push_back("MVQLK_LOG=" + (dir / "log.txt").string());
@@ -443,9 +446,9 @@ protected:
         env.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");  // no desktop session under Xvfb
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0 || std::string(*e).rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(*e);
-        program = start({MVQLK_PROGRAM}, env, dir, dir / "stderr.txt");
+        program = start({path}, env, dir, dir / "stderr.txt");
         ASSERT_GT(program, 0);
-        main = find(kMainCaption);
+        main = find(caption);
         ASSERT_FALSE(main.id.empty()) << read_text(dir / "stderr.txt");
         std::this_thread::sleep_for(500ms);  // the desktop gives it the keyboard
     }
@@ -498,6 +501,17 @@ protected:
             if (const auto eq = l.find('='); eq != std::string::npos) v[l.substr(0, eq)] = std::atoi(l.c_str() + eq + 1);
         w.rect = RECT{v["X"], v["Y"], v["X"] + v["WIDTH"], v["Y"] + v["HEIGHT"]};
         return w;
+    }
+    // Sizes a window by the desktop and waits until it has the size; its place then.
+    DesktopWindow size_window(const DesktopWindow& w, SIZE size) {
+        tool({"xdotool", "windowsize", w.id, std::to_string(size.cx), std::to_string(size.cy)});
+        DesktopWindow now;
+        for (int i = 0; i < 50; ++i) {
+            now = place_of(w.id);
+            if (now.rect.right - now.rect.left == size.cx && now.rect.bottom - now.rect.top == size.cy) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return now;
     }
     void click(POINT p) {
         tool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
@@ -853,13 +867,7 @@ TEST_P(Desktop, MainWindowTakesTheSizeTheWindowManagerGives) {
     if (!GetParam()) GTEST_SKIP() << "sizing by a window manager";
     start_program();
     const SIZE size{main.rect.right - main.rect.left + 120, main.rect.bottom - main.rect.top + 80};
-    tool({"xdotool", "windowsize", main.id, std::to_string(size.cx), std::to_string(size.cy)});
-    DesktopWindow now;
-    for (int i = 0; i < 50; ++i) {
-        now = place_of(main.id);
-        if (now.rect.right - now.rect.left == size.cx && now.rect.bottom - now.rect.top == size.cy) break;
-        std::this_thread::sleep_for(100ms);
-    }
+    const DesktopWindow now = size_window(main, size);
     ASSERT_EQ(now.rect.right - now.rect.left, size.cx) << "the main window is sizable";
     ASSERT_EQ(now.rect.bottom - now.rect.top, size.cy);
     const SIZE old = headless->main_size();
@@ -870,5 +878,45 @@ TEST_P(Desktop, MainWindowTakesTheSizeTheWindowManagerGives) {
     EXPECT_EQ(differing_pixels(now.rect, dir / "sized.png", "sized"), 0) << "the layout follows the size";
     EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
 }
+
+#ifdef MVQLK_DESK_PROGRAM
+// The pixels of a screenshot that stand in a scroll bar's track: a fine check of the scroll bar
+// colour and white, each white pixel with the scroll bar colour on its four sides.
+long track_pixels(const Picture& p) {
+    auto rgb = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 3;
+        return RGB(p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]);
+    };
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), ground = GetSysColor(COLOR_SCROLLBAR);
+    long n = 0;
+    for (int y = 1; y + 1 < p.height; ++y)
+        for (int x = 1; x + 1 < p.width; ++x)
+            n += rgb(x, y) == light && rgb(x - 1, y) == ground && rgb(x + 1, y) == ground && rgb(x, y - 1) == ground &&
+                 rgb(x, y + 1) == ground;
+    return n;
+}
+
+TEST_P(Desktop, TheMdiClientShowsABarOnlyWhileADocumentLiesOutside) {
+    if (!GetParam()) GTEST_SKIP() << "sizing by a window manager";
+    start_program(MVQLK_DESK_PROGRAM, "^MV/QLK$");
+    // A new document from the File menu fills the client area: it fits, no bar shows.
+    keys({"alt+f", "n"});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(track_pixels(shot("fits")), 0) << "no bar while the document fits";
+    // The frame made smaller leaves the document partly outside the client area: both bars.
+    const SIZE size{(main.rect.right - main.rect.left) * 3 / 4, (main.rect.bottom - main.rect.top) * 3 / 4};
+    const DesktopWindow now = size_window(main, size);
+    ASSERT_EQ(now.rect.right - now.rect.left, size.cx) << "the frame is sizable";
+    // The program draws its new layout a moment after the desktop sized its window.
+    long track = 0;
+    for (int i = 0; i < 30 && track == 0; ++i) track = track_pixels(shot("out"));
+    EXPECT_GT(track, 2 * 1000) << "the bars show";
+    // Sized back, the document fits again and the bars go.
+    size_window(main, SIZE{main.rect.right - main.rect.left, main.rect.bottom - main.rect.top});
+    for (int i = 0; i < 30 && track != 0; ++i) track = track_pixels(shot("back"));
+    EXPECT_EQ(track, 0) << "back inside, the bars go";
+    // Closing would ask about the draft: the program is ended with the test.
+}
+#endif
 
 }  // namespace

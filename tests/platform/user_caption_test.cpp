@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(CaptionTest, TheStyleChoosesTheCaptionsButtonsAndTheirHitCodes) {
-    // A thick frame is 4 pixels, the caption 18: the buttons stand 2 pixels inside it, 16 wide,
+    // A thick frame is 4 pixels, the caption's bar 18: the buttons stand 2 pixels inside it, 16 wide,
     // the close button apart from the other two.
     const int y = 4 + 9, right = 300 - 4 - 2;
     struct Case {
@@ -83,6 +83,44 @@ TEST_F(CaptionTest, TheStyleChoosesTheCaptionsButtonsAndTheirHitCodes) {
         if (c.at_close == HTCLOSE) {
             EXPECT_GE(ink, 14) << "the two strokes of the cross";
         }
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(CaptionTest, TheDrawnCaptionTheHitTestAndTheMetricAgree) {
+    // SM_CYCAPTION counts the bar and the line under it; the client area starts below both.
+    const int cap = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(cap, 19);
+    struct Case {
+        const char* what;
+        DWORD style;
+        int border;
+    };
+    const Case cases[] = {
+        {"sizing frame", WS_OVERLAPPEDWINDOW, 4},
+        {"dialog frame", WS_POPUP | WS_CAPTION | WS_SYSMENU, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND w = make(c.style);
+        RECT window, client;
+        GetWindowRect(w, &window);
+        GetClientRect(w, &client);
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        EXPECT_EQ(origin.y - window.top, c.border + cap);
+        EXPECT_EQ(client.bottom, 200 - 2 * c.border - cap);
+        RECT adjusted{0, 0, 100, 50};
+        AdjustWindowRect(&adjusted, c.style, FALSE);
+        EXPECT_EQ(-adjusted.top, c.border + cap);
+        const HDC dc = GetWindowDC(w);
+        const COLORREF bar = GetSysColor(COLOR_ACTIVECAPTION), line = GetSysColor(COLOR_WINDOWFRAME);
+        EXPECT_EQ(GetPixel(dc, 150, c.border), bar);
+        EXPECT_EQ(GetPixel(dc, 150, c.border + cap - 2), bar);
+        EXPECT_EQ(GetPixel(dc, 150, c.border + cap - 1), line);
+        ReleaseDC(w, dc);
+        EXPECT_EQ(hit_at(w, 150, c.border + cap - 1), HTCAPTION) << "the line is the caption's";
+        EXPECT_EQ(hit_at(w, 150, c.border + cap), HTCLIENT);
         DestroyWindow(w);
     }
 }

@@ -209,4 +209,76 @@ TEST_F(EditTest, ReturnInADialogGoesToTheEditOnlyWithWantReturn) {
     EXPECT_EQ(g_notes_text, "a|b\r\nc");
 }
 
+// The line height of an edit's text, and the width of a text in its font.
+int line_height(HWND edit) {
+    const HDC dc = GetDC(edit);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    ReleaseDC(edit, dc);
+    return tm.tmHeight;
+}
+
+TEST_F(EditTest, TheFormattingRectangleLiesInsideTheMargins) {
+    // 200 x 60 with a border: a client area of 198 x 58, the text 2 pixels in from the sides and
+    // 1 from the top; a multi-line edit's rectangle holds whole lines.
+    struct Case {
+        const char* what;
+        DWORD style;
+        int right;
+        bool whole_lines;
+    };
+    const Case cases[] = {
+        {"single line", ES_AUTOHSCROLL, 198 - 2, false},
+        {"multi-line", ES_MULTILINE, 198 - 2, true},
+        {"multi-line with a bar", ES_MULTILINE | WS_VSCROLL, 198 - 16 - 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND e = make_edit(c.style, "text");
+        const int h = line_height(e);
+        RECT r{};
+        SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        EXPECT_EQ(r.left, 2);
+        EXPECT_EQ(r.top, 1);
+        EXPECT_EQ(r.right, c.right);
+        EXPECT_EQ(r.bottom, 1 + (c.whole_lines ? (58 - 1) / h : 1) * h);
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(EditTest, AMultiLineEditKeepsTheRectangleItIsGivenUntilItIsSized) {
+    const HWND e = make_edit(ES_MULTILINE, "MMMM");
+    const int h = line_height(e);
+    RECT want{20, 10, 150, 10 + 2 * h + h / 2};
+    SendMessageA(e, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&want));
+    pump();
+    RECT r{};
+    SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.right, 150);
+    EXPECT_EQ(r.bottom, 10 + 2 * h) << "whole lines";
+    // The text is drawn there, and a click there finds its characters.
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    auto inked = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += client_pixel(e, x, y) == ink;
+        return n;
+    };
+    EXPECT_EQ(inked(0, 19, 0, 58), 0);
+    EXPECT_GT(inked(20, 40, 10, 10 + h), 0);
+    SendMessageA(e, WM_LBUTTONDOWN, 0, MAKELPARAM(200, 12));
+    EXPECT_EQ(selection_of(e), std::make_pair(DWORD{4}, DWORD{4}));
+    // Sized, it takes the default again; a single line takes none.
+    MoveWindow(e, 10, 10, 180, 60, TRUE);
+    SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.right, 178 - 2);
+    const HWND single = make_edit(ES_AUTOHSCROLL, "x");
+    SendMessageA(single, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&want));
+    SendMessageA(single, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left, 2);
+}
+
 }  // namespace

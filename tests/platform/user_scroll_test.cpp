@@ -1,6 +1,8 @@
 // Scroll bars as a user meets them: the arrows, the track and a thumb sized to the page and
 // placed by the position; a press on an arrow or the track that repeats while held, a dragged
 // thumb; the wheel; and a press on a list's bar that scrolls it without choosing an item.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,15 @@ void click(POINT at) {
     mouse(InputEvent::Kind::button_down, at);
     mouse(InputEvent::Kind::button_up, at);
     pump();
+}
+
+// A bar's range, page and positions.
+SCROLLINFO scroll_info(HWND window, int bar) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(window, bar, &si);
+    return si;
 }
 
 POINT g_release_at{};
@@ -217,10 +228,7 @@ TEST_F(ScrollTest, AMultiLineEditsBarFollowsItsLines) {
     const HWND edit = CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 170, 10,
                                       100, 60, top_, static_cast<HMENU>(103), 0, nullptr);
     pump();
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &si));
+    SCROLLINFO si = scroll_info(edit, SB_VERT);
     EXPECT_EQ(si.nMin, 0);
     EXPECT_EQ(si.nMax, 20);
     const int rows = static_cast<int>(si.nPage);
@@ -241,6 +249,220 @@ TEST_F(ScrollTest, AMultiLineEditsBarFollowsItsLines) {
     EXPECT_NE(GetWindowLongPtrA(edit, GWL_STYLE) & WS_VSCROLL, 0);
     GetScrollInfo(edit, SB_VERT, &si);
     EXPECT_EQ(si.nMax, 0);
+}
+
+
+TEST_F(ScrollTest, AMultiLineEditsHorizontalBarFollowsItsWidestLine) {
+    const char* long_line = "a line far too long for the edit to show at once";
+    const std::string text = std::string("short\r\n") + long_line + "\r\nend";
+    const HWND edit = CreateWindowExA(0, "Edit", text.c_str(),
+                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 170, 10,
+                                      100, 80, top_, static_cast<HMENU>(103), 0, nullptr);
+    pump();
+    const HDC dc = GetDC(edit);
+    SIZE widest{};
+    GetTextExtentPoint32A(dc, long_line, static_cast<int>(std::strlen(long_line)), &widest);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    ReleaseDC(edit, dc);
+    RECT format{};
+    SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const int page = format.right - format.left, last = widest.cx - page;
+    ASSERT_GT(last, 0);
+    SCROLLINFO si{};
+    auto horizontal = [&] {
+        pump();
+        return si = scroll_info(edit, SB_HORZ);
+    };
+    horizontal();
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, widest.cx - 1);
+    EXPECT_EQ(static_cast<int>(si.nPage), page);
+    EXPECT_EQ(si.nPos, 0);
+    // The bar's arrow moves a character's width, the track a page; the thumb to where it is let go.
+    RECT r;
+    GetWindowRect(edit, &r);
+    click(POINT{r.right - 16 - 4, r.bottom - 8});
+    EXPECT_EQ(horizontal().nPos, tm.tmAveCharWidth);
+    click(POINT{r.left + 4, r.bottom - 8});
+    EXPECT_EQ(horizontal().nPos, 0);
+    SendMessageA(edit, WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(horizontal().nPos, std::min(page, last));
+    SendMessageA(edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+    EXPECT_EQ(horizontal().nPos, 7);
+    // Scrolled, a click finds the character under it; the caret at the long line's end brings it in.
+    SendMessageA(edit, WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_EQ(horizontal().nPos, last);
+    const int row = static_cast<int>(tm.tmHeight) + static_cast<int>(tm.tmHeight) / 2;
+    SendMessageA(edit, WM_LBUTTONDOWN, 0, MAKELPARAM(format.left + page - 1, row));
+    DWORD start = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    EXPECT_EQ(start, 7 + std::strlen(long_line)) << "the end of the long line";
+    SendMessageA(edit, EM_SETSEL, 7, 7);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(horizontal().nPos, 0);
+    const std::size_t end = 7 + std::strlen(long_line);
+    SendMessageA(edit, EM_SETSEL, end, end);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(horizontal().nPos, last);
+    // A text that fits keeps the bar, with nothing to scroll.
+    SetWindowTextA(edit, "short");
+    horizontal();
+    EXPECT_NE(GetWindowLongPtrA(edit, GWL_STYLE) & WS_HSCROLL, 0);
+    EXPECT_EQ(si.nPos, 0);
+    EXPECT_LT(si.nMax, page);
+}
+
+// An MDI client's bars, against the children it holds.
+class MdiScrollTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        register_test_class("MdiFrame", DefWindowProcA);
+        register_test_class("MdiChild", DefMDIChildProcA);
+        frame_ = CreateWindowExA(0, "MdiFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+        CLIENTCREATESTRUCT ccs{0, 100};
+        client_ = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0,
+                                  0, 300, 200, frame_, 0, 0, &ccs);
+        MDICREATESTRUCTA mcs{"MdiChild", "Child", 0, 10, 10, 100, 80, WS_VISIBLE, 0};
+        child_ = static_cast<HWND>(SendMessageA(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        pump();
+    }
+    DWORD bars() const { return static_cast<DWORD>(GetWindowLongPtrA(client_, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL); }
+    // Whether the arrow at the start of a bar is drawn where the bar stands when shown.
+    bool arrow_drawn(int bar) const {
+        RECT c;
+        GetClientRect(client_, &c);
+        const HDC dc = GetWindowDC(client_);
+        const COLORREF ink = bar == SB_HORZ ? GetPixel(dc, 7, c.bottom + 7) : GetPixel(dc, c.right + 7, 7);
+        ReleaseDC(client_, dc);
+        return ink == GetSysColor(COLOR_BTNTEXT);
+    }
+    RECT child_place() const {  // in the client's coordinates
+        RECT r;
+        GetWindowRect(child_, &r);
+        MapWindowPoints(0, client_, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    HWND frame_ = 0, client_ = 0, child_ = 0;
+};
+
+TEST_F(MdiScrollTest, ABarShowsOnlyWhileAChildLiesOutside) {
+    EXPECT_EQ(bars(), 0u) << "the children fit: the bars the style allows stay hidden";
+    EXPECT_FALSE(arrow_drawn(SB_HORZ));
+    RECT c;
+    GetClientRect(client_, &c);
+    EXPECT_EQ(c.right, 300);
+    // Partly out to the right: the horizontal bar covers the client area and the child.
+    SetWindowPos(child_, 0, 250, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
+    EXPECT_TRUE(arrow_drawn(SB_HORZ));
+    SCROLLINFO si = scroll_info(client_, SB_HORZ);
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, 349);
+    EXPECT_EQ(si.nPage, 300u);
+    EXPECT_EQ(si.nPos, 0);
+    // Partly out above and to the left as well: both bars, the thumbs where the client area is.
+    SetWindowPos(child_, 0, -30, -20, 400, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    si = scroll_info(client_, SB_VERT);
+    EXPECT_EQ(si.nMin, -20);
+    EXPECT_EQ(si.nPos, 0);
+    // Maximised, the child fills the client area: no bar.
+    ShowWindow(child_, SW_SHOWMAXIMIZED);
+    pump();
+    EXPECT_EQ(bars(), 0u);
+    ShowWindow(child_, SW_RESTORE);
+    pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    // Back inside, the bars go.
+    SetWindowPos(child_, 0, 10, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(bars(), 0u);
+}
+
+TEST_F(MdiScrollTest, AClientMadeSmallerThanItsChildShowsBothBars) {
+    SetWindowPos(child_, 0, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(bars(), 0u);
+    MoveWindow(client_, 0, 0, 200, 150, TRUE);
+    pump();
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    MoveWindow(client_, 0, 0, 300, 200, TRUE);
+    pump();
+    EXPECT_EQ(bars(), 0u);
+}
+
+TEST_F(MdiScrollTest, TheArrowsMoveTheChildrenUntilTheyFit) {
+    SetWindowPos(child_, 0, 250, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    ASSERT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
+    RECT bar;
+    GetWindowRect(client_, &bar);
+    const POINT right_arrow{bar.right - 8, bar.bottom - 8};
+    click(right_arrow);
+    EXPECT_EQ(child_place().left, 250 - 16);
+    EXPECT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
+    for (int i = 0; i < 8 && bars(); ++i) click(right_arrow);
+    EXPECT_EQ(bars(), 0u) << "once the child fits the bar goes";
+    EXPECT_LE(child_place().right, 300);
+    EXPECT_GT(child_place().right, 300 - 16);
+}
+
+bool g_thumb_left_start = true;
+
+TEST_F(MdiScrollTest, TheDraggedThumbIsDrawnWhereItIsAndMovesTheChildrenWhenLetGo) {
+    SetWindowPos(child_, 0, 250, 10, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    ASSERT_EQ(bars(), static_cast<DWORD>(WS_HSCROLL));
+    // The range is 350 pixels, the page 300: the thumb takes 268 * 300 / 350 of the track and
+    // has 39 pixels to go for the 50 positions.
+    static HWND client;
+    static POINT end;
+    client = client_;
+    RECT r;
+    GetWindowRect(client_, &r);
+    const int y = r.bottom - 8;
+    end = POINT{r.left + 100 + 39, y};
+    mouse(InputEvent::Kind::button_down, POINT{r.left + 100, y});
+    mouse(InputEvent::Kind::mouse_move, end);
+    SetTimer(0, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(0, id);
+        UpdateWindow(client);
+        RECT c;
+        GetClientRect(client, &c);
+        const HDC dc = GetWindowDC(client);
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        g_thumb_left_start = GetPixel(dc, 18, c.bottom + 8) == face && GetPixel(dc, 19, c.bottom + 8) == face;
+        ReleaseDC(client, dc);
+        mouse(InputEvent::Kind::button_up, end);
+    });
+    pump();
+    EXPECT_FALSE(g_thumb_left_start) << "while dragged, the thumb is drawn where the mouse took it";
+    EXPECT_EQ(child_place().left, 250 - 50);
+    EXPECT_EQ(bars(), 0u) << "the child fits";
+}
+
+TEST(ScrollDefaults, AWindowsBarsStartAtZeroToAHundredAControlsEmpty) {
+    platform_user_reset();
+    register_test_class("PlainBars", DefWindowProcA);
+    const HWND w = CreateWindowExA(0, "PlainBars", "", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, nullptr);
+    const HWND bar = CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 10, 100, 16, w, 0, 0, nullptr);
+    pump();
+    int min = -1, max = -1;
+    GetScrollRange(w, SB_VERT, &min, &max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 100);
+    EXPECT_NE(GetWindowLongPtrA(w, GWL_STYLE) & WS_VSCROLL, 0) << "never set, the bar shows";
+    GetScrollRange(bar, SB_CTL, &min, &max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 0);
+    // An empty range hides a window's bar.
+    SetScrollRange(w, SB_VERT, 0, 0, TRUE);
+    EXPECT_EQ(GetWindowLongPtrA(w, GWL_STYLE) & WS_VSCROLL, 0);
+    platform_user_reset();
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "model/objclass.h"
 #include "model/object.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/dlgtemplate.h"
+#include "platform/user/grid.h"
 #include "resources/resources.h"
 #include "shots/shot.h"
 
@@ -29,15 +31,26 @@ constexpr const char* kNames[] = {"Customer", "Order", "Order line", "Product", 
                                   "Warehouse", "Stock", "Carrier", "Shipment", "Region", "Country", "Currency",
                                   "Employee", "Department", "Price list", "Discount", "Return", "Note"};
 
-LRESULT host_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (grid_on_row_request(w, m, wp, reinterpret_cast<GridRowRequest*>(lp))) return 1;
+// The grid stands in a dialog, as in the program: its column widths are in dialog units.
+INT_PTR host_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (grid_on_row_request(w, m, wp, reinterpret_cast<GridRowRequest*>(lp))) return TRUE;
     if (m == WM_COMMAND && LOWORD(wp) == kGrid) {
         grid_on_notify(w, kGrid, HIWORD(wp));
-        return 0;
+        return TRUE;
     }
-    if (m == GBN_VALIDATE) return GRID_ROW_VALID;
-    return DefWindowProcA(w, m, wp, lp);
+    if (m == GBN_VALIDATE) {
+        SetWindowLongPtrA(w, DWLP_MSGRESULT, GRID_ROW_VALID);
+        return TRUE;
+    }
+    return FALSE;
 }
+
+constexpr DialogItemTemplate kHostItems[] = {
+    {kGridClassName, "", kGrid, 4, 4, 290, 150, WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL, 0},
+};
+constexpr DialogTemplate kHost = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                                      WS_MAXIMIZEBOX | DS_SETFONT,
+                                  0, 10, 10, 298, 158, " Tables ", nullptr, nullptr, 8, "MS Sans Serif", kHostItems, 1};
 
 void register_class(std::int32_t id, unsigned name) {
     ObjectClass cls;
@@ -55,14 +68,7 @@ std::string code_of(int i) {
 }
 
 bool shoot_grid(const std::string& out) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = host_proc;
-    wc.lpszClassName = "GridShotHost";
-    wc.hbrBackground = static_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    const HWND host = CreateWindowExA(0, "GridShotHost", " Tables ", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 460, 300, 0, 0, 0, nullptr);
-    CreateWindowExA(0, kGridClassName, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 8, 8, 430, 240, host,
-                    static_cast<HMENU>(kGrid), 0, nullptr);
+    const HWND host = CreateDialogIndirectParamA(0, &kHost, 0, host_proc, 0);
     const DatasetColumnSpec layout[] = {{"Number", CT_ORDER, 0}, {"Name", CT_TEXT, 30}, {"Code", CT_TEXT, 20},
                                         {"Rows", CT_LONG, 0}, {"Gen", CT_FLAG, 1}};
     Dataset* ds = ds_create_layout(layout);
