@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,83 +55,16 @@ struct GlobalBlock {
     unsigned locks = 0;
 };
 
-// A table of values found by a nonzero 64-bit key: open addressing with linear probing in a
-// power-of-two array that is kept at most 3/4 full. An erase moves the entries after it back into
-// the gap, so no tombstones build up however many blocks come and go. Lookups touch one or two
-// cache lines and make no allocation, which matters because every block operation of the
-// framework goes through these tables several times. Addresses of values are valid only until the
-// next insert or erase.
+// Tables keyed by a handle's page, an address's region or a block's address.
 template <class Value>
-class KeyTable {
-public:
-    Value* find(std::uint64_t key) {
-        if (count_ == 0) return nullptr;
-        for (std::size_t i = home(key);; i = next(i)) {
-            Slot& slot = slots_[i];
-            if (slot.key == key) return &slot.value;
-            if (slot.key == 0) return nullptr;
-        }
-    }
+using KeyTable = std::unordered_map<std::uint64_t, Value>;
 
-    // Stores the value under the key (replacing an entry with the same key).
-    void put(std::uint64_t key, Value value) {
-        if ((count_ + 1) * 4 > slots_.size() * 3) grow();
-        std::size_t i = home(key);
-        while (slots_[i].key != 0 && slots_[i].key != key) i = next(i);
-        if (slots_[i].key == 0) ++count_;
-        slots_[i].key = key;
-        slots_[i].value = std::move(value);
-    }
-
-    // Removes the entry; false when there is none.
-    bool erase(std::uint64_t key) {
-        if (count_ == 0) return false;
-        std::size_t gap = home(key);
-        while (slots_[gap].key != key) {
-            if (slots_[gap].key == 0) return false;
-            gap = next(gap);
-        }
-        // Every later entry of the run whose home is not between the gap and itself moves back.
-        for (std::size_t j = next(gap); slots_[j].key != 0; j = next(j)) {
-            const std::size_t h = home(slots_[j].key);
-            const bool stays = gap < j ? (h > gap && h <= j) : (h > gap || h <= j);
-            if (stays) continue;
-            slots_[gap] = std::move(slots_[j]);
-            gap = j;
-        }
-        slots_[gap] = Slot{};
-        --count_;
-        return true;
-    }
-
-private:
-    struct Slot {
-        std::uint64_t key = 0;  // 0: empty
-        Value value{};
-    };
-
-    // Fibonacci hashing: the high bits of the product spread both consecutive handles and
-    // 16-byte-aligned addresses over the table.
-    std::size_t home(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-    }
-    std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
-
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        const std::size_t capacity = old.empty() ? 64 : old.size() * 2;
-        slots_ = std::vector<Slot>(capacity);
-        shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
-        count_ = 0;
-        for (Slot& slot : old) {
-            if (slot.key != 0) put(slot.key, std::move(slot.value));
-        }
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
-    unsigned shift_ = 64;
-};
+// The value under the key; null when there is none.
+template <class Value>
+Value* find_key(KeyTable<Value>& table, std::uint64_t key) {
+    auto it = table.find(key);
+    return it != table.end() ? &it->second : nullptr;
+}
 
 constexpr HGLOBAL kLastGlobalHandle = 0x7FFFFFFF;  // global handles stay below the top bit
 
@@ -155,15 +87,12 @@ public:
     // Stores the block under a handle that is not live.
     void put(HGLOBAL h, GlobalBlock block) {
         const std::uint64_t key = page_key(h);
-        std::unique_ptr<Page>* page = pages_.find(key);
-        if (!page) {
-            pages_.put(key, std::make_unique<Page>());
-            page = pages_.find(key);
-        }
-        Entry& e = (*page)->entries[h & kPageMask];
+        std::unique_ptr<Page>& page = pages_[key];
+        if (!page) page = std::make_unique<Page>();
+        Entry& e = page->entries[h & kPageMask];
         e.block = std::move(block);
         e.live = true;
-        ++(*page)->live;
+        ++page->live;
         ++count_;
     }
 
@@ -197,7 +126,7 @@ private:
 
     static std::uint64_t page_key(HGLOBAL h) { return (std::uint64_t{h} >> kPageBits) + 1; }
     Page* page_of(HGLOBAL h) {
-        std::unique_ptr<Page>* page = pages_.find(page_key(h));
+        std::unique_ptr<Page>* page = find_key(pages_, page_key(h));
         return page ? page->get() : nullptr;
     }
 
@@ -213,7 +142,7 @@ class AddressIndex {
 public:
     HGLOBAL find(const void* p) {
         const std::uint64_t a = address_key(p);
-        Region* region = regions_.find(region_key(a));
+        Region* region = find_key(regions_, region_key(a));
         if (!region) return 0;
         auto it = position(*region, offset_of(a));
         return it != region->end() && it->offset == offset_of(a) ? it->handle : 0;
@@ -221,22 +150,18 @@ public:
 
     void put(const void* p, HGLOBAL h) {
         const std::uint64_t a = address_key(p);
-        Region* region = regions_.find(region_key(a));
-        if (!region) {
-            regions_.put(region_key(a), Region{});
-            region = regions_.find(region_key(a));
-        }
-        auto it = position(*region, offset_of(a));
-        if (it != region->end() && it->offset == offset_of(a)) {
+        Region& region = regions_[region_key(a)];
+        auto it = position(region, offset_of(a));
+        if (it != region.end() && it->offset == offset_of(a)) {
             it->handle = h;
         } else {
-            region->insert(it, Item{offset_of(a), h});
+            region.insert(it, Item{offset_of(a), h});
         }
     }
 
     void erase(const void* p) {
         const std::uint64_t a = address_key(p);
-        Region* region = regions_.find(region_key(a));
+        Region* region = find_key(regions_, region_key(a));
         if (!region) return;
         auto it = position(*region, offset_of(a));
         if (it == region->end() || it->offset != offset_of(a)) return;
@@ -505,14 +430,14 @@ void* HeapAlloc(HHEAP heap, DWORD /*flags*/, SIZE_T bytes) {
     block.capacity = std::max<std::size_t>(bytes, 1);
     void* address = block.data.get();
     h->held += bytes;
-    h->blocks.put(address_key(address), std::move(block));
+    h->blocks.emplace(address_key(address), std::move(block));
     return address;
 }
 
 void* HeapReAlloc(HHEAP heap, DWORD flags, void* address, SIZE_T bytes) {
     Heap* h = find_heap(heap);
     if (!h) return nullptr;
-    HeapBlock* found = h->blocks.find(address_key(address));
+    HeapBlock* found = find_key(h->blocks, address_key(address));
     if (!found) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return nullptr;
@@ -543,7 +468,7 @@ void* HeapReAlloc(HHEAP heap, DWORD flags, void* address, SIZE_T bytes) {
     moved.size = bytes;
     moved.capacity = bytes;
     void* result = moved.data.get();
-    h->blocks.put(address_key(result), std::move(moved));
+    h->blocks.emplace(address_key(result), std::move(moved));
     return result;
 }
 
@@ -551,7 +476,7 @@ BOOL HeapFree(HHEAP heap, DWORD /*flags*/, void* address) {
     Heap* h = find_heap(heap);
     if (!h) return FALSE;
     if (!address) return TRUE;
-    HeapBlock* block = h->blocks.find(address_key(address));
+    HeapBlock* block = find_key(h->blocks, address_key(address));
     if (!block) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return FALSE;
@@ -564,7 +489,7 @@ BOOL HeapFree(HHEAP heap, DWORD /*flags*/, void* address) {
 SIZE_T HeapSize(HHEAP heap, DWORD /*flags*/, const void* address) {
     Heap* h = find_heap(heap);
     if (!h) return static_cast<SIZE_T>(-1);
-    const HeapBlock* block = h->blocks.find(address_key(address));
+    const HeapBlock* block = find_key(h->blocks, address_key(address));
     if (!block) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return static_cast<SIZE_T>(-1);
