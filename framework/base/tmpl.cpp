@@ -2,7 +2,6 @@
 #include "framework/base/tmpl.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +13,6 @@
 #include <unordered_map>
 
 #include "framework/base/appval.h"
-#include "framework/base/bytes.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
 #include "platform/kernel/kernel.h"
@@ -31,105 +29,27 @@ std::unique_ptr<std::deque<TemplateVar>> g_vars;
 std::uint64_t g_version = 1;
 std::uint64_t g_cleared_at = 1;
 
-// A name's key as lookups compare it: its first kTemplateNameMax characters with ASCII letters in
-// lower case, zero-filled to three words, and a hash of the words. The words are made eight
-// characters at a time, so that the sets of a writer (a dozen or more per object) cost little.
-constexpr int kKeyWords = 3;
-static_assert(kKeyWords * 8 >= kTemplateNameMax);
-
-struct IndexKey {
-    std::uint64_t words[kKeyWords] = {};
-    std::uint32_t hash;
-    explicit IndexKey(const char* name) {
-        std::memcpy(words, name, strnlen(name, kTemplateNameMax));
-        std::uint64_t h = 0;
-        for (std::uint64_t& word : words) {
-            word = bytes::lower_ascii(word);
-            h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
-        }
-        hash = static_cast<std::uint32_t>(h >> 32);
+// A name as lookups compare it: its first kTemplateNameMax characters with ASCII letters in lower
+// case (a name holds no zero).
+struct NameKey {
+    char text[kTemplateNameMax];
+    std::size_t length;
+    explicit NameKey(const char* name) : length(strnlen(name, kTemplateNameMax)) {
+        for (std::size_t i = 0; i < length; ++i)
+            text[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
     }
-    // The zero filling makes equal words equal keys: a name holds no zero.
-    bool operator==(const IndexKey& other) const {
-        return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2];
-    }
+    std::string_view view() const { return {text, length}; }
 };
 
-// The rows by key, open-addressed: every set and every placeholder of an expansion finds its row
-// without a walk of the whole table and without an allocation. Rows are never removed one by one.
-class VarIndex {
-public:
-    TemplateVar* find(const IndexKey& key) const {
-        if (slots_.empty()) return nullptr;
-        for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
-            if (slot.var == nullptr) return nullptr;
-            if (slot.key.hash == key.hash && slot.key == key) return slot.var;
-        }
-    }
-    // Adds a row for a key not in the index (may throw std::bad_alloc).
-    void add(const IndexKey& key, TemplateVar* var) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        place(key, var);
-        ++count_;
-    }
-    void clear() {
-        slots_.clear();
-        mask_ = count_ = 0;
-    }
-
-private:
-    struct Slot {
-        TemplateVar* var = nullptr;  // null: free
-        IndexKey key{""};
-    };
-    void place(const IndexKey& key, TemplateVar* var) {
-        std::size_t i = key.hash & mask_;
-        while (slots_[i].var != nullptr) i = (i + 1) & mask_;
-        slots_[i].var = var;
-        slots_[i].key = key;
-    }
-    void grow() {
-        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
-        old.swap(slots_);
-        mask_ = slots_.size() - 1;
-        for (const Slot& slot : old)
-            if (slot.var != nullptr) place(slot.key, slot.var);
-    }
-    std::vector<Slot> slots_;
-    std::size_t mask_ = 0;  // slots minus 1 (a power of two)
-    std::size_t count_ = 0;
+// Lets the index be asked with a key's view, without making a string of it.
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
-VarIndex g_index;
 
-// The rows last found by the address of the name asked for: a writer sets the same variables by
-// the same literal names for every object of a model. A hit is taken only while the text at the
-// address still spells the row's name (a buffer may hold another name by now) and the table has
-// not been cleared since.
-class RecentNames {
-public:
-    TemplateVar* find(const char* name) const {
-        const Entry& e = entries_[slot_of(name)];
-        if (e.name == name && e.seen >= g_cleared_at && std::strncmp(name, e.var->name, kTemplateNameMax) == 0)
-            return e.var;
-        return nullptr;
-    }
-    void remember(const char* name, TemplateVar* var) { entries_[slot_of(name)] = {name, var, g_version}; }
-
-private:
-    static constexpr std::size_t kSlots = 64;
-    struct Entry {
-        const char* name = nullptr;
-        TemplateVar* var = nullptr;
-        std::uint64_t seen = 0;
-    };
-    static std::size_t slot_of(const char* name) {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ULL) >> 58);
-    }
-    static_assert(kSlots == std::size_t{1} << (64 - 58));
-    std::array<Entry, kSlots> entries_{};
-};
-RecentNames g_recent;
+// The rows by key: every set and every placeholder of an expansion finds its row without a walk of
+// the whole table. Rows are never removed one by one.
+std::unordered_map<std::string, TemplateVar*, ViewHash, std::equal_to<>> g_index;
 
 // Set to 1 at the start of each expansion, 0 when an optional variable was unknown or empty.
 int g_expand_complete = 1;
@@ -342,10 +262,8 @@ struct RecordingSink {
 
 TemplateVar* tmpl_find_var(const char* name) {
     if (!name || !g_vars) return nullptr;
-    if (TemplateVar* v = g_recent.find(name)) return v;
-    TemplateVar* v = g_index.find(IndexKey(name));
-    if (v) g_recent.remember(name, v);
-    return v;
+    const auto found = g_index.find(NameKey(name).view());
+    return found != g_index.end() ? found->second : nullptr;
 }
 
 void* tmpl_var_value(const char* name, int* type) {
@@ -406,7 +324,7 @@ namespace {
     try {
         if (!g_vars) g_vars = std::make_unique<std::deque<TemplateVar>>();
         v = &g_vars->emplace_back();
-        g_index.add(IndexKey(name), v);
+        g_index.emplace(NameKey(name).view(), v);
     } catch (const std::bad_alloc&) {
         msg_out_of_memory();
         return nullptr;
