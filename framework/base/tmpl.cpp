@@ -10,11 +10,11 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "framework/base/appval.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
+#include "framework/base/text_map.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 
@@ -41,15 +41,9 @@ struct NameKey {
     std::string_view view() const { return {text, length}; }
 };
 
-// Lets the index be asked with a key's view, without making a string of it.
-struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
 // The rows by key: every set and every placeholder of an expansion finds its row without a walk of
 // the whole table. Rows are never removed one by one.
-std::unordered_map<std::string, TemplateVar*, ViewHash, std::equal_to<>> g_index;
+TextMap<TemplateVar*> g_index;
 
 // Set to 1 at the start of each expansion, 0 when an optional variable was unknown or empty.
 int g_expand_complete = 1;
