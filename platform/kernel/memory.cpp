@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/kernel/key_table.h"
+
 namespace {
 
 DWORD g_last_error = 0;
@@ -55,17 +57,6 @@ struct GlobalBlock {
     unsigned locks = 0;
 };
 
-// Tables keyed by a handle's page, an address's region or a block's address.
-template <class Value>
-using KeyTable = std::unordered_map<std::uint64_t, Value>;
-
-// The value under the key; null when there is none.
-template <class Value>
-Value* find_key(KeyTable<Value>& table, std::uint64_t key) {
-    auto it = table.find(key);
-    return it != table.end() ? &it->second : nullptr;
-}
-
 constexpr HGLOBAL kLastGlobalHandle = 0x7FFFFFFF;  // global handles stay below the top bit
 
 std::uint64_t address_key(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
@@ -87,12 +78,15 @@ public:
     // Stores the block under a handle that is not live.
     void put(HGLOBAL h, GlobalBlock block) {
         const std::uint64_t key = page_key(h);
-        std::unique_ptr<Page>& page = pages_[key];
-        if (!page) page = std::make_unique<Page>();
-        Entry& e = page->entries[h & kPageMask];
+        std::unique_ptr<Page>* page = pages_.find(key);
+        if (!page) {
+            pages_.put(key, std::make_unique<Page>());
+            page = pages_.find(key);
+        }
+        Entry& e = (*page)->entries[h & kPageMask];
         e.block = std::move(block);
         e.live = true;
-        ++page->live;
+        ++(*page)->live;
         ++count_;
     }
 
@@ -126,7 +120,7 @@ private:
 
     static std::uint64_t page_key(HGLOBAL h) { return (std::uint64_t{h} >> kPageBits) + 1; }
     Page* page_of(HGLOBAL h) {
-        std::unique_ptr<Page>* page = find_key(pages_, page_key(h));
+        std::unique_ptr<Page>* page = pages_.find(page_key(h));
         return page ? page->get() : nullptr;
     }
 
@@ -142,7 +136,7 @@ class AddressIndex {
 public:
     HGLOBAL find(const void* p) {
         const std::uint64_t a = address_key(p);
-        Region* region = find_key(regions_, region_key(a));
+        Region* region = regions_.find(region_key(a));
         if (!region) return 0;
         auto it = position(*region, offset_of(a));
         return it != region->end() && it->offset == offset_of(a) ? it->handle : 0;
@@ -150,18 +144,22 @@ public:
 
     void put(const void* p, HGLOBAL h) {
         const std::uint64_t a = address_key(p);
-        Region& region = regions_[region_key(a)];
-        auto it = position(region, offset_of(a));
-        if (it != region.end() && it->offset == offset_of(a)) {
+        Region* region = regions_.find(region_key(a));
+        if (!region) {
+            regions_.put(region_key(a), Region{});
+            region = regions_.find(region_key(a));
+        }
+        auto it = position(*region, offset_of(a));
+        if (it != region->end() && it->offset == offset_of(a)) {
             it->handle = h;
         } else {
-            region.insert(it, Item{offset_of(a), h});
+            region->insert(it, Item{offset_of(a), h});
         }
     }
 
     void erase(const void* p) {
         const std::uint64_t a = address_key(p);
-        Region* region = find_key(regions_, region_key(a));
+        Region* region = regions_.find(region_key(a));
         if (!region) return;
         auto it = position(*region, offset_of(a));
         if (it == region->end() || it->offset != offset_of(a)) return;
@@ -430,14 +428,14 @@ void* HeapAlloc(HHEAP heap, DWORD /*flags*/, SIZE_T bytes) {
     block.capacity = std::max<std::size_t>(bytes, 1);
     void* address = block.data.get();
     h->held += bytes;
-    h->blocks.emplace(address_key(address), std::move(block));
+    h->blocks.put(address_key(address), std::move(block));
     return address;
 }
 
 void* HeapReAlloc(HHEAP heap, DWORD flags, void* address, SIZE_T bytes) {
     Heap* h = find_heap(heap);
     if (!h) return nullptr;
-    HeapBlock* found = find_key(h->blocks, address_key(address));
+    HeapBlock* found = h->blocks.find(address_key(address));
     if (!found) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return nullptr;
@@ -468,7 +466,7 @@ void* HeapReAlloc(HHEAP heap, DWORD flags, void* address, SIZE_T bytes) {
     moved.size = bytes;
     moved.capacity = bytes;
     void* result = moved.data.get();
-    h->blocks.emplace(address_key(result), std::move(moved));
+    h->blocks.put(address_key(result), std::move(moved));
     return result;
 }
 
@@ -476,7 +474,7 @@ BOOL HeapFree(HHEAP heap, DWORD /*flags*/, void* address) {
     Heap* h = find_heap(heap);
     if (!h) return FALSE;
     if (!address) return TRUE;
-    HeapBlock* block = find_key(h->blocks, address_key(address));
+    HeapBlock* block = h->blocks.find(address_key(address));
     if (!block) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return FALSE;
@@ -489,7 +487,7 @@ BOOL HeapFree(HHEAP heap, DWORD /*flags*/, void* address) {
 SIZE_T HeapSize(HHEAP heap, DWORD /*flags*/, const void* address) {
     Heap* h = find_heap(heap);
     if (!h) return static_cast<SIZE_T>(-1);
-    const HeapBlock* block = find_key(h->blocks, address_key(address));
+    const HeapBlock* block = h->blocks.find(address_key(address));
     if (!block) {
         g_last_error = ERROR_INVALID_PARAMETER;
         return static_cast<SIZE_T>(-1);
