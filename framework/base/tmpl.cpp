@@ -10,11 +10,12 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "framework/base/appval.h"
+#include "framework/base/bytes.h"
 #include "framework/base/mem.h"
 #include "framework/base/str.h"
-#include "framework/base/text_map.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 
@@ -29,21 +30,79 @@ std::unique_ptr<std::deque<TemplateVar>> g_vars;
 std::uint64_t g_version = 1;
 std::uint64_t g_cleared_at = 1;
 
-// A name as lookups compare it: its first kTemplateNameMax characters with ASCII letters in lower
-// case (a name holds no zero).
-struct NameKey {
-    char text[kTemplateNameMax];
-    std::size_t length;
-    explicit NameKey(const char* name) : length(strnlen(name, kTemplateNameMax)) {
-        for (std::size_t i = 0; i < length; ++i)
-            text[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+// A name's key as lookups compare it: its first kTemplateNameMax characters with ASCII letters in
+// lower case, zero-filled to three words, and a hash of the words. The words are made eight
+// characters at a time, so that the sets of a writer (a dozen or more per object) cost little.
+constexpr int kKeyWords = 3;
+static_assert(kKeyWords * 8 >= kTemplateNameMax);
+
+struct IndexKey {
+    std::uint64_t words[kKeyWords] = {};
+    std::uint32_t hash;
+    explicit IndexKey(const char* name) {
+        std::memcpy(words, name, strnlen(name, kTemplateNameMax));
+        std::uint64_t h = 0;
+        for (std::uint64_t& word : words) {
+            word = bytes::lower_ascii(word);
+            h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+        }
+        hash = static_cast<std::uint32_t>(h >> 32);
     }
-    std::string_view view() const { return {text, length}; }
+    // The zero filling makes equal words equal keys: a name holds no zero.
+    bool operator==(const IndexKey& other) const {
+        return words[0] == other.words[0] && words[1] == other.words[1] && words[2] == other.words[2];
+    }
 };
 
-// The rows by key: every set and every placeholder of an expansion finds its row without a walk of
-// the whole table. Rows are never removed one by one.
-TextMap<TemplateVar*> g_index;
+// The rows by key, open-addressed: every set and every placeholder of an expansion finds its row
+// without a walk of the whole table and without an allocation. Rows are never removed one by one.
+// Side by side, a std::unordered_map of the folded names in its place made the generators' model
+// load about a tenth slower; tests/framework/base/tmpl_test.cpp checks the rows found against a
+// plain map.
+class VarIndex {
+public:
+    TemplateVar* find(const IndexKey& key) const {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.var == nullptr) return nullptr;
+            if (slot.key.hash == key.hash && slot.key == key) return slot.var;
+        }
+    }
+    // Adds a row for a key not in the index (may throw std::bad_alloc).
+    void add(const IndexKey& key, TemplateVar* var) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        place(key, var);
+        ++count_;
+    }
+    void clear() {
+        slots_.clear();
+        mask_ = count_ = 0;
+    }
+
+private:
+    struct Slot {
+        TemplateVar* var = nullptr;  // null: free
+        IndexKey key{""};
+    };
+    void place(const IndexKey& key, TemplateVar* var) {
+        std::size_t i = key.hash & mask_;
+        while (slots_[i].var != nullptr) i = (i + 1) & mask_;
+        slots_[i].var = var;
+        slots_[i].key = key;
+    }
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& slot : old)
+            if (slot.var != nullptr) place(slot.key, slot.var);
+    }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;  // slots minus 1 (a power of two)
+    std::size_t count_ = 0;
+};
+VarIndex g_index;
 
 // Set to 1 at the start of each expansion, 0 when an optional variable was unknown or empty.
 int g_expand_complete = 1;
@@ -256,8 +315,7 @@ struct RecordingSink {
 
 TemplateVar* tmpl_find_var(const char* name) {
     if (!name || !g_vars) return nullptr;
-    const auto found = g_index.find(NameKey(name).view());
-    return found != g_index.end() ? found->second : nullptr;
+    return g_index.find(IndexKey(name));
 }
 
 void* tmpl_var_value(const char* name, int* type) {
@@ -318,7 +376,7 @@ namespace {
     try {
         if (!g_vars) g_vars = std::make_unique<std::deque<TemplateVar>>();
         v = &g_vars->emplace_back();
-        g_index.emplace(NameKey(name).view(), v);
+        g_index.add(IndexKey(name), v);
     } catch (const std::bad_alloc&) {
         msg_out_of_memory();
         return nullptr;
