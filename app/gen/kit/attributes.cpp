@@ -7,6 +7,35 @@
 #include "framework/base/str.h"
 #include "model/xattr.h"
 
+void ObjectIndex::reserve(std::size_t count) {
+    std::size_t slots = std::max<std::size_t>(16, slots_.size());
+    while (slots < 2 * count) slots *= 2;
+    if (slots > slots_.size()) grow(slots);
+}
+
+std::uint32_t ObjectIndex::emplace(const void* object, std::uint32_t number) {
+    if (2 * (count_ + 1) > slots_.size()) grow(std::max<std::size_t>(16, 2 * slots_.size()));
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = slot_of(object, mask);
+    for (; slots_[at].object != nullptr; at = (at + 1) & mask)
+        if (slots_[at].object == object) return slots_[at].number;
+    slots_[at] = {object, number};
+    ++count_;
+    return number;
+}
+
+void ObjectIndex::grow(std::size_t slots) {
+    std::vector<Slot> old(slots, Slot{});
+    old.swap(slots_);
+    const std::size_t mask = slots - 1;
+    for (const Slot& slot : old) {
+        if (slot.object == nullptr) continue;
+        std::size_t at = slot_of(slot.object, mask);
+        while (slots_[at].object != nullptr) at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
 const GenAttrs::Attribute& GenAttrs::attribute(std::int32_t class_id, const std::string& name) {
     const auto key = std::make_pair(class_id, name);
     if (const auto found = attributes_.find(key); found != attributes_.end()) return found->second;

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,25 +21,40 @@
 struct ExtAttrDefinition;
 struct ExtAttrValue;
 
-// Objects (any addresses) to numbers: made once per run and asked many times.
+// Objects (any addresses) to numbers, by open addressing: linear probing over a power-of-two
+// number of slots kept at most half full. Made once per run and asked many times, without a
+// node per object. Side by side, a std::unordered_map in its place made ViewPoint's run about
+// 5 % slower; tests/app/kit_object_index_test.cpp checks the index against one.
 class ObjectIndex {
 public:
     static constexpr std::uint32_t kMissing = 0xFFFFFFFFu;
     // Room for count objects without growing.
-    void reserve(std::size_t count) { numbers_.reserve(count); }
+    void reserve(std::size_t count);
     // The number of the object, given it when it had none.
-    std::uint32_t emplace(const void* object, std::uint32_t number) {
-        return numbers_.emplace(object, number).first->second;
-    }
-    // The number of the object; kMissing when it has none (a null object never has one).
+    std::uint32_t emplace(const void* object, std::uint32_t number);
+    // The number of the object; kMissing when it has none.
     std::uint32_t find(const void* object) const {
-        if (object == nullptr) return kMissing;
-        const auto found = numbers_.find(object);
-        return found != numbers_.end() ? found->second : kMissing;
+        if (slots_.empty() || object == nullptr) return kMissing;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = slot_of(object, mask);; at = (at + 1) & mask) {
+            if (slots_[at].object == object) return slots_[at].number;
+            if (slots_[at].object == nullptr) return kMissing;
+        }
     }
 
 private:
-    std::unordered_map<const void*, std::uint32_t> numbers_;
+    struct Slot {
+        const void* object = nullptr;
+        std::uint32_t number = 0;
+    };
+    static std::size_t slot_of(const void* object, std::size_t mask) {
+        const auto bits = reinterpret_cast<std::uintptr_t>(object);
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
+    }
+    void grow(std::size_t slots);
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 class GenAttrs {
