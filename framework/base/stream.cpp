@@ -146,7 +146,7 @@ namespace {
         while (bytes > 0) {
             if (s->wlen == s->capacity && !flush_writes(s)) return false;
             const std::size_t take = std::min(bytes, s->capacity - s->wlen);
-            codepage_convert_copy(platform_ansi_to_oem_table(), data, s->buf.get() + s->wlen, take);
+            codepage_convert(platform_ansi_to_oem_table(), data, s->buf.get() + s->wlen, take);
             s->wlen += take;
             data += take;
             bytes -= take;
@@ -164,7 +164,7 @@ bool stream_put_text(Stream* s, const char* data, std::size_t bytes, bool to_oem
     const std::size_t eol_bytes = add_eol ? 2 : 0;
     if (s->wlen + bytes + eol_bytes > s->capacity) return put_text_in_pieces(s, data, bytes, to_oem, add_eol);
     char* at = s->buf.get() + s->wlen;
-    if (to_oem) codepage_convert_copy(platform_ansi_to_oem_table(), data, at, bytes);
+    if (to_oem) codepage_convert(platform_ansi_to_oem_table(), data, at, bytes);
     else if (bytes > 0) std::memcpy(at, data, bytes);
     if (add_eol) {
         at[bytes] = '\r';

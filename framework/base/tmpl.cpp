@@ -2,7 +2,6 @@
 #include "framework/base/tmpl.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +56,9 @@ struct IndexKey {
 
 // The rows by key, open-addressed: every set and every placeholder of an expansion finds its row
 // without a walk of the whole table and without an allocation. Rows are never removed one by one.
+// Side by side, a std::unordered_map of the folded names in its place made the generators' model
+// load about a tenth slower; tests/framework/base/tmpl_test.cpp checks the rows found against a
+// plain map.
 class VarIndex {
 public:
     TemplateVar* find(const IndexKey& key) const {
@@ -101,35 +103,6 @@ private:
     std::size_t count_ = 0;
 };
 VarIndex g_index;
-
-// The rows last found by the address of the name asked for: a writer sets the same variables by
-// the same literal names for every object of a model. A hit is taken only while the text at the
-// address still spells the row's name (a buffer may hold another name by now) and the table has
-// not been cleared since.
-class RecentNames {
-public:
-    TemplateVar* find(const char* name) const {
-        const Entry& e = entries_[slot_of(name)];
-        if (e.name == name && e.seen >= g_cleared_at && std::strncmp(name, e.var->name, kTemplateNameMax) == 0)
-            return e.var;
-        return nullptr;
-    }
-    void remember(const char* name, TemplateVar* var) { entries_[slot_of(name)] = {name, var, g_version}; }
-
-private:
-    static constexpr std::size_t kSlots = 64;
-    struct Entry {
-        const char* name = nullptr;
-        TemplateVar* var = nullptr;
-        std::uint64_t seen = 0;
-    };
-    static std::size_t slot_of(const char* name) {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ULL) >> 58);
-    }
-    static_assert(kSlots == std::size_t{1} << (64 - 58));
-    std::array<Entry, kSlots> entries_{};
-};
-RecentNames g_recent;
 
 // Set to 1 at the start of each expansion, 0 when an optional variable was unknown or empty.
 int g_expand_complete = 1;
@@ -342,10 +315,7 @@ struct RecordingSink {
 
 TemplateVar* tmpl_find_var(const char* name) {
     if (!name || !g_vars) return nullptr;
-    if (TemplateVar* v = g_recent.find(name)) return v;
-    TemplateVar* v = g_index.find(IndexKey(name));
-    if (v) g_recent.remember(name, v);
-    return v;
+    return g_index.find(IndexKey(name));
 }
 
 void* tmpl_var_value(const char* name, int* type) {

@@ -16,10 +16,6 @@
 // accents, then (lstrcmpA only) by case, lower case first. They answer -1, 0 or 1.
 #pragma once
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,8 +44,11 @@ const unsigned char* platform_oem_to_ansi_table();
 // The table AnsiToOem converts with, the same way: for writers that convert every line they write.
 const unsigned char* platform_ansi_to_oem_table();
 
-// length codes of src converted through table into dst (src and dst may be the same buffer). Runs
-// of eight codes below 0x80, which every table here keeps, are copied as they stand.
+// length codes of src converted through table into dst (src and dst may be the same buffer): the
+// plain loop for (i = 0; i < length; ++i) dst[i] = table[src[i]]. Runs of eight codes below 0x80,
+// which every table here keeps, are copied as they stand: the writers convert every line they put
+// out and the readers every value, nearly all of it ASCII, and a look-up per code costs the
+// Progress run about a tenth. tests/platform/kernel_codepage_test.cpp ties it to the plain loop.
 inline void codepage_convert(const unsigned char* table, const char* src, char* dst, std::size_t length) {
     std::size_t i = 0;
     for (; i + 8 <= length; i += 8) {
@@ -62,53 +61,6 @@ inline void codepage_convert(const unsigned char* table, const char* src, char* 
         for (std::size_t k = i; k < i + 8; ++k) dst[k] = static_cast<char>(table[static_cast<unsigned char>(src[k])]);
     }
     for (; i < length; ++i) dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
-}
-
-// codepage_convert into a dst that does not overlap src, for the many short lines a writer puts
-// out. Codes below 0x80 are copied in runs of sixteen (a vector register), eight or four; the last
-// run of a text overlaps the one before it and is copied whole when all its codes are below 0x80,
-// since the table keeps the codes it copied again. A run with a code of 0x80 or above is converted
-// code by code.
-inline void codepage_convert_copy(const unsigned char* table, const char* src, char* dst, std::size_t length) {
-    const auto convert_from = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
-    };
-#if defined(__SSE2__)
-    if (length >= 16) {
-        std::size_t i = 0;
-        for (; i + 16 <= length; i += 16) {
-            const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            if (_mm_movemask_epi8(run) == 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), run);
-            else convert_from(i, i + 16);
-        }
-        if (i == length) return;
-        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + length - 16));
-        if (_mm_movemask_epi8(last) == 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + length - 16), last);
-        else convert_from(i, length);
-        return;
-    }
-#endif
-    if (length >= 8) {
-        const std::size_t whole = length & ~std::size_t{7};
-        codepage_convert(table, src, dst, whole);
-        if (whole == length) return;
-        std::uint64_t last;
-        std::memcpy(&last, src + length - 8, 8);
-        if ((last & 0x8080808080808080ULL) == 0) std::memcpy(dst + length - 8, &last, 8);
-        else convert_from(whole, length);
-        return;
-    }
-    if (length >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, src, 4);
-        std::memcpy(&last, src + length - 4, 4);
-        if (((first | last) & 0x80808080u) == 0) {
-            std::memcpy(dst, &first, 4);
-            std::memcpy(dst + length - 4, &last, 4);
-            return;
-        }
-    }
-    convert_from(0, length);
 }
 
 // In place. As in Win32, a "pointer" whose high 16 bits are 0 is a single character in its low

@@ -59,8 +59,8 @@ TEST(CodePages, KnownPairsAndReplacements) {
 }
 
 // Buffers are converted in runs of codes below 0x80: a code of 0x80 or above at any place of a run,
-// and the bytes after the last whole run, are still converted, in place too, and by the copying
-// conversion whose last run overlaps the one before it.
+// and the bytes after the last whole run, are still converted, in place too, and into another
+// buffer.
 TEST(CodePages, BufferConversionAtEveryPlaceOfARun) {
     const unsigned char* table = platform_oem_to_ansi_table();
     for (int c = 0; c < 256; ++c) EXPECT_EQ(static_cast<char>(table[c]), oem_to_ansi_char(static_cast<char>(c))) << c;
@@ -77,11 +77,48 @@ TEST(CodePages, BufferConversionAtEveryPlaceOfARun) {
             EXPECT_EQ(out[length], 'Z') << "nothing written past the length";
             std::string ansi = expected;
             std::string copy(length + 1, 'Z');
-            codepage_convert_copy(platform_ansi_to_oem_table(), ansi.data(), copy.data(), length);
+            codepage_convert(platform_ansi_to_oem_table(), ansi.data(), copy.data(), length);
             EXPECT_EQ(copy.substr(0, length), oem) << length << " " << high;
             EXPECT_EQ(copy[length], 'Z') << "nothing written past the length";
             ASSERT_TRUE(AnsiToOemBuff(ansi.data(), ansi.data(), static_cast<DWORD>(length)));  // in place
             EXPECT_EQ(ansi, oem) << length << " " << high;
+        }
+    }
+}
+
+// The conversion of runs of eight codes against the plain loop over the codes, through both
+// tables: every code at every place of a run and of the bytes after the last whole run, among
+// codes below 0x80 and among random ones, in place and into another buffer.
+TEST(CodePages, BufferConversionIsTheTableLookUpOfEveryCode) {
+    const unsigned char* const tables[] = {platform_oem_to_ansi_table(), platform_ansi_to_oem_table()};
+    const auto plain = [](const unsigned char* table, std::string text) {
+        for (char& c : text) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+        return text;
+    };
+    std::uint32_t state = 12345;  // a fixed sequence, so that a failure repeats
+    const auto next_code = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<char>(state >> 24);
+    };
+    for (const unsigned char* table : tables) {
+        for (const std::size_t length : {1u, 7u, 8u, 9u, 16u, 19u}) {
+            for (const bool random_rest : {false, true}) {
+                for (std::size_t at = 0; at < length; ++at) {
+                    for (int code = 0; code < 256; ++code) {
+                        std::string text(length, 'k');
+                        if (random_rest)
+                            for (char& c : text) c = next_code();
+                        text[at] = static_cast<char>(code);
+                        const std::string expected = plain(table, text);
+                        std::string copy(length + 1, 'Z');
+                        codepage_convert(table, text.data(), copy.data(), length);
+                        ASSERT_EQ(copy.substr(0, length), expected) << length << " " << at << " " << code;
+                        ASSERT_EQ(copy[length], 'Z') << "nothing written past the length";
+                        codepage_convert(table, text.data(), text.data(), length);
+                        ASSERT_EQ(text, expected) << length << " " << at << " " << code << " in place";
+                    }
+                }
+            }
         }
     }
 }

@@ -23,7 +23,8 @@ struct ExtAttrValue;
 
 // Objects (any addresses) to numbers, by open addressing: linear probing over a power-of-two
 // number of slots kept at most half full. Made once per run and asked many times, without a
-// node per object.
+// node per object. Side by side, a std::unordered_map in its place made ViewPoint's run about
+// 5 % slower; tests/app/kit_object_index_test.cpp checks the index against one.
 class ObjectIndex {
 public:
     static constexpr std::uint32_t kMissing = 0xFFFFFFFFu;

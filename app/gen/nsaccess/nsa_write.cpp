@@ -16,7 +16,6 @@
 // With "externals only", only the EXTERNAL lines, the USE lines and the controls are written
 // besides the header and the targets.
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "app/gen/nsaccess/nsaccess.h"
+#include "app/gen/nsaccess/nsa_name_counts.h"
 #include "app/gen/kit/data_types.h"
 #include "app/gen/kit/line_writer.h"
 #include "app/gen/kit/model_index.h"
@@ -451,109 +451,6 @@ int write_index(GenLineWriter& out, const NsAccessOptions* options, const GenMod
 
 }  // namespace
 
-namespace {
-
-// A count for each name, open-addressed: nearly every column of a big model may take a new code,
-// and each is counted. The names are kept in large blocks of their own.
-class NameCounts {
-public:
-    explicit NameCounts(std::size_t expected) : slots_(std::bit_ceil(std::max<std::size_t>(64, expected * 2))) {
-        mask_ = slots_.size() - 1;
-    }
-    // Eight bytes at a time, each mixed in by a multiplication: the names are short, and a
-    // general-purpose string hash spends most of its time on its set-up.
-    static std::uint32_t hash_of(std::string_view name) {
-        std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
-        const auto mix = [&h](std::uint64_t word) {
-            h = (h ^ word) * 0xff51afd7ed558ccdULL;
-            h ^= h >> 32;
-        };
-        const char* p = name.data();
-        std::size_t n = name.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            mix(word);
-        }
-        if (n != 0) {
-            // The last eight bytes of a longer name, those before the rest included; or the bytes
-            // of a short one.
-            std::uint64_t word = 0;
-            if (name.size() >= 8) std::memcpy(&word, name.data() + name.size() - 8, 8);
-            else std::memcpy(&word, p, n);
-            mix(word);
-        }
-        // The slot is taken from the low bits: every bit of the words reaches them.
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ULL;
-        h ^= h >> 33;
-        return static_cast<std::uint32_t>(h);
-    }
-    // Asks for the first slot of a name of this hash ahead of its lookup: in a large table nearly
-    // every lookup of a new name misses the cache, and a later lookup finds the slot there.
-    void prefetch(std::uint32_t hash) const { bytes::prefetch(&slots_[hash & mask_], true); }
-    // The count of the name, 0 when new; valid until the next new name.
-    int& operator[](std::string_view name) { return at(name, hash_of(name)); }
-    // The same, with the name's hash_of.
-    int& at(std::string_view name, std::uint32_t hash) {
-        std::size_t i = hash & mask_;
-        for (; slots_[i].text != nullptr; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
-            if (slot.hash == hash && static_cast<unsigned char>(slot.text[-1]) == name.size() &&
-                std::memcmp(slot.text, name.data(), name.size()) == 0)
-                return slots_[i].count;
-        }
-        if ((used_ + 1) * 2 > slots_.size()) {
-            grow();
-            return at(name, hash);
-        }
-        ++used_;
-        slots_[i] = Slot{keep(name), hash, 0};
-        return slots_[i].count;
-    }
-
-private:
-    // Sixteen bytes, so that a probe of the large table reads one line of the cache.
-    struct Slot {
-        const char* text = nullptr;  // null: free; its length is the byte before it
-        std::uint32_t hash = 0;
-        int count = 0;
-    };
-    static constexpr std::size_t kBlockSize = 64 * 1024;  // far more than a code or work name
-
-    const char* keep(std::string_view name) {
-        if (blocks_.empty() || name.size() + 1 > kBlockSize - block_used_) {
-            blocks_.push_back(std::make_unique<char[]>(kBlockSize));
-            block_used_ = 0;
-        }
-        char* kept = blocks_.back().get() + block_used_;
-        kept[0] = static_cast<char>(name.size());  // names hold at most PDM_WORK_NAME_MAX characters
-        std::memcpy(kept + 1, name.data(), name.size());
-        block_used_ += name.size() + 1;
-        return kept + 1;
-    }
-    void grow() {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        mask_ = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.text == nullptr) continue;
-            std::size_t i = slot.hash & mask_;
-            while (slots_[i].text != nullptr) i = (i + 1) & mask_;
-            slots_[i] = slot;
-        }
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
-    std::size_t used_ = 0;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t block_used_ = 0;
-};
-static_assert(PDM_WORK_NAME_MAX < 256 && sizeof(PdmColumn::code) < 256);
-
-}  // namespace
-
 int gen_nsa_type_kind(const char* data_type, int native) {
     if (native) {
         const int kind = gen_type_kind(data_type, kNativeKinds, 0);
@@ -572,7 +469,7 @@ std::size_t make_unique_codes(const GenModelIndex& model) {
     std::size_t named = 0;
     // How many columns have each effective code (the work name when set, else the CODE): a
     // column clashes while another one holds its code, whichever column that is.
-    NameCounts holders(columns.size());
+    nsa::NameCounts holders(columns.size());
     auto effective = [](const PdmColumn* k) {
         return std::string_view(k->work_name[0] != '\0' ? k->work_name : k->code);
     };
@@ -611,7 +508,7 @@ std::size_t make_unique_codes(const GenModelIndex& model) {
                 bytes::prefetch(&later->table);
             }
             if (at >= pass.size() || pass[at]->work_name[0] != '\0') return;
-            ahead[at % kAhead] = NameCounts::hash_of(first_rename(pass[at]));
+            ahead[at % kAhead] = nsa::NameCounts::hash_of(first_rename(pass[at]));
             holders.prefetch(ahead[at % kAhead]);
         };
         for (std::size_t at = 0; at < kAhead; ++at) look_ahead(at);
@@ -636,7 +533,7 @@ std::size_t make_unique_codes(const GenModelIndex& model) {
                     length = 0;
                     put(std::string_view(k->work_name).substr(0, kCodeMax - number.size()));
                     put(number);
-                    hash = NameCounts::hash_of(std::string_view(name, length));
+                    hash = nsa::NameCounts::hash_of(std::string_view(name, length));
                 }
                 name[length] = '\0';
                 --*holding;

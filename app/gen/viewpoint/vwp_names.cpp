@@ -13,18 +13,8 @@ namespace vwp {
 
 namespace {
 
-constexpr std::size_t kFirstSlots = 64;
 constexpr std::size_t kNumberDigitsMax = 9;  // a stem's numbers stay below a billion
 constexpr std::size_t kSpareNumbers = 64;    // counts a stem may hold beyond twice its names
-
-// FNV-1a, its high bits mixed down: the slot is taken from the low bits.
-std::uint32_t hash_of(std::string_view text) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    const char* const data = text.data();
-    for (std::size_t i = 0, n = text.size(); i < n; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ULL;
-    h ^= h >> 29;
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
-}
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr int kNumberLimit = 1000000000;  // the first number of kNumberDigitsMax + 1 digits
@@ -53,70 +43,6 @@ std::string with_counter(std::string_view base, int counter, std::size_t max) {
     copy_short(text, base.data(), kept);
     copy_short(text + kept, digits, count);
     return std::string(text, kept + count);
-}
-
-// ---- TextCounts ----
-
-TextCounts::Place TextCounts::locate(std::string_view text) {
-    if (slots_.empty()) grow(kFirstSlots);
-    const std::uint32_t hash = hash_of(text);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint64_t s = slots_[slot];
-        if (s == 0) return {slot, hash, false};
-        if (static_cast<std::uint32_t>(s >> 32) != hash) continue;
-        const Entry& e = entries_[static_cast<std::uint32_t>(s) - 1];
-        if (e.length == text.size() && std::memcmp(texts_.data() + e.offset, text.data(), text.size()) == 0)
-            return {slot, hash, true};
-    }
-}
-
-int* TextCounts::find(std::string_view text) {
-    const Place p = locate(text);
-    return p.found ? &entries_[static_cast<std::uint32_t>(slots_[p.slot]) - 1].count : nullptr;
-}
-
-int& TextCounts::at(std::string_view text) {
-    Place p = locate(text);
-    if (p.found) return entries_[static_cast<std::uint32_t>(slots_[p.slot]) - 1].count;
-    if (2 * (entries_.size() + 1) > slots_.size()) {
-        grow(2 * slots_.size());
-        // The slots moved: the free one for the text is searched again.
-        const std::size_t mask = slots_.size() - 1;
-        for (p.slot = p.hash & mask; slots_[p.slot] != 0; p.slot = (p.slot + 1) & mask) {
-        }
-    }
-    entries_.push_back({static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size()),
-                        static_cast<std::uint32_t>(p.slot), 0});
-    texts_ += text;
-    slots_[p.slot] = (std::uint64_t{p.hash} << 32) | entries_.size();
-    return entries_.back().count;
-}
-
-void TextCounts::reserve(std::size_t count) {
-    std::size_t slots = std::max(kFirstSlots, slots_.size());
-    while (slots < 2 * count) slots *= 2;
-    if (slots > slots_.size()) grow(slots);
-    entries_.reserve(count);
-}
-
-void TextCounts::clear() {
-    for (const Entry& e : entries_) slots_[e.slot] = 0;
-    entries_.clear();
-    texts_.clear();
-}
-
-void TextCounts::grow(std::size_t slots) {
-    slots_.assign(slots, 0);
-    const std::size_t mask = slots - 1;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        const std::uint32_t hash = hash_of(std::string_view(texts_.data() + e.offset, e.length));
-        std::size_t slot = hash & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = (std::uint64_t{hash} << 32) | (i + 1);
-        e.slot = static_cast<std::uint32_t>(slot);
-    }
 }
 
 // ---- NameTable ----

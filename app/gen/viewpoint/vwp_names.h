@@ -6,9 +6,8 @@
 // leading zero is kept under its stem (the name without the number): the counts of a stem's
 // numbers from 1 on lie side by side, so that counting up reads the next count instead of a
 // slot somewhere in a large table. They reach at most about twice as far as the stem has names;
-// a number beyond is kept with the other names, in an open-addressing table of small slots with
-// their texts side by side in one buffer, until the counts reach it. Emptying the tables costs
-// what was put in them, not their room: the lists of every superview are emptied.
+// a number beyond is kept with the other names until the counts reach it. Emptying the tables
+// costs what was put in them, not their room: the lists of every superview are emptied.
 #pragma once
 
 #include <array>
@@ -19,38 +18,31 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/base/text_map.h"
+
 namespace vwp {
 
-// Texts to counts, by open addressing: linear probing over a power-of-two number of slots, kept
-// at most half full.
+// Texts to counts.
 class TextCounts {
 public:
     // The count of the text; null when it was never counted.
-    int* find(std::string_view text);
-    // The count of the text, made 0 when it was never counted; valid until the next call.
-    int& at(std::string_view text);
+    int* find(std::string_view text) {
+        const auto found = counts_.find(text);
+        return found != counts_.end() ? &found->second : nullptr;
+    }
+    // The count of the text, made 0 when it was never counted; valid until the next clear.
+    int& at(std::string_view text) {
+        auto found = counts_.find(text);
+        if (found == counts_.end()) found = counts_.emplace(text, 0).first;
+        return found->second;
+    }
     // Room for count texts in all without growing.
-    void reserve(std::size_t count);
-    void clear();
+    void reserve(std::size_t count) { counts_.reserve(count); }
+    // Gives the room back too, so that the next superview's emptying does not pay for this one's.
+    void clear() { counts_ = TextMap<int>(); }
 
 private:
-    struct Entry {
-        std::uint32_t offset;  // of the text in texts_
-        std::uint32_t length;
-        std::uint32_t slot;
-        int count;
-    };
-    struct Place {
-        std::size_t slot;  // the entry's, or the free one where the text goes
-        std::uint32_t hash;
-        bool found;
-    };
-    Place locate(std::string_view text);
-    void grow(std::size_t slots);
-
-    std::vector<std::uint64_t> slots_;  // hash in the high half, entry index + 1 in the low; 0 free
-    std::vector<Entry> entries_;
-    std::string texts_;
+    TextMap<int> counts_;
 };
 
 // The lower case of every character, as CharLowerBuffA gives it, taken once (the table is asked

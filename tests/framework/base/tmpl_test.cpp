@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 
 #include "framework/base/mem.h"
@@ -99,6 +102,42 @@ TEST_F(TmplTest, NamesAreCaseInsensitiveAndCutAt20) {
     // Rows keep their address while the table grows.
     for (int n = 0; n < 200; ++n) set_text(("V" + std::to_string(n)).c_str(), "x");
     EXPECT_EQ(tmpl_find_var("abc"), row);
+}
+
+// The rows found by name against a plain map of the names as lookups compare them (the first 20
+// characters, ASCII letters in lower case, other codes as they are): random names of 1 to 26
+// characters in mixed case, accented capitals among them, set and asked for over several
+// thousand rows and across clears.
+TEST_F(TmplTest, RowsByNameAgreeWithAPlainMap) {
+    const auto key_of = [](std::string name) {
+        name.resize(std::min<std::size_t>(name.size(), 20));
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return name;
+    };
+    const std::string letters = "aAbBzZ_9\xC9\xE9";  // E acute and e acute are different names
+    std::mt19937 random(7);
+    std::map<std::string, TemplateVar*> plain;
+    for (int step = 0; step < 30000; ++step) {
+        if (step % 10000 == 9999) {
+            tmpl_clear_vars();
+            plain.clear();
+        }
+        std::string name(1 + random() % 26, 'x');
+        for (char& c : name) c = letters[random() % letters.size()];
+        const auto expected = plain.find(key_of(name));
+        if (random() % 2 == 0) {
+            set_text(name.c_str(), "v");
+            TemplateVar* row = tmpl_find_var(name.c_str());
+            ASSERT_NE(row, nullptr) << name;
+            if (expected != plain.end()) {
+                ASSERT_EQ(row, expected->second) << name;
+            }
+            plain[key_of(name)] = row;
+        } else {
+            ASSERT_EQ(tmpl_find_var(name.c_str()), expected != plain.end() ? expected->second : nullptr) << name;
+        }
+    }
 }
 
 // A name asked for again at the same address may be another name by then (a reused buffer), and a
