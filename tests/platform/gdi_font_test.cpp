@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
@@ -353,7 +354,7 @@ TEST(GdiFont, PrintersHaveNoRasterFaces) {
 // Without the Liberation files the layer stops at the first font it needs, naming the package.
 TEST(GdiFontDeathTest, MissingFontFilesStopTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string conf = testing::TempDir() + "no_fonts.conf";
+    const std::string conf = testing::TempDir() + "no_fonts_" + std::to_string(::getpid()) + ".conf";
     std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-font-dir</dir>"
                            "<cachedir>/nonexistent-font-cache</cachedir></fontconfig>\n";
     EXPECT_EXIT(

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "resources/tool/rc.h"
 
@@ -94,7 +95,7 @@ TEST(ResourceCompiler, IconsBecomeImagesAndAGroup) {
         return e;
     };
     ico += entry(16, 4, 38) + entry(32, 6, 42) + "AAAA" + "BBBBBB";
-    const std::string dir = testing::TempDir() + "rc_icons";
+    const std::string dir = testing::TempDir() + "rc_icons_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/two.ico", std::ios::binary) << ico;
     std::ofstream(dir + "/short.ico", std::ios::binary) << ico.substr(0, 40);
@@ -149,7 +150,7 @@ TEST(ResourceCompiler, CursorsBecomeImagesWithTheirHotSpotAndAGroup) {
     entry[8] = static_cast<char>(image.size());
     entry[12] = 22;
     cur += entry + image;
-    const std::string dir = testing::TempDir() + "rc_cursors";
+    const std::string dir = testing::TempDir() + "rc_cursors_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/one.cur", std::ios::binary) << cur;
     std::ofstream(dir + "/icon.cur", std::ios::binary) << std::string("\0\0\1\0", 4) + cur.substr(4);

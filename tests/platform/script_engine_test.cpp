@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 #include "platform/script/script.h"
 
@@ -97,7 +98,7 @@ TEST_F(ScriptTest, TakeConsumesOnlyAMatchingVerb) {
 }
 
 TEST_F(ScriptTest, LogKeepsLinesAndWritesUtf8ToTheLogFile) {
-    std::string path = ::testing::TempDir() + "script_log_test.log";
+    std::string path = ::testing::TempDir() + "script_log_test_" + std::to_string(::getpid()) + ".log";
     script_set_log_file(path.c_str());
     script_log("box  Morvanta / Quorlink - Message  | Mod\xE8le | ok");
     script_log("help 20104");
@@ -115,7 +116,7 @@ TEST_F(ScriptTest, LogKeepsLinesAndWritesUtf8ToTheLogFile) {
 }
 
 TEST_F(ScriptTest, FileInUtf8IsReadAsAnsi) {
-    std::string path = ::testing::TempDir() + "script_utf8_test.txt";
+    std::string path = ::testing::TempDir() + "script_utf8_test_" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(path, std::ios::binary);
         out << "set 101 Mod\xC3\xA8le \xE2\x82\xAC \xE4\xB8\xAD\n";  // e grave, euro sign, a CJK sign
