@@ -392,6 +392,19 @@ TEST_F(WrapTest, TheLineMessagesCountTheLinesAsShown) {
     DeleteObject(big);
 }
 
+TEST_F(WrapTest, TheVerticalBarScrollsTheLinesAsShown) {
+    // Five lines as shown, three rows: the bar's range and page, and a scroll to the end.
+    const HWND e = make_wrapping("the quick brown fox jumps over the lazy dog", 10, ES_MULTILINE | WS_VSCROLL);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(e, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 4);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(57 / row_));
+    SendMessageA(e, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 5 - 57 / row_);
+}
+
 TEST_F(WrapTest, TheCaretMovesOnTheLinesAsShown) {
     // the quick |brown fox |jumps
     const HWND e = make_wrapping("the quick brown fox jumps", 10);
