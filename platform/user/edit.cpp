@@ -73,17 +73,16 @@ std::size_t after_break(const std::string& t, std::size_t end) {
 // One line per paragraph: the lines of an edit that does not wrap.
 Lines paragraphs(const std::string& t) {
     Lines lines;
-    for (std::size_t start = 0; start <= t.size(); start = after_break(t, lines.back().end)) {
+    for (std::size_t start = 0; start <= t.size(); start = after_break(t, lines.back().end))
         lines.push_back({start, paragraph_end(t, start)});
-    }
     return lines;
 }
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-// Breaks the paragraph [start, end) into lines of at most room pixels: after the last blank that
-// fits, the blanks that follow a fitting word kept at the end of its line; a word wider than the
-// line is cut at the character that does not fit, and a line holds at least one character.
+// Breaks the paragraph [start, end) into lines of at most room pixels, after the last blank that
+// fits. The blanks at a break stay at the end of the line they end, however wide; a word wider
+// than the line is cut at the character that does not fit, and a line holds at least one.
 void wrap_paragraph(HDC dc, const std::string& t, std::size_t start, std::size_t end, int room, Lines& lines) {
     while (true) {
         std::size_t fit = start;
