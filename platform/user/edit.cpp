@@ -29,6 +29,9 @@ struct EditState final : WindowState {
     bool horizontal_bar = false;  // multi-line, made with WS_HSCROLL
     RECT format{};                // multi-line: the formatting rectangle EM_SETRECT gave...
     bool format_set = false;      // ...until the control is sized
+    // The caret stands at the end of a line that wraps, not at the start of the next one: the same
+    // character position, shown on the upper line (after End, or a click right of the line).
+    bool caret_at_line_end = false;
 };
 
 // Where the text stands in the client area.
@@ -44,27 +47,82 @@ bool multi(const Window& w) { return w.style & ES_MULTILINE; }
 // horizontal bar (which implies it).
 bool scrolls_sideways(const Window& w) { return !multi(w) || (w.style & (ES_AUTOHSCROLL | WS_HSCROLL)); }
 
-// Line starts of a multi-line text (lines end with CR LF, or LF alone).
-std::vector<std::size_t> line_starts(const std::string& t) {
-    std::vector<std::size_t> starts{0};
-    for (std::size_t i = 0; i < t.size(); ++i)
-        if (t[i] == '\n') starts.push_back(i + 1);
-    return starts;
-}
+// A multi-line edit without a way to scroll sideways wraps its words to the formatting rectangle.
+bool wraps(const Window& w) { return multi(w) && !scrolls_sideways(w); }
 
-std::size_t line_end(const std::string& t, std::size_t start) {
+// A line as shown: its first character and the end of what it shows, before the CR LF (or LF
+// alone) of a paragraph's end; a line that wraps ends after its blanks, where the next one starts.
+struct Line {
+    std::size_t start, end;
+};
+using Lines = std::vector<Line>;
+
+std::size_t paragraph_end(const std::string& t, std::size_t start) {
     std::size_t e = t.find('\n', start);
     if (e == std::string::npos) return t.size();
     if (e > start && t[e - 1] == '\r') --e;
     return e;
 }
 
-std::size_t line_of(const std::string& t, std::size_t index) {
-    const auto starts = line_starts(t);
-    std::size_t line = 0;
-    for (std::size_t i = 0; i < starts.size(); ++i)
-        if (starts[i] <= index) line = i;
-    return line;
+// The index just past the line break that ends a paragraph at end.
+std::size_t after_break(const std::string& t, std::size_t end) {
+    if (end < t.size() && t[end] == '\r') ++end;
+    return end < t.size() && t[end] == '\n' ? end + 1 : t.size() + 1;
+}
+
+// One line per paragraph: the lines of an edit that does not wrap.
+Lines paragraphs(const std::string& t) {
+    Lines lines;
+    for (std::size_t start = 0; start <= t.size(); start = after_break(t, lines.back().end))
+        lines.push_back({start, paragraph_end(t, start)});
+    return lines;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// Breaks the paragraph [start, end) into lines of at most room pixels, after the last blank that
+// fits. The blanks at a break stay at the end of the line they end, however wide; a word wider
+// than the line is cut at the character that does not fit, and a line holds at least one.
+void wrap_paragraph(HDC dc, const std::string& t, std::size_t start, std::size_t end, int room, Lines& lines) {
+    while (true) {
+        std::size_t fit = start;
+        for (int x = 0; fit < end; ++fit) {
+            SIZE size{};
+            GetTextExtentPoint32A(dc, t.c_str() + fit, 1, &size);
+            if (x + size.cx > room) break;
+            x += size.cx;
+        }
+        if (fit == end) break;
+        std::size_t next = fit;
+        if (blank(t[fit])) {
+            while (next < end && blank(t[next])) ++next;
+        } else {
+            std::size_t b = fit;
+            while (b > start && !blank(t[b - 1])) --b;
+            next = b > start ? b : std::max(fit, start + 1);
+        }
+        if (next == end) break;
+        lines.push_back({start, next});
+        start = next;
+    }
+    lines.push_back({start, end});
+}
+
+// The line holding a character position: the last one starting at or before it.
+std::size_t line_of(const Lines& lines, std::size_t index) {
+    const auto after = std::upper_bound(lines.begin(), lines.end(), index, [](std::size_t i, const Line& l) { return i < l.start; });
+    return after == lines.begin() ? 0 : static_cast<std::size_t>(after - lines.begin()) - 1;
+}
+
+// A line that wraps ends where the next one starts.
+bool wrapped_at(const Lines& lines, std::size_t line) {
+    return line + 1 < lines.size() && lines[line].end == lines[line + 1].start;
+}
+
+// The line the caret is shown on.
+std::size_t caret_line(const Lines& lines, const EditState& s) {
+    const std::size_t line = line_of(lines, s.caret);
+    return s.caret_at_line_end && line > 0 && lines[line].start == s.caret && wrapped_at(lines, line - 1) ? line - 1 : line;
 }
 
 void select(EditState& s, std::size_t start, std::size_t end, std::size_t size) {
@@ -74,6 +132,7 @@ void select(EditState& s, std::size_t start, std::size_t end, std::size_t size) 
     s.sel_start = std::min(start, end);
     s.sel_end = std::max(start, end);
     s.follow_caret = true;
+    s.caret_at_line_end = false;
 }
 
 std::string adjust_case(const Window& w, std::string text) {
@@ -115,6 +174,7 @@ void replace_selection(HWND handle, EditState& s, std::string text, bool undoabl
     s.sel_end = s.caret = s.sel_start;
     s.modified = true;
     s.follow_caret = true;
+    s.caret_at_line_end = false;
     invalidate(*w, nullptr, true, false);
     notify_parent(handle, EN_UPDATE);
     notify_parent(handle, EN_CHANGE);
@@ -167,6 +227,7 @@ void undo(HWND handle, EditState& s) {
     s.caret = s.sel_end;
     s.modified = true;
     s.follow_caret = true;
+    s.caret_at_line_end = false;
     invalidate(*w, nullptr, true, false);
     notify_parent(handle, EN_UPDATE);
     notify_parent(handle, EN_CHANGE);
@@ -224,10 +285,29 @@ std::size_t visible_lines(const RECT& format, int line_height) {
     return static_cast<std::size_t>(std::max(1, static_cast<int>(format.bottom - format.top) / line_height));
 }
 
+// The lines shown, measured with dc when the words wrap. The layout is made anew from the text,
+// font and size each time it is asked for, so that it never shows a stale one.
+Lines layout(const Window& w, const EditState& s, HDC dc, const std::string& shown) {
+    if (!wraps(w) || !dc) return paragraphs(shown);
+    const RECT format = format_rect(w, s, line_height_of(dc));
+    const int room = format.right - format.left;
+    Lines lines;
+    for (std::size_t start = 0; start <= shown.size(); start = after_break(shown, lines.back().end))
+        wrap_paragraph(dc, shown, start, paragraph_end(shown, start), room, lines);
+    return lines;
+}
+
+// The lines of the control's text, measured in its own DC when they wrap.
+Lines lines_of(HWND handle, const Window& w, const EditState& s) {
+    if (!wraps(w)) return paragraphs(w.text);
+    const MeasureDc m(handle, s);
+    return layout(w, s, m.dc, w.text);
+}
+
 // The width of the widest line, in pixels.
 int widest_line(HDC dc, const std::string& shown) {
     int widest = 0;
-    for (const std::size_t start : line_starts(shown)) widest = std::max(widest, width_of(dc, shown, start, line_end(shown, start)));
+    for (const Line& line : paragraphs(shown)) widest = std::max(widest, width_of(dc, shown, line.start, line.end));
     return widest;
 }
 
@@ -237,13 +317,13 @@ void scroll_to_caret(const Window& w, EditState& s, HDC dc, const std::string& s
     const RECT r = format_rect(w, s, line_height_of(dc));
     const int room = r.right - r.left;
     if (multi(w)) {
-        const std::size_t line = line_of(shown, s.caret);
+        const Lines lines = layout(w, s, dc, shown);
+        const std::size_t line = caret_line(lines, s);
         const std::size_t rows = visible_lines(r, line_height_of(dc));
         if (line < s.first_line) s.first_line = line;
         if (line >= s.first_line + rows) s.first_line = line - rows + 1;
         if (!scrolls_sideways(w)) return;
-        const std::size_t start = line_starts(shown)[line];
-        const int x = width_of(dc, shown, start, s.caret);
+        const int x = width_of(dc, shown, lines[line].start, s.caret);
         if (x - s.scroll_x > room) s.scroll_x = x - room;
         if (x < s.scroll_x) s.scroll_x = x;
         s.scroll_x = std::clamp(s.scroll_x, 0, std::max(0, widest_line(dc, shown) - room));
@@ -278,7 +358,7 @@ void sync_scroll_bars(HWND handle, const EditState& s, HDC dc) {
     if (!w) return;
     const RECT format = format_rect(*w, s, line_height_of(dc));
     if (s.vertical_bar)
-        set_vertical_bar(handle, static_cast<int>(line_starts(w->text).size()) - 1,
+        set_vertical_bar(handle, static_cast<int>(layout(*w, s, dc, w->text).size()) - 1,
                          static_cast<UINT>(visible_lines(format, line_height_of(dc))), static_cast<int>(s.first_line), true);
     if (s.horizontal_bar && (w = find_window(handle)) != nullptr)
         set_window_bar(handle, SB_HORZ, std::max(0, widest_line(dc, shown_text(*w, s)) - 1),
@@ -322,15 +402,13 @@ void paint(HWND handle, EditState& s) {
     const int left = format.left - s.scroll_x;
     POINT caret{format.left, format.top};
     if (multi(*w)) {
-        const auto starts = line_starts(shown);
-        const std::size_t caret_line = line_of(shown, s.caret);
+        const Lines lines = layout(*w, s, dc, shown);
         int y = format.top;
-        for (std::size_t line = s.first_line; line < starts.size() && y < r.bottom; ++line, y += height) {
-            const std::size_t end = line_end(shown, starts[line]);
-            draw_line(dc, shown, starts[line], end, left, y, height, sel_lo, sel_hi);
-        }
-        caret.x = left + width_of(dc, shown, starts[caret_line], s.caret);
-        caret.y = format.top + (static_cast<int>(caret_line) - static_cast<int>(s.first_line)) * height;
+        for (std::size_t line = s.first_line; line < lines.size() && y < r.bottom; ++line, y += height)
+            draw_line(dc, shown, lines[line].start, lines[line].end, left, y, height, sel_lo, sel_hi);
+        const std::size_t at = caret_line(lines, s);
+        caret.x = left + width_of(dc, shown, lines[at].start, s.caret);
+        caret.y = format.top + (static_cast<int>(at) - static_cast<int>(s.first_line)) * height;
     } else {
         draw_line(dc, shown, 0, shown.size(), left, format.top, height, sel_lo, sel_hi);
         caret.x = left + width_of(dc, shown, 0, s.caret);
@@ -341,29 +419,37 @@ void paint(HWND handle, EditState& s) {
     EndPaint(handle, &ps);
 }
 
-// The character position nearest to a point of the client area.
-std::size_t char_at(HWND handle, const EditState& s, POINT p) {
+// The character position nearest to a point of the client area, and whether it is the end of a
+// line that wraps (the caret then stays on that line).
+struct Hit {
+    std::size_t index = 0;
+    bool at_line_end = false;
+};
+
+Hit char_at(HWND handle, const EditState& s, POINT p) {
     Window* w = find_window(handle);
-    if (!w) return 0;
+    if (!w) return {};
     const MeasureDc m(handle, s);
-    if (!m.dc) return 0;
+    if (!m.dc) return {};
     const std::string shown = shown_text(*w, s);
     const RECT format = format_rect(*w, s, line_height_of(m.dc));
     std::size_t start = 0, end = shown.size();
+    bool wrapped = false;
     const int x = p.x - format.left + s.scroll_x;
     if (multi(*w)) {
-        const auto starts = line_starts(shown);
+        const Lines lines = layout(*w, s, m.dc, shown);
         const int row = std::max(0, static_cast<int>(p.y - format.top) / line_height_of(m.dc));
-        const std::size_t line = std::min(s.first_line + static_cast<std::size_t>(row), starts.size() - 1);
-        start = starts[line];
-        end = line_end(shown, start);
+        const std::size_t line = std::min(s.first_line + static_cast<std::size_t>(row), lines.size() - 1);
+        start = lines[line].start;
+        end = lines[line].end;
+        wrapped = wrapped_at(lines, line);
     }
     // The first character whose middle lies right of the point.
     for (std::size_t i = start; i < end; ++i) {
         const int left = width_of(m.dc, shown, start, i), right = width_of(m.dc, shown, start, i + 1);
-        if (x < (left + right) / 2) return i;
+        if (x < (left + right) / 2) return {i, false};
     }
-    return end;
+    return {end, wrapped};
 }
 
 }  // namespace
@@ -387,6 +473,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETTEXT:
         t = lparam ? reinterpret_cast<LPCSTR>(lparam) : "";
         s->sel_start = s->sel_end = s->caret = 0;
+        s->caret_at_line_end = false;
         s->first_line = 0;
         s->scroll_x = 0;
         s->can_undo = false;
@@ -435,36 +522,37 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         invalidate(*w, nullptr, true, false);
         return 0;
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(s->password);
-    case EM_GETLINECOUNT: return multi(*w) ? static_cast<LRESULT>(line_starts(t).size()) : 1;
+    // The line messages count the lines as shown, a paragraph that wraps as several.
+    case EM_GETLINECOUNT: return multi(*w) ? static_cast<LRESULT>(lines_of(handle, *w, *s).size()) : 1;
     case EM_LINEINDEX: {
-        const auto starts = line_starts(t);
-        std::size_t line = static_cast<int>(wparam) == -1 ? line_of(t, s->caret) : static_cast<std::size_t>(wparam);
-        if (!multi(*w)) return line == 0 ? 0 : -1;
-        return line < starts.size() ? static_cast<LRESULT>(starts[line]) : -1;
+        if (!multi(*w)) return wparam == 0 || static_cast<int>(wparam) == -1 ? 0 : -1;
+        const Lines lines = lines_of(handle, *w, *s);
+        const std::size_t line = static_cast<int>(wparam) == -1 ? caret_line(lines, *s) : static_cast<std::size_t>(wparam);
+        return line < lines.size() ? static_cast<LRESULT>(lines[line].start) : -1;
     }
     case EM_LINELENGTH: {
         if (!multi(*w)) return static_cast<LRESULT>(t.size());
-        const std::size_t index = static_cast<int>(wparam) == -1 ? s->caret : std::min<std::size_t>(wparam, t.size());
-        const auto starts = line_starts(t);
-        const std::size_t start = starts[line_of(t, index)];
-        return static_cast<LRESULT>(line_end(t, start) - start);
+        const Lines lines = lines_of(handle, *w, *s);
+        const std::size_t line = static_cast<int>(wparam) == -1 ? caret_line(lines, *s)
+                                                                 : line_of(lines, std::min<std::size_t>(wparam, t.size()));
+        return static_cast<LRESULT>(lines[line].end - lines[line].start);
     }
     case EM_LINEFROMCHAR: {
         if (!multi(*w)) return 0;
-        const std::size_t index = static_cast<int>(wparam) == -1 ? s->caret : std::min<std::size_t>(wparam, t.size());
-        return static_cast<LRESULT>(line_of(t, index));
+        const Lines lines = lines_of(handle, *w, *s);
+        if (static_cast<int>(wparam) == -1) return static_cast<LRESULT>(caret_line(lines, *s));
+        return static_cast<LRESULT>(line_of(lines, std::min<std::size_t>(wparam, t.size())));
     }
     case EM_GETLINE: {
         auto* buffer = reinterpret_cast<char*>(lparam);
         if (!buffer) return 0;
         WORD max = 0;
         std::memcpy(&max, buffer, sizeof max);
-        const auto starts = line_starts(t);
+        const Lines lines = multi(*w) ? lines_of(handle, *w, *s) : Lines{{0, t.size()}};
         const std::size_t line = multi(*w) ? static_cast<std::size_t>(wparam) : 0;
-        if (line >= starts.size()) return 0;
-        const std::size_t start = starts[line];
-        const std::size_t n = std::min<std::size_t>(line_end(t, start) - start, max);
-        std::memcpy(buffer, t.data() + start, n);
+        if (line >= lines.size()) return 0;
+        const std::size_t n = std::min<std::size_t>(lines[line].end - lines[line].start, max);
+        std::memcpy(buffer, t.data() + lines[line].start, n);
         return static_cast<LRESULT>(n);
     }
     case EM_GETFIRSTVISIBLELINE: return multi(*w) ? static_cast<LRESULT>(s->first_line) : 0;
@@ -474,7 +562,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         return TRUE;
     case EM_LINESCROLL:
         if (multi(*w)) {
-            const auto count = static_cast<long long>(line_starts(t).size());
+            const auto count = static_cast<long long>(lines_of(handle, *w, *s).size());
             s->first_line = static_cast<std::size_t>(std::clamp(
                 static_cast<long long>(s->first_line) + static_cast<int>(lparam), 0LL, std::max(0LL, count - 1)));
             invalidate(*w, nullptr, true, false);
@@ -555,22 +643,26 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         const bool shift = key_down(VK_SHIFT);
         std::size_t caret = s->caret;
         const std::size_t anchor = (s->caret == s->sel_end) ? s->sel_start : s->sel_end;
+        // Home, End, Up and Down move on the lines as shown; a caret put at the end of a line
+        // that wraps stays on it.
+        const Lines lines = multi(*w) ? lines_of(handle, *w, *s) : Lines{{0, t.size()}};
+        const std::size_t line = caret_line(lines, *s);
+        std::size_t caret_on = lines.size();  // the line the caret is put at the end of, if any
         switch (static_cast<int>(wparam)) {
         case VK_LEFT: if (caret > 0) --caret; break;
         case VK_RIGHT: if (caret < t.size()) ++caret; break;
-        case VK_HOME: caret = multi(*w) ? line_starts(t)[line_of(t, caret)] : 0; break;
-        case VK_END: caret = multi(*w) ? line_end(t, line_starts(t)[line_of(t, caret)]) : t.size(); break;
+        case VK_HOME: caret = lines[line].start; break;
+        case VK_END: caret = lines[line].end; caret_on = line; break;
         case VK_UP:
         case VK_DOWN: {
             // The same column of the line above or below, or the end of a shorter line.
             if (!multi(*w)) return 0;
-            const auto starts = line_starts(t);
-            const std::size_t line = line_of(t, caret);
             const bool up = static_cast<int>(wparam) == VK_UP;
-            if (up ? line == 0 : line + 1 >= starts.size()) break;
-            const std::size_t column = caret - starts[line];
-            const std::size_t target = starts[up ? line - 1 : line + 1];
-            caret = std::min(target + column, line_end(t, target));
+            if (up ? line == 0 : line + 1 >= lines.size()) break;
+            const std::size_t column = caret - lines[line].start;
+            const Line& target = lines[up ? line - 1 : line + 1];
+            caret = std::min(target.start + column, target.end);
+            caret_on = up ? line - 1 : line + 1;
             break;
         }
         case VK_DELETE:
@@ -593,6 +685,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
             select(*s, anchor, caret, t.size());
         else
             select(*s, caret, caret, t.size());
+        s->caret_at_line_end = caret_on < lines.size() && caret == lines[caret_on].end && wrapped_at(lines, caret_on);
         invalidate(*w, nullptr, false, false);
         return 0;
     }
@@ -600,9 +693,10 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(handle);
         if (!(w = find_window(handle))) return 0;
         // A click puts the caret at the character clicked; with Shift it extends the selection.
-        const std::size_t at = char_at(handle, *s, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        const Hit at = char_at(handle, *s, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         const std::size_t anchor = (s->caret == s->sel_end) ? s->sel_start : s->sel_end;
-        select(*s, (wparam & MK_SHIFT) ? anchor : at, at, t.size());
+        select(*s, (wparam & MK_SHIFT) ? anchor : at.index, at.index, t.size());
+        s->caret_at_line_end = at.at_line_end;
         invalidate(*w, nullptr, false, false);
         return 0;
     }
@@ -632,7 +726,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         if (!multi(*w)) return 0;
         int rows = 1;
         if (const MeasureDc m(handle, *s); m.dc) rows = static_cast<int>(visible_lines(format_rect(*w, *s, line_height_of(m.dc)), line_height_of(m.dc)));
-        const int top = scrolled_top(wparam, static_cast<int>(s->first_line), rows, static_cast<int>(line_starts(t).size()));
+        const int top = scrolled_top(wparam, static_cast<int>(s->first_line), rows, static_cast<int>(lines_of(handle, *w, *s).size()));
         if (top >= 0 && static_cast<std::size_t>(top) != s->first_line) {
             s->first_line = static_cast<std::size_t>(top);
             invalidate(*w, nullptr, true, false);
@@ -642,7 +736,7 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEWHEEL: {
         if (!multi(*w)) return DefWindowProcA(handle, message, wparam, lparam);
         const int lines = -static_cast<short>(HIWORD(wparam)) / WHEEL_DELTA * kWheelLines;
-        const auto count = static_cast<long long>(line_starts(t).size());
+        const auto count = static_cast<long long>(lines_of(handle, *w, *s).size());
         s->first_line = static_cast<std::size_t>(
             std::clamp(static_cast<long long>(s->first_line) + lines, 0LL, std::max(0LL, count - 1)));
         invalidate(*w, nullptr, true, false);

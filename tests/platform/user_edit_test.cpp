@@ -1,6 +1,7 @@
 // The Edit control as a user types into it: characters from key strokes, moving and extending the
 // selection, replacing it, the limit, styles that filter what is typed, undo, and cut, copy and
 // paste through the clipboard; the notifications the parent receives.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,219 @@ TEST_F(EditTest, AMultiLineEditKeepsTheRectangleItIsGivenUntilItIsSized) {
     SendMessageA(single, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&want));
     SendMessageA(single, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
     EXPECT_EQ(r.left, 2);
+}
+
+// A multi-line edit in a fixed-pitch font whose formatting rectangle holds `columns` characters,
+// so that every case says where its lines break in characters.
+class WrapTest : public EditTest {
+protected:
+    void TearDown() override {
+        if (font_) DeleteObject(font_);
+        EditTest::TearDown();
+    }
+    HWND make_wrapping(const char* text, int columns, DWORD style = ES_MULTILINE) {
+        if (!font_) font_ = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
+        const HWND e = make_edit(style);
+        SendMessageA(e, WM_SETFONT, static_cast<WPARAM>(font_), TRUE);
+        SetWindowTextA(e, text);
+        const HDC dc = GetDC(e);
+        const HGDIOBJ old = SelectObject(dc, font_);
+        SIZE m{};
+        GetTextExtentPoint32A(dc, "M", 1, &m);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(e, dc);
+        advance_ = m.cx;
+        row_ = tm.tmHeight;
+        // A pixel to spare: a line holds what fits, not a character more.
+        const RECT r{2, 1, 2 + columns * advance_ + 1, 58};
+        SendMessageA(e, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        pump();
+        return e;
+    }
+    static std::vector<std::string> lines(HWND e) {
+        std::vector<std::string> out;
+        const auto count = SendMessageA(e, EM_GETLINECOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            char buffer[128] = {};
+            const WORD max = sizeof buffer - 1;
+            std::memcpy(buffer, &max, sizeof max);
+            const auto n = SendMessageA(e, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+            out.emplace_back(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+    HFONT font_ = 0;
+    int advance_ = 0;  // of every character
+    int row_ = 0;      // a line's height
+};
+
+TEST_F(WrapTest, WordsWrapToTheRectangleWidth) {
+    struct Case {
+        const char* text;
+        int columns;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"the quick brown fox", 10, {"the quick ", "brown fox"}},                         // after a blank
+        {"abcdefgh\tijk", 10, {"abcdefgh\t", "ijk"}},                                     // after a tab
+        {"abcdefghijklmnopqrstuvwxy", 10, {"abcdefghij", "klmnopqrst", "uvwxy"}},         // a word too long
+        {"ab abcdefghijklm", 10, {"ab ", "abcdefghij", "klm"}},                           // ...after a short one
+        {"one two\r\nthree four five\r\n", 10, {"one two", "three four ", "five", ""}},  // paragraphs
+        {"word        more", 10, {"word        ", "more"}},  // blanks at the break end their line
+        {"abc defgh     ", 10, {"abc defgh     "}},          // and a paragraph's trailing blanks
+        {"   abcdefghijkl", 10, {"   ", "abcdefghij", "kl"}},
+        {"", 10, {""}},
+        {"x y", 1, {"x ", "y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const HWND e = make_wrapping(c.text, c.columns);
+        EXPECT_EQ(lines(e), c.lines);
+        EXPECT_EQ(text_of(e), c.text) << "the soft line ends are not in the text";
+        DestroyWindow(e);
+    }
+    // With a way to scroll sideways nothing wraps.
+    for (const DWORD style : {ES_MULTILINE | ES_AUTOHSCROLL, ES_MULTILINE | WS_HSCROLL}) {
+        const HWND e = make_wrapping("the quick brown fox", 10, style);
+        EXPECT_EQ(lines(e), std::vector<std::string>{"the quick brown fox"});
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(WrapTest, TheLineMessagesCountTheLinesAsShown) {
+    // the quick |brown fox |jumps over |the lazy |dog
+    const HWND e = make_wrapping("the quick brown fox jumps over the lazy dog", 10);
+    EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 5);
+    struct Case {
+        WPARAM index;
+        LRESULT line, line_start, line_length;
+    };
+    const Case cases[] = {{0, 0, 0, 10}, {9, 0, 0, 10}, {10, 1, 10, 10}, {25, 2, 20, 11}, {42, 4, 40, 3}, {43, 4, 40, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(SendMessageA(e, EM_LINEFROMCHAR, c.index, 0), c.line);
+        EXPECT_EQ(SendMessageA(e, EM_LINEINDEX, static_cast<WPARAM>(c.line), 0), c.line_start);
+        EXPECT_EQ(SendMessageA(e, EM_LINELENGTH, c.index, 0), c.line_length);
+    }
+    EXPECT_EQ(SendMessageA(e, EM_LINEINDEX, 5, 0), -1);
+    SendMessageA(e, EM_LINESCROLL, 0, 3);
+    EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+    SendMessageA(e, EM_LINESCROLL, 0, 10);
+    EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 4) << "no further than the last line";
+    // The wrap follows the rectangle and the font.
+    const RECT wide{2, 1, 2 + 20 * advance_ + 1, 58};
+    SendMessageA(e, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&wide));
+    EXPECT_EQ(lines(e), (std::vector<std::string>{"the quick brown fox ", "jumps over the lazy ", "dog"}));
+    const HFONT big = CreateFontA(-26, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
+    SendMessageA(e, WM_SETFONT, static_cast<WPARAM>(big), TRUE);
+    EXPECT_GT(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 3);
+    SendMessageA(e, WM_SETFONT, 0, TRUE);
+    DeleteObject(big);
+}
+
+TEST_F(WrapTest, TheVerticalBarScrollsTheLinesAsShown) {
+    // Five lines as shown, three rows: the bar's range and page, and a scroll to the end.
+    const HWND e = make_wrapping("the quick brown fox jumps over the lazy dog", 10, ES_MULTILINE | WS_VSCROLL);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(e, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 4);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(57 / row_));
+    SendMessageA(e, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 5 - 57 / row_);
+}
+
+TEST_F(WrapTest, TheCaretMovesOnTheLinesAsShown) {
+    // the quick |brown fox |jumps
+    const HWND e = make_wrapping("the quick brown fox jumps", 10);
+    auto caret_at = [&]() {
+        POINT p{};
+        GetCaretPos(&p);
+        return p;
+    };
+    struct Step {
+        const char* key;
+        DWORD caret;
+        LRESULT line;  // the line the caret is shown on
+    };
+    const Step steps[] = {
+        {"down", 12, 1},  // the same column across the soft break
+        {"down", 22, 2},
+        {"down", 22, 2},
+        {"up", 12, 1},
+        {"up", 2, 0},
+        {"end", 10, 0},   // the end of a wrapped line is the next one's start, shown on this line
+        {"down", 20, 1},  // the same column: the end of the line below, shown there
+        {"home", 10, 1},
+        {"end", 20, 1},
+        {"right", 21, 2},
+        {"left", 20, 2},  // moved there sideways, the caret starts the next line
+        {"up", 10, 1},
+    };
+    SendMessageA(e, EM_SETSEL, 2, 2);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        keys({step.key});
+        EXPECT_EQ(selection_of(e), std::make_pair(step.caret, step.caret));
+        EXPECT_EQ(SendMessageA(e, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), step.line);
+        pump();
+        EXPECT_EQ(caret_at().y, 1 + static_cast<int>(step.line) * row_);
+    }
+    // Typed at the end of a wrapped line, the text goes there.
+    keys({"up", "end", "x"});
+    EXPECT_EQ(text_of(e), "the quick xbrown fox jumps");
+}
+
+TEST_F(WrapTest, AClickFindsTheCharacterOnTheLineAsShown) {
+    // the quick |brown fox |jumps
+    const HWND e = make_wrapping("the quick brown fox jumps", 10);
+    struct Case {
+        int column10;  // tenths of a character from the left
+        int row;
+        DWORD caret;
+        LRESULT line;
+    };
+    const Case cases[] = {
+        {24, 1, 12, 1},   // the middle of a character rounds to the nearer side
+        {26, 1, 13, 1},
+        {4, 2, 20, 2},
+        {150, 0, 10, 0},  // right of a wrapped line: its end, shown on it
+        {150, 2, 25, 2},
+        {10, 9, 21, 2},   // below the text: the last line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column10);
+        const int x = 2 + c.column10 * advance_ / 10, y = 1 + c.row * row_ + row_ / 2;
+        SendMessageA(e, WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
+        EXPECT_EQ(selection_of(e), std::make_pair(c.caret, c.caret));
+        EXPECT_EQ(SendMessageA(e, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), c.line);
+    }
+}
+
+TEST_F(EditTest, ALongLineIsDrawnOnTwoRows) {
+    const char* text = "a description long enough to need two rows";
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    auto inked_rows = [&](HWND e) {
+        const int h = line_height(e);
+        std::vector<int> rows(3);
+        for (int row = 0; row < 3; ++row)
+            for (int y = 1 + row * h; y < 1 + (row + 1) * h; ++y)
+                for (int x = 0; x < 198; ++x) rows[static_cast<std::size_t>(row)] += client_pixel(e, x, y) == ink;
+        return rows;
+    };
+    const HWND wrapping = make_edit(ES_MULTILINE, text);
+    const auto wrapped = inked_rows(wrapping);
+    EXPECT_GT(wrapped[0], 0);
+    EXPECT_GT(wrapped[1], 0);
+    EXPECT_EQ(wrapped[2], 0);
+    DestroyWindow(wrapping);
+    const HWND scrolling = make_edit(ES_MULTILINE | ES_AUTOHSCROLL, text);
+    const auto one_row = inked_rows(scrolling);
+    EXPECT_GT(one_row[0], wrapped[0]) << "the words that wrapped stand on the first row here";
+    EXPECT_EQ(one_row[1], 0);
 }
 
 }  // namespace
