@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/pdmodel/pdmodel.h"
+#include "framework/base/bytes.h"
 #include "framework/base/mem.h"
 #include "framework/base/msgbox.h"
 #include "framework/base/stream.h"
@@ -121,9 +122,11 @@ std::int32_t count(const DatasetRow* row, int column) {
 // become blanks, as the PDM writer makes CR and LF blanks: the generators write names, codes and
 // labels into lines of their own files, which such a character would split or break. A tab splits
 // no line and stays: the generators that make names of codes have their own rule for it.
+// Most texts hold no control at all: the search for one goes a word at a time.
 void blank_controls(char* text, std::size_t size) {
-    for (std::size_t i = 0; i < size && text[i] != '\0'; ++i) {
-        if (static_cast<unsigned char>(text[i]) < 32 && text[i] != '\t') text[i] = ' ';
+    for (std::size_t i = bytes::find_below(text, size, 32); i < size && text[i] != '\0';
+         i += 1 + bytes::find_below(text + i + 1, size - i - 1, 32)) {
+        if (text[i] != '\t') text[i] = ' ';
     }
 }
 
