@@ -17,6 +17,7 @@
 
 #include "app/gen/kit/model_index.h"
 #include "app/pdmodel/pdmodel.h"
+#include "framework/base/text_map.h"
 
 // An attribute that a writer asks for, by class and name: a dozen of them are asked for each
 // column, and most models define none of them. The run keeps its answer of whether the model
@@ -90,11 +91,7 @@ private:
     // columns are asked for a dozen attributes that most models never define, and each question
     // would otherwise search the definitions by name several times. Emptied when the store or its
     // number of definitions is not the one the answers were found in.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    using DefinedNames = std::unordered_map<std::string, bool, NameHash, std::equal_to<>>;
+    using DefinedNames = TextMap<bool>;
     // The names asked for are nearly always the writers' literals: the last answers are also kept
     // by the name's address (checked against the name itself), which spares the hashing of the name.
     struct RecentAnswer {
