@@ -199,6 +199,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
             return 0;
         case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(handle, SW_RESTORE); return 0;
+        case SC_MOVE:
+        case SC_SIZE: move_size_window(handle, wparam, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}); return 0;
         default: return 0;
         }
     case WM_SYSKEYDOWN:
@@ -213,6 +215,11 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
         if (wparam == HTSYSMENU) menu_track_system(handle);
         if (wparam == HTVSCROLL || wparam == HTHSCROLL) track_scroll_bar(handle, wparam == HTVSCROLL ? SB_VERT : SB_HORZ, at);
         if (wparam == HTCLOSE || wparam == HTMAXBUTTON || wparam == HTMINBUTTON) track_caption_button(handle, wparam);
+        // The caption moves the window and a sizing border sizes it, the edge in the command's
+        // low bits and the press in lParam, as from the system menu.
+        if (wparam == HTCAPTION) send(handle, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lparam);
+        if (wparam >= HTLEFT && wparam <= HTBOTTOMRIGHT)
+            send(handle, WM_SYSCOMMAND, SC_SIZE | (wparam - HTLEFT + WMSZ_LEFT), lparam);
         return 0;
     }
     case WM_MOUSEWHEEL: {
