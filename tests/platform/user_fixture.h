@@ -9,6 +9,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/script/script.h"
+#include "platform/user/backend.h"
 #include "platform/user/user.h"
 
 struct ScriptExhausted {
@@ -55,6 +56,16 @@ inline void register_test_class(const char* name, WNDPROC proc, int cls_extra = 
     wc.lpszClassName = name;
     wc.hCursor = LoadCursorA(0, IDC_ARROW);
     RegisterClassA(&wc);
+}
+
+// Pushes an event of the left mouse button (a press, a move or a let-go at a screen point) into
+// the headless back end, to be taken when the queue is next empty.
+inline void push_mouse(user::InputEvent::Kind kind, POINT at) {
+    user::InputEvent e;
+    e.kind = kind;
+    e.point = at;
+    e.button = 1;
+    user::headless_push_event(e);
 }
 
 // Sends every message waiting in the queue.

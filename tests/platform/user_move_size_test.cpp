@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/backend.h"
 #include "user_fixture.h"
 
 namespace {
@@ -33,14 +32,6 @@ LRESULT child_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     default: break;
     }
     return DefMDIChildProcA(w, m, wp, lp);
-}
-
-void push_mouse(InputEvent::Kind kind, POINT at) {
-    InputEvent e;
-    e.kind = kind;
-    e.point = at;
-    e.button = 1;
-    user::headless_push_event(e);
 }
 
 void push_key(int vk) {
