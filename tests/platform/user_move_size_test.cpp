@@ -1,7 +1,7 @@
 // Moving and sizing an MDI child by its caption, its borders and the keyboard: the window follows
 // the mouse's offset, a size stops at the tracking limits with the far edge in place, Esc puts the
-// window back, arrow keys move or size it by steps, a maximised child stays, and the client's
-// scroll bars follow a child dragged partly out.
+// window back, arrow keys move or size it by steps (the system menu's Move among them), a
+// maximised child stays, and the client's scroll bars follow a child dragged partly out.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -175,6 +175,15 @@ TEST_F(MoveSizeTest, ArrowKeysMoveOrSizeTheChildFromTheSystemMenuCommands) {
     EXPECT_EQ(r.left, 40 + 2 * step) << "the left edge stays";
     EXPECT_EQ(r.right - r.left, 200 + step);
     EXPECT_EQ(r.bottom - r.top, 120 + step);
+    // The system menu's Move, picked by its mnemonic, runs the same loop.
+    const RECT menu_start = place();
+    push_mouse(InputEvent::Kind::button_down, at(10, 12, HTSYSMENU));
+    push_mouse(InputEvent::Kind::button_up, at(10, 12, HTSYSMENU));
+    for (int vk : {int{'M'}, VK_DOWN, VK_RETURN}) push_key(vk);
+    pump();
+    r = place();
+    EXPECT_EQ(r.left, menu_start.left);
+    EXPECT_EQ(r.top, menu_start.top + step);
     // Esc gives back the place the loop started from.
     for (int vk : {VK_LEFT, VK_LEFT, VK_UP, VK_ESCAPE}) push_key(vk);
     const RECT before = r;
