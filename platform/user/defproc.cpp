@@ -31,10 +31,21 @@ int hit_test(const Window& w, POINT screen) {
     const Insets in = client_insets(w);
     const int border = in.left;
     const int cap = caption_height(w);
-    if (screen.y < r.top + border) return (w.style & WS_THICKFRAME) ? HTTOP : HTBORDER;
-    if (screen.y >= r.bottom - border) return (w.style & WS_THICKFRAME) ? HTBOTTOM : HTBORDER;
-    if (screen.x < r.left + border) return (w.style & WS_THICKFRAME) ? HTLEFT : HTBORDER;
-    if (screen.x >= r.right - border) return (w.style & WS_THICKFRAME) ? HTRIGHT : HTBORDER;
+    const bool top = screen.y < r.top + border, bottom = screen.y >= r.bottom - border;
+    const bool left = screen.x < r.left + border, right = screen.x >= r.right - border;
+    if ((top || bottom || left || right) && !(w.style & WS_THICKFRAME)) return HTBORDER;
+    if (top || bottom || left || right) {
+        // The frame's corners size two edges at once; a corner reaches along each edge as far
+        // as a caption button is wide beyond the frame.
+        const int corner = border + GetSystemMetrics(SM_CXSIZE);
+        const bool near_left = screen.x < r.left + corner, near_right = screen.x >= r.right - corner;
+        const bool near_top = screen.y < r.top + corner, near_bottom = screen.y >= r.bottom - corner;
+        if ((top || left) && near_top && near_left) return HTTOPLEFT;
+        if ((top || right) && near_top && near_right) return HTTOPRIGHT;
+        if ((bottom || left) && near_bottom && near_left) return HTBOTTOMLEFT;
+        if ((bottom || right) && near_bottom && near_right) return HTBOTTOMRIGHT;
+        return top ? HTTOP : bottom ? HTBOTTOM : left ? HTLEFT : HTRIGHT;
+    }
     if (cap && screen.y < r.top + border + cap) {
         const CaptionButtons b = caption_buttons(w);
         const POINT at{screen.x - r.left, screen.y - r.top};

@@ -126,6 +126,9 @@ TEST_F(MoveSizeTest, ABorderDragSizesTheChildAndStopsAtTheMinimum) {
         {"left border in past the minimum: the right edge stays", 1, 60, HTLEFT, 190, 0, {0, 0}, {240 - min_x, 30, 240, 150}},
         {"top border down past the minimum: the bottom edge stays", 100, 1, HTTOP, 0, 115, {0, 0}, {40, 150 - min_y, 240, 150}},
         {"left border out", 1, 60, HTLEFT, -25, 0, {0, 0}, {15, 30, 240, 150}},
+        {"bottom-right corner out", 198, 118, HTBOTTOMRIGHT, 20, 10, {0, 0}, {40, 30, 260, 160}},
+        {"top-left corner in", 1, 1, HTTOPLEFT, 20, 10, {0, 0}, {60, 40, 240, 150}},
+        {"the right edge's end just past the corner", 198, 118 - 4 - 18, HTRIGHT, 20, 10, {0, 0}, {40, 30, 260, 150}},
         {"the child's own minimum", 1, 60, HTLEFT, 190, 10, {150, 90}, {90, 30, 240, 150}},
     };
     for (const Case& c : cases) {
