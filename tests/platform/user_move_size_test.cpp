@@ -51,12 +51,10 @@ protected:
         g_min_track = {0, 0};
         register_test_class("MoveFrame", DefWindowProcA);
         register_test_class("MoveChild", child_proc);
-        frame_ = CreateWindowExA(0, "MoveFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, 0, 0, 0, nullptr);
-        CLIENTCREATESTRUCT ccs{0, 100};
-        client_ = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0,
-                                  0, 400, 300, frame_, 0, 0, &ccs);
-        MDICREATESTRUCTA mcs{"MoveChild", "Child", 0, 40, 30, 200, 120, WS_VISIBLE, 0};
-        child_ = static_cast<HWND>(SendMessageA(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        const MdiWindows w = make_mdi_windows("MoveFrame", SIZE{500, 400}, SIZE{400, 300}, "MoveChild", RECT{40, 30, 200, 120});
+        frame_ = w.frame;
+        client_ = w.client;
+        child_ = w.child;
         pump();
         g_seen.clear();
     }

@@ -312,12 +312,10 @@ protected:
         UserTest::SetUp();
         register_test_class("MdiFrame", DefWindowProcA);
         register_test_class("MdiChild", DefMDIChildProcA);
-        frame_ = CreateWindowExA(0, "MdiFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
-        CLIENTCREATESTRUCT ccs{0, 100};
-        client_ = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0,
-                                  0, 300, 200, frame_, 0, 0, &ccs);
-        MDICREATESTRUCTA mcs{"MdiChild", "Child", 0, 10, 10, 100, 80, WS_VISIBLE, 0};
-        child_ = static_cast<HWND>(SendMessageA(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        const MdiWindows w = make_mdi_windows("MdiFrame", SIZE{400, 300}, SIZE{300, 200}, "MdiChild", RECT{10, 10, 100, 80});
+        frame_ = w.frame;
+        client_ = w.client;
+        child_ = w.child;
         pump();
     }
     DWORD bars() const { return static_cast<DWORD>(GetWindowLongPtrA(client_, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL); }
