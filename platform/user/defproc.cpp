@@ -33,8 +33,9 @@ int hit_test(const Window& w, POINT screen) {
     const int cap = caption_height(w);
     const bool top = screen.y < r.top + border, bottom = screen.y >= r.bottom - border;
     const bool left = screen.x < r.left + border, right = screen.x >= r.right - border;
-    if ((top || bottom || left || right) && !(w.style & WS_THICKFRAME)) return HTBORDER;
-    if (top || bottom || left || right) {
+    const bool on_frame = top || bottom || left || right;
+    if (on_frame && !(w.style & WS_THICKFRAME)) return HTBORDER;
+    if (on_frame) {
         // The frame's corners size two edges at once; a corner reaches along each edge as far
         // as a caption button is wide beyond the frame.
         const int corner = border + GetSystemMetrics(SM_CXSIZE);
@@ -226,8 +227,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
         if (wparam == HTSYSMENU) menu_track_system(handle);
         if (wparam == HTVSCROLL || wparam == HTHSCROLL) track_scroll_bar(handle, wparam == HTVSCROLL ? SB_VERT : SB_HORZ, at);
         if (wparam == HTCLOSE || wparam == HTMAXBUTTON || wparam == HTMINBUTTON) track_caption_button(handle, wparam);
-        // The caption moves the window and a sizing border sizes it, the edge in the command's
-        // low bits and the press in lParam, as from the system menu.
+        // The caption moves the window and a sizing border sizes it: the command carries the
+        // edge in its low bits and the press in lParam.
         if (wparam == HTCAPTION) send(handle, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lparam);
         if (wparam >= HTLEFT && wparam <= HTBOTTOMRIGHT)
             send(handle, WM_SYSCOMMAND, SC_SIZE | (wparam - HTLEFT + WMSZ_LEFT), lparam);
