@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/interactive_backend.h"
 #include "user_fixture.h"
 
 namespace {
@@ -222,6 +223,48 @@ TEST_F(MoveSizeTest, TheClientsBarsFollowAChildDraggedPartlyOut) {
     RECT c;
     GetClientRect(client_, &c);
     EXPECT_LT(place().left + 40, c.right);
+}
+
+// On a desktop the window manager moves and sizes a top-level window from its caption and
+// borders: the layer runs no loop of its own for those presses. A child still follows the mouse.
+class MoveSizeOnADesktop : public UserTest {
+protected:
+    void TearDown() override {
+        UserTest::TearDown();
+        user::set_backend(user::make_headless_backend());
+    }
+};
+
+TEST_F(MoveSizeOnADesktop, OnlyTheWindowManagerMovesATopLevelWindowByTheMouse) {
+    auto owned = std::make_unique<InteractiveBackend>();
+    InteractiveBackend* desktop = owned.get();
+    user::set_backend(std::move(owned));
+    register_test_class("DeskFrame", DefWindowProcA);
+    register_test_class("DeskChild", child_proc);
+    g_seen.clear();
+    const MdiWindows w = make_mdi_windows("DeskFrame", SIZE{500, 400}, SIZE{400, 300}, "DeskChild", RECT{40, 30, 200, 120});
+    pump();
+    RECT before, after;
+    GetWindowRect(w.frame, &before);
+    SendMessageA(w.frame, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(before.left + 60, before.top + 10));
+    SendMessageA(w.frame, WM_SYSCOMMAND, SC_SIZE | WMSZ_RIGHT, MAKELPARAM(before.right - 2, before.top + 60));
+    GetWindowRect(w.frame, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    RECT child;
+    GetWindowRect(w.child, &child);
+    const POINT grip{child.left + 40, child.top + 12};
+    for (InputEvent::Kind kind : {InputEvent::Kind::button_down, InputEvent::Kind::mouse_move, InputEvent::Kind::button_up}) {
+        InputEvent e;
+        e.kind = kind;
+        e.point = kind == InputEvent::Kind::button_down ? grip : POINT{grip.x + 30, grip.y + 20};
+        e.button = 1;
+        desktop->events.push_back(e);
+    }
+    pump();
+    RECT moved;
+    GetWindowRect(w.child, &moved);
+    EXPECT_EQ(moved.left, child.left + 30);
+    EXPECT_EQ(moved.top, child.top + 20);
 }
 
 }  // namespace
