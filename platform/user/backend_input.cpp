@@ -75,7 +75,7 @@ LPARAM screen_lparam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static
 // Areas of the frame whose presses the window system handles itself.
 bool handled_in_frame(LRESULT hit) {
     return hit == HTCAPTION || hit == HTSYSMENU || hit == HTMENU || hit == HTVSCROLL || hit == HTHSCROLL ||
-           hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE;
+           hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT);
 }
 
 void post_key(const InputEvent& e) {

@@ -477,6 +477,10 @@ SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* point, void* dat
     case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
     case HTTOP: return SDL_HITTEST_RESIZE_TOP;
     case HTBOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
+    case HTTOPLEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
+    case HTTOPRIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case HTBOTTOMLEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case HTBOTTOMRIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
     default: return SDL_HITTEST_NORMAL;
     }
 }

@@ -31,10 +31,22 @@ int hit_test(const Window& w, POINT screen) {
     const Insets in = client_insets(w);
     const int border = in.left;
     const int cap = caption_height(w);
-    if (screen.y < r.top + border) return (w.style & WS_THICKFRAME) ? HTTOP : HTBORDER;
-    if (screen.y >= r.bottom - border) return (w.style & WS_THICKFRAME) ? HTBOTTOM : HTBORDER;
-    if (screen.x < r.left + border) return (w.style & WS_THICKFRAME) ? HTLEFT : HTBORDER;
-    if (screen.x >= r.right - border) return (w.style & WS_THICKFRAME) ? HTRIGHT : HTBORDER;
+    const bool top = screen.y < r.top + border, bottom = screen.y >= r.bottom - border;
+    const bool left = screen.x < r.left + border, right = screen.x >= r.right - border;
+    const bool on_frame = top || bottom || left || right;
+    if (on_frame && !(w.style & WS_THICKFRAME)) return HTBORDER;
+    if (on_frame) {
+        // The frame's corners size two edges at once; a corner reaches along each edge as far
+        // as a caption button is wide beyond the frame.
+        const int corner = border + GetSystemMetrics(SM_CXSIZE);
+        const bool near_left = screen.x < r.left + corner, near_right = screen.x >= r.right - corner;
+        const bool near_top = screen.y < r.top + corner, near_bottom = screen.y >= r.bottom - corner;
+        if ((top || left) && near_top && near_left) return HTTOPLEFT;
+        if ((top || right) && near_top && near_right) return HTTOPRIGHT;
+        if ((bottom || left) && near_bottom && near_left) return HTBOTTOMLEFT;
+        if ((bottom || right) && near_bottom && near_right) return HTBOTTOMRIGHT;
+        return top ? HTTOP : bottom ? HTBOTTOM : left ? HTLEFT : HTRIGHT;
+    }
     if (cap && screen.y < r.top + border + cap) {
         const CaptionButtons b = caption_buttons(w);
         const POINT at{screen.x - r.left, screen.y - r.top};
@@ -199,6 +211,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
             return 0;
         case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(handle, SW_RESTORE); return 0;
+        case SC_MOVE:
+        case SC_SIZE: move_size_window(handle, wparam, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}); return 0;
         default: return 0;
         }
     case WM_SYSKEYDOWN:
@@ -213,6 +227,11 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
         if (wparam == HTSYSMENU) menu_track_system(handle);
         if (wparam == HTVSCROLL || wparam == HTHSCROLL) track_scroll_bar(handle, wparam == HTVSCROLL ? SB_VERT : SB_HORZ, at);
         if (wparam == HTCLOSE || wparam == HTMAXBUTTON || wparam == HTMINBUTTON) track_caption_button(handle, wparam);
+        // The caption moves the window and a sizing border sizes it: the command carries the
+        // edge in its low bits and the press in lParam.
+        if (wparam == HTCAPTION) send(handle, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lparam);
+        if (wparam >= HTLEFT && wparam <= HTBOTTOMRIGHT)
+            send(handle, WM_SYSCOMMAND, SC_SIZE | (wparam - HTLEFT + WMSZ_LEFT), lparam);
         return 0;
     }
     case WM_MOUSEWHEEL: {

@@ -65,9 +65,11 @@ bool takes_min_max(const Window& w) {
     return (w.style & WS_THICKFRAME) || (is_top_level(w) && !(w.style & (WS_POPUP | WS_CHILD)));
 }
 
+}  // namespace
+
 // WM_GETMINMAXINFO with the defaults: the maximised rectangle, the smallest tracking size of the
 // system and no largest one beyond the screen and its frame.
-MINMAXINFO min_max_info(const Window& w) {
+MINMAXINFO user::min_max_info(const Window& w) {
     const RECT max = maximized_rect(w);
     MINMAXINFO info{};
     info.ptMaxSize = {max.right - max.left, max.bottom - max.top};
@@ -79,8 +81,6 @@ MINMAXINFO min_max_info(const Window& w) {
     send(w.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     return info;
 }
-
-}  // namespace
 
 BOOL SetWindowPos(HWND handle, HWND after, int x, int y, int cx, int cy, UINT flags) {
     Window* w = find_window(handle);

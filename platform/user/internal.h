@@ -123,6 +123,13 @@ POINT window_origin_in_surface(const Window& w);
 POINT client_origin_in_surface(const Window& w);
 gdi::Surface* surface_of(const Window& w);
 
+// WM_GETMINMAXINFO of a window, the system's defaults filled in before the window sees it.
+MINMAXINFO min_max_info(const Window& w);
+// Moves or sizes a window as the user asks (movesize.cpp): command is WM_SYSCOMMAND's SC_MOVE or
+// SC_SIZE; its low bits say whether a press started it (SC_MOVE | HTCAPTION, SC_SIZE | WMSZ_*
+// edge, the press at screen in screen coordinates) or the keyboard did (no low bits).
+void move_size_window(HWND window, WPARAM command, POINT screen);
+
 // Creation with a state made before the first message (dialogs, MDI children).
 HWND create_window(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int cx,
                    int cy, HWND parent, HMENU menu_or_id, HINSTANCE instance, LPVOID param,

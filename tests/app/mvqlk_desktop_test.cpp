@@ -18,7 +18,9 @@
 // - menus opened and closed 300 times by keys and clicks leave the program alive without X errors;
 // - under the window manager, the main window takes the size it is given and its layout follows;
 // - under the window manager, the desk-top demonstration's MDI client shows its scroll bars only
-//   once the frame is made smaller than its document, and none again when it is sized back.
+//   once the frame is made smaller than its document, and none again when it is sized back;
+// - with and without the window manager, a document of the desk-top demonstration dragged by its
+//   caption follows the mouse and the MDI client's bars show once it lies partly outside.
 // Skipped when Xvfb, xdotool or ImageMagick is missing (and the openbox runs without openbox).
 #include <gtest/gtest.h>
 
@@ -915,6 +917,55 @@ TEST_P(Desktop, TheMdiClientShowsABarOnlyWhileADocumentLiesOutside) {
     size_window(main, SIZE{main.rect.right - main.rect.left, main.rect.bottom - main.rect.top});
     for (int i = 0; i < 30 && track != 0; ++i) track = track_pixels(shot("back"));
     EXPECT_EQ(track, 0) << "back inside, the bars go";
+    // Closing would ask about the draft: the program is ended with the test.
+}
+
+// The top rows of the runs of a colour down a column of a picture, from a row on, that are at
+// least as tall as a caption bar's text (so that a tool bar's pictures do not count).
+std::vector<int> runs_down(const Picture& p, int x, int from, COLORREF colour) {
+    constexpr int kShortest = 12;
+    auto rgb = [&](int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * p.width + x) * 3;
+        return RGB(p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]);
+    };
+    std::vector<int> tops;
+    if (x < 0 || x >= p.width) return tops;
+    for (int y = std::max(from, 0); y < p.height;) {
+        int end = y;
+        while (end < p.height && rgb(end) == colour) ++end;
+        if (end - y >= kShortest) tops.push_back(y);
+        y = std::max(end, y + 1);
+    }
+    return tops;
+}
+
+// A document dragged by its caption follows the mouse inside the MDI client, with or without a
+// window manager (the layer moves it, not the desktop), and the client's bars show once it lies
+// partly outside.
+TEST_P(Desktop, ADocumentFollowsADragOfItsCaption) {
+    start_program(MVQLK_DESK_PROGRAM, "^MV/QLK$");
+    keys({"alt+f", "n"});
+    std::this_thread::sleep_for(500ms);
+    // The document's caption: the first run of the active caption's colour below the frame's
+    // caption and menu bar, down a column left of its title.
+    const COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+    const int x = main.rect.left + 60, below_menu = main.rect.top + 30;
+    const Picture fits = shot("before");
+    const std::vector<int> before = runs_down(fits, x, below_menu, caption);
+    ASSERT_FALSE(before.empty()) << "the document's caption shows";
+    EXPECT_EQ(track_pixels(fits), 0) << "no bar while the document fits";
+    const POINT grip{x, before.front() + 5};
+    drag(grip, POINT{grip.x + 80, grip.y + 50});
+    std::vector<int> after;
+    for (int i = 0; i < 30 && (after.empty() || after.front() != before.front() + 50); ++i)
+        after = runs_down(shot("after"), x + 80, below_menu, caption);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), before.front() + 50) << "the caption moved with the mouse";
+    const Picture moved = shot("moved");
+    EXPECT_TRUE(runs_down(moved, x, below_menu, caption).empty() ||
+                runs_down(moved, x, below_menu, caption).front() != before.front())
+        << "the caption left its old place";
+    EXPECT_GT(track_pixels(moved), 0) << "the bars show for a document partly outside";
     // Closing would ask about the draft: the program is ended with the test.
 }
 #endif

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/script/script.h"
+#include "platform/user/backend.h"
 #include "platform/user/user.h"
 
 struct ScriptExhausted {
@@ -55,6 +56,32 @@ inline void register_test_class(const char* name, WNDPROC proc, int cls_extra = 
     wc.lpszClassName = name;
     wc.hCursor = LoadCursorA(0, IDC_ARROW);
     RegisterClassA(&wc);
+}
+
+// Pushes an event of the left mouse button (a press, a move or a let-go at a screen point) into
+// the headless back end, to be taken when the queue is next empty.
+inline void push_mouse(user::InputEvent::Kind kind, POINT at) {
+    user::InputEvent e;
+    e.kind = kind;
+    e.point = at;
+    e.button = 1;
+    user::headless_push_event(e);
+}
+
+// A shown frame of frame_class holding an MDI client at its top-left corner that may show both
+// scroll bars, and in it one shown child of child_class at child (x, y, width, height).
+struct MdiWindows {
+    HWND frame = 0, client = 0, child = 0;
+};
+inline MdiWindows make_mdi_windows(const char* frame_class, SIZE frame, SIZE client, const char* child_class, RECT child) {
+    MdiWindows w;
+    w.frame = CreateWindowExA(0, frame_class, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, frame.cx, frame.cy, 0, 0, 0, nullptr);
+    CLIENTCREATESTRUCT ccs{0, 100};
+    w.client = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0, 0,
+                               client.cx, client.cy, w.frame, 0, 0, &ccs);
+    MDICREATESTRUCTA mcs{child_class, "Child", 0, child.left, child.top, child.right, child.bottom, WS_VISIBLE, 0};
+    w.child = static_cast<HWND>(SendMessageA(w.client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    return w;
 }
 
 // Sends every message waiting in the queue.

@@ -25,17 +25,9 @@ LRESULT parent_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
-void mouse(InputEvent::Kind kind, POINT at) {
-    InputEvent e;
-    e.kind = kind;
-    e.point = at;
-    e.button = 1;
-    user::headless_push_event(e);
-}
-
 void click(POINT at) {
-    mouse(InputEvent::Kind::button_down, at);
-    mouse(InputEvent::Kind::button_up, at);
+    push_mouse(InputEvent::Kind::button_down, at);
+    push_mouse(InputEvent::Kind::button_up, at);
     pump();
 }
 
@@ -51,7 +43,7 @@ SCROLLINFO scroll_info(HWND window, int bar) {
 POINT g_release_at{};
 void release(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(0, id);
-    mouse(InputEvent::Kind::button_up, g_release_at);
+    push_mouse(InputEvent::Kind::button_up, g_release_at);
 }
 
 class ScrollTest : public UserTest {
@@ -144,14 +136,14 @@ TEST_F(ScrollTest, ArrowsAndTrackScrollTheListWithoutChoosingAnItem) {
     // Held, the arrow repeats: once at the press, after 400 ms and then every 50 ms.
     SendMessageA(list_, LB_SETTOPINDEX, 0, 0);
     g_release_at = in_bar(8, height() - 4);
-    mouse(InputEvent::Kind::button_down, g_release_at);
+    push_mouse(InputEvent::Kind::button_down, g_release_at);
     SetTimer(0, 0, 1000, release);
     pump();
     EXPECT_NEAR(top_index(), 2 + (1000 - 400) / 50, 1);
     // Held on the track, the list pages until the thumb reaches the point.
     SendMessageA(list_, LB_SETTOPINDEX, 0, 0);
     g_release_at = in_bar(8, height() - 17);
-    mouse(InputEvent::Kind::button_down, g_release_at);
+    push_mouse(InputEvent::Kind::button_down, g_release_at);
     SetTimer(0, 0, 2000, release);
     pump();
     EXPECT_EQ(top_index(), kItems - kRows);
@@ -167,13 +159,13 @@ TEST_F(ScrollTest, TheDraggedThumbMovesTheListAndTheWheelScrollsIt) {
     end = in_bar(8, height() + 40);
     // The thumb is a quarter of the track: half of the rest of the track is the middle.
     const int half_way = (height() - 32) * 3 / 8;
-    mouse(InputEvent::Kind::button_down, in_bar(8, 20));
-    mouse(InputEvent::Kind::mouse_move, in_bar(8, 20 + half_way));
+    push_mouse(InputEvent::Kind::button_down, in_bar(8, 20));
+    push_mouse(InputEvent::Kind::mouse_move, in_bar(8, 20 + half_way));
     SetTimer(0, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(0, id);
         g_top_while_dragged = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
-        mouse(InputEvent::Kind::mouse_move, end);
-        mouse(InputEvent::Kind::button_up, end);
+        push_mouse(InputEvent::Kind::mouse_move, end);
+        push_mouse(InputEvent::Kind::button_up, end);
     });
     pump();
     EXPECT_NEAR(g_top_while_dragged, (kItems - kRows) / 2, 1) << "the list follows while the thumb is dragged";
@@ -320,12 +312,10 @@ protected:
         UserTest::SetUp();
         register_test_class("MdiFrame", DefWindowProcA);
         register_test_class("MdiChild", DefMDIChildProcA);
-        frame_ = CreateWindowExA(0, "MdiFrame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
-        CLIENTCREATESTRUCT ccs{0, 100};
-        client_ = CreateWindowExA(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0,
-                                  0, 300, 200, frame_, 0, 0, &ccs);
-        MDICREATESTRUCTA mcs{"MdiChild", "Child", 0, 10, 10, 100, 80, WS_VISIBLE, 0};
-        child_ = static_cast<HWND>(SendMessageA(client_, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        const MdiWindows w = make_mdi_windows("MdiFrame", SIZE{400, 300}, SIZE{300, 200}, "MdiChild", RECT{10, 10, 100, 80});
+        frame_ = w.frame;
+        client_ = w.client;
+        child_ = w.child;
         pump();
     }
     DWORD bars() const { return static_cast<DWORD>(GetWindowLongPtrA(client_, GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL); }
@@ -426,8 +416,8 @@ TEST_F(MdiScrollTest, TheDraggedThumbIsDrawnWhereItIsAndMovesTheChildrenWhenLetG
     GetWindowRect(client_, &r);
     const int y = r.bottom - 8;
     end = POINT{r.left + 100 + 39, y};
-    mouse(InputEvent::Kind::button_down, POINT{r.left + 100, y});
-    mouse(InputEvent::Kind::mouse_move, end);
+    push_mouse(InputEvent::Kind::button_down, POINT{r.left + 100, y});
+    push_mouse(InputEvent::Kind::mouse_move, end);
     SetTimer(0, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(0, id);
         UpdateWindow(client);
@@ -437,7 +427,7 @@ TEST_F(MdiScrollTest, TheDraggedThumbIsDrawnWhereItIsAndMovesTheChildrenWhenLetG
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         g_thumb_left_start = GetPixel(dc, 18, c.bottom + 8) == face && GetPixel(dc, 19, c.bottom + 8) == face;
         ReleaseDC(client, dc);
-        mouse(InputEvent::Kind::button_up, end);
+        push_mouse(InputEvent::Kind::button_up, end);
     });
     pump();
     EXPECT_FALSE(g_thumb_left_start) << "while dragged, the thumb is drawn where the mouse took it";
