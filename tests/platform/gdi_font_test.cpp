@@ -326,13 +326,13 @@ TEST(GdiFont, EnumerationAnswersTheFixedSet) {
 }
 
 TEST(GdiFont, PrintersHaveNoRasterFaces) {
-    // A printer's information context, as the printer service makes one.
-    gdi::DcObj info;
-    info.kind = gdi::DcKind::Info;
-    info.display_device = false;
-    info.caps.technology = DT_RASPRINTER;
-    info.caps.dpi_x = info.caps.dpi_y = 300;
-    const HDC dc = gdi::add_object(info);
+    // A printer's information context, as the printer service makes one: with the default
+    // objects selected, so that the font chosen below can be put back and deleted.
+    gdi::DeviceCaps caps;
+    caps.technology = DT_RASPRINTER;
+    caps.dpi_x = caps.dpi_y = 300;
+    const HDC dc = gdi::new_dc(gdi::DcKind::Info, caps);
+    gdi::find_dc(dc)->display_device = false;
     Seen all;
     EnumFontsA(dc, nullptr, collect, reinterpret_cast<LPARAM>(&all));
     EXPECT_EQ(all.faces, (std::vector<std::string>{"Arial", "Courier New", "Times New Roman"}));
@@ -347,8 +347,9 @@ TEST(GdiFont, PrintersHaveNoRasterFaces) {
     EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 50);
     EXPECT_EQ(tm.tmDigitizedAspectY, 300);
     SelectObject(dc, old);
-    DeleteObject(font);
+    EXPECT_TRUE(DeleteObject(font));
     DeleteDC(dc);
+    EXPECT_EQ(gdi_object_count(), 0);
 }
 
 // Without the Liberation files the layer stops at the first font it needs, naming the package.

@@ -194,8 +194,10 @@ TEST(GdiMetafile, ThePlayerGivesTheDcItsStateBack) {
     SelectObject(c.dc, pen);
     SetTextColor(c.dc, RGB(9, 9, 9));
     const int level = SaveDC(c.dc);
-    const HMETAFILE mf = record([](HDC dc) {
-        SelectObject(dc, CreatePen(PS_SOLID, 3, RGB(255, 0, 0)));  // never deleted by the picture
+    HPEN stray = 0;
+    const HMETAFILE mf = record([&stray](HDC dc) {
+        stray = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
+        SelectObject(dc, stray);  // never deleted by the picture
         SetTextColor(dc, RGB(255, 0, 0));
         SetMapMode(dc, MM_LOMETRIC);
         IntersectClipRect(dc, 0, 0, 5, -5);
@@ -215,6 +217,7 @@ TEST(GdiMetafile, ThePlayerGivesTheDcItsStateBack) {
     RestoreDC(c.dc, level);
     SelectObject(c.dc, GetStockObject(BLACK_PEN));
     DeleteObject(pen);
+    DeleteObject(stray);
     DeleteMetaFile(mf);
 }
 
