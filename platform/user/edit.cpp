@@ -32,6 +32,9 @@ struct EditState final : WindowState {
     // The caret stands at the end of a line that wraps, not at the start of the next one: the same
     // character position, shown on the upper line (after End, or a click right of the line).
     bool caret_at_line_end = false;
+    // A drag with the left button held: the selection runs from where it was pressed to the mouse.
+    bool dragging = false;
+    std::size_t drag_anchor = 0;
 };
 
 // Where the text stands in the client area.
@@ -452,6 +455,48 @@ Hit char_at(HWND handle, const EditState& s, POINT p) {
     return {end, wrapped};
 }
 
+// The selection of a drag follows the mouse from the anchor. Beyond the formatting rectangle the
+// text scrolls one step per move towards the mouse: a line up or down in a multi-line edit, a
+// character sideways where the edit scrolls sideways.
+void drag_to(HWND handle, EditState& s, POINT p) {
+    Window* w = find_window(handle);
+    if (!w) return;
+    const MeasureDc m(handle, s);
+    if (!m.dc) return;
+    const std::string shown = shown_text(*w, s);
+    const int height = line_height_of(m.dc);
+    const RECT format = format_rect(*w, s, height);
+    if (multi(*w)) {
+        const std::size_t count = layout(*w, s, m.dc, shown).size();
+        if (p.y < format.top && s.first_line > 0) --s.first_line;
+        if (p.y >= format.bottom && s.first_line + visible_lines(format, height) < count) ++s.first_line;
+    }
+    const POINT inside{std::clamp(p.x, format.left, format.right - 1), std::clamp(p.y, format.top, format.bottom - 1)};
+    Hit at = char_at(handle, s, inside);
+    if (scrolls_sideways(*w)) {
+        // One character past the edge, which the caret then brings into view.
+        const Lines lines = multi(*w) ? layout(*w, s, m.dc, shown) : Lines{{0, shown.size()}};
+        const Line& line = lines[line_of(lines, at.index)];
+        if (p.x < format.left && at.index > line.start) --at.index;
+        if (p.x >= format.right && at.index < line.end) ++at.index;
+    }
+    select(s, s.drag_anchor, at.index, w->text.size());
+    s.caret_at_line_end = at.at_line_end;
+    scroll_to_caret(*w, s, m.dc, shown);
+    s.follow_caret = false;
+}
+
+// A double click selects the word under the mouse: its run of characters up to a blank or a line
+// end, with the blanks after it.
+void select_word(EditState& s, const std::string& t, std::size_t at) {
+    auto in_word = [&](std::size_t i) { return !blank(t[i]) && t[i] != '\r' && t[i] != '\n'; };
+    std::size_t start = std::min(at, t.size()), end = start;
+    while (start > 0 && in_word(start - 1)) --start;
+    while (end < t.size() && in_word(end)) ++end;
+    while (end < t.size() && blank(t[end])) ++end;
+    select(s, start, end, t.size());
+}
+
 }  // namespace
 
 namespace user {
@@ -695,15 +740,34 @@ LRESULT edit_proc(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
         // A click puts the caret at the character clicked; with Shift it extends the selection.
         const Hit at = char_at(handle, *s, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         const std::size_t anchor = (s->caret == s->sel_end) ? s->sel_start : s->sel_end;
-        select(*s, (wparam & MK_SHIFT) ? anchor : at.index, at.index, t.size());
+        s->drag_anchor = (wparam & MK_SHIFT) ? anchor : at.index;
+        select(*s, s->drag_anchor, at.index, t.size());
         s->caret_at_line_end = at.at_line_end;
+        invalidate(*w, nullptr, false, false);
+        // The mouse is ours until the button is let go, so that a drag outside still selects.
+        SetCapture(handle);
+        s->dragging = GetCapture() == handle;
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (!s->dragging || !(wparam & MK_LBUTTON)) return DefWindowProcA(handle, message, wparam, lparam);
+        drag_to(handle, *s, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        if ((w = find_window(handle))) invalidate(*w, nullptr, true, false);
+        return 0;
+    case WM_LBUTTONUP:
+        if (!s->dragging) return DefWindowProcA(handle, message, wparam, lparam);
+        s->dragging = false;
+        if (GetCapture() == handle) ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        s->dragging = false;
+        return DefWindowProcA(handle, message, wparam, lparam);
+    case WM_LBUTTONDBLCLK: {
+        const Hit at = char_at(handle, *s, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        select_word(*s, shown_text(*w, *s), at.index);
         invalidate(*w, nullptr, false, false);
         return 0;
     }
-    case WM_LBUTTONDBLCLK:
-        select(*s, 0, t.size(), t.size());
-        invalidate(*w, nullptr, false, false);
-        return 0;
     case WM_HSCROLL: {
         // The text moves sideways by a character's average width per arrow, by the formatting
         // rectangle's width per page, or to the thumb; the caret stays where it is.

@@ -968,6 +968,29 @@ TEST_P(Desktop, ADocumentFollowsADragOfItsCaption) {
     EXPECT_GT(track_pixels(moved), 0) << "the bars show for a document partly outside";
     // Closing would ask about the draft: the program is ended with the test.
 }
+
+// A drag in an edit field selects its text: pressed after a typed prefix and let go left of the
+// field (the field keeps the mouse while the button is held), the prefix is selected, and a
+// Backspace takes it away.
+TEST_P(Desktop, ADragSelectsTheTextOfAnEditField) {
+    start_program();
+    const DesktopWindow dialog = open_progress();
+    ASSERT_FALSE(dialog.id.empty());
+    type(kModel);
+    keys({"Tab", "Tab"});
+    type("wxyzmodel.df");
+    const POINT prefix_end = headless->text_end(PRG_DIALOG, PRG_FIELD_DF, "wxyz");
+    const POINT from{dialog.rect.left + prefix_end.x + 1, dialog.rect.top + prefix_end.y};
+    drag(from, POINT{from.x - 80, from.y});
+    keys({"BackSpace"});
+
+    click(middle(control(dialog, PRG_DIALOG, IDOK)));
+    ASSERT_FALSE(find("Quorlink - Message").id.empty()) << read_text(dir / "log.txt");
+    keys({"Return"});
+    ASSERT_TRUE(gone(kDialogCaption));
+    EXPECT_EQ(end_program(), 0) << read_text(dir / "stderr.txt");
+    EXPECT_EQ(names_with_extension(dir, ".df"), std::vector<std::string>{"model.df"}) << "the prefix was selected and taken away";
+}
 #endif
 
 }  // namespace

@@ -495,4 +495,128 @@ TEST_F(EditTest, ALongLineIsDrawnOnTwoRows) {
     EXPECT_EQ(one_row[1], 0);
 }
 
+// Dragging with the left button held: the selection runs from the press to the character under
+// the mouse, and the text scrolls one step per move beyond the formatting rectangle.
+class DragTest : public WrapTest {
+protected:
+    // A point of the client area, in tenths of a character from the text's left and in rows.
+    LPARAM at(int column10, int row) const {
+        return MAKELPARAM(2 + column10 * advance_ / 10, 1 + row * row_ + row_ / 2);
+    }
+    static void drag(HWND e, LPARAM from, const std::vector<LPARAM>& moves) {
+        SendMessageA(e, WM_LBUTTONDOWN, MK_LBUTTON, from);
+        for (const LPARAM to : moves) SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, to);
+        SendMessageA(e, WM_LBUTTONUP, 0, moves.empty() ? from : moves.back());
+    }
+};
+
+TEST_F(DragTest, ADragSelectsFromThePressToTheMouse) {
+    // the quick |brown fox |jumps over |the lazy |dog, three rows shown
+    const char* text = "the quick brown fox jumps over the lazy dog";
+    const HWND e = make_wrapping(text, 10);  // which measures the font that the points follow
+    const int below = 57 + row_;  // a row under the formatting rectangle
+    struct Case {
+        const char* what;
+        LPARAM from;
+        std::vector<LPARAM> moves;
+        DWORD start, end;
+        LRESULT first_line;
+    };
+    const Case cases[] = {
+        {"forwards", at(40, 0), {at(60, 0), at(90, 0)}, 4, 9, 0},
+        {"backwards", at(90, 0), {at(40, 0)}, 4, 9, 0},
+        {"back over the anchor", at(40, 0), {at(90, 0), at(20, 0)}, 2, 4, 0},
+        {"across a wrapped line", at(40, 0), {at(20, 1)}, 4, 12, 0},
+        {"back across two", at(10, 2), {at(60, 0)}, 6, 21, 0},
+        {"right of a wrapped line", at(0, 0), {at(150, 0)}, 0, 10, 0},
+        {"no move", at(30, 1), {}, 13, 13, 0},
+        // Under the rectangle each move scrolls a line, until the last line shows.
+        {"one line down", at(0, 0), {MAKELPARAM(2 + advance_, below)}, 0, 32, 1},
+        {"to the last line", at(0, 0), {MAKELPARAM(2 + advance_, below), MAKELPARAM(2 + advance_, below),
+                                        MAKELPARAM(2 + advance_, below)}, 0, 41, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWindowTextA(e, text);
+        drag(e, c.from, c.moves);
+        EXPECT_EQ(selection_of(e), std::make_pair(c.start, c.end));
+        EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), c.first_line);
+    }
+    // Above the rectangle it scrolls back a line per move.
+    SetWindowTextA(e, text);
+    SendMessageA(e, EM_LINESCROLL, 0, 2);
+    drag(e, at(0, 2), {MAKELPARAM(2 + advance_, -5)});
+    EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    EXPECT_EQ(selection_of(e), std::make_pair(DWORD{11}, DWORD{40}));
+}
+
+TEST_F(DragTest, BeyondTheEdgeASingleLineScrollsACharacterPerMove) {
+    const HWND e = make_wrapping("abcdefghijklmnopqrstuvwxyz0123456789", 10, ES_AUTOHSCROLL);
+    RECT r{};
+    SendMessageA(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    const int y = r.top + row_ / 2;
+    const DWORD shown = static_cast<DWORD>((r.right - r.left) / advance_);  // whole characters shown
+    SendMessageA(e, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left, y));
+    SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 20, y));
+    const DWORD first = selection_of(e).second;
+    EXPECT_GE(first, shown);
+    for (DWORD step = 1; step <= 3; ++step) {
+        SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 20, y));
+        EXPECT_EQ(selection_of(e), std::make_pair(DWORD{0}, first + step));
+    }
+    for (int i = 0; i < 40; ++i) SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 20, y));
+    EXPECT_EQ(selection_of(e), std::make_pair(DWORD{0}, DWORD{36})) << "no further than the text's end";
+    // Scrolled to the end, the rectangle's left edge shows a character far from the first.
+    SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.left, y));
+    const DWORD left_edge = selection_of(e).second;
+    EXPECT_EQ(left_edge, 36 - shown);
+    SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.left - 20, y));
+    EXPECT_EQ(selection_of(e).second, left_edge - 1) << "left of the rectangle it scrolls back";
+    SendMessageA(e, WM_LBUTTONUP, 0, MAKELPARAM(r.left - 20, y));
+}
+
+TEST_F(DragTest, ThePressCapturesTheMouseUntilTheButtonIsLetGo) {
+    const HWND e = make_wrapping("the quick brown fox", 10);
+    SendMessageA(e, WM_LBUTTONDOWN, MK_LBUTTON, at(0, 0));
+    EXPECT_EQ(GetCapture(), e);
+    SendMessageA(e, WM_MOUSEMOVE, 0, at(50, 0));
+    EXPECT_EQ(selection_of(e), std::make_pair(DWORD{0}, DWORD{0})) << "a move without the button selects nothing";
+    SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, at(50, 0));
+    SendMessageA(e, WM_LBUTTONUP, 0, at(50, 0));
+    EXPECT_EQ(GetCapture(), HWND{0});
+    SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, at(90, 0));
+    EXPECT_EQ(selection_of(e), std::make_pair(DWORD{0}, DWORD{5})) << "after the release";
+    // A capture taken by another window ends the drag.
+    SendMessageA(e, WM_LBUTTONDOWN, MK_LBUTTON, at(0, 0));
+    SetCapture(parent_);
+    SendMessageA(e, WM_MOUSEMOVE, MK_LBUTTON, at(50, 0));
+    EXPECT_EQ(selection_of(e), std::make_pair(DWORD{0}, DWORD{0}));
+    ReleaseCapture();
+}
+
+TEST_F(DragTest, ADoubleClickSelectsTheWordWithTheBlanksAfterIt) {
+    struct Case {
+        const char* text;
+        int column10;
+        DWORD start, end;
+    };
+    const Case cases[] = {
+        {"copy files  now", 70, 5, 12},  // in a word
+        {"copy files  now", 50, 5, 12},  // at its first character
+        {"copy files  now", 140, 12, 15},
+        {"copy files  now", 35, 0, 5},   // between a word and its blank: the word before
+        {"one\r\ntwo", 20, 0, 3},        // no further than the line's end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column10);
+        const HWND e = make_wrapping(c.text, 20);
+        SendMessageA(e, WM_LBUTTONDOWN, MK_LBUTTON, at(c.column10, 0));
+        SendMessageA(e, WM_LBUTTONUP, 0, at(c.column10, 0));
+        SendMessageA(e, WM_LBUTTONDBLCLK, MK_LBUTTON, at(c.column10, 0));
+        SendMessageA(e, WM_LBUTTONUP, 0, at(c.column10, 0));
+        EXPECT_EQ(selection_of(e), std::make_pair(c.start, c.end));
+        DestroyWindow(e);
+    }
+}
+
 }  // namespace
